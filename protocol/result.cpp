@@ -1,0 +1,6 @@
+#include "result.h"
+
+void registerResultMetaType()
+{
+    qRegisterMetaType<Result>("Result");
+}

@@ -1,0 +1,7 @@
+#include "cardata.h"
+
+void registerCarDataMetaType()
+{
+    qRegisterMetaType<CarData>("CarData");
+    qRegisterMetaType<CarData*>("CarData*");
+}

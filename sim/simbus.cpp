@@ -1,0 +1,87 @@
+#include "simbus.h"
+
+#include "simmodule.h"
+
+SimBus& SimBus::instance()
+{
+    static SimBus bus;
+    return bus;
+}
+
+std::shared_ptr<SimModule> SimBus::plugNew()
+{
+    auto module = std::make_shared<SimModule>();
+    plug(module);
+    return module;
+}
+
+void SimBus::plug(const std::shared_ptr<SimModule>& module)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    if (!modules.contains(module))
+        modules.append(module);
+    module->setPlugged(true);
+}
+
+void SimBus::unplug(const std::shared_ptr<SimModule>& module)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    modules.removeAll(module);
+    module->setPlugged(false);
+}
+
+void SimBus::unplugAll()
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    for (const auto& module : modules)
+        module->setPlugged(false);
+    modules.clear();
+}
+
+QList<std::shared_ptr<SimModule>> SimBus::plugged() const
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    QList<std::shared_ptr<SimModule>> present;
+    // A module that unplugged itself (a fault) is gone from the bus too.
+    for (const auto& module : modules) {
+        if (module->isPlugged())
+            present.append(module);
+    }
+    return present;
+}
+
+int SimBus::enumerations() const
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    return enumerationCount;
+}
+
+int SimBus::openHandles() const
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    return handleCount;
+}
+
+int SimBus::exitCalls() const
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    return exitCount;
+}
+
+void SimBus::noteEnumeration()
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    ++enumerationCount;
+}
+
+void SimBus::noteOpen(int delta)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    handleCount += delta;
+}
+
+void SimBus::noteExit()
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    ++exitCount;
+}

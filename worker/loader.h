@@ -1,0 +1,48 @@
+#pragma once
+
+#include "cardata.h"
+#include "hidtransport.h"
+#include "result.h"
+
+#include <QObject>
+#include <QString>
+
+#include <hidapi.h>
+
+class CRCCalculator;
+
+// The worker of one command session: lives in the session's thread, runs one operation per
+// queued request, and reports each operation through its signals, a Result last.
+class Loader : public QObject {
+    Q_OBJECT
+public:
+    explicit Loader(QObject* parent = nullptr);
+    ~Loader() override;
+
+signals:
+    void s_getResult(Result result);
+    void s_getCarData(CarData* record);
+    void s_getPercents(quint8 kind, qint32 percents);
+    void s_message(quint8 type, QString text, QString infText);
+
+public slots:
+    Result sendData(hid_device* device, quint8 cmd, quint8* params, quint8* data,
+        quint16 blockCheck);
+    Result readData(hid_device* device, quint8 cmd, quint32 length);
+    void doNothing();
+
+private slots:
+    void delay(quint32 ms);
+    quint8 cmdType(quint8 cmd, quint8 direction);
+    quint32 getOuterFlashSize();
+    void setOuterFlashSize(quint32 size);
+    void fillAddress(quint8* array, quint32 address, quint32 size);
+    void fillAddress(quint8* array, quint8 address);
+
+private:
+    CRCCalculator* crcCalculator;
+    HidTransport transport;
+    bool settingsReadable = true;
+    bool settingsReadFailed = false;
+    quint32 outerFlashSize;
+};
