@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cardata.h"
+#include "firmwareimage.h"
 #include "hidtransport.h"
 #include "result.h"
 
@@ -26,10 +27,15 @@ signals:
     void s_message(quint8 type, QString text, QString infText);
 
 public slots:
-    Result sendData(hid_device* device, quint8 cmd, quint8* params, quint8* data,
-        quint16 blockCheck);
+    Result sendData(
+        hid_device* device, quint8 cmd, quint8* params, quint8* data, quint16 blockCheck);
     Result readData(hid_device* device, quint8 cmd, quint32 length);
+    void loadSettings(hid_device* device, quint8 mode);
+    void saveSettings(hid_device* device, quint8* settingsBlock);
+    void loadFirmware(QString fileName);
+    void saveFirmware(hid_device* device, QString fileName);
     void doNothing();
+    void getInfo(hid_device* device);
 
 private slots:
     void delay(quint32 ms);
@@ -42,6 +48,7 @@ private slots:
 private:
     CRCCalculator* crcCalculator;
     HidTransport transport;
+    FirmwareImage firmwareImage;
     bool settingsReadable = true;
     bool settingsReadFailed = false;
     quint32 outerFlashSize;
