@@ -3,6 +3,7 @@
 #include "crccalculator.h"
 #include "protocolcodes.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <cstring>
@@ -28,13 +29,10 @@ void HidTransport::fillAddress(quint8* array, quint32 address, quint32 size)
     }
 }
 
-void HidTransport::fillAddress(quint8* array, quint8 address)
-{
-    array[0] = address;
-}
+void HidTransport::fillAddress(quint8* array, quint8 address) { array[0] = address; }
 
-int HidTransport::buildRequest(quint8 cmd, const quint8* params, const quint8* data,
-    quint16 blockCheck)
+int HidTransport::buildRequest(
+    quint8 cmd, const quint8* params, const quint8* data, quint16 blockCheck)
 {
     std::memset(packetBuffer, 0, sizeof packetBuffer);
     packetBuffer[0] = cmd;
@@ -59,8 +57,7 @@ int HidTransport::buildRequest(quint8 cmd, const quint8* params, const quint8* d
         if (blockCheck == 0) {
             // The module checks the block against the CRC-32 in its last four bytes; the
             // caller's buffer is left as it is.
-            const quint32 check
-                = crc->crc32(reinterpret_cast<const char*>(block), BlockSize - 4);
+            const quint32 check = crc->crc32(reinterpret_cast<const char*>(block), BlockSize - 4);
             for (int i = 0; i < 4; ++i)
                 block[BlockSize - 4 + i] = quint8(check >> (8 * i));
         }
@@ -77,8 +74,8 @@ int HidTransport::buildRequest(quint8 cmd, const quint8* params, const quint8* d
     return requestLength(shape);
 }
 
-Result HidTransport::sendData(hid_device* device, quint8 cmd, const quint8* params,
-    const quint8* data, quint16 blockCheck)
+Result HidTransport::sendData(
+    hid_device* device, quint8 cmd, const quint8* params, const quint8* data, quint16 blockCheck)
 {
     result.cmd = cmd;
     result.error = ResultOk;
@@ -95,29 +92,63 @@ Result HidTransport::sendData(hid_device* device, quint8 cmd, const quint8* para
     return result;
 }
 
+namespace {
+
+constexpr int PollMs = 1;
+
+// Waits up to one poll period for an input report. A failed read returns at once; the rest of
+// the period is slept, so that 1024 polls still give the module about a second to answer.
+int pollReport(hid_device* device, quint8* into)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int count = hid_read_timeout(device, into, ReportSize, PollMs);
+    if (count < 0 && clock.elapsed() < PollMs)
+        QThread::msleep(PollMs);
+    return count;
+}
+
+// The number of bytes an answer with this header carries, from the echoed code's shape.
+int expectedAnswerLength(const quint8* header, quint32 length)
+{
+    if (header[0] != AnswerHeader0 || header[1] != AnswerHeader1)
+        return ReportSize;
+    switch (HidTransport::cmdType(header[2], 2)) {
+    case ShapeInfoAnswer:
+        return 3 + InfoRecordSize + 2;
+    case ShapeReadAnswer:
+        return length <= quint32(MaxReadLength) ? int(length) + 5 : PacketBufferSize;
+    default:
+        return 3;
+    }
+}
+
+} // namespace
+
 // ResultOk when an answer arrived, else the error to report. The answer is the run of reports
-// that follow each other within one poll pause.
-int HidTransport::collectAnswer(hid_device* device)
+// that follow each other within one poll period. Once the reports its shape needs are in, only
+// reports already waiting are taken, so a complete answer is not held up by a final empty poll.
+int HidTransport::collectAnswer(hid_device* device, quint32 length)
 {
     bool arrived = false;
     for (int poll = 0; poll < AnswerPolls && !arrived; ++poll) {
-        QThread::msleep(1);
-        ioResult = hid_read(device, packetBuffer, ReportSize);
+        ioResult = pollReport(device, packetBuffer);
         arrived = ioResult > 0;
     }
     if (!arrived)
         return ioResult < 0 ? ErrRead : ErrNoAnswer;
 
+    const int expected = expectedAnswerLength(packetBuffer, length);
     for (int offset = ReportSize;; offset += ReportSize) {
-        QThread::msleep(1);
+        const int waitMs = offset < expected ? PollMs : 0;
         if (offset >= PacketBufferSize) {
             // No answer of the module is longer than the buffer; one that is must not be
             // stored past it, and is refused whole.
             quint8 excess[ReportSize];
-            ioResult = hid_read(device, excess, ReportSize);
+            ioResult = hid_read_timeout(device, excess, ReportSize, waitMs);
             return ioResult > 0 ? ErrRejected : ResultOk;
         }
-        ioResult = hid_read(device, packetBuffer + offset, ReportSize);
+        ioResult = hid_read_timeout(device, packetBuffer + offset, ReportSize, waitMs);
         if (ioResult <= 0)
             return ResultOk;
     }
@@ -156,7 +187,7 @@ Result HidTransport::readData(hid_device* device, quint8 cmd, quint32 length)
     std::memset(packetBuffer, 0, sizeof packetBuffer);
     ioResult = 0;
 
-    const int collected = collectAnswer(device);
+    const int collected = collectAnswer(device, length);
     if (collected != ResultOk) {
         result.error = collected;
         return result;

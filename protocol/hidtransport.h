@@ -32,7 +32,7 @@ public:
 
 private:
     int buildRequest(quint8 cmd, const quint8* params, const quint8* data, quint16 blockCheck);
-    int collectAnswer(hid_device* device);
+    int collectAnswer(hid_device* device, quint32 length);
     void unpackAnswer(quint32 length);
 
     CRCCalculator* crc;

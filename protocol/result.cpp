@@ -1,6 +1,3 @@
 #include "result.h"
 
-void registerResultMetaType()
-{
-    qRegisterMetaType<Result>("Result");
-}
+void registerResultMetaType() { qRegisterMetaType<Result>("Result"); }

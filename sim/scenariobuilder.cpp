@@ -42,8 +42,7 @@ QByteArray ScenarioBuilder::carRecordText(const QList<SimCarGroup>& groups)
         QByteArrayList names;
         for (const auto& name : group.names)
             names << name.toUtf8();
-        text += '\n' + names.join(';') + '\n' + tokens(group.status) + '\n'
-            + tokens(group.control);
+        text += '\n' + names.join(';') + '\n' + tokens(group.status) + '\n' + tokens(group.control);
     }
     return text + '\n';
 }
@@ -53,13 +52,10 @@ QByteArray ScenarioBuilder::carRecord(const QList<SimCarGroup>& groups)
     return carRecord(carRecordText(groups));
 }
 
-quint32 ScenarioBuilder::recordAddress(int block)
-{
-    return quint32(block) * 0x2000 + 0x1840;
-}
+quint32 ScenarioBuilder::recordAddress(int block) { return quint32(block) * 0x2000 + 0x1840; }
 
-void ScenarioBuilder::installCarDatabase(SimModule& module, const QList<QByteArray>& records,
-    int firstBlock)
+void ScenarioBuilder::installCarDatabase(
+    SimModule& module, const QList<QByteArray>& records, int firstBlock)
 {
     for (int i = 0; i < records.size(); ++i)
         module.writeOuterFlash(recordAddress(firstBlock + i), records[i]);
@@ -89,8 +85,8 @@ QByteArray ScenarioBuilder::settingsPage(quint16 carNumber, const QList<bool>& f
     return withCrc32Trailer(page);
 }
 
-QByteArray ScenarioBuilder::infoRecord(quint8 revisionMajor, quint8 revisionMinor,
-    quint32 revision, const QByteArray& devID, const QByteArray& serial)
+QByteArray ScenarioBuilder::infoRecord(quint8 revisionMajor, quint8 revisionMinor, quint32 revision,
+    const QByteArray& devID, const QByteArray& serial)
 {
     QByteArray record(Protocol::InfoRecordSize, 0);
     record[0] = char(revisionMajor);
@@ -146,21 +142,39 @@ SimFirmwareSection ScenarioBuilder::firmwareSection(int blocks, quint32 address,
 QList<QByteArray> ScenarioBuilder::sampleCarDatabase(int records)
 {
     static const QStringList makes = {
-        QStringLiteral("Лада Веста"), QStringLiteral("Лада Гранта"), QStringLiteral("УАЗ Патриот"),
-        QStringLiteral("ГАЗель Next"), QStringLiteral("Kia Rio"), QStringLiteral("Hyundai Solaris"),
-        QStringLiteral("Škoda Octavia"), QStringLiteral("Volkswagen Polo"),
-        QStringLiteral("Renault Logan"), QStringLiteral("Toyota Camry"),
-        QStringLiteral("Nissan X-Trail"), QStringLiteral("Chevrolet Niva"),
-        QStringLiteral("Лада Нива Легенда"), QStringLiteral("Mitsubishi Outlander"),
-        QStringLiteral("Ford Focus"), QStringLiteral("Mazda CX-5"),
+        QStringLiteral("Лада Веста"),
+        QStringLiteral("Лада Гранта"),
+        QStringLiteral("УАЗ Патриот"),
+        QStringLiteral("ГАЗель Next"),
+        QStringLiteral("Kia Rio"),
+        QStringLiteral("Hyundai Solaris"),
+        QStringLiteral("Škoda Octavia"),
+        QStringLiteral("Volkswagen Polo"),
+        QStringLiteral("Renault Logan"),
+        QStringLiteral("Toyota Camry"),
+        QStringLiteral("Nissan X-Trail"),
+        QStringLiteral("Chevrolet Niva"),
+        QStringLiteral("Лада Нива Легенда"),
+        QStringLiteral("Mitsubishi Outlander"),
+        QStringLiteral("Ford Focus"),
+        QStringLiteral("Mazda CX-5"),
     };
     static const QList<QPair<quint8, QString>> status = {
-        { 2, QStringLiteral("все двери") }, { 3, QString() }, { 4, QStringLiteral("кроме рестайлинга") },
-        { 5, QString() }, { 7, QStringLiteral("только АКПП") }, { 8, QString() }, { 9, QString() },
+        { 2, QStringLiteral("все двери") },
+        { 3, QString() },
+        { 4, QStringLiteral("кроме рестайлинга") },
+        { 5, QString() },
+        { 7, QStringLiteral("только АКПП") },
+        { 8, QString() },
+        { 9, QString() },
     };
     static const QList<QPair<quint8, QString>> control = {
-        { 1, QString() }, { 3, QStringLiteral("Иммобилайзер штатный") }, { 5, QString() },
-        { 7, QStringLiteral("при наличии") }, { 9, QString() }, { 10, QStringLiteral("окна и люк") },
+        { 1, QString() },
+        { 3, QStringLiteral("Иммобилайзер штатный") },
+        { 5, QString() },
+        { 7, QStringLiteral("при наличии") },
+        { 9, QString() },
+        { 10, QStringLiteral("окна и люк") },
     };
     QList<QByteArray> database;
     quint16 number = 101;

@@ -44,8 +44,8 @@ public:
     static QByteArray carRecordText(const QList<SimCarGroup>& groups);
     static QByteArray carRecord(const QList<SimCarGroup>& groups);
     // Writes record k at the record offset of block k of the outer flash.
-    static void installCarDatabase(SimModule& module, const QList<QByteArray>& records,
-        int firstBlock = 0);
+    static void installCarDatabase(
+        SimModule& module, const QList<QByteArray>& records, int firstBlock = 0);
     static quint32 recordAddress(int block);
 
     // A settings page: BCD car number, 14 flags (1 on, 2 off), byte 9 = 2, bytes 17..1019 a
@@ -59,8 +59,8 @@ public:
     // A firmware file: fileSize, the sections, CRC-32 trailer.
     static QByteArray firmwareFile(const QList<SimFirmwareSection>& sections);
     // One section of `blocks` 1024-byte records at consecutive addresses from `address`.
-    static SimFirmwareSection firmwareSection(int blocks, quint32 address = 0x08004000,
-        quint8 area = 4);
+    static SimFirmwareSection firmwareSection(
+        int blocks, quint32 address = 0x08004000, quint8 area = 4);
 
     // A realistic car database for the demo and benchmarks: Cyrillic and Latin names,
     // duplicates, comments; `records` records of 1-2 KB.

@@ -45,10 +45,7 @@ thread_local const wchar_t* lastError = L"Success";
 
 extern "C" {
 
-int HID_API_EXPORT HID_API_CALL hid_init(void)
-{
-    return 0;
-}
+int HID_API_EXPORT HID_API_CALL hid_init(void) { return 0; }
 
 int HID_API_EXPORT HID_API_CALL hid_exit(void)
 {

@@ -209,10 +209,7 @@ int SimModule::exchangeCount() const
     return nextExchange();
 }
 
-int SimModule::nextExchange() const
-{
-    return log.size();
-}
+int SimModule::nextExchange() const { return log.size(); }
 
 void SimModule::setPlugged(bool plug)
 {
@@ -233,10 +230,7 @@ bool SimModule::isPlugged() const
     return plugged;
 }
 
-SimModule::Fault SimModule::faultAt(int exchange) const
-{
-    return faults.value(exchange);
-}
+SimModule::Fault SimModule::faultAt(int exchange) const { return faults.value(exchange); }
 
 void SimModule::waitForFrame(Clock::time_point& nextFrame)
 {
@@ -417,7 +411,7 @@ void SimModule::queueAnswer(QByteArray answer, const Fault& fault)
     if (fault.kind == SimFault::Delay)
         at += std::chrono::milliseconds(fault.param);
     // A paced module answers in the frame after the request, one report per frame.
-    const auto step = paced ? std::chrono::milliseconds(1)
+    const auto step = paced                   ? std::chrono::milliseconds(1)
         : fault.kind == SimFault::SplitAnswer ? std::chrono::milliseconds(fault.param)
                                               : std::chrono::milliseconds(0);
     if (paced)

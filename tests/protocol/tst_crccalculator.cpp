@@ -100,8 +100,8 @@ void tst_CRCCalculator::checkBlock16()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, good);
     CRCCalculator crc;
-    QCOMPARE(crc.checkBlock16(reinterpret_cast<const quint8*>(bytes.constData()),
-                 qint32(bytes.size())),
+    QCOMPARE(
+        crc.checkBlock16(reinterpret_cast<const quint8*>(bytes.constData()), qint32(bytes.size())),
         good);
 }
 

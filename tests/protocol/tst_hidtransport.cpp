@@ -24,6 +24,8 @@ private slots:
     void answerSplitOverReports_data();
     void answerSplitOverReports();
     void answerLongerThanBuffer();
+    void slowAnswer_data();
+    void slowAnswer();
     void lostModule_data();
     void lostModule();
     void cmdType_data();
@@ -47,8 +49,8 @@ static QByteArray bytes(std::initializer_list<int> values)
 static QByteArray withCrc16(const QByteArray& head, const QByteArray& payload)
 {
     CRCCalculator crc;
-    const quint16 check = crc.crc16(reinterpret_cast<const quint8*>(payload.constData()),
-        quint32(payload.size()));
+    const quint16 check
+        = crc.crc16(reinterpret_cast<const quint8*>(payload.constData()), quint32(payload.size()));
     return head + payload + char(check & 0xFF) + char(check >> 8);
 }
 
@@ -75,11 +77,11 @@ void tst_HidTransport::requestOnTheWire_data()
     QTest::newRow("bare erase") << quint8(0xB6) << QByteArray(8, 0) << bytes({ 0xB6, 0x49 });
     QTest::newRow("area byte") << quint8(0xB2) << bytes({ 2, 0, 0, 0, 0, 0, 0, 0 })
                                << bytes({ 0xB2, 0x4D, 0x02, 0xFD });
-    QTest::newRow("read request")
-        << quint8(0xB7) << bytes({ 0x40, 0x18, 0, 0, 0x3B, 0, 0, 0 })
-        << bytes({ 0xB7, 0x48, 0x40, 0x18, 0x00, 0x00, 0x3B, 0x00, 0x00, 0x00, 0xCE, 0x51 });
-    QTest::newRow("unknown command is bare") << quint8(0xB5) << QByteArray(8, 0x55)
-                                             << bytes({ 0xB5, 0x4A });
+    QTest::newRow("read request") << quint8(0xB7) << bytes({ 0x40, 0x18, 0, 0, 0x3B, 0, 0, 0 })
+                                  << bytes({ 0xB7, 0x48, 0x40, 0x18, 0x00, 0x00, 0x3B, 0x00, 0x00,
+                                         0x00, 0xCE, 0x51 });
+    QTest::newRow("unknown command is bare")
+        << quint8(0xB5) << QByteArray(8, 0x55) << bytes({ 0xB5, 0x4A });
 }
 
 void tst_HidTransport::requestOnTheWire()
@@ -88,8 +90,8 @@ void tst_HidTransport::requestOnTheWire()
     QFETCH(QByteArray, params);
     QFETCH(QByteArray, request);
     HidTransport transport(&crc);
-    const Result sent = transport.sendData(device,
-        cmd, reinterpret_cast<const quint8*>(params.constData()), nullptr, 0);
+    const Result sent = transport.sendData(
+        device, cmd, reinterpret_cast<const quint8*>(params.constData()), nullptr, 0);
     QCOMPARE(sent.error, int(ResultOk));
     QCOMPARE(sent.cmd, cmd);
 
@@ -118,8 +120,8 @@ void tst_HidTransport::blockRequest()
     const quint8 params[8] = { 0x00, 0xF4, 0x00, 0x08, 0xAA, 0xBB, 0xCC, 0xDD };
 
     HidTransport transport(&crc);
-    QCOMPARE(transport.sendData(device, CmdWriteData, params, data, blockCheck).error,
-        int(ResultOk));
+    QCOMPARE(
+        transport.sendData(device, CmdWriteData, params, data, blockCheck).error, int(ResultOk));
     QVERIFY(std::memcmp(copy, data, sizeof data) == 0); // the caller's block is left alone
 
     const QList<QByteArray> reports = module->writtenReports();
@@ -160,16 +162,16 @@ void tst_HidTransport::answer_data()
 
     const QByteArray untouched(8, char(0x5A));
     const QByteArray payload59 = QByteArray("0101;0102;0250;\nAlpha;Beta\n").leftJustified(59, 'x');
-    const QByteArray info = QByteArray("\x01\x02\x22\x00\x00\x00T\x01\x02\x03", 10)
-                                .leftJustified(45, '#');
+    const QByteArray info
+        = QByteArray("\x01\x02\x22\x00\x00\x00T\x01\x02\x03", 10).leftJustified(45, '#');
 
-    QTest::newRow("acknowledgement to a read") << bytes({ 0xA9, 0x56, 0xB3 }) << quint8(0xB7)
-                                               << 1024u << 0 << quint8(0xB3) << untouched;
+    QTest::newRow("acknowledgement to a read")
+        << bytes({ 0xA9, 0x56, 0xB3 }) << quint8(0xB7) << 1024u << 0 << quint8(0xB3) << untouched;
     QTest::newRow("length 0 with FF FF") << bytes({ 0xA9, 0x56, 0xB7, 0xFF, 0xFF }) << quint8(0xB7)
                                          << 0u << 0 << quint8(0xB7) << untouched;
-    QTest::newRow("length 0 without FF FF") << bytes({ 0xA9, 0x56, 0xB7, 0x12, 0x34 })
-                                            << quint8(0xB7) << 0u << int(ErrChecksum)
-                                            << quint8(0xB7) << untouched;
+    QTest::newRow("length 0 without FF FF")
+        << bytes({ 0xA9, 0x56, 0xB7, 0x12, 0x34 }) << quint8(0xB7) << 0u << int(ErrChecksum)
+        << quint8(0xB7) << untouched;
     QTest::newRow("59-byte read") << withCrc16(bytes({ 0xA9, 0x56, 0xB7 }), payload59)
                                   << quint8(0xB7) << 59u << 0 << quint8(0xB7) << payload59;
     QByteArray badRead = withCrc16(bytes({ 0xA9, 0x56, 0xB7 }), payload59);
@@ -192,9 +194,9 @@ void tst_HidTransport::answer_data()
     QTest::newRow("read length above a block is refused")
         << withCrc16(bytes({ 0xA9, 0x56, 0xB7 }), payload59) << quint8(0xB7) << 1025u
         << int(ErrRejected) << quint8(0xB7) << untouched;
-    QTest::newRow("unknown echo carries nothing") << bytes({ 0xA9, 0x56, 0xC0, 1, 2, 3 })
-                                                  << quint8(0xB7) << 59u << 0 << quint8(0xC0)
-                                                  << untouched;
+    QTest::newRow("unknown echo carries nothing")
+        << bytes({ 0xA9, 0x56, 0xC0, 1, 2, 3 }) << quint8(0xB7) << 59u << 0 << quint8(0xC0)
+        << untouched;
 }
 
 void tst_HidTransport::answer()
@@ -258,6 +260,28 @@ void tst_HidTransport::answerLongerThanBuffer()
     HidTransport transport(&crc);
     const Result result = transport.readData(device, 0xB7, 59);
     QCOMPARE(result.error, int(ErrRejected));
+}
+
+void tst_HidTransport::slowAnswer_data()
+{
+    // The module has about a second (1024 polls) to start its answer.
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("error");
+    QTest::newRow("half a second late") << 500 << 0;
+    QTest::newRow("two seconds late") << 2000 << int(ErrNoAnswer);
+}
+
+void tst_HidTransport::slowAnswer()
+{
+    QFETCH(int, delayMs);
+    QFETCH(int, error);
+    module->injectFault(0, SimFault::Delay, delayMs);
+    HidTransport transport(&crc);
+    const Result answer = transport.exchange(device, CmdQuery, nullptr, nullptr, 0, 0xB1, 59);
+    QCOMPARE(answer.error, error);
+    QCOMPARE(answer.cmd, quint8(0xB1));
+    if (error == 0)
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(answer.data), 45), module->infoRecord());
 }
 
 void tst_HidTransport::lostModule_data()

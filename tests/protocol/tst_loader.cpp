@@ -37,8 +37,8 @@ void tst_Loader::signalsInOrder()
             signalNames << QString::fromLatin1(meta.method(i).methodSignature());
     }
     QCOMPARE(signalNames,
-        QStringList({ "s_getResult(Result)", "s_getCarData(CarData*)",
-            "s_getPercents(uchar,int)", "s_message(uchar,QString,QString)" }));
+        QStringList({ "s_getResult(Result)", "s_getCarData(CarData*)", "s_getPercents(uchar,int)",
+            "s_message(uchar,QString,QString)" }));
 }
 
 void tst_Loader::freshLoader()
