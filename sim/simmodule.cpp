@@ -76,7 +76,8 @@ QByteArray defaultInfoRecord()
 } // namespace
 
 SimModule::SimModule()
-    : outerFlash(OuterFlashSmall, char(0xFF))
+    : frameGrid(Clock::now())
+    , outerFlash(OuterFlashSmall, char(0xFF))
     , settings(SettingsPageSize, char(0xFF))
     , info(defaultInfoRecord())
 {
@@ -201,6 +202,13 @@ void SimModule::clearLog()
     std::lock_guard<std::mutex> guard(mutex);
     log.clear();
     reportLog.clear();
+    answerReports = 0;
+}
+
+int SimModule::answerReportCount() const
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    return answerReports;
 }
 
 int SimModule::exchangeCount() const
@@ -234,12 +242,18 @@ SimModule::Fault SimModule::faultAt(int exchange) const { return faults.value(ex
 
 void SimModule::waitForFrame(Clock::time_point& nextFrame)
 {
+    // USB frames start every millisecond on the bus clock, whatever the host does: a report
+    // goes out at the first frame start not before the host's write and not before the frame
+    // after the previous report.
+    const auto frame = std::chrono::milliseconds(1);
     const auto now = Clock::now();
-    if (nextFrame > now)
-        std::this_thread::sleep_until(nextFrame);
-    nextFrame = std::max(now, nextFrame) + std::chrono::milliseconds(1);
+    auto start = std::max(now, nextFrame);
+    const auto sinceGrid = (start - frameGrid) % frame;
+    if (sinceGrid != Clock::duration::zero())
+        start += frame - sinceGrid;
+    std::this_thread::sleep_until(start);
+    nextFrame = start + frame;
 }
-
 int SimModule::hostWrite(const unsigned char* data, size_t length)
 {
     std::unique_lock<std::mutex> lock(mutex);
@@ -415,11 +429,12 @@ void SimModule::queueAnswer(QByteArray answer, const Fault& fault)
         : fault.kind == SimFault::SplitAnswer ? std::chrono::milliseconds(fault.param)
                                               : std::chrono::milliseconds(0);
     if (paced)
-        at += step;
+        at = std::max(at, nextOutFrame);
     for (int offset = 0; offset < answer.size(); offset += ReportSize) {
         QByteArray report = answer.mid(offset, ReportSize);
         report.resize(ReportSize, 0);
         outgoing.push_back(PendingReport { at, report });
+        ++answerReports;
         at += step;
     }
     answerReady.notify_all();

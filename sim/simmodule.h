@@ -55,6 +55,7 @@ public:
     QList<QByteArray> writtenReports() const;
     void clearLog();
     int exchangeCount() const;
+    int answerReportCount() const; // input reports queued since the log was cleared
 
     // Plugging, normally through SimBus.
     void setPlugged(bool plugged);
@@ -85,6 +86,7 @@ private:
     int nextExchange() const;
     void waitForFrame(Clock::time_point& nextFrame);
 
+    const Clock::time_point frameGrid;
     mutable std::mutex mutex;
     std::condition_variable answerReady;
     bool plugged = false;
@@ -106,4 +108,5 @@ private:
     Clock::time_point nextOutFrame;
     QList<SimRequest> log;
     QList<QByteArray> reportLog;
+    int answerReports = 0;
 };
