@@ -1,7 +1,11 @@
 #include "loader.h"
 
 #include "crccalculator.h"
+#include "deviceinfoquery.h"
+#include "firmwareimageparser.h"
+#include "firmwarewriter.h"
 #include "protocolcodes.h"
+#include "settingswriter.h"
 
 #include <QThread>
 
@@ -28,37 +32,26 @@ Result Loader::readData(hid_device* device, quint8 cmd, quint32 length)
 
 void Loader::loadSettings(hid_device* device, quint8 mode)
 {
-    Q_UNUSED(device);
-    Q_UNUSED(mode);
-    Result failed;
-    failed.error = ErrInternal;
-    emit s_getResult(failed);
+    SettingsReader reader(transport, settingsReadable, settingsReadFailed, carDataSink());
+    if (std::optional<Result> report = reader.read(device, mode, outerFlashSize))
+        emit s_getResult(*report);
 }
 
 void Loader::saveSettings(hid_device* device, quint8* settingsBlock)
 {
-    Q_UNUSED(device);
-    Q_UNUSED(settingsBlock);
-    Result failed;
-    failed.error = ErrInternal;
-    emit s_getResult(failed);
+    SettingsWriter writer(transport);
+    emit s_getResult(writer.write(device, settingsBlock));
 }
 
 void Loader::loadFirmware(QString fileName)
 {
-    Q_UNUSED(fileName);
-    Result failed;
-    failed.error = ErrInternal;
-    emit s_getResult(failed);
+    emit s_getResult(FirmwareImageParser::load(fileName, firmwareImage));
 }
 
 void Loader::saveFirmware(hid_device* device, QString fileName)
 {
-    Q_UNUSED(device);
-    Q_UNUSED(fileName);
-    Result failed;
-    failed.error = ErrInternal;
-    emit s_getResult(failed);
+    FirmwareWriter writer(transport, [this](qint32 percent) { emit s_getPercents(3, percent); });
+    emit s_getResult(writer.write(device, fileName, firmwareImage));
 }
 
 void Loader::doNothing()
@@ -70,10 +63,15 @@ void Loader::doNothing()
 
 void Loader::getInfo(hid_device* device)
 {
-    Q_UNUSED(device);
-    Result failed;
-    failed.error = ErrInternal;
-    emit s_getResult(failed);
+    SettingsReader reader(transport, settingsReadable, settingsReadFailed, carDataSink());
+    DeviceInfoQuery query(
+        transport, reader, [this](const Result& result) { emit s_getResult(result); });
+    query.run(device, outerFlashSize);
+}
+
+SettingsReader::CarDataSink Loader::carDataSink()
+{
+    return [this](CarData* record) { emit s_getCarData(record); };
 }
 
 void Loader::delay(quint32 ms) { QThread::msleep(ms); }

@@ -4,6 +4,7 @@
 #include "firmwareimage.h"
 #include "hidtransport.h"
 #include "result.h"
+#include "settingsreader.h"
 
 #include <QObject>
 #include <QString>
@@ -46,6 +47,8 @@ private slots:
     void fillAddress(quint8* array, quint8 address);
 
 private:
+    SettingsReader::CarDataSink carDataSink();
+
     CRCCalculator* crcCalculator;
     HidTransport transport;
     FirmwareImage firmwareImage;
