@@ -1,0 +1,158 @@
+#pragma once
+
+#include "cardata.h"
+#include "result.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <hidapi.h>
+
+#include <atomic>
+
+class CRCCalculator;
+class CarEntries;
+class ListModel;
+class Loader;
+class QThread;
+class QTimer;
+
+// The session controller: the one object that knows whether the module is plugged in and that
+// owns its HID handle. It lives in a thread of its own, polls the bus every 100 ms, tells the
+// screens when the module arrives and goes away, and runs every user command as a short command
+// session: open the module, hand the command to a fresh Loader in a fresh thread, wait for its
+// Result, show it, and tear the worker, its thread and the handle down before polling resumes.
+//
+// The bridge calls start(), setSettings(), setMessageAnswer(), setFileName() and quit() directly
+// from the GUI thread; everything else runs in the controller's thread. The car model, the car
+// items and the settings items belong to the GUI thread: every change the controller makes to
+// them is carried out there (blocking-queued), and the controller's requests to the bridge that
+// wait for an answer (s_message, s_firmwareDialog, s_setSettingsListToDefault) are never emitted
+// from the GUI thread.
+class HidWrapper : public QObject {
+    Q_OBJECT
+public:
+    explicit HidWrapper(QObject* parent = nullptr);
+    ~HidWrapper() override;
+
+public slots:
+    // Creates the poll and end timers and the CRC calculator; call once, on the GUI thread, after
+    // setSettings() and before moving the controller into its thread.
+    void start();
+    // A button of the screens (1 firmware choice, 3 firmware write, 4 settings, 5 device
+    // information, 6 settings save). Ignored while a session is running or being dismantled.
+    void click(quint8 code);
+    // The next poll tick stops polling and closes the windows.
+    void quit();
+    // Answers of the bridge, given while the controller waits in s_firmwareDialog / s_message.
+    void setFileName(QString receivedFileName);
+    void setMessageAnswer(qint32 receivedRet);
+    // The 14 settings items and the car model, both living on the GUI thread, kept by the bridge.
+    void setSettings(QObjectList* receivedSettingsList, ListModel* receivedCarListModel);
+
+signals:
+    // To the screens (the controller is the QML context property "qml").
+    void s_connect();
+    void s_disconnect();
+    void s_settings();
+    void s_svSettings();
+    void s_firmware();
+    void s_ldFirmware();
+    void s_svFirmware();
+    void s_openFileForCRC();
+    // To the session's Loader.
+    void s_loadSettings(hid_device* device, quint8 mode);
+    void s_saveSettings(hid_device* device, quint8* settingsBlock);
+    void s_loadFirmware(QString fileName);
+    void s_saveFirmware(hid_device* device, QString fileName);
+    void s_getInfo(hid_device* device);
+    void s_doNothing();
+    // To the bridge: queued.
+    void s_setQmlFunctionality(quint8 functionality);
+    void s_writeQml(QString objectName, QString property, QVariant value);
+    void s_sortCarListModel();
+    // To the bridge: blocking-queued, the controller waits for the GUI thread.
+    void s_message(quint8 type, QString text, QString infText);
+    void s_firmwareDialog();
+    void s_setSettingsListToDefault();
+
+private slots:
+    void openFileForCRC();
+    void setFormEnabled(bool enabled);
+    void setInitial();
+    void createConnections();
+    void checkCurrentDev();
+    void delay(quint32 ms);
+    void receiveResult(Result r);
+    void receiveCarData(CarData* record);
+    void endReading();
+    void onThreadFinished();
+    quint16 bcdToQuint16(quint8 low, quint8 high);
+    // The two BCD bytes of a car number, low digits first.
+    QByteArray quint16ToBcd(quint16 value);
+    void setPercents(quint8 kind, qint32 percents);
+    void setFirmwareInfo(QString fileNameText, quint8 revisionMajor, quint8 revisionMinor,
+        quint32 revision, QString devID);
+    QString cmdName(quint8 cmd);
+    QString errorName(qint32 error);
+    bool getEnabledFunction(quint8 number);
+    void setSettingsListItemsEnabled();
+
+private:
+    bool openSession();
+    void connectSession();
+    void dispatch(quint8 code);
+    void requestSettings();
+    void saveSettings();
+    void showDeviceInfo(const Result& r);
+    void showFailure(const Result& r);
+    void takeSettings(const Result& r);
+    void showNoCar();
+    void firmwareLoaded(const Result& r);
+    void firmwareWritten();
+    void moduleArrived();
+    void moduleLeft();
+    int countModules() const;
+    void closeWindows();
+    bool onGuiThread() const;
+    void askUser(quint8 type, const QString& text, const QString& infText);
+    template <typename Work> void runOnGuiThread(Work work);
+    quint8* settingsBlock();
+
+    CRCCalculator* crcCalculator = nullptr;
+    // Named so as not to hide QObject::thread().
+    QThread* sessionThread = nullptr;
+    Loader* loader = nullptr;
+    hid_device* device = nullptr;
+    bool connected = false;
+    std::atomic<bool> running { true };
+    bool settingsReloadNeeded = true;
+    bool infoRequestPending = false;
+    ListModel* carModel = nullptr;
+    QObjectList* settingsList = nullptr;
+    QList<quint8> statusFunctionCodes;
+    QList<quint8> controlFunctionCodes;
+    QTimer* pollTimer = nullptr;
+    QTimer* endTimer = nullptr;
+    Result lastResult;
+    bool busy = false;
+    QString fileName;
+    QString deviceId;
+    qint32 messageAnswer = 0;
+    QString deviceSerial;
+    quint8 functionality = 7;
+
+    // Set when the session's Result has arrived; ends the session whatever error it carries.
+    bool resultArrived = false;
+    // Only a file that passed its CRC and identifier checks in this connection may be written.
+    bool firmwareApproved = false;
+    // Lives on the GUI thread: the context of every request carried out there.
+    QObject* guiAgent = nullptr;
+    // Checked on the GUI thread only, where the models are deleted.
+    QPointer<ListModel> carModelGuard;
+    // The car items of the last read and their group lists; lives on the GUI thread.
+    CarEntries* carEntries = nullptr;
+};
