@@ -1,0 +1,43 @@
+#pragma once
+
+#include "lockfile.h"
+
+#include <QString>
+
+#include <memory>
+
+// Keeps a second copy of the programmer from starting for the same user: the first copy holds an
+// exclusive lock on "ZODeze_lock.tmp" in the temporary directory until it ends.
+//
+// When that path holds something this user must not use (another user's lock file, a symlink or
+// anything but a regular file), the guard leaves it alone and locks a file of the same name in
+// the user's private directory instead, so one user's running copy never blocks another's.
+class SingleInstanceGuard {
+public:
+    enum class Outcome {
+        Acquired,
+        AlreadyRunning,
+        CannotOpen,
+    };
+
+    static const QString lockFileName;
+
+    SingleInstanceGuard(const QString& lockPath, const QString& privateDirectory);
+    // The lock path in QDir::tempPath(), the fallback in $XDG_RUNTIME_DIR or a private folder in
+    // the temporary directory.
+    static SingleInstanceGuard forThisUser();
+
+    Outcome acquire();
+    QString heldPath() const; // the file whose lock is held; empty when none is
+
+    // The refusal box for a failed start, modal and without parent.
+    static void showRefusal(Outcome outcome);
+
+private:
+    Outcome lockFallback();
+    static Outcome outcomeOf(LockFile::State state);
+
+    QString primaryPath;
+    QString fallbackDirectory;
+    std::unique_ptr<LockFile> lock;
+};
