@@ -1,0 +1,89 @@
+#include "featurelists.h"
+
+#include "listmodel.h"
+#include "listobject.h"
+#include "listproxymodel.h"
+
+QStringList FeatureLists::settingsNames()
+{
+    return {
+        QStringLiteral("Педаль тормоза"),
+        QStringLiteral("Стояночный тормоз"),
+        QStringLiteral("Двигатель заведен"),
+        QStringLiteral("Зажигание"),
+        QStringLiteral("Двери"),
+        QStringLiteral("Багажник"),
+        QStringLiteral("Капот"),
+        QStringLiteral("Управление аварийной сигнализацией"),
+        QStringLiteral("Закрыть центральный замок"),
+        QStringLiteral("Открыть центральный замок"),
+        QStringLiteral("Открыть багажник"),
+        QStringLiteral("Последовательное открытие дверей"),
+        QStringLiteral("Функция \"Комфорт\""),
+        QStringLiteral("Управление штатной сигнализацией"),
+    };
+}
+
+QList<quint8> FeatureLists::settingsDefaults()
+{
+    // Sequential unlocking and the factory alarm change how the car behaves for its owner, so
+    // they stay off until the technician switches them on.
+    QList<quint8> defaults(settingsCount, settingOn);
+    defaults[11] = settingOff;
+    defaults[13] = settingOff;
+    return defaults;
+}
+
+QStringList FeatureLists::statusNames()
+{
+    return {
+        QStringLiteral("Двери"),
+        QStringLiteral("Багажник"),
+        QStringLiteral("Капот"),
+        QStringLiteral("Зажигание"),
+        QStringLiteral("Педаль тормоза"),
+        QStringLiteral("Стояночный тормоз"),
+        QStringLiteral("Двигатель заведен"),
+    };
+}
+
+QStringList FeatureLists::controlNames()
+{
+    return {
+        QStringLiteral("Управление центральным замком"),
+        QStringLiteral("Управление штатной сигнализацией"),
+        QStringLiteral("Управление аварийной световой сигнализацией"),
+        QStringLiteral("Последовательное открывание дверей"),
+        QStringLiteral("Отпереть багажник"),
+        QStringLiteral("Функция \"Комфорт\""),
+    };
+}
+
+QObjectList* FeatureLists::createSettingsList(QObject* parent)
+{
+    const QStringList names = settingsNames();
+    const QList<quint8> defaults = settingsDefaults();
+    auto* list = new QObjectList;
+    for (int index = 0; index < settingsCount; ++index)
+        list->append(new ListObject(names[index], defaults[index] == settingOn, parent));
+    return list;
+}
+
+void FeatureLists::resetToDefaults(const QObjectList& settingsList, const QList<quint8>& defaults)
+{
+    const int count = qMin(settingsList.size(), defaults.size());
+    for (int index = 0; index < count; ++index) {
+        auto* item = qobject_cast<ListObject*>(settingsList[index]);
+        if (item)
+            item->setChecked(defaults[index] == settingOn); // notifies only on a change
+    }
+}
+
+void FeatureLists::configureProxy(ListProxyModel& proxy, ListModel* source)
+{
+    proxy.setSourceModel(source);
+    proxy.setDynamicSortFilter(true);
+    proxy.setSortCaseSensitivity(Qt::CaseInsensitive);
+    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    proxy.setFilterKeyColumn(0);
+}
