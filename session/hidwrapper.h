@@ -154,5 +154,5 @@ private:
     // Checked on the GUI thread only, where the models are deleted.
     QPointer<ListModel> carModelGuard;
     // The car items of the last read and their group lists; lives on the GUI thread.
-    CarEntries* carEntries = nullptr;
+    QPointer<CarEntries> carEntries;
 };

@@ -1,0 +1,635 @@
+#include "hidwrapper.h"
+
+#include "carentries.h"
+#include "carlistbuilder.h"
+#include "crccalculator.h"
+#include "deviceinfo.h"
+#include "listmodel.h"
+#include "listobject.h"
+#include "loader.h"
+#include "protocolcodes.h"
+#include "sessiontexts.h"
+#include "settingsblock.h"
+#include "settingsenabling.h"
+
+#include <QGuiApplication>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+#include <optional>
+
+Q_DECLARE_OPAQUE_POINTER(hid_device*)
+Q_DECLARE_METATYPE(hid_device*)
+
+namespace {
+
+constexpr int PollIntervalMs = 100;
+constexpr int EndIntervalMs = 1;
+constexpr int TeardownPauseMs = 100;
+// Lets the screens settle on their waiting state before the worker starts.
+constexpr int CommandPauseMs = 300;
+
+// The button codes of the screens.
+enum ButtonCode : quint8 {
+    BtnFirmware = 1,
+    BtnSaveFirmware = 3,
+    BtnSettings = 4,
+    BtnGetInfo = 5,
+    BtnSaveSettings = 6,
+};
+
+enum MessageType : quint8 {
+    MessageWarning = 1,
+    MessageError = 2,
+    MessageOkCancel = 3,
+};
+
+// What the bridge hands back when the OK/Cancel box was cancelled (QMessageBox::Cancel).
+constexpr qint32 AnswerCancel = 0x00400000;
+
+constexpr quint8 ProgressFirmwareWrite = 3;
+
+} // namespace
+
+HidWrapper::HidWrapper(QObject* parent)
+    : QObject(parent)
+    , guiAgent(new QObject)
+{
+    registerResultMetaType();
+    registerCarDataMetaType();
+    qRegisterMetaType<hid_device*>("hid_device*");
+    qRegisterMetaType<quint8*>("quint8*");
+}
+
+HidWrapper::~HidWrapper()
+{
+    running = false;
+    if (sessionThread) {
+        // A session still running at exit: let its worker finish before the handle goes.
+        sessionThread->quit();
+        sessionThread->wait();
+        delete loader;
+        loader = nullptr;
+    }
+    if (device)
+        hid_close(device);
+    if (hid_exit() != 0)
+        qWarning("hidapi could not be shut down cleanly");
+    guiAgent->deleteLater();
+}
+
+// --- called by the bridge on the GUI thread ---
+
+void HidWrapper::start()
+{
+    running = true;
+    setInitial();
+    createConnections();
+    if (!crcCalculator)
+        crcCalculator = new CRCCalculator(this);
+}
+
+void HidWrapper::quit() { running = false; }
+
+void HidWrapper::setFileName(QString receivedFileName) { fileName = receivedFileName; }
+
+void HidWrapper::setMessageAnswer(qint32 receivedRet) { messageAnswer = receivedRet; }
+
+void HidWrapper::setSettings(QObjectList* receivedSettingsList, ListModel* receivedCarListModel)
+{
+    settingsList = receivedSettingsList;
+    carModel = receivedCarListModel;
+    carModelGuard = receivedCarListModel;
+}
+
+void HidWrapper::setInitial()
+{
+    statusFunctionCodes = { 2, 3, 4, 5, 7, 8, 9 };
+    controlFunctionCodes = { 1, 3, 5, 7, 9, 10 };
+    busy = false;
+    settingsReloadNeeded = true;
+    infoRequestPending = false;
+    deviceSerial.clear();
+    functionality = DeviceInfo::AllFunctions;
+    connected = false;
+    lastResult.cmd = 0;
+    lastResult.error = ErrInternal;
+    std::fill_n(lastResult.data, SettingsBlock::Size, quint8(0));
+    if (!pollTimer) {
+        pollTimer = new QTimer(this);
+        connect(pollTimer, &QTimer::timeout, this, &HidWrapper::checkCurrentDev);
+        pollTimer->setInterval(PollIntervalMs);
+    }
+    pollTimer->start();
+    if (!endTimer) {
+        endTimer = new QTimer(this);
+        connect(endTimer, &QTimer::timeout, this, &HidWrapper::endReading);
+        endTimer->setInterval(EndIntervalMs);
+    }
+    endTimer->start();
+}
+
+void HidWrapper::createConnections()
+{
+    connect(this, &HidWrapper::s_openFileForCRC, this, &HidWrapper::openFileForCRC,
+        Qt::UniqueConnection);
+    if (carModel) {
+        connect(carModel, &ListModel::checkedChange, this, &HidWrapper::setSettingsListItemsEnabled,
+            Qt::UniqueConnection);
+    }
+}
+
+// --- the poll ---
+
+void HidWrapper::checkCurrentDev()
+{
+    if (!running) {
+        pollTimer->stop();
+        closeWindows();
+        return;
+    }
+    const int modules = countModules();
+    bool found = modules >= 1;
+    if (modules >= 2) {
+        askUser(MessageWarning, SessionTexts::conflictTitle(), SessionTexts::conflictText());
+        found = false;
+    }
+    if (connected && !found)
+        moduleLeft();
+    else if (!connected && found)
+        moduleArrived();
+    if (infoRequestPending) {
+        infoRequestPending = false;
+        click(BtnGetInfo);
+    }
+}
+
+int HidWrapper::countModules() const
+{
+    // A null list means no device at all (or an enumeration failure, which looks the same).
+    hid_device_info* devices = hid_enumerate(0, 0);
+    int count = 0;
+    for (const hid_device_info* info = devices; info; info = info->next) {
+        if (info->vendor_id == Protocol::UsbVendorId && info->product_id == Protocol::UsbProductId)
+            ++count;
+    }
+    hid_free_enumeration(devices);
+    return count;
+}
+
+void HidWrapper::moduleArrived()
+{
+    connected = true;
+    infoRequestPending = true;
+    setFormEnabled(true);
+}
+
+void HidWrapper::moduleLeft()
+{
+    connected = false;
+    settingsReloadNeeded = true;
+    setFormEnabled(false);
+    infoRequestPending = false;
+    deviceSerial.clear();
+    // The next module may be another device: nothing checked against this one stays valid.
+    deviceId.clear();
+    firmwareApproved = false;
+    emit s_writeQml(QStringLiteral("deviceText"), QStringLiteral("text"), QStringLiteral(" "));
+    emit s_writeQml(QStringLiteral("serialText"), QStringLiteral("text"), QStringLiteral(" "));
+}
+
+void HidWrapper::setFormEnabled(bool enabled)
+{
+    if (enabled)
+        emit s_connect();
+    else
+        emit s_disconnect();
+}
+
+void HidWrapper::closeWindows()
+{
+    QMetaObject::invokeMethod(
+        guiAgent,
+        [] {
+            if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+                return;
+            const QWindowList windows = QGuiApplication::topLevelWindows();
+            for (QWindow* window : windows)
+                window->close();
+        },
+        Qt::QueuedConnection);
+}
+
+// --- command sessions ---
+
+void HidWrapper::click(quint8 code)
+{
+    // Not started, a session running, or the last one still being dismantled.
+    if (!pollTimer || busy || sessionThread)
+        return;
+    if (!openSession())
+        return;
+    dispatch(code);
+}
+
+bool HidWrapper::openSession()
+{
+    pollTimer->stop();
+    device = hid_open(Protocol::UsbVendorId, Protocol::UsbProductId, nullptr);
+    if (device && hid_set_nonblocking(device, 1) != 0) {
+        hid_close(device);
+        device = nullptr;
+    }
+    if (!device) {
+        askUser(MessageError, SessionTexts::errorTitle(),
+            SessionTexts::failure(CmdQuery, ErrSessionOpen));
+        emit s_disconnect();
+        pollTimer->start();
+        return false;
+    }
+    lastResult.error = ErrInternal;
+    resultArrived = false;
+    busy = true;
+    sessionThread = new QThread(this);
+    loader = new Loader;
+    connectSession();
+    loader->moveToThread(sessionThread);
+    sessionThread->start(QThread::InheritPriority);
+    return true;
+}
+
+void HidWrapper::connectSession()
+{
+    connect(this, &HidWrapper::s_loadSettings, loader, &Loader::loadSettings, Qt::QueuedConnection);
+    connect(this, &HidWrapper::s_saveSettings, loader, &Loader::saveSettings, Qt::QueuedConnection);
+    connect(this, &HidWrapper::s_loadFirmware, loader, &Loader::loadFirmware, Qt::QueuedConnection);
+    connect(this, &HidWrapper::s_saveFirmware, loader, &Loader::saveFirmware, Qt::QueuedConnection);
+    connect(this, &HidWrapper::s_getInfo, loader, &Loader::getInfo, Qt::QueuedConnection);
+    connect(this, &HidWrapper::s_doNothing, loader, &Loader::doNothing, Qt::QueuedConnection);
+    connect(loader, &Loader::s_getResult, this, &HidWrapper::receiveResult, Qt::QueuedConnection);
+    connect(loader, &Loader::s_getCarData, this, &HidWrapper::receiveCarData, Qt::QueuedConnection);
+    connect(loader, &Loader::s_getPercents, this, &HidWrapper::setPercents, Qt::QueuedConnection);
+    connect(loader, &Loader::s_message, this, &HidWrapper::s_message, Qt::BlockingQueuedConnection);
+    connect(sessionThread, &QThread::finished, this, &HidWrapper::onThreadFinished,
+        Qt::QueuedConnection);
+}
+
+void HidWrapper::dispatch(quint8 code)
+{
+    switch (code) {
+    case BtnFirmware:
+        delay(CommandPauseMs);
+        firmwareApproved = false;
+        emit s_openFileForCRC();
+        break;
+    case BtnSaveFirmware:
+        // Only the file that passed both checks of the last choice may reach the module.
+        if (firmwareApproved)
+            emit s_saveFirmware(device, fileName);
+        else
+            emit s_doNothing();
+        break;
+    case BtnSettings:
+        requestSettings();
+        break;
+    case BtnGetInfo:
+        emit s_getInfo(device);
+        break;
+    case BtnSaveSettings:
+        saveSettings();
+        break;
+    default:
+        // No screen sends another code; end the session at once.
+        emit s_doNothing();
+        break;
+    }
+}
+
+void HidWrapper::endReading()
+{
+    if (!busy || !resultArrived)
+        return;
+    // The worker may still be returning from its operation: it is destroyed in its own thread
+    // when that thread finishes.
+    loader->deleteLater();
+    loader = nullptr;
+    sessionThread->quit();
+    lastResult.cmd = 0;
+    busy = false;
+}
+
+void HidWrapper::onThreadFinished()
+{
+    delay(TeardownPauseMs);
+    if (device) {
+        hid_close(device);
+        device = nullptr;
+    }
+    delete sessionThread;
+    sessionThread = nullptr;
+    pollTimer->start();
+}
+
+void HidWrapper::delay(quint32 ms) { QThread::msleep(ms); }
+
+// --- results ---
+
+void HidWrapper::receiveResult(Result r)
+{
+    switch (r.cmd) {
+    case DoneSettingsLoaded:
+        takeSettings(r);
+        emit s_sortCarListModel();
+        emit s_settings();
+        break;
+    case DoneSettingsSaved:
+        settingsReloadNeeded = true;
+        emit s_svSettings();
+        break;
+    case DoneFirmwareLoaded:
+        firmwareLoaded(r);
+        break;
+    case DoneFirmwareWritten:
+        firmwareWritten();
+        break;
+    case DoneNothing:
+        emit s_firmware();
+        break;
+    case DoneInfo:
+        showDeviceInfo(r);
+        break;
+    default:
+        showFailure(r);
+        break;
+    }
+    lastResult.cmd = r.cmd;
+    lastResult.error = r.error;
+    resultArrived = true;
+}
+
+void HidWrapper::showDeviceInfo(const Result& r)
+{
+    const quint32 revision = DeviceInfo::revision(r.data);
+    deviceId = DeviceInfo::identifier(r.data);
+    deviceSerial = DeviceInfo::serial(r.data);
+    functionality = DeviceInfo::functionality(r.data);
+    emit s_setQmlFunctionality(functionality);
+    emit s_writeQml(QStringLiteral("deviceText"), QStringLiteral("text"),
+        DeviceInfo::versionText(r.data[0], r.data[1], revision));
+    emit s_writeQml(QStringLiteral("serialText"), QStringLiteral("text"), deviceSerial);
+}
+
+void HidWrapper::showFailure(const Result& r)
+{
+    askUser(MessageError, SessionTexts::errorTitle(), SessionTexts::failure(r.cmd, r.error));
+    emit s_connect();
+    emit s_firmware();
+}
+
+QString HidWrapper::cmdName(quint8 cmd) { return SessionTexts::cmdName(cmd); }
+
+QString HidWrapper::errorName(qint32 error) { return SessionTexts::errorName(error); }
+
+// --- settings and the car list ---
+
+void HidWrapper::requestSettings()
+{
+    delay(CommandPauseMs);
+    if (!settingsReloadNeeded) {
+        emit s_doNothing();
+        emit s_settings();
+        return;
+    }
+    runOnGuiThread([this] {
+        if (!carModelGuard)
+            return;
+        carModelGuard->clear();
+        // The cars of the last read go once the views have let go of them.
+        if (carEntries)
+            carEntries->deleteLater();
+        carEntries = new CarEntries(carModelGuard);
+    });
+    emit s_loadSettings(device, functionality);
+}
+
+void HidWrapper::receiveCarData(CarData* record)
+{
+    const std::unique_ptr<CarData> owned(record);
+    if (!owned)
+        return;
+    const CarListBuilder builder(statusFunctionCodes, controlFunctionCodes);
+    runOnGuiThread([&] {
+        if (!carModelGuard)
+            return;
+        if (!carEntries)
+            carEntries = new CarEntries(carModelGuard);
+        builder.appendCars(*owned, carModelGuard, carEntries);
+    });
+}
+
+void HidWrapper::takeSettings(const Result& r)
+{
+    lastResult = r;
+    const quint8* block = settingsBlock();
+    if (!crcCalculator->checkBlock32(reinterpret_cast<const char*>(block), SettingsBlock::Size)) {
+        showNoCar();
+        return;
+    }
+    const quint16 number = SettingsBlock::carNumber(block);
+    QList<bool> flags;
+    for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
+        flags << SettingsBlock::isOn(block, k);
+    QStringList chosen;
+    runOnGuiThread([&] {
+        if (carModelGuard) {
+            // Every row with the number is visited; the last one stays checked.
+            for (int row = 0; row < carModelGuard->rowCount(); ++row) {
+                ListObject* car = carModelGuard->getItem(row);
+                if (car->number() != number)
+                    continue;
+                carModelGuard->setChecked(row);
+                chosen << car->name();
+            }
+        }
+        if (settingsList) {
+            for (int k = 0; k < flags.size(); ++k) {
+                if (auto* item = qobject_cast<ListObject*>(settingsList->value(k)))
+                    item->setChecked(flags[k]);
+            }
+        }
+    });
+    for (const QString& name : std::as_const(chosen)) {
+        emit s_writeQml(QStringLiteral("carForeground"), QStringLiteral("text"), name);
+        emit s_writeQml(QStringLiteral("carNumberForeground"), QStringLiteral("text"), int(number));
+    }
+    settingsReloadNeeded = false;
+    if (chosen.isEmpty())
+        showNoCar();
+    // Also when the checked row did not change (no car before, no car now): the enabling must
+    // follow the cars of this read.
+    setSettingsListItemsEnabled();
+}
+
+void HidWrapper::showNoCar()
+{
+    runOnGuiThread([this] {
+        if (carModelGuard)
+            carModelGuard->setChecked(-1);
+    });
+    if (onGuiThread())
+        qWarning("HidWrapper: settings defaults not requested from the GUI thread");
+    else
+        emit s_setSettingsListToDefault();
+    emit s_writeQml(
+        QStringLiteral("carForeground"), QStringLiteral("text"), SessionTexts::chooseCar());
+    emit s_writeQml(
+        QStringLiteral("carNumberForeground"), QStringLiteral("text"), QStringLiteral(" "));
+}
+
+void HidWrapper::saveSettings()
+{
+    QList<bool> flags;
+    std::optional<quint16> car;
+    runOnGuiThread([&] {
+        for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
+            const auto* item
+                = settingsList ? qobject_cast<ListObject*>(settingsList->value(k)) : nullptr;
+            flags << (item && item->checked());
+        }
+        if (!carModelGuard)
+            return;
+        for (int row = 0; row < carModelGuard->rowCount(); ++row) {
+            if (carModelGuard->getItem(row)->checked()) {
+                car = carModelGuard->getItem(row)->number();
+                break;
+            }
+        }
+    });
+    SettingsBlock::assemble(settingsBlock(), flags, car);
+    // The worker reads the block while the controller leaves it alone until the result.
+    emit s_saveSettings(device, settingsBlock());
+}
+
+bool HidWrapper::getEnabledFunction(quint8 number)
+{
+    bool enabled = false;
+    runOnGuiThread([&] {
+        if (carModelGuard)
+            enabled = SettingsEnabling::enabledFunction(
+                carModelGuard->getItem(carModelGuard->getChecked()), number);
+    });
+    return enabled;
+}
+
+void HidWrapper::setSettingsListItemsEnabled()
+{
+    runOnGuiThread([this] {
+        if (!settingsList || !carModelGuard)
+            return;
+        // No car checked: the rules follow the first car of the list.
+        SettingsEnabling::apply(*settingsList, carModelGuard->getItem(carModelGuard->getChecked()));
+    });
+}
+
+quint16 HidWrapper::bcdToQuint16(quint8 low, quint8 high)
+{
+    return SettingsBlock::bcdToQuint16(low, high);
+}
+
+QByteArray HidWrapper::quint16ToBcd(quint16 value) { return SettingsBlock::quint16ToBcd(value); }
+
+quint8* HidWrapper::settingsBlock() { return lastResult.data; }
+
+// --- firmware ---
+
+void HidWrapper::openFileForCRC()
+{
+    for (;;) {
+        // An unanswered dialog counts as cancelled.
+        fileName.clear();
+        if (onGuiThread())
+            qWarning("HidWrapper: file dialog not requested from the GUI thread");
+        else
+            emit s_firmwareDialog();
+        if (fileName.isEmpty()) {
+            emit s_doNothing();
+            return;
+        }
+        if (crcCalculator->checkFile(fileName)) {
+            emit s_loadFirmware(fileName);
+            return;
+        }
+        messageAnswer = AnswerCancel;
+        askUser(MessageOkCancel, SessionTexts::badCrcTitle(), SessionTexts::chooseAnotherFile());
+        if (messageAnswer == AnswerCancel) {
+            emit s_doNothing();
+            return;
+        }
+    }
+}
+
+void HidWrapper::firmwareLoaded(const Result& r)
+{
+    const QString identifier = DeviceInfo::identifier(r.data);
+    setFirmwareInfo(fileName, r.data[0], r.data[1], DeviceInfo::revision(r.data), identifier);
+    if (identifier != deviceId) {
+        askUser(
+            MessageWarning, SessionTexts::otherDeviceTitle(), SessionTexts::chooseAnotherFile());
+        emit s_connect();
+        emit s_firmware();
+        setFirmwareInfo(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" "));
+        return;
+    }
+    firmwareApproved = true;
+    emit s_ldFirmware();
+}
+
+void HidWrapper::firmwareWritten()
+{
+    settingsReloadNeeded = true;
+    // The next poll tick after this session reads the new firmware's information.
+    infoRequestPending = true;
+    emit s_svFirmware();
+}
+
+void HidWrapper::setFirmwareInfo(QString fileNameText, quint8 revisionMajor, quint8 revisionMinor,
+    quint32 revision, QString devID)
+{
+    Q_UNUSED(devID);
+    emit s_writeQml(QStringLiteral("fileNameText"), QStringLiteral("text"),
+        fileNameText.replace(QLatin1Char('/'), QStringLiteral(" / ")));
+    emit s_writeQml(QStringLiteral("fileVersionText"), QStringLiteral("text"),
+        DeviceInfo::versionText(revisionMajor, revisionMinor, revision));
+}
+
+void HidWrapper::setPercents(quint8 kind, qint32 percents)
+{
+    if (kind == ProgressFirmwareWrite)
+        emit s_writeQml(QStringLiteral("btnSaveFirmware"), QStringLiteral("percents"), percents);
+}
+
+// --- threads ---
+
+bool HidWrapper::onGuiThread() const { return QThread::currentThread() == guiAgent->thread(); }
+
+void HidWrapper::askUser(quint8 type, const QString& text, const QString& infText)
+{
+    // The box waits for the GUI thread; asked from there it could never be shown.
+    if (onGuiThread()) {
+        qWarning("HidWrapper: message not shown from the GUI thread: %s", qPrintable(text));
+        return;
+    }
+    emit s_message(type, text, infText);
+}
+
+template <typename Work> void HidWrapper::runOnGuiThread(Work work)
+{
+    if (onGuiThread()) {
+        work();
+        return;
+    }
+    if (!QMetaObject::invokeMethod(guiAgent, std::move(work), Qt::BlockingQueuedConnection))
+        qWarning("HidWrapper: the GUI thread did not take the request");
+}

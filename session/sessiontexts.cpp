@@ -1,0 +1,82 @@
+#include "sessiontexts.h"
+
+#include "protocolcodes.h"
+
+QString SessionTexts::cmdName(quint8 cmd)
+{
+    switch (cmd) {
+    case CmdQuery:
+        return QStringLiteral("Опрос устройства");
+    case CmdWriteBegin:
+        return QStringLiteral("Начало записи");
+    case CmdWriteData:
+        return QStringLiteral("Запись данных");
+    case CmdWriteEnd:
+        return QStringLiteral("Конец записи");
+    case CmdErase:
+        return QStringLiteral("Стирание памяти");
+    case CmdRead:
+        return QStringLiteral("Чтение данных");
+    default:
+        return QStringLiteral("Неизвестная команда");
+    }
+}
+
+QString SessionTexts::errorName(qint32 error)
+{
+    switch (error) {
+    case ErrNoAnswer:
+        return QStringLiteral("ожидание ответа от устройства");
+    case ErrRead:
+        return QStringLiteral("ошибка чтения");
+    case ErrRejected:
+        return QStringLiteral("устройство не выполнило команду");
+    case ErrChecksum:
+        return QStringLiteral("контрольная сумма не совпадает");
+    case ErrWrite:
+        return QStringLiteral("ошибка записи");
+    case -9:
+        return QStringLiteral("устройство не отвечает");
+    case -11:
+        return QStringLiteral("нет связи с устройством");
+    case ErrSessionOpen:
+        return QStringLiteral("ошибка открытия сессии");
+    case -14:
+        return QStringLiteral("приложение закрыто некорректно");
+    case ErrFileOpen:
+        return QStringLiteral("невозможно открыть файл");
+    case ErrInternal:
+        return QStringLiteral("внутренняя ошибка приложения");
+    default:
+        return QStringLiteral("неизвестная ошибка");
+    }
+}
+
+QString SessionTexts::failure(quint8 cmd, qint32 error)
+{
+    return QStringLiteral("%1 :\n%2").arg(cmdName(cmd), errorName(error));
+}
+
+QString SessionTexts::errorTitle() { return QStringLiteral("Ошибка!"); }
+
+QString SessionTexts::conflictTitle() { return QStringLiteral("Конфликт устройств"); }
+
+QString SessionTexts::conflictText()
+{
+    return QStringLiteral("Обнаружено несколько целевых устройств. Пожалуйста, отключите лишние "
+                          "устройства.");
+}
+
+QString SessionTexts::badCrcTitle() { return QStringLiteral("CRC32 файла некорректна!"); }
+
+QString SessionTexts::otherDeviceTitle()
+{
+    return QStringLiteral("Данный файл прошивки предназначен для другого устройства");
+}
+
+QString SessionTexts::chooseAnotherFile()
+{
+    return QStringLiteral("Попробуйте выбрать другой файл");
+}
+
+QString SessionTexts::chooseCar() { return QStringLiteral("Выберите машину..."); }

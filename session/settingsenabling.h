@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObjectList>
+#include <QtGlobal>
+
+class ListObject;
+
+// Which settings the chosen car allows: each setting depends on one status or control function
+// of the car.
+class SettingsEnabling {
+public:
+    // false for no car and for settings above 13.
+    static bool enabledFunction(const ListObject* car, quint8 setting);
+    // GUI thread: sets enabled and enabledSettings of the 14 settings items. Locking and
+    // unlocking (items 8 and 9) stay offered when the car's factory alarm can be controlled, even
+    // without central locking.
+    static void apply(const QObjectList& settingsItems, const ListObject* car);
+};
