@@ -1,0 +1,123 @@
+// Build tool: draws the program's pictures into a folder.
+//   artwork --fonts DIR --out DIR NAME...
+// A screen picture NAME gives NAME.png and NAME@2x.png; "appicon.ico" gives the multi-size
+// application icon and "appicon.png" its 256-pixel picture.
+
+#include "artwork.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QTextStream>
+
+namespace {
+
+bool loadFonts(const QString& folder)
+{
+    for (const char* face :
+        { "OpenSans-Regular.ttf", "OpenSans-Semibold.ttf", "OpenSans-Bold.ttf" }) {
+        const QString path = QDir(folder).filePath(QString::fromLatin1(face));
+        if (QFontDatabase::addApplicationFont(path) < 0) {
+            QTextStream(stderr) << "artwork: cannot load the font " << path << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool savePicture(const QImage& image, const QString& path)
+{
+    if (image.isNull() || !image.save(path, "PNG")) {
+        QTextStream(stderr) << "artwork: cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// An ICO file whose entries hold PNG data, one entry per size, each drawn for its size.
+bool saveIcon(const QString& path)
+{
+    const QList<int> sizes { 16, 24, 32, 48, 64, 128, 256 };
+    QList<QByteArray> images;
+    for (int pixels : sizes) {
+        images.append(pngBytes(Artwork::renderAppIcon(pixels)));
+    }
+
+    QByteArray file;
+    QDataStream out(&file, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint16(0) << quint16(1) << quint16(sizes.size());
+    quint32 offset = 6 + 16 * quint32(sizes.size());
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const quint8 side = sizes[i] >= 256 ? 0 : quint8(sizes[i]); // 0 stands for 256
+        out << side << side << quint8(0) << quint8(0) << quint16(1) << quint16(32)
+            << quint32(images[i].size()) << offset;
+        offset += quint32(images[i].size());
+    }
+    for (const QByteArray& image : images) {
+        out.writeRawData(image.constData(), int(image.size()));
+    }
+
+    QFile target(path);
+    if (!target.open(QIODevice::WriteOnly) || target.write(file) != file.size()) {
+        QTextStream(stderr) << "artwork: cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool produce(const QString& name, const QDir& out)
+{
+    if (name == QLatin1String("appicon.ico"))
+        return saveIcon(out.filePath(name));
+    if (name == QLatin1String("appicon.png"))
+        return savePicture(Artwork::renderAppIcon(256), out.filePath(name));
+    if (!Artwork::size(name).isValid()) {
+        QTextStream(stderr) << "artwork: no picture is named " << name << "\n";
+        return false;
+    }
+    return savePicture(Artwork::render(name, 1), out.filePath(name + QLatin1String(".png")))
+        && savePicture(Artwork::render(name, 2), out.filePath(name + QLatin1String("@2x.png")));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString fonts;
+    QString outFolder;
+    while (args.size() >= 2 && args.first().startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst();
+        const QString value = args.takeFirst();
+        if (option == QLatin1String("--fonts"))
+            fonts = value;
+        else if (option == QLatin1String("--out"))
+            outFolder = value;
+    }
+    if (fonts.isEmpty() || outFolder.isEmpty() || args.isEmpty()) {
+        QTextStream(stderr) << "usage: artwork --fonts DIR --out DIR NAME...\n";
+        return 2;
+    }
+    if (!loadFonts(fonts) || !QDir().mkpath(outFolder))
+        return 1;
+    const QDir out(outFolder);
+    for (const QString& name : args) {
+        if (!produce(name, out))
+            return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,12 @@
+import QtQuick
+
+// Stand-in for the session controller ("qml"): a test emits its signals directly.
+QtObject {
+    signal s_connect
+    signal s_disconnect
+    signal s_settings
+    signal s_svSettings
+    signal s_firmware
+    signal s_ldFirmware
+    signal s_svFirmware
+}

@@ -1,0 +1,96 @@
+import QtQuick
+
+// Stand-in for the bridge ("form"): records every call as [name, arguments...] and answers
+// with settable values.
+QtObject {
+    property var calls: []
+    property bool helpResult: true
+    property bool maximized: false
+
+    signal s_noTransparent
+    signal s_pageUp
+    signal s_pageDown
+    signal s_upArrow
+    signal s_downArrow
+    signal s_rightArrow
+    signal s_leftArrow
+    signal s_tab
+    signal s_home
+    signal s_end
+    signal s_help
+
+    function record(name, args) {
+        calls.push([name].concat(Array.prototype.slice.call(args)));
+    }
+
+    function callsOf(name) {
+        return calls.filter(call => call[0] === name);
+    }
+
+    function reset() {
+        calls = [];
+        helpResult = true;
+        maximized = false;
+    }
+
+    function loadQml(show, mode) {
+        record("loadQml", arguments);
+    }
+
+    function help() {
+        record("help", arguments);
+        return helpResult;
+    }
+
+    function hide() {
+        record("hide", arguments);
+    }
+
+    function maximize() {
+        record("maximize", arguments);
+    }
+
+    function showNormal() {
+        record("showNormal", arguments);
+    }
+
+    function isMaximized() {
+        return maximized;
+    }
+
+    function pressed(kind, x, y) {
+        record("pressed", arguments);
+    }
+
+    function released(kind) {
+        record("released", arguments);
+    }
+
+    function click(code) {
+        record("click", arguments);
+    }
+
+    function quit() {
+        record("quit", arguments);
+    }
+
+    function resize(width, height) {
+        record("resize", arguments);
+    }
+
+    function getVersion() {
+        return "1.2.4494";
+    }
+
+    function getFileDescription() {
+        return "Программатор Tarsvind CAN Телематика";
+    }
+
+    function getCopyright() {
+        return "© Tarsvind";
+    }
+
+    function getCompanyDomain() {
+        return "tarsvind.example";
+    }
+}
