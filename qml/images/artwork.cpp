@@ -305,11 +305,12 @@ void Artwork::paintCorner(QPainter& painter, bool active)
     }
 }
 
-// The gauge needle points up and turns about (6, 62), the middle of its hub.
+// The gauge needle points up and turns about (6, 62), the middle of its hub. Its tip stops 48
+// pixels from the hub, inside the outer edge of the ticks of a gauge of the default size.
 void Artwork::paintNeedle(QPainter& painter)
 {
     painter.setPen(Qt::NoPen);
-    const QPointF tip(6, 1);
+    const QPointF tip(6, 14);
     const QPointF light[] = { tip, { 3.1, 60 }, { 6, 60 } };
     const QPointF dark[] = { tip, { 6, 60 }, { 8.9, 60 } };
     painter.setBrush(QColor(0xff, 0x8a, 0x3d));
