@@ -1,0 +1,71 @@
+#pragma once
+
+#include "listmodel.h"
+#include "listproxymodel.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+#include <atomic>
+
+class HidWrapper;
+class QThread;
+
+// Stands in for the UI bridge on the GUI (test) thread: builds the settings items and the car
+// models as the bridge does, runs a real HidWrapper in its own thread, wires it up with the
+// bridge's connections, answers its blocking requests as a user would, and logs, in order,
+// everything the controller tells the screens and the bridge.
+class BridgeStandIn : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint32 AnswerOk = 0x00000400;
+    static constexpr qint32 AnswerCancel = 0x00400000;
+
+    BridgeStandIn();
+    ~BridgeStandIn() override;
+
+    void click(quint8 code) { emit s_click(code); }
+
+    // Log entries look like "connect", "functionality 7", "writeQml deviceText text 1.02.0034",
+    // "message 2 Ошибка! | Опрос устройства :\nошибка открытия сессии", "fileDialog",
+    // "settingsDefaults", "sort".
+    QStringList events;
+    int count(const QString& event) const;
+    int countStartingWith(const QString& prefix) const;
+    QStringList startingWith(const QString& prefix) const;
+    // Waits until `event` has been logged `times` times in all.
+    bool waitFor(const QString& event, int times = 1, int timeoutMs = 5000);
+    // Waits until the session has ended and its handle is closed.
+    bool waitIdle(int timeoutMs = 5000);
+
+    // Answers the user gives, taken in order; when they run out: OK, and cancel for the dialog.
+    QList<qint32> messageAnswers;
+    QStringList fileChoices;
+
+    // Blocking requests (message, file dialog, settings defaults) emitted from the GUI thread.
+    std::atomic<int> requestsFromGuiThread { 0 };
+
+    ListObject* setting(int k) const;
+    QList<bool> settingsChecked() const;
+    QStringList proxyNames() const;
+
+    HidWrapper* controller = nullptr;
+    QThread* workerThread = nullptr;
+    QObjectList settingsList;
+    QList<quint8> settingsDefaults;
+    ListModel carModel;
+    ListProxyModel carProxyModel;
+
+signals:
+    void s_click(quint8 code);
+
+private slots:
+    void message(quint8 type, QString text, QString infText);
+    void firmwareDialog();
+    void setSettingsListToDefault();
+
+private:
+    void log(const QString& event);
+    void connectController();
+};
