@@ -1,0 +1,29 @@
+// The smallest main screen the bridge can drive: the named items it writes, the root function it
+// calls, and a record of the window's close requests.
+import QtQuick
+import CustomComponents 1.0
+
+Item {
+    id: root
+    width: 640
+    height: 400
+
+    property int functionality: 7
+    property int closeRequests: 0
+
+    function setFunctionality(f) {
+        functionality = f
+    }
+
+    Text { objectName: "deviceText"; text: " " }
+    Text { objectName: "serialText"; text: " " }
+    Text { objectName: "fileNameText"; text: " " }
+    Text { objectName: "fileVersionText"; text: " " }
+    Item { objectName: "btnSaveFirmware"; property int percents: 0 }
+    CursorShapeArea { anchors.fill: parent; cursorShape: Qt.OpenHandCursor }
+
+    Connections {
+        target: view
+        function onS_close() { root.closeRequests++ }
+    }
+}

@@ -1,0 +1,560 @@
+#include "listobject.h"
+#include "qmlview.h"
+#include "scenariobuilder.h"
+#include "simbus.h"
+#include "simmodule.h"
+#include "uiwrapper.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Deals with the modal dialogs the bridge opens, one handler per dialog in order, so that no
+// test waits for a person. A dialog nobody expected is rejected and counted.
+class ModalDriver : public QObject {
+public:
+    ModalDriver()
+    {
+        connect(&poll, &QTimer::timeout, this, &ModalDriver::look);
+        poll.start(10);
+    }
+    void expect(std::function<void(QWidget*)> handler) { handlers.push_back(std::move(handler)); }
+    int unexpected = 0;
+    int handled = 0;
+
+private:
+    void look()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == lastSeen)
+            return;
+        lastSeen = modal;
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (handlers.empty()) {
+            ++unexpected;
+            if (dialog)
+                dialog->reject();
+            return;
+        }
+        auto handler = std::move(handlers.front());
+        handlers.pop_front();
+        ++handled;
+        handler(modal);
+    }
+
+    QTimer poll;
+    std::deque<std::function<void(QWidget*)>> handlers;
+    QPointer<QWidget> lastSeen;
+};
+
+struct BoxSeen {
+    int icon = -1;
+    QString title, text, informativeText, cancelText;
+    int buttons = 0;
+};
+
+std::function<void(QWidget*)> recordBoxAndPress(BoxSeen* seen, int key)
+{
+    return [seen, key](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box)
+            return;
+        seen->icon = box->icon();
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->informativeText = box->informativeText();
+        seen->buttons = int(box->standardButtons());
+        if (QAbstractButton* cancel = box->button(QMessageBox::Cancel))
+            seen->cancelText = cancel->text();
+        if (key == Qt::Key_Escape)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(QMessageBox::StandardButton(key))->click();
+    };
+}
+
+std::function<void(QWidget*)> chooseFile(const QString& path, int* dialogsSeen)
+{
+    return [path, dialogsSeen](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        ++*dialogsSeen;
+        if (!dialog)
+            return;
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+}
+
+QUrl fixtureScreens()
+{
+    return QUrl::fromLocalFile(QFINDTESTDATA("screens/main.qml")).resolved(QUrl("."));
+}
+
+} // namespace
+
+class TestUIWrapper : public QObject {
+    Q_OBJECT
+
+public slots:
+    void openDocument(const QUrl& url) { openedUrls << url; }
+
+private slots:
+    void init();
+    void cleanup();
+    void constructionShowsTheMainWindow();
+    void tableWindowOpensAnewAndReturns();
+    void loadQmlWithoutShowOnlyChangesTheMode();
+    void isMaximizedFollowsTheMode();
+    void closeRequestReachesTheScreen();
+    void messageBoxes_data();
+    void messageBoxes();
+    void propertyAccess_data();
+    void propertyAccess();
+    void functionalityReachesTheScreen();
+    void dragMovesOnlyWhenTheCursorMoves();
+    void resizeStopsAtTheMinimum();
+    void shortcutsPerWindow_data();
+    void shortcutsPerWindow();
+    void helpOpensTheFirstDocumentFound_data();
+    void helpOpensTheFirstDocumentFound();
+    void programStrings();
+    void settingsResetThroughTheBridge();
+    void crcBoxAnswerReachesTheController_data();
+    void crcBoxAnswerReachesTheController();
+    void teardownStopsTheController();
+
+private:
+    std::unique_ptr<UIWrapper> bridge;
+    QPoint cursor;
+    QList<QUrl> openedUrls;
+    QString startDir;
+};
+
+void TestUIWrapper::init()
+{
+    SimBus::instance().unplugAll();
+    startDir = QDir::currentPath();
+    cursor = QPoint(0, 0);
+    bridge = std::make_unique<UIWrapper>(nullptr, fixtureScreens());
+    bridge->setCursorSource([this] { return cursor; });
+}
+
+void TestUIWrapper::cleanup()
+{
+    bridge.reset();
+    SimBus::instance().unplugAll();
+    QDir::setCurrent(startDir);
+}
+
+void TestUIWrapper::constructionShowsTheMainWindow()
+{
+    QMLView* main = bridge->mainWindow();
+    QVERIFY(main);
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QCOMPARE(bridge->currentMode(), quint8(1));
+    QCOMPARE(main->title(), QString("Программатор Tarsvind CAN"));
+    QCOMPARE(int(main->flags()), 0x6801);
+    QCOMPARE(main->color(), QColor(Qt::transparent));
+    QCOMPARE(main->size(), QSize(640, 400));
+    QCOMPARE(main->resizeMode(), QQuickView::SizeRootObjectToView);
+    QVERIFY(main->rootObject());
+    QVERIFY(!bridge->tableWindow());
+
+    QQmlContext* context = main->rootContext();
+    QCOMPARE(context->contextProperty("form").value<QObject*>(), bridge.get());
+    QVERIFY(context->contextProperty("qml").value<QObject*>());
+    QCOMPARE(context->contextProperty("view").value<QObject*>(), main);
+    QCOMPARE(context->contextProperty("settingsListModel").value<QObjectList>().size(), 14);
+    QVERIFY(context->contextProperty("carListModel").value<QObject*>());
+}
+
+void TestUIWrapper::tableWindowOpensAnewAndReturns()
+{
+    QMLView* main = bridge->mainWindow();
+    for (int opening = 0; opening < 2; ++opening) {
+        bridge->loadQml(true, 2);
+        QPointer<QMLView> table = bridge->tableWindow();
+        QVERIFY(table);
+        QCOMPARE(bridge->currentMode(), quint8(2));
+        QVERIFY(table->isVisible());
+        QVERIFY(!main->isVisible());
+        QCOMPARE(int(table->flags()), 0xE801);
+        QCOMPARE(table->minimumSize(), QSize(500, 265));
+        QCOMPARE(table->title(), QString("Программатор Tarsvind CAN"));
+        QQmlContext* context = table->rootContext();
+        QCOMPARE(context->contextProperty("tableStatusListModel").toStringList().size(), 7);
+        QCOMPARE(context->contextProperty("tableControlListModel").toStringList().size(), 6);
+        QVERIFY(context->contextProperty("carListModel").value<QObject*>());
+        QVERIFY(!context->contextProperty("settingsListModel").isValid());
+
+        // The window system's close goes to the table screen, which returns to the main window.
+        table->close();
+        QCOMPARE(bridge->currentMode(), quint8(3));
+        QVERIFY(!bridge->tableWindow());
+        QVERIFY(main->isVisible());
+        QTRY_VERIFY(!table); // deleted once control is back in the event loop
+    }
+}
+
+void TestUIWrapper::loadQmlWithoutShowOnlyChangesTheMode()
+{
+    bridge->loadQml(false, 2);
+    QCOMPARE(bridge->currentMode(), quint8(2));
+    QVERIFY(!bridge->tableWindow());
+    bridge->hide(); // addresses the table window, which does not exist
+    QVERIFY(bridge->mainWindow()->isVisible());
+    QCOMPARE(bridge->mainWindow()->windowStates(), Qt::WindowNoState);
+    QVERIFY(!bridge->isMaximized());
+}
+
+void TestUIWrapper::isMaximizedFollowsTheMode()
+{
+    QVERIFY(!bridge->isMaximized());
+    bridge->maximize();
+    QVERIFY(bridge->isMaximized());
+
+    bridge->loadQml(true, 2); // the table window is now the current one
+    QVERIFY(!bridge->isMaximized());
+    bridge->maximize();
+    QVERIFY(bridge->isMaximized());
+    bridge->showNormal();
+    QVERIFY(!bridge->isMaximized());
+
+    bridge->loadQml(false, 7); // no window at all
+    QVERIFY(!bridge->isMaximized());
+    bridge->loadQml(false, 1);
+    QVERIFY(bridge->isMaximized()); // the main window's state again
+}
+
+void TestUIWrapper::closeRequestReachesTheScreen()
+{
+    QMLView* main = bridge->mainWindow();
+    main->close();
+    QVERIFY(main->isVisible());
+    QCOMPARE(main->rootObject()->property("closeRequests").toInt(), 1);
+}
+
+void TestUIWrapper::messageBoxes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("press");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("buttons");
+
+    const int ok = QMessageBox::Ok;
+    const int okCancel = QMessageBox::Ok | QMessageBox::Cancel;
+    QTest::newRow("warning") << 1 << ok << int(QMessageBox::Warning) << "Внимание!" << ok;
+    QTest::newRow("error") << 2 << ok << int(QMessageBox::Critical) << "Ошибка!" << ok;
+    QTest::newRow("question") << 3 << int(Qt::Key_Escape) << int(QMessageBox::Warning) << "Ошибка!"
+                              << okCancel;
+    QTest::newRow("other") << 7 << ok << int(QMessageBox::NoIcon) << "Сообщение" << ok;
+}
+
+void TestUIWrapper::messageBoxes()
+{
+    QFETCH(int, type);
+    QFETCH(int, press);
+    QFETCH(int, icon);
+    QFETCH(QString, title);
+    QFETCH(int, buttons);
+
+    ModalDriver driver;
+    BoxSeen seen;
+    driver.expect(recordBoxAndPress(&seen, press));
+    // Texts outside any single-byte code page survive unchanged.
+    const QString text = QStringLiteral("Ошибка ✓ ÿ");
+    QVERIFY(QMetaObject::invokeMethod(bridge.get(), "message", Q_ARG(quint8, quint8(type)),
+        Q_ARG(QString, text), Q_ARG(QString, QStringLiteral("подробности"))));
+    QCOMPARE(driver.handled, 1);
+    QCOMPARE(seen.icon, icon);
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.text, text);
+    QCOMPARE(seen.informativeText, QString("подробности"));
+    QCOMPARE(seen.buttons, buttons);
+    if (type == 3)
+        QCOMPARE(seen.cancelText, QString("Отмена"));
+}
+
+void TestUIWrapper::propertyAccess_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<bool>("exists");
+
+    QTest::newRow("named item") << "fileNameText"
+                                << "text" << true;
+    QTest::newRow("unknown item") << "noSuchText"
+                                  << "text" << false;
+    QTest::newRow("unknown property") << "fileNameText"
+                                      << "noSuchProperty" << false;
+}
+
+void TestUIWrapper::propertyAccess()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, property);
+    QFETCH(bool, exists);
+
+    QQuickItem* item = bridge->mainWindow()->rootObject()->findChild<QQuickItem*>("fileNameText");
+    auto read = [&] {
+        QVariant value;
+        QMetaObject::invokeMethod(bridge.get(), "readQml", Q_RETURN_ARG(QVariant, value),
+            Q_ARG(QString, object), Q_ARG(QString, property));
+        return value;
+    };
+    QCOMPARE(read(), exists ? QVariant(" ") : QVariant());
+
+    QMetaObject::invokeMethod(bridge.get(), "writeQml", Q_ARG(QString, object),
+        Q_ARG(QString, property), Q_ARG(QVariant, QVariant("firmware / a.bin")));
+    QMetaObject::invokeMethod(bridge.get(), "appendQml", Q_ARG(QString, object),
+        Q_ARG(QString, property), Q_ARG(QString, " (2)"));
+    QCOMPARE(item->property("text").toString(), exists ? "firmware / a.bin (2)" : " ");
+    QCOMPARE(read(), exists ? QVariant("firmware / a.bin (2)") : QVariant());
+}
+
+void TestUIWrapper::functionalityReachesTheScreen()
+{
+    QMetaObject::invokeMethod(bridge.get(), "setQmlFunctionality", Q_ARG(quint8, 5));
+    QCOMPARE(bridge->mainWindow()->rootObject()->property("functionality").toInt(), 5);
+}
+
+void TestUIWrapper::dragMovesOnlyWhenTheCursorMoves()
+{
+    QMLView* main = bridge->mainWindow();
+    main->setPosition(100, 100);
+    cursor = QPoint(130, 120); // the press point, 30/20 inside the window
+
+    bridge->pressed(1, 30, 20);
+    QMetaObject::invokeMethod(bridge.get(), "drag");
+    QCOMPARE(main->position(), QPoint(100, 100));
+
+    cursor = QPoint(530, 320);
+    QMetaObject::invokeMethod(bridge.get(), "drag");
+    QCOMPARE(main->position(), QPoint(500, 300));
+
+    main->setPosition(10, 10); // moved by someone else: a tick without cursor motion leaves it
+    QMetaObject::invokeMethod(bridge.get(), "drag");
+    QCOMPARE(main->position(), QPoint(10, 10));
+
+    // The timer really drives it, and releasing stops it.
+    cursor = QPoint(60, 50);
+    QTRY_COMPARE(main->position(), QPoint(30, 30));
+    bridge->released(1);
+    cursor = QPoint(300, 300);
+    QTest::qWait(50);
+    QCOMPARE(main->position(), QPoint(30, 30));
+}
+
+void TestUIWrapper::resizeStopsAtTheMinimum()
+{
+    bridge->loadQml(true, 2);
+    QMLView* table = bridge->tableWindow();
+    QCOMPARE(table->size(), QSize(800, 600));
+    cursor = QPoint(1000, 700);
+    bridge->pressed(2, 800, 600);
+    cursor = QPoint(900, 650);
+    QMetaObject::invokeMethod(bridge.get(), "resizeOnDrag");
+    QCOMPARE(table->size(), QSize(700, 550));
+    cursor = QPoint(300, 200);
+    QMetaObject::invokeMethod(bridge.get(), "resizeOnDrag");
+    QCOMPARE(table->size(), QSize(500, 265));
+    bridge->released(2);
+}
+
+void TestUIWrapper::shortcutsPerWindow_data()
+{
+    QTest::addColumn<bool>("table");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<bool>("emitted");
+
+    const QByteArray pageUp = SIGNAL(s_pageUp());
+    QTest::newRow("main PageUp") << false << int(Qt::Key_PageUp) << pageUp << true;
+    QTest::newRow("main PageDown")
+        << false << int(Qt::Key_PageDown) << QByteArray(SIGNAL(s_pageDown())) << true;
+    QTest::newRow("main Home") << false << int(Qt::Key_Home) << QByteArray(SIGNAL(s_home()))
+                               << true;
+    QTest::newRow("main End") << false << int(Qt::Key_End) << QByteArray(SIGNAL(s_end())) << true;
+    QTest::newRow("main F1") << false << int(Qt::Key_F1) << QByteArray(SIGNAL(s_help())) << true;
+    QTest::newRow("main Up") << false << int(Qt::Key_Up) << QByteArray(SIGNAL(s_upArrow()))
+                             << false;
+    QTest::newRow("main Tab") << false << int(Qt::Key_Tab) << QByteArray(SIGNAL(s_tab())) << false;
+    QTest::newRow("table PageUp") << true << int(Qt::Key_PageUp) << pageUp << true;
+    QTest::newRow("table Up") << true << int(Qt::Key_Up) << QByteArray(SIGNAL(s_upArrow())) << true;
+    QTest::newRow("table Down") << true << int(Qt::Key_Down) << QByteArray(SIGNAL(s_downArrow()))
+                                << true;
+    QTest::newRow("table Left") << true << int(Qt::Key_Left) << QByteArray(SIGNAL(s_leftArrow()))
+                                << true;
+    QTest::newRow("table Right") << true << int(Qt::Key_Right) << QByteArray(SIGNAL(s_rightArrow()))
+                                 << true;
+    QTest::newRow("table Tab") << true << int(Qt::Key_Tab) << QByteArray(SIGNAL(s_tab())) << true;
+    QTest::newRow("table End") << true << int(Qt::Key_End) << QByteArray(SIGNAL(s_end())) << true;
+}
+
+void TestUIWrapper::shortcutsPerWindow()
+{
+    QFETCH(bool, table);
+    QFETCH(int, key);
+    QFETCH(QByteArray, signal);
+    QFETCH(bool, emitted);
+
+    if (table)
+        bridge->loadQml(true, 2);
+    QWindow* window = table ? static_cast<QWindow*>(bridge->tableWindow()) : bridge->mainWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QSignalSpy spy(bridge.get(), signal.constData());
+    QTest::keyClick(window, Qt::Key(key));
+    QCOMPARE(spy.count(), emitted ? 1 : 0);
+}
+
+void TestUIWrapper::helpOpensTheFirstDocumentFound_data()
+{
+    QTest::addColumn<QString>("placedIn"); // "", "working", "beside", "both"
+    QTest::addColumn<bool>("opened");
+
+    QTest::newRow("nowhere") << "" << false;
+    QTest::newRow("working directory") << "working" << true;
+    QTest::newRow("beside the program") << "beside" << true;
+    QTest::newRow("both: working directory first") << "both" << true;
+}
+
+void TestUIWrapper::helpOpensTheFirstDocumentFound()
+{
+    QFETCH(QString, placedIn);
+    QFETCH(bool, opened);
+
+    QTemporaryDir working;
+    QVERIFY(QDir::setCurrent(working.path()));
+    const QString inWorking = working.filePath("help/Help.pdf");
+    const QString beside = QCoreApplication::applicationDirPath() + "/help/Help.pdf";
+    auto place = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") > 0;
+    };
+    if (placedIn == "working" || placedIn == "both")
+        QVERIFY(place(inWorking));
+    if (placedIn == "beside" || placedIn == "both")
+        QVERIFY(place(beside));
+    auto removeBeside = qScopeGuard([&] { QDir(QFileInfo(beside).path()).removeRecursively(); });
+
+    openedUrls.clear();
+    QDesktopServices::setUrlHandler("file", this, "openDocument");
+    const bool result = bridge->help();
+    QDesktopServices::unsetUrlHandler("file");
+
+    QCOMPARE(result, opened);
+    if (!opened) {
+        QVERIFY(openedUrls.isEmpty());
+        return;
+    }
+    const QString expected = placedIn == "beside" ? beside : inWorking;
+    QCOMPARE(openedUrls, QList<QUrl> { QUrl::fromLocalFile(expected) });
+}
+
+void TestUIWrapper::programStrings()
+{
+    QCOMPARE(bridge->getVersion(), QString("1.2.4494"));
+    QCOMPARE(bridge->getFileDescription(), QString("Программатор Tarsvind CAN Телематика"));
+    QVERIFY(bridge->getCopyright().contains("Tarsvind"));
+    QVERIFY(!bridge->getCompanyDomain().contains("://"));
+    QVERIFY(QUrl("https://" + bridge->getCompanyDomain()).isValid());
+}
+
+void TestUIWrapper::settingsResetThroughTheBridge()
+{
+    const QObjectList items = bridge->mainWindow()
+                                  ->rootContext()
+                                  ->contextProperty("settingsListModel")
+                                  .value<QObjectList>();
+    auto* on = qobject_cast<ListObject*>(items[0]);
+    auto* off = qobject_cast<ListObject*>(items[13]);
+    on->setChecked(false);
+    QSignalSpy spyOn(on, &ListObject::checkedChanged);
+    QSignalSpy spyOff(off, &ListObject::checkedChanged);
+    QVERIFY(QMetaObject::invokeMethod(bridge.get(), "setSettingsListToDefault"));
+    QVERIFY(on->checked());
+    QVERIFY(!off->checked());
+    QCOMPARE(spyOn.count(), 1);
+    QCOMPARE(spyOff.count(), 0);
+}
+
+void TestUIWrapper::crcBoxAnswerReachesTheController_data()
+{
+    QTest::addColumn<int>("press");
+    QTest::addColumn<int>("fileDialogs");
+
+    QTest::newRow("OK: choose again") << int(QMessageBox::Ok) << 2;
+    QTest::newRow("Cancel: give up") << int(QMessageBox::Cancel) << 1;
+    QTest::newRow("Escape: give up") << int(Qt::Key_Escape) << 1;
+}
+
+// The CRC box is the controller's one question: its answer decides whether the file dialog
+// comes back. Run against the real controller and a simulated module.
+void TestUIWrapper::crcBoxAnswerReachesTheController()
+{
+    QFETCH(int, press);
+    QFETCH(int, fileDialogs);
+
+    QTemporaryDir working;
+    QVERIFY(QDir::setCurrent(working.path()));
+    QVERIFY(QDir().mkdir("firmware"));
+    QByteArray broken = ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(1) });
+    broken[broken.size() - 1] = char(broken.back() ^ 0x5A);
+    QFile file(working.filePath("firmware/broken.bin"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(broken) == broken.size());
+    file.close();
+
+    SimBus::instance().plugNew();
+    QQuickItem* deviceText
+        = bridge->mainWindow()->rootObject()->findChild<QQuickItem*>("deviceText");
+    QTRY_VERIFY_WITH_TIMEOUT(deviceText->property("text").toString() != " ", 5000);
+
+    ModalDriver driver;
+    int dialogs = 0;
+    BoxSeen seen;
+    driver.expect(chooseFile(file.fileName(), &dialogs));
+    driver.expect(recordBoxAndPress(&seen, press));
+    driver.expect(chooseFile(QString(), &dialogs));
+    // Polling resumes only once the information session has ended; a click before is ignored.
+    const int polls = SimBus::instance().enumerations();
+    QTRY_VERIFY_WITH_TIMEOUT(SimBus::instance().enumerations() > polls, 5000);
+    bridge->click(1);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.text, QString("CRC32 файла некорректна!"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs, fileDialogs, 5000);
+    QTest::qWait(500);
+    QCOMPARE(dialogs, fileDialogs);
+    QCOMPARE(driver.unexpected, 0);
+}
+
+void TestUIWrapper::teardownStopsTheController()
+{
+    SimBus& bus = SimBus::instance();
+    QTRY_VERIFY(bus.enumerations() > 0);
+    bridge.reset();
+    const int polls = bus.enumerations();
+    QTest::qWait(300);
+    QCOMPARE(bus.enumerations(), polls);
+}
+
+QTEST_MAIN(TestUIWrapper)
+#include "tst_uiwrapper.moc"

@@ -1,0 +1,476 @@
+#include "uiwrapper.h"
+
+#include "featurelists.h"
+#include "hidwrapper.h"
+#include "listmodel.h"
+#include "listproxymodel.h"
+#include "qmlview.h"
+#include "qtvtcursorshapearea.h"
+#include "windowshortcuts.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QQmlContext>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QSurfaceFormat>
+#include <QThread>
+#include <QTimer>
+
+#ifndef TARSVIND_DATA_DIR
+#define TARSVIND_DATA_DIR ""
+#endif
+
+namespace {
+
+constexpr int tickInterval = 10; // ms between two looks at the cursor while dragging
+constexpr int controllerStopLimit = 3000; // ms the controller gets to finish at exit
+constexpr int tableMinimumWidth = 500;
+constexpr int tableMinimumHeight = 265;
+
+const QString helpDocument = QStringLiteral("help/Help.pdf");
+
+// The help document next to the working directory first (where the program has always looked),
+// then beside the executable, then in the installed data directory.
+QString findHelpDocument()
+{
+    QStringList candidates { QDir::current().absoluteFilePath(helpDocument),
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(helpDocument) };
+    const QString dataDir = QString::fromUtf8(TARSVIND_DATA_DIR);
+    if (!dataDir.isEmpty())
+        candidates << QDir(dataDir).absoluteFilePath(helpDocument);
+    for (const QString& candidate : candidates) {
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return QString();
+}
+
+} // namespace
+
+const QString UIWrapper::windowTitle = QStringLiteral("Программатор Tarsvind CAN");
+const QUrl UIWrapper::defaultScreens = QUrl(QStringLiteral("qrc:/qml/ZAROR_Ivavozorer/"));
+
+UIWrapper::UIWrapper(QObject* parent, const QUrl& screens)
+    : QObject(parent)
+    , screenFolder(screens)
+    , cursorPosition([] { return QCursor::pos(); })
+{
+    QtvtCursorShapeArea::registerQmlType();
+    workerThread = new QThread(this);
+    hidWrapper = new HidWrapper();
+    connectController();
+    setInitialQml();
+    loadQml(true, StartMode);
+    setInitial();
+    createConnections();
+    hidWrapper->start();
+    hidWrapper->moveToThread(workerThread);
+    workerThread->start(QThread::InheritPriority);
+}
+
+UIWrapper::~UIWrapper()
+{
+    stopController();
+    delete tableView;
+    delete mainView;
+    delete carProxyModel;
+    delete carModel;
+    delete settingsList; // the items are children of the bridge and go with it
+}
+
+// The controller is told to stop and its thread to quit. While waiting, requests it already
+// posted to the GUI thread are discarded: that releases a controller blocked in a waiting call
+// (a message box request, say) which this thread will never serve again. A thread that still
+// does not finish is left to the end of the process rather than destroyed while it runs.
+void UIWrapper::stopController()
+{
+    hidWrapper->quit();
+    disconnect(hidWrapper, nullptr, this, nullptr);
+    hidWrapper->deleteLater(); // carried out by its thread as it finishes
+    workerThread->quit();
+    QDeadlineTimer deadline(controllerStopLimit);
+    while (!workerThread->wait(QDeadlineTimer(tickInterval))) {
+        QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
+        if (deadline.hasExpired()) {
+            qWarning("The session controller did not stop in time; leaving it to the exit");
+            workerThread->setParent(nullptr);
+            break;
+        }
+    }
+}
+
+void UIWrapper::connectController()
+{
+    connect(hidWrapper, &HidWrapper::s_writeQml, this, &UIWrapper::writeQml, Qt::QueuedConnection);
+    connect(hidWrapper, &HidWrapper::s_setQmlFunctionality, this, &UIWrapper::setQmlFunctionality,
+        Qt::QueuedConnection);
+    connect(hidWrapper, &HidWrapper::s_sortCarListModel, this, &UIWrapper::sortCarListModel,
+        Qt::QueuedConnection);
+    connect(hidWrapper, &HidWrapper::s_message, this, &UIWrapper::message,
+        Qt::BlockingQueuedConnection);
+    connect(hidWrapper, &HidWrapper::s_firmwareDialog, this, &UIWrapper::firmwareDialog,
+        Qt::BlockingQueuedConnection);
+    connect(hidWrapper, &HidWrapper::s_setSettingsListToDefault, this,
+        &UIWrapper::setSettingsListToDefault, Qt::BlockingQueuedConnection);
+    connect(this, &UIWrapper::s_click, hidWrapper, &HidWrapper::click, Qt::QueuedConnection);
+}
+
+QMLView* UIWrapper::mainWindow() const { return mainView; }
+
+QMLView* UIWrapper::tableWindow() const { return tableView; }
+
+quint8 UIWrapper::currentMode() const { return mode; }
+
+void UIWrapper::setCursorSource(std::function<QPoint()> source)
+{
+    cursorPosition = std::move(source);
+}
+
+// --- Windows -------------------------------------------------------------------------------
+
+void UIWrapper::loadQml(bool show, quint8 m)
+{
+    if (m == StartMode)
+        buildMainWindow(show);
+    else if (m == LoadInfoMode && show)
+        openTableWindow();
+    else if (m == LoadMainMode && show)
+        returnToMainWindow();
+    mode = m;
+}
+
+QMLView* UIWrapper::createView(bool maximisable)
+{
+    auto* view = new QMLView();
+    // A transparent clear colour over an alpha channel lets the screens draw their own shape.
+    QSurfaceFormat format = view->format();
+    format.setAlphaBufferSize(8);
+    view->setFormat(format);
+    view->setColor(Qt::transparent);
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint;
+    if (maximisable)
+        flags |= Qt::WindowMaximizeButtonHint;
+    view->setFlags(flags);
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->rootContext()->setContextProperty(QStringLiteral("form"), this);
+    view->rootContext()->setContextProperty(QStringLiteral("qml"), hidWrapper);
+    return view;
+}
+
+void UIWrapper::buildMainWindow(bool show)
+{
+    // The main window is built once; asking again only brings it back.
+    if (!mainView) {
+        mainView = createView(false);
+        QQmlContext* context = mainView->rootContext();
+        context->setContextProperty(
+            QStringLiteral("settingsListModel"), QVariant::fromValue(*settingsList));
+        context->setContextProperty(QStringLiteral("carListModel"), carProxyModel);
+        mainView->setSource(screenFolder.resolved(QUrl(QStringLiteral("main.qml"))));
+        mainView->setTitle(windowTitle);
+        if (show)
+            createMainShortcuts(mainView);
+    }
+    if (show)
+        showView(mainView);
+}
+
+void UIWrapper::openTableWindow()
+{
+    released(TypeDrag);
+    if (!tableView) {
+        tableView = createView(true);
+        tableView->setMinimumSize(QSize(tableMinimumWidth, tableMinimumHeight));
+        QQmlContext* context = tableView->rootContext();
+        context->setContextProperty(
+            QStringLiteral("tableStatusListModel"), QVariant::fromValue(tableStatusList));
+        context->setContextProperty(
+            QStringLiteral("tableControlListModel"), QVariant::fromValue(tableControlList));
+        context->setContextProperty(QStringLiteral("carListModel"), carProxyModel);
+        tableView->setSource(screenFolder.resolved(QUrl(QStringLiteral("table.qml"))));
+        tableView->setTitle(windowTitle);
+        createTableShortcuts(tableView);
+    }
+    mainView->hide();
+    showView(tableView);
+}
+
+void UIWrapper::returnToMainWindow()
+{
+    if (tableView) {
+        tableView->hide();
+        tableView->deleteLater();
+        tableView = nullptr;
+    }
+    mainView->show();
+    mainView->requestActivate();
+}
+
+void UIWrapper::showView(QMLView* view)
+{
+    view->show();
+    if (!transparencyOk)
+        emit s_noTransparent();
+    view->requestActivate();
+}
+
+void UIWrapper::createMainShortcuts(QMLView* view)
+{
+    addShortcut(view, QKeySequence::MoveToPreviousPage, &UIWrapper::s_pageUp);
+    addShortcut(view, QKeySequence::MoveToNextPage, &UIWrapper::s_pageDown);
+    addShortcut(view, Qt::Key_Home, &UIWrapper::s_home);
+    addShortcut(view, Qt::Key_End, &UIWrapper::s_end);
+    addShortcut(view, Qt::Key_F1, &UIWrapper::s_help);
+}
+
+void UIWrapper::createTableShortcuts(QMLView* view)
+{
+    addShortcut(view, QKeySequence::MoveToPreviousPage, &UIWrapper::s_pageUp);
+    addShortcut(view, QKeySequence::MoveToNextPage, &UIWrapper::s_pageDown);
+    addShortcut(view, Qt::Key_Up, &UIWrapper::s_upArrow);
+    addShortcut(view, Qt::Key_Down, &UIWrapper::s_downArrow);
+    addShortcut(view, Qt::Key_Right, &UIWrapper::s_rightArrow);
+    addShortcut(view, Qt::Key_Left, &UIWrapper::s_leftArrow);
+    addShortcut(view, Qt::Key_Tab, &UIWrapper::s_tab);
+    addShortcut(view, Qt::Key_Home, &UIWrapper::s_home);
+    addShortcut(view, Qt::Key_End, &UIWrapper::s_end);
+    addShortcut(view, Qt::Key_F1, &UIWrapper::s_help);
+}
+
+void UIWrapper::addShortcut(QMLView* view, const QKeySequence& keys, void (UIWrapper::*signal)())
+{
+    auto* shortcuts = view->findChild<WindowShortcuts*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!shortcuts)
+        shortcuts = new WindowShortcuts(view);
+    shortcuts->add(keys, [this, signal] { emit(this->*signal)(); });
+}
+
+QMLView* UIWrapper::currentWindow() const
+{
+    if (mode == StartMode || mode == LoadMainMode)
+        return mainView;
+    if (mode == LoadInfoMode)
+        return tableView;
+    return nullptr;
+}
+
+void UIWrapper::hide()
+{
+    if (QMLView* window = currentWindow())
+        window->showMinimized();
+}
+
+void UIWrapper::maximize()
+{
+    if (QMLView* window = currentWindow())
+        window->showMaximized();
+}
+
+void UIWrapper::showNormal()
+{
+    if (QMLView* window = currentWindow())
+        window->showNormal();
+}
+
+bool UIWrapper::isMaximized()
+{
+    QMLView* window = currentWindow();
+    return window && window->windowStates().testFlag(Qt::WindowMaximized);
+}
+
+void UIWrapper::resize(int width, int height) { resize(StartMode, width, height); }
+
+void UIWrapper::resize(quint8 window, int width, int height)
+{
+    QMLView* view = window == TypeDrag ? mainView : window == TypeResize ? tableView : nullptr;
+    if (!view)
+        return;
+    // The table window never gets smaller than its minimum, whatever the cursor asks for.
+    view->resize(QSize(width, height).expandedTo(view->minimumSize()));
+}
+
+// --- Dragging and resizing -----------------------------------------------------------------
+
+void UIWrapper::pressed(quint8 kind, quint32 x, quint32 y)
+{
+    if (kind == TypeDrag) {
+        dragOffset = QPoint(int(x), int(y));
+        dragTimer->start();
+    } else if (kind == TypeResize) {
+        dragOffset = cursorPosition() - QPoint(int(x), int(y));
+        resizeTimer->start();
+    }
+}
+
+void UIWrapper::released(quint8 kind)
+{
+    if (kind == TypeDrag && dragTimer)
+        dragTimer->stop();
+    else if (kind == TypeResize && resizeTimer)
+        resizeTimer->stop();
+}
+
+void UIWrapper::drag() { move(dragOffset.x(), dragOffset.y()); }
+
+void UIWrapper::move(qint32 x, qint32 y)
+{
+    const QPoint cursor = cursorPosition();
+    if (cursor == lastCursorPos)
+        return;
+    if (QMLView* window = currentWindow())
+        window->setPosition(cursor - QPoint(x, y));
+    lastCursorPos = cursor;
+}
+
+void UIWrapper::resizeOnDrag()
+{
+    const QPoint cursor = cursorPosition();
+    if (cursor == lastCursorPos)
+        return;
+    const QPoint size = cursor - dragOffset;
+    resize(TypeResize, size.x(), size.y());
+    lastCursorPos = cursor;
+}
+
+void UIWrapper::setInitial()
+{
+    dragOffset = QPoint(0, 0);
+    dragTimer = new QTimer(this);
+    dragTimer->setInterval(tickInterval);
+    connect(dragTimer, &QTimer::timeout, this, &UIWrapper::drag);
+    resizeTimer = new QTimer(this);
+    resizeTimer->setInterval(tickInterval);
+    connect(resizeTimer, &QTimer::timeout, this, &UIWrapper::resizeOnDrag);
+}
+
+void UIWrapper::createConnections() { connect(this, &UIWrapper::s_help, this, &UIWrapper::help); }
+
+// --- Operations for the screens ------------------------------------------------------------
+
+bool UIWrapper::help()
+{
+    const QString document = findHelpDocument();
+    return !document.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(document));
+}
+
+void UIWrapper::click(quint8 code) { emit s_click(code); }
+
+void UIWrapper::quit() { QCoreApplication::quit(); }
+
+QString UIWrapper::getVersion() { return QStringLiteral("1.2.4494"); }
+
+QString UIWrapper::getFileDescription()
+{
+    return QStringLiteral("Программатор Tarsvind CAN Телематика");
+}
+
+QString UIWrapper::getCopyright() { return QStringLiteral("© 2026 Tarsvind"); }
+
+QString UIWrapper::getCompanyDomain() { return QStringLiteral("tarsvind.example"); }
+
+void UIWrapper::sortCarListModel() { carProxyModel->sort(0, Qt::AscendingOrder); }
+
+// --- Requests of the session controller ----------------------------------------------------
+
+QQuickItem* UIWrapper::findMainItem(const QString& object) const
+{
+    QQuickItem* root = mainView ? mainView->rootObject() : nullptr;
+    return root ? root->findChild<QQuickItem*>(object) : nullptr;
+}
+
+QVariant UIWrapper::readQml(QString object, QString property)
+{
+    QQuickItem* item = findMainItem(object);
+    return item ? QQmlProperty(item, property).read() : QVariant();
+}
+
+void UIWrapper::writeQml(QString object, QString property, QVariant value)
+{
+    if (QQuickItem* item = findMainItem(object))
+        QQmlProperty(item, property).write(value);
+}
+
+void UIWrapper::appendQml(QString object, QString property, QString text)
+{
+    QQuickItem* item = findMainItem(object);
+    if (!item)
+        return;
+    QQmlProperty target(item, property);
+    if (target.isValid())
+        target.write(target.read().toString() + text);
+}
+
+void UIWrapper::setQmlFunctionality(quint8 functionality)
+{
+    if (QQuickItem* root = mainView ? mainView->rootObject() : nullptr)
+        QMetaObject::invokeMethod(
+            root, "setFunctionality", Q_ARG(QVariant, QVariant(int(functionality))));
+}
+
+void UIWrapper::message(quint8 type, QString text, QString infText)
+{
+    released(TypeDrag);
+    QMessageBox box;
+    box.setText(text);
+    box.setInformativeText(infText);
+    switch (type) {
+    case 1:
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(tr("Внимание!"));
+        break;
+    case 2:
+        box.setIcon(QMessageBox::Critical);
+        box.setWindowTitle(tr("Ошибка!"));
+        break;
+    case 3:
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(tr("Ошибка!"));
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.button(QMessageBox::Cancel)->setText(tr("Отмена"));
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        box.setWindowTitle(tr("Сообщение"));
+        break;
+    }
+    const int answer = box.exec();
+    if (type == 3)
+        hidWrapper->setMessageAnswer(answer);
+}
+
+void UIWrapper::firmwareDialog()
+{
+    released(TypeDrag);
+    const QString path = QFileDialog::getOpenFileName(nullptr, tr("Выбор файла прошивки"),
+        QStringLiteral("firmware/"), tr("Файлы прошивки (*.bin)"));
+    hidWrapper->setFileName(path);
+}
+
+void UIWrapper::setSettingsListToDefault()
+{
+    FeatureLists::resetToDefaults(*settingsList, settingsDefaults);
+}
+
+void UIWrapper::setInitialQml()
+{
+    transparencyOk = true;
+    settingsDefaults = FeatureLists::settingsDefaults();
+    settingsList = FeatureLists::createSettingsList(this);
+    carModel = new ListModel();
+    hidWrapper->setSettings(settingsList, carModel);
+    tableStatusList = FeatureLists::statusNames();
+    tableControlList = FeatureLists::controlNames();
+    carProxyModel = new ListProxyModel();
+    FeatureLists::configureProxy(*carProxyModel, carModel);
+}
+
+void UIWrapper::delay(quint32 msecs) { QThread::msleep(msecs); }

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+#include <functional>
+
+class HidWrapper;
+class ListModel;
+class ListProxyModel;
+class QMLView;
+class QQuickItem;
+class QKeySequence;
+class QThread;
+class QTimer;
+
+// The one object between the QML screens and the rest of the program. It owns both windows,
+// the lists the screens show and the session controller with its thread; it offers the screens
+// their native operations (context property "form") and carries out on the GUI thread what the
+// controller may not do itself: writing screen properties, message boxes, the firmware file
+// dialog and resetting the settings list.
+class UIWrapper : public QObject {
+    Q_OBJECT
+
+public:
+    // Window modes of loadQml, as the screens name them.
+    enum Mode : quint8 { StartMode = 1, LoadInfoMode = 2, LoadMainMode = 3 };
+    // What pressed()/released() start and stop.
+    enum DragKind : quint8 { TypeDrag = 1, TypeResize = 2 };
+
+    static const QString windowTitle;
+    static const QUrl defaultScreens;
+
+    // `screens` is the folder holding main.qml and table.qml.
+    explicit UIWrapper(QObject* parent = nullptr, const QUrl& screens = defaultScreens);
+    ~UIWrapper() override;
+
+    QMLView* mainWindow() const;
+    QMLView* tableWindow() const;
+    quint8 currentMode() const;
+    // Where the drag and resize ticks read the global cursor position; QCursor::pos() unless
+    // replaced.
+    void setCursorSource(std::function<QPoint()> source);
+
+signals:
+    void s_noTransparent();
+    void s_click(quint8 code);
+    void s_pageUp();
+    void s_pageDown();
+    void s_upArrow();
+    void s_downArrow();
+    void s_rightArrow();
+    void s_leftArrow();
+    void s_tab();
+    void s_home();
+    void s_end();
+    void s_help();
+
+public slots:
+    void loadQml(bool show, quint8 m);
+    bool help();
+    void hide();
+    void maximize();
+    void showNormal();
+    bool isMaximized();
+    void pressed(quint8 kind, quint32 x, quint32 y);
+    void released(quint8 kind);
+    void click(quint8 code);
+    void quit();
+    void resize(int width, int height);
+    QString getVersion();
+    QString getFileDescription();
+    QString getCopyright();
+    QString getCompanyDomain();
+    void sortCarListModel();
+
+private slots:
+    QVariant readQml(QString object, QString property);
+    void setQmlFunctionality(quint8 functionality);
+    void writeQml(QString object, QString property, QVariant value);
+    void appendQml(QString object, QString property, QString text);
+    void firmwareDialog();
+    void setSettingsListToDefault();
+    void setInitial();
+    void setInitialQml();
+    void createConnections();
+    void message(quint8 type, QString text, QString infText);
+    void resize(quint8 window, int width, int height);
+    void drag();
+    void resizeOnDrag();
+    void move(qint32 x, qint32 y);
+    void delay(quint32 msecs);
+
+private:
+    void connectController();
+    QMLView* createView(bool maximisable);
+    void buildMainWindow(bool show);
+    void openTableWindow();
+    void returnToMainWindow();
+    void showView(QMLView* view);
+    void createMainShortcuts(QMLView* view);
+    void createTableShortcuts(QMLView* view);
+    void addShortcut(QMLView* view, const QKeySequence& keys, void (UIWrapper::*signal)());
+    QMLView* currentWindow() const;
+    QQuickItem* findMainItem(const QString& object) const;
+    void stopController();
+
+    QMLView* mainView = nullptr;
+    QMLView* tableView = nullptr;
+    HidWrapper* hidWrapper = nullptr;
+    QThread* workerThread = nullptr;
+    bool transparencyOk = false;
+    quint8 mode = 0;
+    ListModel* carModel = nullptr;
+    ListProxyModel* carProxyModel = nullptr;
+    QObjectList* settingsList = nullptr;
+    QStringList tableStatusList;
+    QStringList tableControlList;
+    QList<quint8> settingsDefaults;
+    QTimer* dragTimer = nullptr;
+    QTimer* resizeTimer = nullptr;
+    QPoint dragOffset;
+    QPoint lastCursorPos;
+
+    QUrl screenFolder;
+    std::function<QPoint()> cursorPosition;
+};
