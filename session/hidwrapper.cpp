@@ -341,6 +341,9 @@ void HidWrapper::receiveResult(Result r)
     switch (r.cmd) {
     case DoneSettingsLoaded:
         takeSettings(r);
+        // Also when the checked row did not change (no car before, no car now): the enabling
+        // must follow the cars of this read.
+        setSettingsListItemsEnabled();
         emit s_sortCarListModel();
         emit s_settings();
         break;
@@ -467,9 +470,6 @@ void HidWrapper::takeSettings(const Result& r)
     settingsReloadNeeded = false;
     if (chosen.isEmpty())
         showNoCar();
-    // Also when the checked row did not change (no car before, no car now): the enabling must
-    // follow the cars of this read.
-    setSettingsListItemsEnabled();
 }
 
 void HidWrapper::showNoCar()
