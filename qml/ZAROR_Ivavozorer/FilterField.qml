@@ -1,0 +1,49 @@
+import QtQuick
+import "defines.js" as Defines
+
+// The car-name filter of both screens. While empty and unfocused it shows the placeholder; the
+// placeholder is never handed to the model as a filter. `edited` tells whether the text is the
+// user's own.
+TextInput {
+    id: field
+
+    // The sorting, filtering car model the field filters.
+    property var filterModel: null
+    property bool edited: false
+
+    // Hands the field's current filter to the model again, for a model that another screen may
+    // have filtered meanwhile.
+    function applyFilter() {
+        if (filterModel)
+            filterModel.setFilterFixedString(edited ? text : "");
+    }
+
+    text: Defines.FIRST_CHANGE_TEXT
+    verticalAlignment: TextInput.AlignVCenter
+    clip: true
+    selectByMouse: true
+    color: edited ? "#3c3c3c" : "#9a9a9a"
+    selectionColor: "#2b7cca"
+    font.family: Defines.FONT_FAMILY
+    font.italic: !edited
+    onActiveFocusChanged: {
+        if (activeFocus && !edited) {
+            edited = true;
+            text = "";
+        } else if (!activeFocus && text === "") {
+            // Marked first, so that the placeholder arriving next filters by nothing.
+            edited = false;
+            text = Defines.FIRST_CHANGE_TEXT;
+        }
+    }
+    onTextChanged: {
+        if (!filterModel)
+            return;
+        if (!edited) {
+            filterModel.setFilterFixedString("");
+        } else {
+            filterModel.setFilterFixedString(text);
+            filterModel.resetModel();
+        }
+    }
+}
