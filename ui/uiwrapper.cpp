@@ -6,6 +6,7 @@
 #include "listproxymodel.h"
 #include "qmlview.h"
 #include "qtvtcursorshapearea.h"
+#include "screensignalrelay.h"
 #include "windowshortcuts.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,7 @@ UIWrapper::UIWrapper(QObject* parent, const QUrl& screens)
     QtvtCursorShapeArea::registerQmlType();
     workerThread = new QThread(this);
     hidWrapper = new HidWrapper();
+    screenSignals = new ScreenSignalRelay(hidWrapper, this);
     connectController();
     setInitialQml();
     loadQml(true, StartMode);
@@ -94,6 +96,7 @@ void UIWrapper::stopController()
 {
     hidWrapper->quit();
     disconnect(hidWrapper, nullptr, this, nullptr);
+    disconnect(hidWrapper, nullptr, screenSignals, nullptr);
     hidWrapper->deleteLater(); // carried out by its thread as it finishes
     workerThread->quit();
     QDeadlineTimer deadline(controllerStopLimit);
@@ -162,7 +165,7 @@ QMLView* UIWrapper::createView(bool maximisable)
     view->setFlags(flags);
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->rootContext()->setContextProperty(QStringLiteral("form"), this);
-    view->rootContext()->setContextProperty(QStringLiteral("qml"), hidWrapper);
+    view->rootContext()->setContextProperty(QStringLiteral("qml"), screenSignals);
     return view;
 }
 

@@ -14,6 +14,7 @@ class HidWrapper;
 class ListModel;
 class ListProxyModel;
 class QMLView;
+class ScreenSignalRelay;
 class QQuickItem;
 class QKeySequence;
 class QThread;
@@ -113,6 +114,7 @@ private:
     QMLView* mainView = nullptr;
     QMLView* tableView = nullptr;
     HidWrapper* hidWrapper = nullptr;
+    ScreenSignalRelay* screenSignals = nullptr; // the controller as the screens see it
     QThread* workerThread = nullptr;
     bool transparencyOk = false;
     quint8 mode = 0;

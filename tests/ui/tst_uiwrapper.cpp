@@ -110,6 +110,15 @@ QUrl fixtureScreens()
 
 } // namespace
 
+// Notes the thread a QML handler runs in.
+class ThreadProbe : public QObject {
+    Q_OBJECT
+public:
+    QList<QThread*> threads;
+public slots:
+    void note() { threads << QThread::currentThread(); }
+};
+
 class TestUIWrapper : public QObject {
     Q_OBJECT
 
@@ -124,6 +133,7 @@ private slots:
     void loadQmlWithoutShowOnlyChangesTheMode();
     void isMaximizedFollowsTheMode();
     void closeRequestReachesTheScreen();
+    void screensHearTheControllerOnTheGuiThread();
     void messageBoxes_data();
     void messageBoxes();
     void propertyAccess_data();
@@ -250,6 +260,18 @@ void TestUIWrapper::closeRequestReachesTheScreen()
     main->close();
     QVERIFY(main->isVisible());
     QCOMPARE(main->rootObject()->property("closeRequests").toInt(), 1);
+}
+
+void TestUIWrapper::screensHearTheControllerOnTheGuiThread()
+{
+    ThreadProbe probe;
+    bridge->mainWindow()->rootContext()->setContextProperty("probe", &probe);
+    QCOMPARE(
+        bridge->mainWindow()->rootContext()->contextProperty("qml").value<QObject*>()->thread(),
+        QThread::currentThread());
+    SimBus::instance().plugNew();
+    QTRY_COMPARE_WITH_TIMEOUT(probe.threads.size(), 1, 5000);
+    QCOMPARE(probe.threads.first(), QThread::currentThread());
 }
 
 void TestUIWrapper::messageBoxes_data()

@@ -22,6 +22,15 @@ Item {
     Item { objectName: "btnSaveFirmware"; property int percents: 0 }
     CursorShapeArea { anchors.fill: parent; cursorShape: Qt.OpenHandCursor }
 
+    // Reports where the controller's signals are handled, when the test provides a probe.
+    Connections {
+        target: qml
+        function onS_connect() {
+            if (typeof probe !== "undefined")
+                probe.note()
+        }
+    }
+
     Connections {
         target: view
         function onS_close() { root.closeRequests++ }

@@ -1,0 +1,18 @@
+#include "screensignalrelay.h"
+
+#include "hidwrapper.h"
+
+ScreenSignalRelay::ScreenSignalRelay(HidWrapper* controller, QObject* parent)
+    : QObject(parent)
+{
+    const auto relay = [this, controller](auto from, auto to) {
+        connect(controller, from, this, to, Qt::QueuedConnection);
+    };
+    relay(&HidWrapper::s_connect, &ScreenSignalRelay::s_connect);
+    relay(&HidWrapper::s_disconnect, &ScreenSignalRelay::s_disconnect);
+    relay(&HidWrapper::s_settings, &ScreenSignalRelay::s_settings);
+    relay(&HidWrapper::s_svSettings, &ScreenSignalRelay::s_svSettings);
+    relay(&HidWrapper::s_firmware, &ScreenSignalRelay::s_firmware);
+    relay(&HidWrapper::s_ldFirmware, &ScreenSignalRelay::s_ldFirmware);
+    relay(&HidWrapper::s_svFirmware, &ScreenSignalRelay::s_svFirmware);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+class HidWrapper;
+
+// The session controller as the screens see it (context property "qml"). The controller lives
+// in its own thread, and QML runs the handlers of a signal in the thread of the object that
+// sent it, so the screens would otherwise change their items from the controller's thread.
+// This relay lives on the GUI thread and repeats the controller's screen signals there.
+class ScreenSignalRelay : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ScreenSignalRelay(HidWrapper* controller, QObject* parent = nullptr);
+
+signals:
+    void s_connect();
+    void s_disconnect();
+    void s_settings();
+    void s_svSettings();
+    void s_firmware();
+    void s_ldFirmware();
+    void s_svFirmware();
+};
