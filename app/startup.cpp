@@ -1,0 +1,29 @@
+#include "startup.h"
+
+#include "singleinstanceguard.h"
+#include "uiwrapper.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int StartUp::run(QApplication& app, const std::function<void()>& beforeBridge)
+{
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/appicon.ico")));
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+
+    SingleInstanceGuard guard = SingleInstanceGuard::forThisUser();
+    const SingleInstanceGuard::Outcome outcome = guard.acquire();
+    if (outcome != SingleInstanceGuard::Outcome::Acquired) {
+        SingleInstanceGuard::showRefusal(outcome);
+        return 0;
+    }
+    if (beforeBridge)
+        beforeBridge();
+
+    int exitCode = 0;
+    {
+        UIWrapper bridge;
+        exitCode = app.exec();
+    } // the bridge stops the controller and its thread before the lock is let go
+    return exitCode;
+}
