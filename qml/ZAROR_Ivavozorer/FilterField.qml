@@ -10,6 +10,8 @@ TextInput {
     // The sorting, filtering car model the field filters.
     property var filterModel: null
     property bool edited: false
+    property color textColor: "#ffffff"
+    property color placeholderColor: "#6f849a"
 
     // Hands the field's current filter to the model again, for a model that another screen may
     // have filtered meanwhile.
@@ -22,7 +24,7 @@ TextInput {
     verticalAlignment: TextInput.AlignVCenter
     clip: true
     selectByMouse: true
-    color: edited ? "#3c3c3c" : "#9a9a9a"
+    color: edited ? textColor : placeholderColor
     selectionColor: "#2b7cca"
     font.family: Defines.FONT_FAMILY
     font.italic: !edited

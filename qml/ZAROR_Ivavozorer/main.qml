@@ -305,7 +305,7 @@ Item {
             y: 14
             width: 230
             text: root.rightPage === "Firmware" ? root.firmwareHeader : "Настройки"
-            color: "#1863ad"
+            color: "#ffffff"
             elide: Text.ElideRight
             font.family: Defines.FONT_FAMILY
             font.weight: Font.DemiBold
@@ -341,8 +341,8 @@ Item {
                 width: 240
                 height: 60
                 radius: 2
-                color: "#ffffff"
-                border.color: "#c8c8c8"
+                color: "#101923"
+                border.color: "#2f4862"
 
                 Flickable {
                     id: fileNameFlick
@@ -362,7 +362,7 @@ Item {
                         width: fileNameFlick.width
                         text: " "
                         wrapMode: Text.WordWrap
-                        color: "#3c3c3c"
+                        color: "#dde6ef"
                         font.family: Defines.FONT_FAMILY
                         font.pixelSize: 13
                     }
@@ -432,11 +432,11 @@ Item {
 
                 x: 20
                 y: root.carListOpen ? 14 : 52
-                width: 250
+                width: 228
                 height: 26
                 radius: 2
-                color: "#ffffff"
-                border.color: filterField.activeFocus ? "#2b7cca" : "#c8c8c8"
+                color: "#101923"
+                border.color: filterField.activeFocus ? "#3287dc" : "#2f4862"
 
                 Behavior on y  {
                     NumberAnimation {
@@ -477,8 +477,8 @@ Item {
                     width: 235
                     height: parent.height
                     radius: 2
-                    color: "#ffffff"
-                    border.color: carFieldArea.containsMouse || root.carListOpen ? "#2b7cca" : "#c8c8c8"
+                    color: "#101923"
+                    border.color: carFieldArea.containsMouse || root.carListOpen ? "#3287dc" : "#2f4862"
 
                     Text {
                         id: carForeground
@@ -491,7 +491,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         text: " "
                         elide: Text.ElideRight
-                        color: "#3c3c3c"
+                        color: "#ffffff"
                         font.family: Defines.FONT_FAMILY
                         font.pixelSize: 13
                     }
@@ -559,8 +559,8 @@ Item {
                 width: 300
                 height: 188
                 radius: 2
-                color: "#ffffff"
-                border.color: "#c8c8c8"
+                color: "#101923"
+                border.color: "#2f4862"
                 visible: root.carChosen
                 enabled: root.carChosen
 
@@ -591,8 +591,8 @@ Item {
                             width: 18
                             height: 18
                             radius: 2
-                            color: "#ffffff"
-                            border.color: modelData.checked ? "#1863ad" : "#a7a7a7"
+                            color: "transparent"
+                            border.color: modelData.checked ? "#3287dc" : "#5d7590"
 
                             Image {
                                 objectName: "tick"
@@ -610,7 +610,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             text: modelData.name
                             elide: Text.ElideRight
-                            color: "#3c3c3c"
+                            color: "#dde6ef"
                             font.family: Defines.FONT_FAMILY
                             font.pixelSize: 13
                         }
@@ -620,15 +620,15 @@ Item {
                             anchors.right: parent.right
                             anchors.bottom: parent.bottom
                             height: 1
-                            color: "#ececec"
+                            color: "#1a2836"
                         }
 
                         // Settings the chosen car cannot do are shown but greyed and left alone.
                         Rectangle {
                             objectName: "cover"
                             anchors.fill: parent
-                            color: "#d7d7d7"
-                            opacity: 0.7
+                            color: "#4a5562"
+                            opacity: 0.6
                             visible: !modelData.enabledSettings
                         }
 
@@ -696,8 +696,8 @@ Item {
                 // the fields above move up.
                 height: root.carListOpen ? parent.height - (14 + 34 + modelRow.height + 4) - 16 : 0
                 radius: 2
-                color: "#ffffff"
-                border.color: "#2b7cca"
+                color: "#101923"
+                border.color: "#3287dc"
                 clip: true
                 opacity: root.carListOpen ? 1 : 0
                 visible: opacity > 0
@@ -732,7 +732,7 @@ Item {
                     Keys.onEscapePressed: root.carListOpen = false
 
                     highlight: Rectangle {
-                        color: "#dcebfa"
+                        color: "#1d3d60"
                     }
 
                     delegate: Item {
@@ -753,18 +753,19 @@ Item {
                             width: 8
                             height: 8
                             radius: 4
-                            color: "#1863ad"
+                            color: "#3287dc"
                             visible: carRow.carChecked
                         }
 
                         Text {
-                            x: 26
+                            anchors.left: parent.left
+                            anchors.leftMargin: 26
                             anchors.right: parent.right
                             anchors.rightMargin: 4
                             anchors.verticalCenter: parent.verticalCenter
                             text: carRow.carName
                             elide: Text.ElideRight
-                            color: carRow.carChecked ? "#1863ad" : "#3c3c3c"
+                            color: carRow.carChecked ? "#6fb1f0" : "#dde6ef"
                             font.family: Defines.FONT_FAMILY
                             font.weight: carRow.carChecked ? Font.DemiBold : Font.Normal
                             font.pixelSize: 13
@@ -931,7 +932,7 @@ Item {
                 textFormat: Text.RichText
                 wrapMode: Text.WordWrap
                 text: "<b><font size=\"4\">О программе:</font></b><br>" + form.getFileDescription()
-                color: "#3c3c3c"
+                color: "#c8d4e0"
                 font.family: Defines.FONT_FAMILY
                 font.pixelSize: 13
             }
@@ -945,7 +946,7 @@ Item {
                 textFormat: Text.RichText
                 wrapMode: Text.WordWrap
                 text: "Версия: " + form.getVersion() + "<br>" + form.getCopyright()
-                color: "#3c3c3c"
+                color: "#c8d4e0"
                 font.family: Defines.FONT_FAMILY
                 font.pixelSize: 13
             }
@@ -957,7 +958,7 @@ Item {
                 anchors.top: aboutVersion.bottom
                 anchors.topMargin: 4
                 text: form.getCompanyDomain()
-                color: "#2b7cca"
+                color: "#4a9be8"
                 font.family: Defines.FONT_FAMILY
                 font.pixelSize: 13
                 font.underline: domainArea.containsMouse
@@ -994,9 +995,10 @@ Item {
             }
         }
 
+        // Label above value: the serial number's 21 characters need the panel's whole width.
         Label {
             x: 22
-            y: 310
+            y: 292
             text: "Версия прошивки:"
         }
 
@@ -1004,14 +1006,15 @@ Item {
             id: deviceText
 
             objectName: "deviceText"
-            x: 150
-            y: 310
-            width: 130
+            x: 22
+            y: 309
+            width: 256
+            font.pixelSize: 14
         }
 
         Label {
             x: 22
-            y: 334
+            y: 336
             text: "Серийный номер:"
         }
 
@@ -1019,9 +1022,10 @@ Item {
             id: serialText
 
             objectName: "serialText"
-            x: 150
-            y: 334
-            width: 130
+            x: 22
+            y: 353
+            width: 256
+            font.pixelSize: 14
         }
     }
 
@@ -1198,7 +1202,7 @@ Item {
     }
 
     component Label: Text {
-        color: "#5a5a5a"
+        color: "#8aa0b8"
         font.family: Defines.FONT_FAMILY
         font.pixelSize: 13
     }
@@ -1206,7 +1210,7 @@ Item {
     component Value: Text {
         text: " "
         elide: Text.ElideRight
-        color: "#1f1f1f"
+        color: "#ffffff"
         font.family: Defines.FONT_FAMILY
         font.weight: Font.DemiBold
         font.pixelSize: 13

@@ -29,6 +29,25 @@ Item {
         return current ? "#d7d7d7" : "#efefef";
     }
 
+    // The database's comment on a function is shown while the mouse rests on its cell.
+    function showComment(row, x, y) {
+        const column = Math.floor((x - nameWidth - 1) / (cellWidth + 1));
+        const comment = x > nameWidth && column < columnCount && row.comments ? row.comments[column] : "";
+        if (!comment || carTable.moving) {
+            hideComment();
+            return;
+        }
+        const point = row.mapToItem(root, x, y);
+        commentTip.text = String(comment);
+        commentTip.x = Math.max(4, Math.min(point.x + 12, width - commentTip.width - 4));
+        commentTip.y = point.y + 20 + commentTip.height < height ? point.y + 20 : point.y - commentTip.height - 8;
+        commentTip.visible = true;
+    }
+
+    function hideComment() {
+        commentTip.visible = false;
+    }
+
     function listPage() {
         return Math.max(1, Math.floor(carTable.height / rowHeight) - 1);
     }
@@ -44,6 +63,7 @@ Item {
     width: 800
     height: 600
     opacity: 0
+    onStateChanged: hideComment()
     Component.onCompleted: {
         // The table starts unfiltered whatever the main screen's filter was, so the count below
         // is the whole database.
@@ -199,7 +219,7 @@ Item {
         height: 20
         horizontalAlignment: Text.AlignRight
         verticalAlignment: Text.AlignVCenter
-        color: "#3c3c3c"
+        color: "#c8d4e0"
         font.family: Defines.FONT_FAMILY
         font.pixelSize: 13
     }
@@ -299,7 +319,7 @@ Item {
         y: 86
         width: parent.width - 8
         height: parent.height - y - 18
-        color: "#ffffff"
+        color: "#0e1620"
         radius: 2
 
         Row {
@@ -330,7 +350,7 @@ Item {
                     anchors.margins: 6
                     height: 20
                     radius: 2
-                    color: "#ffffff"
+                    color: "#101923"
 
                     FilterField {
                         id: filterField
@@ -401,6 +421,7 @@ Item {
             focus: true
             boundsBehavior: Flickable.StopAtBounds
             model: carListModel
+            onMovingChanged: root.hideComment()
             highlightMoveDuration: 200
             highlightMoveVelocity: -1
             highlightResizeDuration: 0
@@ -459,9 +480,10 @@ Item {
                             maximumLineCount: 2
                             elide: Text.ElideRight
                             verticalAlignment: Text.AlignVCenter
+                            lineHeight: 0.9
                             color: carRow.current ? "#ffffff" : "#3c3c3c"
                             font.family: Defines.FONT_FAMILY
-                            font.pixelSize: 13
+                            font.pixelSize: 12
                         }
                     }
 
@@ -491,6 +513,10 @@ Item {
 
                 MouseArea {
                     anchors.fill: parent
+                    hoverEnabled: true
+                    onPositionChanged: mouse => root.showComment(carRow, mouse.x, mouse.y)
+                    onEntered: root.showComment(carRow, mouseX, mouseY)
+                    onExited: root.hideComment()
                     onPressedChanged: carTable.rowPressed = pressed
                     onClicked: {
                         root.focusList();
@@ -513,6 +539,39 @@ Item {
             height: carTable.height - 4
             flickable: carTable
             visible: pageSize < 1
+        }
+    }
+
+    Rectangle {
+        id: commentTip
+
+        property alias text: commentText.text
+
+        objectName: "commentTip"
+        visible: false
+        width: commentText.width + 16
+        height: commentText.height + 10
+        radius: 3
+        color: "#fdfbe6"
+        border.color: "#a8a27a"
+
+        Text {
+            id: commentText
+
+            x: 8
+            y: 5
+            width: Math.min(Math.ceil(commentMetrics.advanceWidth) + 1, 300)
+            wrapMode: Text.Wrap
+            color: "#3c3c3c"
+            font.family: Defines.FONT_FAMILY
+            font.pixelSize: 12
+        }
+
+        TextMetrics {
+            id: commentMetrics
+
+            font: commentText.font
+            text: commentText.text
         }
     }
 
@@ -610,7 +669,7 @@ Item {
         width: 200
         height: 40
         radius: 3
-        color: tabArea.containsMouse ? "#e4e4e4" : "#d7d7d7"
+        color: tabArea.containsMouse ? "#2a4058" : "#22344a"
 
         Text {
             width: parent.width
@@ -618,7 +677,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             text: tab.text
-            color: "#3c3c3c"
+            color: "#c8d4e0"
             font.family: Defines.FONT_FAMILY
             font.weight: Font.DemiBold
             font.pixelSize: 14

@@ -229,6 +229,22 @@ Item {
             tryVerify(() => Qt.colorEqual(otherCell.color, data.current), 1000);
         }
 
+        function test_commentShownOnHover() {
+            showTable([{
+                        "name": "A",
+                        "number": 1,
+                        "checked": true,
+                        "status": [1, 0, 0, 0, 0, 0, 0],
+                        "statusComment": ["", "", "только с ключом", "", "", "", ""]
+                    }]);
+            const tip = item("commentTip");
+            mouseMove(item("cell_0_2"), 10, 10);
+            tryVerify(() => tip.visible);
+            compare(tip.text, "только с ключом");
+            mouseMove(item("cell_0_1"), 10, 10);
+            verify(!tip.visible);
+        }
+
         function test_corner_data() {
             return [{
                     "tag": "upper-left half",
