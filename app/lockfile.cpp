@@ -97,6 +97,8 @@ QString LockFile::privateDirectory(const QString& preferred, const QString& temp
 {
     if (!preferred.isEmpty() && isPrivateDirectory(QFile::encodeName(preferred)))
         return preferred;
+    if (tempDirectory.isEmpty())
+        return QString();
     const QString own
         = QDir(tempDirectory)
               .absoluteFilePath(

@@ -14,7 +14,11 @@ SingleInstanceGuard::SingleInstanceGuard(const QString& lockPath, const QString&
 
 SingleInstanceGuard SingleInstanceGuard::forThisUser()
 {
-    return SingleInstanceGuard(QDir(QDir::tempPath()).absoluteFilePath(lockFileName),
+    // A temporary directory that does not exist comes back empty; the lock path is then empty
+    // too, which fails to open, rather than a file in the working directory.
+    const QString temp = QDir::tempPath();
+    return SingleInstanceGuard(
+        temp.isEmpty() ? QString() : QDir(temp).absoluteFilePath(lockFileName),
         qEnvironmentVariable("XDG_RUNTIME_DIR"));
 }
 
