@@ -9,6 +9,10 @@
 
 #include <QThread>
 
+namespace {
+constexpr quint8 FirmwareWriteProgress = 3; // the progress kind of the firmware write
+}
+
 Loader::Loader(QObject* parent)
     : QObject(parent)
     , crcCalculator(new CRCCalculator(this))
@@ -50,7 +54,8 @@ void Loader::loadFirmware(QString fileName)
 
 void Loader::saveFirmware(hid_device* device, QString fileName)
 {
-    FirmwareWriter writer(transport, [this](qint32 percent) { emit s_getPercents(3, percent); });
+    FirmwareWriter writer(
+        transport, [this](qint32 percent) { emit s_getPercents(FirmwareWriteProgress, percent); });
     emit s_getResult(writer.write(device, fileName, firmwareImage));
 }
 

@@ -56,7 +56,10 @@ void tst_LoaderOperations::init()
 {
     module = SimBus::instance().plugNew();
     module->setSettingsPage(ScenarioBuilder::settingsPage(250, { true }));
-    ScenarioBuilder::installCarDatabase(*module, { ScenarioBuilder::carRecord(workedText) });
+    // The second record's name holds "И" (D0 98), which must reach the receiver intact.
+    ScenarioBuilder::installCarDatabase(*module,
+        { ScenarioBuilder::carRecord(workedText),
+            ScenarioBuilder::carRecord(QStringLiteral("0300;\nИж Юпитер\n02\n01\n").toUtf8()) });
     device = hid_open(Protocol::UsbVendorId, Protocol::UsbProductId, nullptr);
     QVERIFY(device);
     QCOMPARE(hid_set_nonblocking(device, 1), 0);
@@ -121,7 +124,8 @@ void tst_LoaderOperations::loadSettingsInWorkerThread()
     thread.quit();
     QVERIFY(thread.wait(5000));
 
-    QCOMPARE(arrivals, QStringList({ "Alpha", "Gamma", "result" }));
+    QCOMPARE(arrivals,
+        QStringList({ "Alpha", "Gamma", QStringLiteral("Иж Юпитер"), QStringLiteral("result") }));
     QCOMPARE(results[0].error, 0);
     QCOMPARE(results[0].cmd, quint8(DoneSettingsLoaded));
     QCOMPARE(
@@ -133,7 +137,7 @@ void tst_LoaderOperations::loadSettingsSignals_data()
     QTest::addColumn<quint8>("mode");
     QTest::addColumn<int>("groups");
     QTest::addColumn<int>("results");
-    QTest::newRow("database only") << quint8(2) << 2 << 1;
+    QTest::newRow("database only") << quint8(2) << 3 << 1;
     QTest::newRow("probe: silent on success") << quint8(8) << 0 << 0;
 }
 
