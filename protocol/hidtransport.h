@@ -2,7 +2,13 @@
 
 #include "result.h"
 
+#include <QMetaType>
+
 #include <hidapi.h>
+
+// The handle travels to the worker in queued calls; hidapi keeps its type opaque.
+Q_DECLARE_OPAQUE_POINTER(hid_device*)
+Q_DECLARE_METATYPE(hid_device*)
 
 class CRCCalculator;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cardata.h"
+#include "hidtransport.h"
 #include "result.h"
 
 #include <QList>
@@ -26,12 +27,12 @@ class QTimer;
 // session: open the module, hand the command to a fresh Loader in a fresh thread, wait for its
 // Result, show it, and tear the worker, its thread and the handle down before polling resumes.
 //
-// The bridge calls start(), setSettings(), setMessageAnswer(), setFileName() and quit() directly
-// from the GUI thread; everything else runs in the controller's thread. The car model, the car
-// items and the settings items belong to the GUI thread: every change the controller makes to
-// them is carried out there (blocking-queued), and the controller's requests to the bridge that
-// wait for an answer (s_message, s_firmwareDialog, s_setSettingsListToDefault) are never emitted
-// from the GUI thread.
+// The bridge constructs the controller on the GUI thread and calls start(), setSettings(),
+// setMessageAnswer(), setFileName() and quit() directly from there; everything else runs in the
+// controller's thread. The car model, the car items and the settings items belong to the GUI
+// thread: every change the controller makes to them is carried out there (blocking-queued), and the
+// controller's requests to the bridge that wait for an answer (s_message, s_firmwareDialog,
+// s_setSettingsListToDefault) are never emitted from the GUI thread.
 class HidWrapper : public QObject {
     Q_OBJECT
 public:
