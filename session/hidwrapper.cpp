@@ -20,9 +20,6 @@
 #include <memory>
 #include <optional>
 
-Q_DECLARE_OPAQUE_POINTER(hid_device*)
-Q_DECLARE_METATYPE(hid_device*)
-
 namespace {
 
 constexpr int PollIntervalMs = 100;
@@ -52,6 +49,17 @@ constexpr qint32 AnswerCancel = 0x00400000;
 constexpr quint8 ProgressFirmwareWrite = 3;
 
 } // namespace
+
+// Carries out work on the GUI thread, where the models and items live, and waits for it.
+template <typename Work> void HidWrapper::runOnGuiThread(Work work)
+{
+    if (onGuiThread()) {
+        work();
+        return;
+    }
+    if (!QMetaObject::invokeMethod(guiAgent, std::move(work), Qt::BlockingQueuedConnection))
+        qWarning("HidWrapper: the GUI thread did not take the request");
+}
 
 HidWrapper::HidWrapper(QObject* parent)
     : QObject(parent)
@@ -622,14 +630,4 @@ void HidWrapper::askUser(quint8 type, const QString& text, const QString& infTex
         return;
     }
     emit s_message(type, text, infText);
-}
-
-template <typename Work> void HidWrapper::runOnGuiThread(Work work)
-{
-    if (onGuiThread()) {
-        work();
-        return;
-    }
-    if (!QMetaObject::invokeMethod(guiAgent, std::move(work), Qt::BlockingQueuedConnection))
-        qWarning("HidWrapper: the GUI thread did not take the request");
 }
