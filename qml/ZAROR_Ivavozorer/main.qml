@@ -694,7 +694,9 @@ Item {
                 width: 300
                 // Sized for where it ends up, so that the unfolding runs its 150 ms once while
                 // the fields above move up.
-                height: root.carListOpen ? parent.height - (14 + 34 + modelRow.height + 4) - 16 : 0
+                readonly property real openHeight: parent.height - (14 + 34 + modelRow.height + 4) - 16
+
+                height: root.carListOpen ? openHeight : 0
                 radius: 2
                 color: "#101923"
                 border.color: "#3287dc"
@@ -718,9 +720,12 @@ Item {
                     id: carList
 
                     objectName: "carList"
-                    anchors.fill: parent
-                    anchors.margins: 1
-                    anchors.rightMargin: 12
+                    // The list has its full height from the start and the box uncovers it, so
+                    // the chosen car can be centred before the unfolding ends.
+                    x: 1
+                    y: 1
+                    width: parent.width - 13
+                    height: carListBox.openHeight - 2
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
                     model: carListModel
