@@ -95,6 +95,13 @@ Item {
             chooseCar(carList.currentIndex, row.carName, row.carNumber, row.carChecked);
     }
 
+    // A press on the background moves the window and takes the focus from the filter field, which
+    // shows its placeholder again when left empty.
+    function backgroundPressed(x, y) {
+        root.forceActiveFocus();
+        form.pressed(Defines.TYPE_DRAG, x, y);
+    }
+
     function listPage(list, rowHeight) {
         return Math.max(1, Math.floor(list.height / rowHeight) - 1);
     }
@@ -260,7 +267,7 @@ Item {
 
         MouseArea {
             anchors.fill: parent
-            onPressed: mouse => form.pressed(Defines.TYPE_DRAG, mouse.x + rightPanel.x, mouse.y)
+            onPressed: mouse => root.backgroundPressed(mouse.x + rightPanel.x, mouse.y)
             onReleased: form.released(Defines.TYPE_DRAG)
             onClicked: root.carListOpen = false
         }
@@ -815,7 +822,7 @@ Item {
 
         MouseArea {
             anchors.fill: parent
-            onPressed: mouse => form.pressed(Defines.TYPE_DRAG, mouse.x, mouse.y)
+            onPressed: mouse => root.backgroundPressed(mouse.x, mouse.y)
             onReleased: form.released(Defines.TYPE_DRAG)
             onClicked: {
                 root.closeAbout();

@@ -178,6 +178,8 @@ Item {
     MouseArea {
         anchors.fill: parent
         onPressed: mouse => {
+            // The list takes the focus back from the filter field.
+            root.focusList();
             if (!form.isMaximized())
                 form.pressed(Defines.TYPE_DRAG, mouse.x, mouse.y);
         }

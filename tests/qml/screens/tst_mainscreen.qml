@@ -209,8 +209,9 @@ Item {
             keyClick(Qt.Key_Backspace);
             compare(field.text, "");
             compare(carListModel.rowCount(), 3);
-            // Leaving the empty field brings the placeholder back, which filters nothing.
-            screen.forceActiveFocus();
+            // Leaving the empty field, by a press on the background, brings the placeholder back,
+            // which filters nothing.
+            mouseClick(item("rightPanel"), 170, 395);
             compare(field.text, placeholder);
             verify(!field.edited);
             compare(carListModel.rowCount(), 3);
