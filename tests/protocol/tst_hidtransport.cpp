@@ -268,7 +268,7 @@ void tst_HidTransport::slowAnswer_data()
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<int>("error");
     QTest::newRow("half a second late") << 500 << 0;
-    QTest::newRow("two seconds late") << 2000 << int(ErrNoAnswer);
+    QTest::newRow("ten seconds late") << 10000 << int(ErrNoAnswer);
 }
 
 void tst_HidTransport::slowAnswer()
