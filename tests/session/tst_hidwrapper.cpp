@@ -22,6 +22,7 @@ private slots:
     void twoModulesAreAConflict();
     void otherProductIdIsIgnored();
     void clickWithoutModule();
+    void informationRequestThatCannotOpen();
     void clickDuringSessionIsIgnored();
     void failureReport();
     void informationDecidesFunctionality_data();
@@ -145,6 +146,25 @@ void tst_HidWrapper::clickWithoutModule()
     // Polling goes on: a module plugged in now is found.
     SimBus::instance().plugNew();
     QVERIFY(bridge->waitFor("connect"));
+}
+
+void tst_HidWrapper::informationRequestThatCannotOpen()
+{
+    auto module = std::make_shared<SimModule>();
+    module->setOpenDenied(true);
+    SimBus::instance().plug(module);
+
+    QVERIFY(bridge->waitFor("disconnect"));
+    // The module still counts as present: nothing new is reported while it stays plugged in.
+    const int enumerations = SimBus::instance().enumerations();
+    QVERIFY(QTest::qWaitFor([&] { return SimBus::instance().enumerations() >= enumerations + 3; }));
+    QCOMPARE(bridge->events, (QStringList { "connect", openFailure, "disconnect" }));
+
+    module->setOpenDenied(false);
+    SimBus::instance().unplug(module);
+    QVERIFY(bridge->waitFor("disconnect", 2));
+    SimBus::instance().plug(module);
+    QVERIFY(bridge->waitFor("writeQml serialText text TCT-2026-000000012345"));
 }
 
 void tst_HidWrapper::clickDuringSessionIsIgnored()

@@ -21,6 +21,7 @@ private slots:
     void readFillsTheLists();
     void choosingAnotherCarChangesTheEnabling();
     void secondRequestUsesWhatWasRead();
+    void removalForcesARead();
     void saveWritesTheBlock();
     void pageFailingItsCheck();
     void carNotInTheDatabase();
@@ -159,6 +160,23 @@ void tst_HidWrapperSettings::secondRequestUsesWhatWasRead()
     QCOMPARE(bridge->events, (QStringList { "settings", "firmware" }));
     QCOMPARE(module->exchangeCount(), exchanges);
     QCOMPARE(bridge->carModel.rowCount(), 4);
+}
+
+void tst_HidWrapperSettings::removalForcesARead()
+{
+    plugModule(ScenarioBuilder::settingsPage(1234, pageFlags));
+    QVERIFY(bridge->waitFor("writeQml serialText text TCT-2026-000000012345"));
+    QVERIFY(bridge->waitIdle());
+    QVERIFY(readSettings());
+
+    SimBus::instance().unplug(module);
+    QVERIFY(bridge->waitFor("disconnect"));
+    SimBus::instance().plug(module);
+    QVERIFY(bridge->waitFor("writeQml serialText text TCT-2026-000000012345", 2));
+    QVERIFY(bridge->waitIdle());
+    QVERIFY(readSettings());
+
+    QCOMPARE(loads(), 2);
 }
 
 void tst_HidWrapperSettings::saveWritesTheBlock()
