@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -84,6 +85,10 @@ bool produce(const QString& name, const QDir& out)
         return saveIcon(out.filePath(name));
     if (name == QLatin1String("appicon.png"))
         return savePicture(Artwork::renderAppIcon(256), out.filePath(name));
+    // "appicon-48.png" and the like: the icon drawn at one size, for the desktop's icon theme.
+    static const QRegularExpression sized(QStringLiteral("^appicon-(\\d{2,3})\\.png$"));
+    if (const QRegularExpressionMatch match = sized.match(name); match.hasMatch())
+        return savePicture(Artwork::renderAppIcon(match.captured(1).toInt()), out.filePath(name));
     if (!Artwork::size(name).isValid()) {
         QTextStream(stderr) << "artwork: no picture is named " << name << "\n";
         return false;
