@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Start-up, memory and idle cost of the programmer against a bare Qt Quick window.
+
+Both run in a real X window under Xvfb (run this script under xvfb-run). Cold start is the time
+from starting the process to the scene graph's first rendered frame, as Qt's own render-loop
+log reports it; the two programs are started alternately, several times each. Peak RSS is the
+kernel's high-water mark (VmHWM) two seconds after the first frame. Idle is the CPU time the
+programmer uses over 30 s while it polls the USB bus every 100 ms with no module plugged in.
+
+usage: startup.py PROGRAMMER BAREWINDOW [--runs N] [--idle SECONDS]
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def start(program, workdir):
+    env = dict(os.environ)
+    env['QT_QPA_PLATFORM'] = 'xcb'
+    env['QT_LOGGING_RULES'] = 'qt.scenegraph.time.renderloop=true'
+    return subprocess.Popen([program], cwd=workdir, env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True, bufsize=1)
+
+
+def peak_rss_kib(pid):
+    with open(f'/proc/{pid}/status') as status:
+        for line in status:
+            if line.startswith('VmHWM:'):
+                return int(line.split()[1])
+    return 0
+
+
+def cpu_seconds(pid):
+    with open(f'/proc/{pid}/stat') as stat:
+        fields = stat.read().rsplit(')', 1)[1].split()
+    ticks = os.sysconf('SC_CLK_TCK')
+    return (int(fields[11]) + int(fields[12])) / ticks  # utime + stime
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def first_frame(program, workdir):
+    began = time.monotonic()
+    process = start(program, workdir)
+    for line in process.stderr:
+        if 'frame rendered' in line:
+            elapsed = time.monotonic() - began
+            break
+    else:
+        stop(process)
+        sys.exit(f'{program} rendered no frame')
+    time.sleep(2)
+    rss = peak_rss_kib(process.pid)
+    stop(process)
+    return elapsed * 1000, rss
+
+
+def idle_cpu_percent(program, workdir, seconds):
+    process = start(program, workdir)
+    for line in process.stderr:
+        if 'frame rendered' in line:
+            break
+    # Qt keeps logging frames; nobody needs them now.
+    process.stderr.close()
+    time.sleep(3)
+    before = cpu_seconds(process.pid)
+    time.sleep(seconds)
+    used = cpu_seconds(process.pid) - before
+    stop(process)
+    return 100 * used / seconds
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('programmer')
+    parser.add_argument('barewindow')
+    parser.add_argument('--runs', type=int, default=7)
+    parser.add_argument('--idle', type=float, default=30)
+    args = parser.parse_args()
+
+    results = {'programmer': ([], []), 'bare window': ([], [])}
+    with tempfile.TemporaryDirectory() as workdir:
+        for _ in range(args.runs):
+            for name, program in (('programmer', args.programmer), ('bare window', args.barewindow)):
+                ms, rss = first_frame(program, workdir)
+                results[name][0].append(ms)
+                results[name][1].append(rss)
+        idle = idle_cpu_percent(args.programmer, workdir, args.idle)
+
+    start_ms = {name: statistics.median(r[0]) for name, r in results.items()}
+    rss_mib = {name: max(r[1]) / 1024 for name, r in results.items()}
+    print(f"{'':26}{'programmer':>12}{'bare window':>13}{'ratio':>8}")
+    print(f"{'first frame, median ms':26}{start_ms['programmer']:12.0f}{start_ms['bare window']:13.0f}"
+          f"{start_ms['programmer'] / start_ms['bare window']:8.2f}")
+    print(f"{'peak RSS, MiB':26}{rss_mib['programmer']:12.1f}{rss_mib['bare window']:13.1f}"
+          f"{rss_mib['programmer'] / rss_mib['bare window']:8.2f}")
+    print(f"idle CPU over {args.idle:.0f} s with the 100 ms bus poll: {idle:.2f} % of one core")
+
+
+if __name__ == '__main__':
+    main()
