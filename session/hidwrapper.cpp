@@ -3,6 +3,7 @@
 #include "carentries.h"
 #include "carlistbuilder.h"
 #include "crccalculator.h"
+#include "deviceaccess.h"
 #include "deviceinfo.h"
 #include "listmodel.h"
 #include "listobject.h"
@@ -251,8 +252,10 @@ bool HidWrapper::openSession()
         device = nullptr;
     }
     if (!device) {
-        askUser(MessageError, SessionTexts::errorTitle(),
-            SessionTexts::failure(CmdQuery, ErrSessionOpen));
+        QString text = SessionTexts::failure(CmdQuery, ErrSessionOpen);
+        if (DeviceAccess::denied(DeviceAccess::modulePath()))
+            text += QLatin1Char('\n') + SessionTexts::accessHint();
+        askUser(MessageError, SessionTexts::errorTitle(), text);
         emit s_disconnect();
         pollTimer->start();
         return false;

@@ -59,6 +59,14 @@ QString SessionTexts::failure(quint8 cmd, qint32 error)
 
 QString SessionTexts::errorTitle() { return QStringLiteral("Ошибка!"); }
 
+QString SessionTexts::accessHint()
+{
+    return QStringLiteral("Нет прав на доступ к модулю: не установлено правило доступа "
+                          "70-tarsvind-can-module.rules. Установите пакет программы или "
+                          "скопируйте правило в /etc/udev/rules.d/, выполните "
+                          "«sudo udevadm trigger» и переподключите модуль.");
+}
+
 QString SessionTexts::conflictTitle() { return QStringLiteral("Конфликт устройств"); }
 
 QString SessionTexts::conflictText()

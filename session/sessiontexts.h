@@ -11,7 +11,9 @@ public:
     // "<command> :\n<error>", the informative text of every failure box.
     static QString failure(quint8 cmd, qint32 error);
 
-    static QString errorTitle(); // "Ошибка!"
+    static QString errorTitle();
+    // Added under the open-failure text when the module's node refuses this user.
+    static QString accessHint(); // "Ошибка!"
     static QString conflictTitle();
     static QString conflictText();
     static QString badCrcTitle();

@@ -33,6 +33,11 @@ char* copyText(const QByteArray& text)
     return copy;
 }
 
+QByteArray pathOf(const SimModule& module, int index)
+{
+    return module.devicePath.isEmpty() ? "sim:" + QByteArray::number(index) : module.devicePath;
+}
+
 bool matches(const SimModule& module, unsigned short vendorId, unsigned short productId)
 {
     return (vendorId == 0 || module.vendorId == vendorId)
@@ -65,7 +70,7 @@ struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(
         if (!matches(*module, vendor_id, product_id))
             continue;
         auto* info = static_cast<hid_device_info*>(std::calloc(1, sizeof(hid_device_info)));
-        info->path = copyText("sim:" + QByteArray::number(index));
+        info->path = copyText(pathOf(*module, index));
         info->vendor_id = module->vendorId;
         info->product_id = module->productId;
         info->serial_number = copyWide(module->usbSerial);
@@ -118,7 +123,7 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
     int index = 0;
     for (const auto& module : SimBus::instance().plugged()) {
         ++index;
-        if ("sim:" + QByteArray::number(index) != wanted)
+        if (pathOf(*module, index) != wanted)
             continue;
         if (module->openDenied()) {
             lastError = L"Permission denied";

@@ -26,6 +26,8 @@ public:
     quint16 vendorId = 0x0483;
     quint16 productId = 0x0001;
     QString usbSerial;
+    // The node the bus reports for the module; "sim:N" (its place on the bus) when empty.
+    QByteArray devicePath;
 
     // Memory. The outer flash is 2 MB mirrored above 0x200000, or 4 MB.
     void setOuterFlashSize(quint32 size);
