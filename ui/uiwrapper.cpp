@@ -38,12 +38,15 @@ constexpr int tableMinimumHeight = 265;
 
 const QString helpDocument = QStringLiteral("help/Help.pdf");
 
-// The help document next to the working directory first (where the program has always looked),
-// then beside the executable, then in the installed data directory.
+// The help document in the working directory first (where the program has always looked), then
+// beside the executable, then one folder up (the build tree keeps it there), then in the
+// installed data directory.
 QString findHelpDocument()
 {
+    const QDir programDir(QCoreApplication::applicationDirPath());
     QStringList candidates { QDir::current().absoluteFilePath(helpDocument),
-        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(helpDocument) };
+        programDir.absoluteFilePath(helpDocument),
+        QDir::cleanPath(programDir.absoluteFilePath(QStringLiteral("../") + helpDocument)) };
     const QString dataDir = QString::fromUtf8(TARSVIND_DATA_DIR);
     if (!dataDir.isEmpty())
         candidates << QDir(dataDir).absoluteFilePath(helpDocument);

@@ -450,12 +450,13 @@ void TestUIWrapper::shortcutsPerWindow()
 
 void TestUIWrapper::helpOpensTheFirstDocumentFound_data()
 {
-    QTest::addColumn<QString>("placedIn"); // "", "working", "beside", "both"
+    QTest::addColumn<QString>("placedIn"); // "", "working", "beside", "above", "both"
     QTest::addColumn<bool>("opened");
 
     QTest::newRow("nowhere") << "" << false;
     QTest::newRow("working directory") << "working" << true;
     QTest::newRow("beside the program") << "beside" << true;
+    QTest::newRow("one folder above the program") << "above" << true;
     QTest::newRow("both: working directory first") << "both" << true;
 }
 
@@ -477,7 +478,13 @@ void TestUIWrapper::helpOpensTheFirstDocumentFound()
         QVERIFY(place(inWorking));
     if (placedIn == "beside" || placedIn == "both")
         QVERIFY(place(beside));
-    auto removeBeside = qScopeGuard([&] { QDir(QFileInfo(beside).path()).removeRecursively(); });
+    const QString above = QCoreApplication::applicationDirPath() + "/../help/Help.pdf";
+    if (placedIn == "above")
+        QVERIFY(place(above));
+    auto removeBeside = qScopeGuard([&] {
+        QDir(QFileInfo(beside).path()).removeRecursively();
+        QDir(QFileInfo(above).path()).removeRecursively();
+    });
 
     openedUrls.clear();
     QDesktopServices::setUrlHandler("file", this, "openDocument");
@@ -489,7 +496,9 @@ void TestUIWrapper::helpOpensTheFirstDocumentFound()
         QVERIFY(openedUrls.isEmpty());
         return;
     }
-    const QString expected = placedIn == "beside" ? beside : inWorking;
+    const QString expected = placedIn == "beside" ? beside
+        : placedIn == "above"                     ? QFileInfo(above).absoluteFilePath()
+                                                  : inWorking;
     QCOMPARE(openedUrls, QList<QUrl> { QUrl::fromLocalFile(expected) });
 }
 
