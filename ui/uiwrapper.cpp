@@ -297,7 +297,7 @@ void UIWrapper::resize(int width, int height) { resize(StartMode, width, height)
 
 void UIWrapper::resize(quint8 window, int width, int height)
 {
-    QMLView* view = window == TypeDrag ? mainView : window == TypeResize ? tableView : nullptr;
+    QMLView* view = window == 1 ? mainView : window == 2 ? tableView : nullptr; // 1 main, 2 table
     if (!view)
         return;
     // The table window never gets smaller than its minimum, whatever the cursor asks for.
@@ -343,7 +343,7 @@ void UIWrapper::resizeOnDrag()
     if (cursor == lastCursorPos)
         return;
     const QPoint size = cursor - dragOffset;
-    resize(TypeResize, size.x(), size.y());
+    resize(quint8(2), size.x(), size.y());
     lastCursorPos = cursor;
 }
 
