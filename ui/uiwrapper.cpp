@@ -293,7 +293,7 @@ bool UIWrapper::isMaximized()
     return window && window->windowStates().testFlag(Qt::WindowMaximized);
 }
 
-void UIWrapper::resize(int width, int height) { resize(StartMode, width, height); }
+void UIWrapper::resize(int width, int height) { resize(quint8(1), width, height); }
 
 void UIWrapper::resize(quint8 window, int width, int height)
 {
