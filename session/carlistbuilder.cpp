@@ -47,7 +47,8 @@ void CarListBuilder::appendCars(const CarData& record, ListModel* model, CarEntr
 
 QString CarListBuilder::extendedName(const QString& name, quint16 number)
 {
-    return QStringLiteral("%1 (N %2)").arg(name).arg(number);
+    // One pass, so a "%2" in the name is not taken for the number's placeholder.
+    return QStringLiteral("%1 (N %2)").arg(name, QString::number(number));
 }
 
 QList<QVariant> CarListBuilder::flags(const QList<quint8>& known, const QList<quint8>& present)

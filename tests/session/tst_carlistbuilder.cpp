@@ -155,6 +155,10 @@ void tst_CarListBuilder::duplicates_data()
         << QStringList { "Rio (N 1)", "Rio (N 2)", "Rio" };
     QTest::newRow("distinct") << QList<Car> { { "Rio", 1 } } << QList<Car> { { "Ceed", 2 } }
                               << QStringList { "Rio", "Ceed" };
+    // A name is text, never a pattern: "%2" in it stays as it is.
+    QTest::newRow("percent sign in the name")
+        << QList<Car> { { "Rio %2", 1 } } << QList<Car> { { "Rio %2", 2 } }
+        << QStringList { "Rio %2 (N 1)", "Rio %2 (N 2)" };
 }
 
 void tst_CarListBuilder::duplicates()
