@@ -30,6 +30,14 @@ QString DeviceInfo::serial(const quint8* data)
     return Windows1251::toString(data + SerialOffset, SerialLength);
 }
 
+QString DeviceInfo::serialOnScreen(const quint8* data)
+{
+    QString text = serial(data);
+    while (text.endsWith(QChar(0)))
+        text.chop(1);
+    return text;
+}
+
 QString DeviceInfo::versionText(quint8 major, quint8 minor, quint32 revision)
 {
     return QStringLiteral("%1.%2.%3")

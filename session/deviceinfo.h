@@ -23,6 +23,9 @@ public:
     // times 256 as four.
     static QString identifier(const quint8* data);
     static QString serial(const quint8* data);
+    // The serial number as the screens show it: without the zero bytes a short serial number is
+    // padded with, for which the fonts have no glyph and would draw boxes.
+    static QString serialOnScreen(const quint8* data);
     // "1.02.0034"
     static QString versionText(quint8 major, quint8 minor, quint32 revision);
     // Which main buttons the module allows: none but firmware when it holds no firmware, only

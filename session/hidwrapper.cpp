@@ -392,7 +392,8 @@ void HidWrapper::showDeviceInfo(const Result& r)
     emit s_setQmlFunctionality(functionality);
     emit s_writeQml(QStringLiteral("deviceText"), QStringLiteral("text"),
         DeviceInfo::versionText(r.data[0], r.data[1], revision));
-    emit s_writeQml(QStringLiteral("serialText"), QStringLiteral("text"), deviceSerial);
+    emit s_writeQml(
+        QStringLiteral("serialText"), QStringLiteral("text"), DeviceInfo::serialOnScreen(r.data));
 }
 
 void HidWrapper::showFailure(const Result& r)

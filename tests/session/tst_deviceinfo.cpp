@@ -15,6 +15,8 @@ private slots:
     void functionality_data();
     void functionality();
     void serialKeepsAllBytes();
+    void serialOnScreen_data();
+    void serialOnScreen();
 };
 
 using Record = std::array<quint8, 1024>;
@@ -111,6 +113,29 @@ void tst_DeviceInfo::serialKeepsAllBytes()
     QCOMPARE(text.size(), 21);
     QCOMPARE(text.left(11), QStringLiteral("TCT-2026-Ая"));
     QCOMPARE(text.mid(11), QString(10, QChar(0)));
+}
+
+void tst_DeviceInfo::serialOnScreen_data()
+{
+    QTest::addColumn<QByteArray>("serial"); // bytes 12..32
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("all 21 characters")
+        << QByteArray("TCT-2026-000000012345") << "TCT-2026-000000012345";
+    QTest::newRow("zero padding dropped") << QByteArray("ABC") << "ABC";
+    QTest::newRow("a zero inside is kept")
+        << QByteArray("AB\0CD", 5) << QString(QStringLiteral("AB") + QChar(0) + "CD");
+    QTest::newRow("no serial") << QByteArray() << QString();
+}
+
+void tst_DeviceInfo::serialOnScreen()
+{
+    QFETCH(QByteArray, serial);
+    QFETCH(QString, shown);
+    Record data {};
+    std::copy(serial.begin(), serial.end(), data.begin() + 12);
+    data[33] = 'X'; // past the serial
+
+    QCOMPARE(DeviceInfo::serialOnScreen(data.data()), shown);
 }
 
 QTEST_APPLESS_MAIN(tst_DeviceInfo)

@@ -228,9 +228,9 @@ void tst_HidWrapper::informationDecidesFunctionality_data()
     QTest::newRow("no firmware") << ScenarioBuilder::infoRecord(0, 0, 0, "T\x01\x02\x03", serial)
                                  << true << informationEvents("0.00.0000", serialText, 1);
     const QByteArray shortSerial("ABC", 3);
-    QTest::newRow("short serial keeps 21 characters")
-        << ScenarioBuilder::infoRecord(1, 0, 5, "T\x01\x02\x03", shortSerial) << false
-        << informationEvents("1.00.0005", "ABC" + QString(18, QChar(0)), 7);
+    // The zero bytes after a short serial number are not shown (the fonts would draw boxes).
+    QTest::newRow("short serial shown without its zero padding") << ScenarioBuilder::infoRecord(
+        1, 0, 5, "T\x01\x02\x03", shortSerial) << false << informationEvents("1.00.0005", "ABC", 7);
 }
 
 void tst_HidWrapper::informationDecidesFunctionality()
