@@ -1,8 +1,11 @@
 #include "firmwarewriter.h"
 
+#include "crccalculator.h"
 #include "firmwareimageparser.h"
 #include "protocolcodes.h"
 
+#include <QDataStream>
+#include <QFile>
 #include <QThread>
 
 #include <cstring>
@@ -17,7 +20,7 @@ FirmwareWriter::FirmwareWriter(HidTransport& transport, ProgressSink progress)
 Result FirmwareWriter::write(hid_device* device, const QString& fileName, FirmwareImage& image)
 {
     progress(0);
-    if (!FirmwareImageParser::parseFile(fileName, image)) {
+    if (!readCheckedImage(fileName, image)) {
         Result refused;
         refused.error = ErrFileOpen;
         refused.cmd = CmdWriteData;
@@ -36,6 +39,22 @@ Result FirmwareWriter::write(hid_device* device, const QString& fileName, Firmwa
     progress(100);
     answer.cmd = DoneFirmwareWritten;
     return answer;
+}
+
+// The file was checked when it was chosen, but it may have changed on disk since: it is read once
+// here, and its CRC-32 is checked on the very bytes that are parsed and written.
+bool FirmwareWriter::readCheckedImage(const QString& fileName, FirmwareImage& image)
+{
+    image = FirmwareImage();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = file.readAll();
+    CRCCalculator crc;
+    if (!crc.checkBlock32(content.constData(), quint32(content.size())))
+        return false;
+    QDataStream stream(content);
+    return FirmwareImageParser::parse(stream, image);
 }
 
 Result FirmwareWriter::erase(hid_device* device)

@@ -22,11 +22,13 @@ public:
     FirmwareWriter(HidTransport& transport, ProgressSink progress);
 
     // Reports progress 0, each record's ⌊100·n/total⌋, then 100. Returns the first failed
-    // exchange's Result, ErrFileOpen with cmd CmdWriteData for a file that cannot be opened or is
-    // refused (nothing is then erased), or DoneFirmwareWritten. `image` receives the parsed file.
+    // exchange's Result, ErrFileOpen with cmd CmdWriteData for a file that cannot be opened, fails
+    // its CRC-32 or is refused (nothing is then erased), or DoneFirmwareWritten. `image` receives
+    // the parsed file.
     Result write(hid_device* device, const QString& fileName, FirmwareImage& image);
 
 private:
+    static bool readCheckedImage(const QString& fileName, FirmwareImage& image);
     Result erase(hid_device* device);
     Result writeSection(hid_device* device, const FirmwareSection& section, quint32 totalRecords);
     Result writeRecord(hid_device* device, const FirmwareRecord& record);

@@ -5,6 +5,7 @@
 #include "crccalculator.h"
 #include "deviceaccess.h"
 #include "deviceinfo.h"
+#include "firmwareimageparser.h"
 #include "listmodel.h"
 #include "listobject.h"
 #include "loader.h"
@@ -296,7 +297,10 @@ void HidWrapper::dispatch(quint8 code)
         emit s_openFileForCRC();
         break;
     case BtnSaveFirmware:
-        // Only the file that passed both checks of the last choice may reach the module.
+        // Only the file that passed both checks of the last choice may reach the module, and only
+        // while it is still meant for this module: it may have been replaced on disk since.
+        if (firmwareApproved && !firmwareStillForThisModule())
+            refuseFirmware();
         if (firmwareApproved)
             emit s_saveFirmware(device, fileName);
         else
@@ -596,6 +600,24 @@ void HidWrapper::firmwareLoaded(const Result& r)
     }
     firmwareApproved = true;
     emit s_ldFirmware();
+}
+
+// A file that cannot be read any more is left to the worker, which refuses it (and a file failing
+// its CRC-32) before it touches the module.
+bool HidWrapper::firmwareStillForThisModule()
+{
+    FirmwareImage image;
+    const Result loaded = FirmwareImageParser::load(fileName, image);
+    return loaded.error != ResultOk || DeviceInfo::identifier(loaded.data) == deviceId;
+}
+
+// As when the file is chosen: the box, the main state, and the file's details cleared.
+void HidWrapper::refuseFirmware()
+{
+    firmwareApproved = false;
+    askUser(MessageWarning, SessionTexts::otherDeviceTitle(), SessionTexts::chooseAnotherFile());
+    emit s_connect();
+    setFirmwareInfo(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" "));
 }
 
 void HidWrapper::firmwareWritten()

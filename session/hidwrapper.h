@@ -113,6 +113,8 @@ private:
     void takeSettings(const Result& r);
     void showNoCar();
     void firmwareLoaded(const Result& r);
+    bool firmwareStillForThisModule();
+    void refuseFirmware();
     void firmwareWritten();
     void moduleArrived();
     void moduleLeft();
