@@ -464,6 +464,8 @@ void TestUIWrapper::helpOpensTheFirstDocumentFound()
 {
     QFETCH(QString, placedIn);
     QFETCH(bool, opened);
+    if (placedIn.isEmpty() && QFileInfo::exists(QStringLiteral(TARSVIND_INSTALLED_HELP)))
+        QSKIP("the installed programmer's guide is on this machine, and is rightly found");
 
     QTemporaryDir working;
     QVERIFY(QDir::setCurrent(working.path()));
