@@ -52,7 +52,12 @@ public:
         if (!process.waitForFinished(10000))
             return -1;
         output += QString::fromUtf8(process.readAllStandardOutput());
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        // The probe inherits the environment, sanitizer options included: a leak or an error
+        // it reports ends it with a non-zero code, and its report is what tells why.
+        if (code != 0)
+            qWarning("start-up probe's errors:\n%s", process.readAllStandardError().constData());
+        return code;
     }
     void quit() { process.write("quit\n"); }
     void crash()

@@ -41,7 +41,10 @@ BridgeStandIn::BridgeStandIn()
 BridgeStandIn::~BridgeStandIn()
 {
     controller->quit();
-    QMetaObject::invokeMethod(controller, &QObject::deleteLater);
+    // Posted straight to the controller's thread, so that its thread deletes it as it finishes
+    // even when its loop quits before taking another event (a call queued to the controller
+    // would then be dropped, and the controller with it).
+    controller->deleteLater();
     workerThread->quit();
     // The controller may be waiting for the GUI thread: keep serving it until it has gone.
     while (!workerThread->wait(5))
