@@ -118,8 +118,6 @@ void tst_FaultMatrix::initTestCase()
     file.close();
     settingsPage = ScenarioBuilder::settingsPage(1234, { true, false, true });
 
-    const QString file_ = firmwareFile;
-    QByteArray* page = &settingsPage;
     // Exchanges, for orientation. Information: begin 2, probe read, mirror read, end 2, settings
     // begin, settings read, settings end, query. Settings read: begin 3, 18 page reads, end 3,
     // begin 2, two chunks of the record in block 0, one read per erased block, end 2. Firmware:
@@ -136,12 +134,12 @@ void tst_FaultMatrix::initTestCase()
         { "loadSettings 8", Kind::Probe, false,
             [](Loader& l, hid_device* d) { l.loadSettings(d, 8); }, { 2 }, { 0 } },
         { "saveSettings", Kind::Other, false,
-            [page](Loader& l, hid_device* d) {
-                l.saveSettings(d, reinterpret_cast<quint8*>(page->data()));
+            [this](Loader& l, hid_device* d) {
+                l.saveSettings(d, reinterpret_cast<quint8*>(settingsPage.data()));
             },
             { 1 }, { 2 } },
         { "saveFirmware", Kind::Other, false,
-            [file_](Loader& l, hid_device* d) { l.saveFirmware(d, file_); }, { 1 }, { 5 } },
+            [this](Loader& l, hid_device* d) { l.saveFirmware(d, firmwareFile); }, { 1 }, { 5 } },
     };
 
     // The fault-free runs every case is measured against.
