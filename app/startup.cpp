@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "fontdatabasewarmup.h"
 #include "singleinstanceguard.h"
 #include "uiwrapper.h"
 
@@ -8,6 +9,7 @@
 
 int StartUp::run(QApplication& app, const std::function<void()>& beforeBridge)
 {
+    const FontDatabaseWarmUp fontList;
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/appicon.ico")));
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
 
