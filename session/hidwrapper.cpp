@@ -405,6 +405,11 @@ void HidWrapper::showFailure(const Result& r)
     askUser(MessageError, SessionTexts::errorTitle(), SessionTexts::failure(r.cmd, r.error));
     emit s_connect();
     emit s_firmware();
+    // hidapi fails a read or a write when the module has gone. The poll was stopped meanwhile and
+    // may find another module in its place, which must not inherit this one's identity, approved
+    // firmware or settings: it is taken for gone, and whatever the poll finds is identified anew.
+    if (r.error == ErrRead || r.error == ErrWrite)
+        moduleLeft();
 }
 
 QString HidWrapper::cmdName(quint8 cmd) { return SessionTexts::cmdName(cmd); }

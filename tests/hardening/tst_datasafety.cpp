@@ -34,12 +34,13 @@ private slots:
     void approvedFileChangedBeforeTheWrite_data();
     void approvedFileChangedBeforeTheWrite();
     void approvalDoesNotCarryOverToAnotherModule();
+    void moduleSwappedDuringAFailedCommand();
     void workerRefusesAFileFailingItsCrc();
     void endlessDatabaseAndBlankMemory();
 
 private:
     QString store(const QString& name, const QByteArray& bytes);
-    void plugModule(const QByteArray& page);
+    void plugModule(const QByteArray& page, const QByteArray& info = QByteArray());
     bool readSettings();
     bool chooseFirmware(const QString& fileName);
     bool nothingWritten() const;
@@ -110,8 +111,8 @@ QString tst_DataSafety::store(const QString& name, const QByteArray& bytes)
     return file.fileName();
 }
 
-// Cars 1234, 1235 and 2001; the page given.
-void tst_DataSafety::plugModule(const QByteArray& page)
+// Cars 1234, 1235 and 2001; the page given, and the information record when one is given.
+void tst_DataSafety::plugModule(const QByteArray& page, const QByteArray& info)
 {
     SimCarGroup group;
     group.names = QStringList { "Kia Rio", "audi A4", QStringLiteral("Лада Веста") };
@@ -121,6 +122,8 @@ void tst_DataSafety::plugModule(const QByteArray& page)
     module = std::make_shared<SimModule>();
     ScenarioBuilder::installCarDatabase(*module, { ScenarioBuilder::carRecord({ group }) });
     module->setSettingsPage(page);
+    if (!info.isEmpty())
+        module->setInfoRecord(info);
     SimBus::instance().plug(module);
 }
 
@@ -346,6 +349,51 @@ void tst_DataSafety::approvalDoesNotCarryOverToAnotherModule()
     QVERIFY(bridge->waitIdle());
     QCOMPARE(bridge->count("svFirmware"), 0);
     QVERIFY(module->requests().isEmpty());
+}
+
+// The poll is stopped while a command runs, so a module pulled out then, and another plugged in
+// before the poll resumes, is never seen to leave. The failed command's read or write error is
+// what tells that the module went away: nothing read from it or approved for it may then reach
+// the module that is there now.
+void tst_DataSafety::moduleSwappedDuringAFailedCommand()
+{
+    const QByteArray firstPage = pageWithKeptBytes(QByteArray(1003, char(0x11)));
+    const QByteArray secondPage = pageWithKeptBytes(QByteArray(1003, char(0x22)));
+    plugModule(firstPage);
+    QVERIFY(bridge->waitFor(serialShown));
+    QVERIFY(bridge->waitIdle());
+    QVERIFY(readSettings());
+    QVERIFY(chooseFirmware(store("chosen.bin", goodImage)));
+    QCOMPARE(bridge->count("ldFirmware"), 1);
+
+    // The save's first request finds the module gone; another one is plugged in at once.
+    const std::shared_ptr<SimModule> first = module;
+    first->clearLog();
+    first->injectFault(0, SimFault::Unplug);
+    bridge->events.clear();
+    bridge->click(6);
+    QVERIFY(QTest::qWaitFor([&] { return !first->isPlugged(); }));
+    SimBus::instance().unplug(first);
+    plugModule(secondPage,
+        ScenarioBuilder::infoRecord(1, 2, 34, QByteArray("S\x12\x34\x56", 4), "SECOND"));
+    QVERIFY(bridge->waitFor(QStringLiteral("message 2 Ошибка! | Чтение данных :\nошибка чтения")));
+
+    // The module there now is identified as a new arrival.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return bridge->countStartingWith("writeQml serialText text SECOND") == 1; }));
+    QVERIFY(bridge->waitIdle());
+    // The firmware chosen for the first module is not written into it...
+    const int enabled = bridge->count("firmware");
+    bridge->click(3);
+    QVERIFY(bridge->waitFor("firmware", enabled + 1));
+    QVERIFY(bridge->waitIdle());
+    QVERIFY(nothingWritten());
+    // ...and its settings are read before they are saved: its own kept bytes stay.
+    QVERIFY(readSettings());
+    bridge->click(6);
+    QVERIFY(bridge->waitFor("svSettings"));
+    QVERIFY(bridge->waitIdle());
+    QCOMPARE(module->settingsPage().mid(17, 1003), secondPage.mid(17, 1003));
 }
 
 // Whoever asks the worker to write a file, a file that fails its CRC-32 is refused before the
