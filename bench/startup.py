@@ -15,6 +15,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 
@@ -50,17 +51,32 @@ def stop(process):
         process.wait()
 
 
-def first_frame(program, workdir):
-    began = time.monotonic()
-    process = start(program, workdir)
+def wait_for_first_frame(process, program):
+    """Returns the moment the first frame was reported; from then on the log is read and dropped
+    in the background, so that the program neither blocks on a full pipe nor dies writing to a
+    closed one (Qt keeps logging every later frame)."""
     for line in process.stderr:
         if 'frame rendered' in line:
-            elapsed = time.monotonic() - began
+            moment = time.monotonic()
             break
     else:
         stop(process)
         sys.exit(f'{program} rendered no frame')
+    threading.Thread(target=lambda: [None for _ in process.stderr], daemon=True).start()
+    return moment
+
+
+def check_alive(process, program):
+    if process.poll() is not None:
+        sys.exit(f'{program} ended during the measurement (exit status {process.returncode})')
+
+
+def first_frame(program, workdir):
+    began = time.monotonic()
+    process = start(program, workdir)
+    elapsed = wait_for_first_frame(process, program) - began
     time.sleep(2)
+    check_alive(process, program)
     rss = peak_rss_kib(process.pid)
     stop(process)
     return elapsed * 1000, rss
@@ -68,15 +84,12 @@ def first_frame(program, workdir):
 
 def idle_cpu_percent(program, workdir, seconds):
     process = start(program, workdir)
-    for line in process.stderr:
-        if 'frame rendered' in line:
-            break
-    # Qt keeps logging frames; nobody needs them now.
-    process.stderr.close()
+    wait_for_first_frame(process, program)
     time.sleep(3)
     before = cpu_seconds(process.pid)
     time.sleep(seconds)
     used = cpu_seconds(process.pid) - before
+    check_alive(process, program)
     stop(process)
     return 100 * used / seconds
 
