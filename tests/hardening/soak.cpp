@@ -10,6 +10,7 @@
 #include "simmodule.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 
@@ -109,6 +110,8 @@ int main(int argc, char** argv)
     const std::shared_ptr<SimModule> module = sampleModule();
     auto bridge = std::make_unique<BridgeStandIn>();
     QList<Sample> samples;
+    QElapsedTimer clock;
+    clock.start();
     std::printf("%8s %10s %8s\n", "cycle", "RSS kB", "threads");
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         if (!runCycle(*bridge, module)) {
@@ -134,6 +137,7 @@ int main(int argc, char** argv)
             first.cycle, first.rssKb, first.threads, samples.last().rssKb,
             samples.last().rssKb - first.rssKb, samples.last().threads, handles);
     }
+    std::printf("%d cycles in %lld s\n", cycles, clock.elapsed() / 1000);
     std::printf("verdict: %s (the last %d samples within %lld kB and the same thread count as "
                 "the first after warm-up)\n",
         steady ? "flat" : "NOT flat", ComparedSamples, RssMarginKb);

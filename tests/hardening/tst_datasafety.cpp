@@ -400,7 +400,11 @@ void tst_DataSafety::moduleSwappedDuringAFailedCommand()
 // module is touched: the check is made on the very bytes that would be written.
 void tst_DataSafety::workerRefusesAFileFailingItsCrc()
 {
-    bridge.reset(); // the worker alone, without a controller polling the bus
+    // The worker alone, without a controller polling the bus (stopped once it has polled: a
+    // controller torn down before its thread ran leaves Qt's record of its moved timers behind).
+    const int polls = SimBus::instance().enumerations();
+    QVERIFY(QTest::qWaitFor([&] { return SimBus::instance().enumerations() > polls; }));
+    bridge.reset();
     module = SimBus::instance().plugNew();
     hid_device* device = hid_open(Protocol::UsbVendorId, Protocol::UsbProductId, nullptr);
     QVERIFY(device);
