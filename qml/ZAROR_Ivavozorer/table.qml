@@ -384,7 +384,10 @@ Item {
                         height: parent.width - 4
                         rotation: 270
                         text: modelData
-                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                        // Long names shrink to fit rather than break inside a word.
+                        wrapMode: Text.WordWrap
+                        fontSizeMode: Text.Fit
+                        minimumPointSize: 5
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
