@@ -9,7 +9,6 @@
 
 int StartUp::run(QApplication& app, const std::function<void()>& beforeBridge)
 {
-    const FontDatabaseWarmUp fontList;
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/appicon.ico")));
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
 
@@ -19,6 +18,7 @@ int StartUp::run(QApplication& app, const std::function<void()>& beforeBridge)
         SingleInstanceGuard::showRefusal(outcome);
         return 0;
     }
+    const FontDatabaseWarmUp fontList; // read beside the window's construction
     if (beforeBridge)
         beforeBridge();
 
