@@ -138,7 +138,6 @@ void HidWrapper::setInitial()
         connect(endTimer, &QTimer::timeout, this, &HidWrapper::endReading);
         endTimer->setInterval(EndIntervalMs);
     }
-    endTimer->start();
 }
 
 void HidWrapper::createConnections()
@@ -264,6 +263,9 @@ bool HidWrapper::openSession()
     lastResult.error = ErrInternal;
     resultArrived = false;
     busy = true;
+    // A 1 ms timer only while a session runs: between sessions it would wake the GUI thread a
+    // thousand times a second for nothing.
+    endTimer->start();
     sessionThread = new QThread(this);
     loader = new Loader;
     connectSession();
@@ -333,6 +335,7 @@ void HidWrapper::endReading()
     sessionThread->quit();
     lastResult.cmd = 0;
     busy = false;
+    endTimer->stop();
 }
 
 void HidWrapper::onThreadFinished()

@@ -16,9 +16,16 @@ Item {
     // What the gauge shows: `value` forced into 0..100. The gauge keeps `value` itself as it is
     // given, so that a binding from the screen survives a number out of range.
     readonly property int shownValue: Math.max(0, Math.min(100, value))
+    // The ticks are made the first time the gauge can be seen and kept from then on: the
+    // screen holds a transparent gauge from its start, and its ticks were most of the items
+    // made before the first frame.
+    readonly property bool seen: visible && opacity > 0
+    property bool ticksMade: false
 
     width: 100
     height: 100
+    onSeenChanged: if (seen) ticksMade = true
+    Component.onCompleted: if (seen) ticksMade = true
 
     QtObject {
         id: pivot
@@ -32,7 +39,7 @@ Item {
     Repeater {
         id: ticks
 
-        model: gauge.countOfLines
+        model: gauge.ticksMade ? gauge.countOfLines : 0
 
         Item {
             id: tickHolder

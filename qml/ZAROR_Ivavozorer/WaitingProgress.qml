@@ -16,14 +16,19 @@ Item {
     property int percents: 0
     property bool percentsVisible: false
     property int percentSize: 6
+    // The strokes are made the first time the spinner is shown and kept from then on: every
+    // button carries a hidden spinner, and making all their strokes slowed the program's start.
+    property bool strokesMade: false
 
     width: 100
     height: 100
+    onVisibleChanged: if (visible) strokesMade = true
+    Component.onCompleted: if (visible) strokesMade = true
 
     Repeater {
         id: strokes
 
-        model: spinner.countOfLines
+        model: spinner.strokesMade ? spinner.countOfLines : 0
 
         // One item as large as the spinner per stroke, turned about the spinner's centre; the
         // stroke itself covers the outer part of the radius.

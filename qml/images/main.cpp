@@ -5,7 +5,6 @@
 
 #include "artwork.h"
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -29,22 +28,61 @@ bool loadFonts(const QString& folder)
     return true;
 }
 
+// PNG is written here rather than by QImage::save: libpng filters each row adaptively, and
+// undoing those filters cost the program measurable time at every start. Unfiltered rows decode
+// to the same pixels for a slightly larger file.
+
+quint32 crc32Of(const QByteArray& bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendChunk(QByteArray& png, const char* type, const QByteArray& data)
+{
+    QByteArray body(type, 4);
+    body += data;
+    QDataStream out(&png, QIODevice::Append);
+    out << quint32(data.size());
+    out.writeRawData(body.constData(), int(body.size()));
+    out << crc32Of(body);
+}
+
+QByteArray pngBytes(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
+    QByteArray header;
+    {
+        QDataStream out(&header, QIODevice::WriteOnly);
+        out << quint32(image.width()) << quint32(image.height()) << quint8(8) << quint8(6)
+            << quint8(0) << quint8(0) << quint8(0);
+    }
+    QByteArray raw;
+    raw.reserve((image.width() * 4 + 1) * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        raw.append(char(0));
+        raw.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
+    }
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", qCompress(raw, 9).mid(4));
+    appendChunk(png, "IEND", QByteArray());
+    return png;
+}
+
 bool savePicture(const QImage& image, const QString& path)
 {
-    if (image.isNull() || !image.save(path, "PNG")) {
+    QFile file(path);
+    if (image.isNull() || !file.open(QIODevice::WriteOnly) || file.write(pngBytes(image)) < 0) {
         QTextStream(stderr) << "artwork: cannot write " << path << "\n";
         return false;
     }
     return true;
-}
-
-QByteArray pngBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // An ICO file whose entries hold PNG data, one entry per size, each drawn for its size.

@@ -92,6 +92,21 @@ Item {
             testCase.source = 0;
         }
 
+        // A gauge nobody can see has no ticks yet; once seen it keeps them, lit for its value.
+        function test_ticks_made_when_first_seen() {
+            const gauge = createTemporaryObject(gaugeComponent, root, { enableAnimation: false, opacity: 0 });
+            gauge.value = 50;
+            compare(ticks(gauge).length, 0);
+            gauge.visible = false;
+            gauge.opacity = 1;
+            compare(ticks(gauge).length, 0);
+            gauge.visible = true;
+            compare(ticks(gauge).length, 157);
+            compare(litCount(gauge), 79);
+            gauge.opacity = 0;
+            compare(ticks(gauge).length, 157);
+        }
+
         // Ticks lie on an arc open at the bottom: the first points left, a little above the pivot,
         // the middle one straight up, the last right; the pivot lies 12 pixels below the centre.
         function test_ticks_on_arc() {

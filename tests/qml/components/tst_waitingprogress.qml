@@ -79,8 +79,16 @@ Item {
             compare(drops, 1, "opacities: " + opacities.join(", "));
         }
 
+        // A spinner never shown has no strokes; once shown it keeps them, and they rest when it is
+        // hidden again.
         function test_hidden_spinner_is_idle() {
             const spinner = createTemporaryObject(spinnerComponent, root, { visible: false });
+            compare(strokes(spinner).length, 0);
+            spinner.visible = true;
+            compare(strokes(spinner).length, 15);
+            tryVerify(() => strokes(spinner).some(stroke => stroke.opacity > 0), 1000);
+            spinner.visible = false;
+            compare(strokes(spinner).length, 15);
             wait(200);
             verify(strokes(spinner).every(stroke => stroke.opacity === 0));
         }

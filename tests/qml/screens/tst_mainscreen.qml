@@ -323,6 +323,13 @@ Item {
             compare(item("btnFirmware").state, "Blocked");
             item("btnSaveFirmware").percents = 100;
             compare(item("gauge").value, 100);
+            const ticks = [];
+            for (let i = 0; i < item("gauge").children.length; ++i) {
+                if (item("gauge").children[i].objectName === "tick")
+                    ticks.push(item("gauge").children[i]);
+            }
+            compare(ticks.length, 188);
+            tryVerify(() => ticks.every(tick => tick.lit && tick.children[1].opacity === 1), 1000);
             qml.s_svFirmware();
             compare(screen.state, "Firmware");
             compare(item("header").text, "Файл загружен");
