@@ -1,5 +1,10 @@
 #include "startup.h"
 
+#ifndef TARSVIND_DEMO
+#include "hidrawdirectory.h"
+#include "modulecounter.h"
+#endif
+
 #include <QApplication>
 
 #ifdef TARSVIND_DEMO
@@ -22,6 +27,7 @@ int main(int argc, char* argv[])
         console = std::make_unique<DemoConsole>(*bench);
     });
 #else
+    ModuleCounter::setBusSnapshot([] { return HidrawDirectory::snapshot(); });
     return StartUp::run(app);
 #endif
 }

@@ -5,7 +5,10 @@ Both run in a real X window under Xvfb (run this script under xvfb-run). Cold st
 from starting the process to the scene graph's first rendered frame, as Qt's own render-loop
 log reports it; the two programs are started alternately, several times each. Peak RSS is the
 kernel's high-water mark (VmHWM) two seconds after the first frame. Idle is the CPU time the
-programmer uses over 30 s while it polls the USB bus every 100 ms with no module plugged in.
+programmer uses over 30 s while it polls the USB bus every 100 ms with no module plugged in,
+taken in three slices alternating with the bare window running an empty 100 ms timer in a thread
+(`--poll-thread`): on a virtual machine merely waking a thread ten times a second costs a share
+of a core that moves with the host's load, and the second figure shows that share.
 
 usage: startup.py PROGRAMMER BAREWINDOW [--runs N] [--idle SECONDS]
 """
@@ -19,11 +22,11 @@ import threading
 import time
 
 
-def start(program, workdir):
+def start(program, workdir, arguments=()):
     env = dict(os.environ)
     env['QT_QPA_PLATFORM'] = 'xcb'
     env['QT_LOGGING_RULES'] = 'qt.scenegraph.time.renderloop=true'
-    return subprocess.Popen([program], cwd=workdir, env=env, stdout=subprocess.DEVNULL,
+    return subprocess.Popen([program, *arguments], cwd=workdir, env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, text=True, bufsize=1)
 
 
@@ -82,8 +85,8 @@ def first_frame(program, workdir):
     return elapsed * 1000, rss
 
 
-def idle_cpu_percent(program, workdir, seconds):
-    process = start(program, workdir)
+def idle_cpu_percent(program, workdir, seconds, arguments=()):
+    process = start(program, workdir, arguments)
     wait_for_first_frame(process, program)
     time.sleep(3)
     before = cpu_seconds(process.pid)
@@ -98,7 +101,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('programmer')
     parser.add_argument('barewindow')
-    parser.add_argument('--runs', type=int, default=7)
+    parser.add_argument('--runs', type=int, default=15)
     parser.add_argument('--idle', type=float, default=30)
     args = parser.parse_args()
 
@@ -109,7 +112,11 @@ def main():
                 ms, rss = first_frame(program, workdir)
                 results[name][0].append(ms)
                 results[name][1].append(rss)
-        idle = idle_cpu_percent(args.programmer, workdir, args.idle)
+        slices = {'programmer': [], 'floor': []}
+        for _ in range(3):
+            slices['programmer'].append(idle_cpu_percent(args.programmer, workdir, args.idle / 3))
+            slices['floor'].append(
+                idle_cpu_percent(args.barewindow, workdir, args.idle / 3, ['--poll-thread']))
 
     start_ms = {name: statistics.median(r[0]) for name, r in results.items()}
     rss_mib = {name: max(r[1]) / 1024 for name, r in results.items()}
@@ -118,7 +125,12 @@ def main():
           f"{start_ms['programmer'] / start_ms['bare window']:8.2f}")
     print(f"{'peak RSS, MiB':26}{rss_mib['programmer']:12.1f}{rss_mib['bare window']:13.1f}"
           f"{rss_mib['programmer'] / rss_mib['bare window']:8.2f}")
-    print(f"idle CPU over {args.idle:.0f} s with the 100 ms bus poll: {idle:.2f} % of one core")
+    print(f"idle CPU over {args.idle:.0f} s with the 100 ms bus poll: "
+          f"{sum(slices['programmer']) / 3:.2f} % of one core "
+          f"(slices {', '.join(f'{x:.2f}' for x in slices['programmer'])})")
+    print(f"  the bare window with an empty 100 ms timer thread, alternately: "
+          f"{sum(slices['floor']) / 3:.2f} % "
+          f"(slices {', '.join(f'{x:.2f}' for x in slices['floor'])})")
 
 
 if __name__ == '__main__':

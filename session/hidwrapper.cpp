@@ -159,7 +159,7 @@ void HidWrapper::checkCurrentDev()
         closeWindows();
         return;
     }
-    const int modules = countModules();
+    const int modules = moduleCounter.count();
     bool found = modules >= 1;
     if (modules >= 2) {
         askUser(MessageWarning, SessionTexts::conflictTitle(), SessionTexts::conflictText());
@@ -173,19 +173,6 @@ void HidWrapper::checkCurrentDev()
         infoRequestPending = false;
         click(BtnGetInfo);
     }
-}
-
-int HidWrapper::countModules() const
-{
-    // A null list means no device at all (or an enumeration failure, which looks the same).
-    hid_device_info* devices = hid_enumerate(0, 0);
-    int count = 0;
-    for (const hid_device_info* info = devices; info; info = info->next) {
-        if (info->vendor_id == Protocol::UsbVendorId && info->product_id == Protocol::UsbProductId)
-            ++count;
-    }
-    hid_free_enumeration(devices);
-    return count;
 }
 
 void HidWrapper::moduleArrived()

@@ -2,6 +2,7 @@
 
 #include "cardata.h"
 #include "hidtransport.h"
+#include "modulecounter.h"
 #include "result.h"
 
 #include <QList>
@@ -118,7 +119,6 @@ private:
     void firmwareWritten();
     void moduleArrived();
     void moduleLeft();
-    int countModules() const;
     void closeWindows();
     bool onGuiThread() const;
     void askUser(quint8 type, const QString& text, const QString& infText);
@@ -140,6 +140,7 @@ private:
     QList<quint8> controlFunctionCodes;
     QTimer* pollTimer = nullptr;
     QTimer* endTimer = nullptr;
+    ModuleCounter moduleCounter { ModuleCounter::busSnapshot() };
     Result lastResult;
     bool busy = false;
     QString fileName;
