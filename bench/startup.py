@@ -21,6 +21,8 @@ import tempfile
 import threading
 import time
 
+IDLE_SLICES = 3
+
 
 def start(program, workdir, arguments=()):
     env = dict(os.environ)
@@ -113,10 +115,11 @@ def main():
                 results[name][0].append(ms)
                 results[name][1].append(rss)
         slices = {'programmer': [], 'floor': []}
-        for _ in range(3):
-            slices['programmer'].append(idle_cpu_percent(args.programmer, workdir, args.idle / 3))
+        for _ in range(IDLE_SLICES):
+            slice_seconds = args.idle / IDLE_SLICES
+            slices['programmer'].append(idle_cpu_percent(args.programmer, workdir, slice_seconds))
             slices['floor'].append(
-                idle_cpu_percent(args.barewindow, workdir, args.idle / 3, ['--poll-thread']))
+                idle_cpu_percent(args.barewindow, workdir, slice_seconds, ['--poll-thread']))
 
     start_ms = {name: statistics.median(r[0]) for name, r in results.items()}
     rss_mib = {name: max(r[1]) / 1024 for name, r in results.items()}
@@ -125,12 +128,15 @@ def main():
           f"{start_ms['programmer'] / start_ms['bare window']:8.2f}")
     print(f"{'peak RSS, MiB':26}{rss_mib['programmer']:12.1f}{rss_mib['bare window']:13.1f}"
           f"{rss_mib['programmer'] / rss_mib['bare window']:8.2f}")
+    def idle_figure(name):
+        shares = slices[name]
+        return (f"{statistics.mean(shares):.2f} % "
+                f"(slices {', '.join(f'{x:.2f}' for x in shares)})")
+
     print(f"idle CPU over {args.idle:.0f} s with the 100 ms bus poll: "
-          f"{sum(slices['programmer']) / 3:.2f} % of one core "
-          f"(slices {', '.join(f'{x:.2f}' for x in slices['programmer'])})")
+          f"{idle_figure('programmer')} of one core")
     print(f"  the bare window with an empty 100 ms timer thread, alternately: "
-          f"{sum(slices['floor']) / 3:.2f} % "
-          f"(slices {', '.join(f'{x:.2f}' for x in slices['floor'])})")
+          f"{idle_figure('floor')}")
 
 
 if __name__ == '__main__':

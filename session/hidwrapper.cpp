@@ -250,8 +250,8 @@ bool HidWrapper::openSession()
     lastResult.error = ErrInternal;
     resultArrived = false;
     busy = true;
-    // A 1 ms timer only while a session runs: between sessions it would wake the GUI thread a
-    // thousand times a second for nothing.
+    // A 1 ms timer only while a session runs: between sessions it would wake the controller's
+    // thread a thousand times a second for nothing.
     endTimer->start();
     sessionThread = new QThread(this);
     loader = new Loader;
