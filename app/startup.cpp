@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "fontdatabasewarmup.h"
+#include "qttranslationloader.h"
 #include "singleinstanceguard.h"
 #include "uiwrapper.h"
 
@@ -10,6 +11,7 @@
 int StartUp::run(QApplication& app, const std::function<void()>& beforeBridge)
 {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/appicon.ico")));
+    QtTranslationLoader::install(app); // Qt's own texts in Russian, the refusal box's too
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
 
     SingleInstanceGuard guard = SingleInstanceGuard::forThisUser();

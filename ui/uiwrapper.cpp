@@ -1,9 +1,12 @@
 #include "uiwrapper.h"
 
+#include "compositingmanager.h"
+#include "desktopassociations.h"
 #include "featurelists.h"
 #include "hidwrapper.h"
 #include "listmodel.h"
 #include "listproxymodel.h"
+#include "paintedregion.h"
 #include "qmlview.h"
 #include "qtvtcursorshapearea.h"
 #include "screensignalrelay.h"
@@ -35,6 +38,9 @@ constexpr int tickInterval = 10; // ms between two looks at the cursor while dra
 constexpr int controllerStopLimit = 3000; // ms the controller gets to finish at exit
 constexpr int tableMinimumWidth = 500;
 constexpr int tableMinimumHeight = 265;
+// What the screens are drawn over where nothing blends them with the desktop: the panels'
+// own dark blue, so their soft edges and fading panels never show black.
+const QColor opaqueBackdrop(0x1a, 0x22, 0x2c);
 
 const QString helpDocument = QStringLiteral("help/Help.pdf");
 
@@ -66,8 +72,10 @@ UIWrapper::UIWrapper(QObject* parent, const QUrl& screens)
     : QObject(parent)
     , screenFolder(screens)
     , cursorPosition([] { return QCursor::pos(); })
+    , compositorRunning(&CompositingManager::isRunning)
 {
     QtvtCursorShapeArea::registerQmlType();
+    PaintedRegion::registerQmlType();
     workerThread = new QThread(this);
     hidWrapper = new HidWrapper();
     screenSignals = new ScreenSignalRelay(hidWrapper, this);
@@ -140,6 +148,11 @@ void UIWrapper::setCursorSource(std::function<QPoint()> source)
     cursorPosition = std::move(source);
 }
 
+void UIWrapper::setCompositorProbe(std::function<bool()> probe)
+{
+    compositorRunning = std::move(probe);
+}
+
 // --- Windows -------------------------------------------------------------------------------
 
 void UIWrapper::loadQml(bool show, quint8 m)
@@ -160,7 +173,7 @@ QMLView* UIWrapper::createView(bool maximisable)
     QSurfaceFormat format = view->format();
     format.setAlphaBufferSize(8);
     view->setFormat(format);
-    view->setColor(Qt::transparent);
+    applyTransparency(view);
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint;
     if (maximisable)
@@ -224,9 +237,33 @@ void UIWrapper::returnToMainWindow()
 void UIWrapper::showView(QMLView* view)
 {
     view->show();
+    checkTransparency();
     if (!transparencyOk)
         emit s_noTransparent();
     view->requestActivate();
+}
+
+// A compositor may be started or stopped while the programmer runs; the screens follow at their
+// next change of state.
+void UIWrapper::checkTransparency()
+{
+    const bool composited = compositorRunning();
+    if (composited == transparencyOk)
+        return;
+    transparencyOk = composited;
+    for (QMLView* view : { mainView, tableView }) {
+        if (view)
+            applyTransparency(view);
+    }
+    if (transparencyOk)
+        emit s_transparent();
+    else
+        emit s_noTransparent();
+}
+
+void UIWrapper::applyTransparency(QMLView* view) const
+{
+    view->setColor(transparencyOk ? QColor(Qt::transparent) : opaqueBackdrop);
 }
 
 void UIWrapper::createMainShortcuts(QMLView* view)
@@ -308,6 +345,8 @@ void UIWrapper::resize(quint8 window, int width, int height)
 
 void UIWrapper::pressed(quint8 kind, quint32 x, quint32 y)
 {
+    if (startSystemDrag(kind))
+        return;
     if (kind == TypeDrag) {
         dragOffset = QPoint(int(x), int(y));
         dragTimer->start();
@@ -315,6 +354,20 @@ void UIWrapper::pressed(quint8 kind, quint32 x, quint32 y)
         dragOffset = cursorPosition() - QPoint(int(x), int(y));
         resizeTimer->start();
     }
+}
+
+// The window system moves and resizes the window itself where it can: a Wayland client cannot
+// place its own window at all, and a window manager keeps its own rules while doing it. The
+// cursor-following timers remain for where it refuses (X11 without a window manager).
+bool UIWrapper::startSystemDrag(quint8 kind)
+{
+    if (kind == TypeDrag) {
+        QMLView* window = currentWindow();
+        return window && window->startSystemMove();
+    }
+    if (kind == TypeResize)
+        return tableView && tableView->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+    return false;
 }
 
 void UIWrapper::released(quint8 kind)
@@ -362,10 +415,15 @@ void UIWrapper::createConnections() { connect(this, &UIWrapper::s_help, this, &U
 
 // --- Operations for the screens ------------------------------------------------------------
 
+// The desktop's opener accepts a document even when no application can show it, so a guide
+// nobody can read counts as not opened.
 bool UIWrapper::help()
 {
     const QString document = findHelpDocument();
-    return !document.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(document));
+    if (document.isEmpty())
+        return false;
+    return DesktopAssociations::hasHandlerFor(QStringLiteral("application/pdf"))
+        && QDesktopServices::openUrl(QUrl::fromLocalFile(document));
 }
 
 void UIWrapper::click(quint8 code) { emit s_click(code); }
@@ -468,7 +526,7 @@ void UIWrapper::setSettingsListToDefault()
 
 void UIWrapper::setInitialQml()
 {
-    transparencyOk = true;
+    transparencyOk = compositorRunning();
     settingsDefaults = FeatureLists::settingsDefaults();
     settingsList = FeatureLists::createSettingsList(this);
     carModel = new ListModel();

@@ -47,9 +47,13 @@ public:
     // Where the drag and resize ticks read the global cursor position; QCursor::pos() unless
     // replaced.
     void setCursorSource(std::function<QPoint()> source);
+    // Whether the window system composites translucent windows; CompositingManager::isRunning()
+    // unless replaced. Asked again at every state change of the screens.
+    void setCompositorProbe(std::function<bool()> probe);
 
 signals:
     void s_noTransparent();
+    void s_transparent(); // a compositor has come back: the screens may be translucent again
     void s_click(quint8 code);
     void s_pageUp();
     void s_pageDown();
@@ -79,6 +83,7 @@ public slots:
     QString getCopyright();
     QString getCompanyDomain();
     void sortCarListModel();
+    void checkTransparency();
 
 private slots:
     QVariant readQml(QString object, QString property);
@@ -104,6 +109,8 @@ private:
     void openTableWindow();
     void returnToMainWindow();
     void showView(QMLView* view);
+    void applyTransparency(QMLView* view) const;
+    bool startSystemDrag(quint8 kind);
     void createMainShortcuts(QMLView* view);
     void createTableShortcuts(QMLView* view);
     void addShortcut(QMLView* view, const QKeySequence& keys, void (UIWrapper::*signal)());
@@ -131,4 +138,5 @@ private:
 
     QUrl screenFolder;
     std::function<QPoint()> cursorPosition;
+    std::function<bool()> compositorRunning;
 };

@@ -21,7 +21,10 @@ bool WindowShortcuts::eventFilter(QObject* watched, QEvent* event)
     if (watched != window || event->type() != QEvent::KeyPress)
         return false;
     const auto* press = static_cast<QKeyEvent*>(event);
-    const QKeySequence pressed(press->keyCombination());
+    // The numeric keypad's navigation keys (NumLock off) come with KeypadModifier; they mean
+    // what the main keys mean.
+    const QKeySequence pressed(
+        QKeyCombination(press->modifiers() & ~Qt::KeypadModifier, Qt::Key(press->key())));
     for (const Entry& entry : entries) {
         if (pressed.matches(entry.keys) != QKeySequence::ExactMatch)
             continue;

@@ -30,8 +30,10 @@ TextInput {
     font.italic: !edited
     onActiveFocusChanged: {
         if (activeFocus && !edited) {
-            edited = true;
+            // Emptied first, while still unedited: the empty text then clears the filter without
+            // resetting the model, which would move the lists under the user's click.
             text = "";
+            edited = true;
         } else if (!activeFocus && text === "") {
             // Marked first, so that the placeholder arriving next filters by nothing.
             edited = false;

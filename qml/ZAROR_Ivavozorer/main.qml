@@ -117,6 +117,7 @@ Item {
             savedState = "Connected";
     }
     onStateChanged: {
+        form.checkTransparency();
         gauge.percentsVisible = false;
         carListOpen = false;
         if (state === "Firmware" || state === "Settings")
@@ -206,6 +207,11 @@ Item {
             root.minWidth = 300;
         }
 
+        function onS_transparent() {
+            root.durationAnimation = 600;
+            root.minWidth = 640;
+        }
+
         function onS_pageUp() {
             if (root.carListOpen) {
                 const page = root.listPage(carList, 30);
@@ -264,6 +270,11 @@ Item {
         source: "background_340.png"
         opacity: 0
         visible: opacity > 0
+
+        PaintedRegion {
+            anchors.fill: parent
+            radius: 8
+        }
 
         MouseArea {
             anchors.fill: parent
@@ -819,6 +830,11 @@ Item {
         height: 400
         source: "background_300.png"
         clip: true
+
+        PaintedRegion {
+            anchors.fill: parent
+            radius: 8
+        }
 
         MouseArea {
             anchors.fill: parent

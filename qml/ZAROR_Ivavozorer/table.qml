@@ -166,6 +166,12 @@ Item {
         target: view
     }
 
+    // The whole window is painted, but for its rounded corners.
+    PaintedRegion {
+        anchors.fill: parent
+        radius: 8
+    }
+
     BorderImage {
         anchors.fill: parent
         source: "background_800.png"
@@ -599,12 +605,12 @@ Item {
 
             anchors.fill: parent
             hoverEnabled: true
+            // A press in the upper-left half is taken and does nothing: handed on, it would
+            // start a window drag from the background.
             onPressed: mouse => {
                 if (mouse.x + mouse.y > 10) {
                     resizing = true;
                     form.pressed(Defines.TYPE_RESIZE, root.width, root.height);
-                } else {
-                    mouse.accepted = false;
                 }
             }
             onReleased: {

@@ -4,6 +4,9 @@
 #include "listobject.h"
 #include "listproxymodel.h"
 
+#include <QQuickItem>
+#include <QQuickWindow>
+
 namespace {
 
 const int SettingsCount = 14;
@@ -97,4 +100,10 @@ void ScreenFixture::releaseCars()
     cars.clear();
     qDeleteAll(carLists);
     carLists.clear();
+}
+
+bool ScreenFixture::windowTakesInputAt(QQuickItem* item, qreal x, qreal y) const
+{
+    const QRegion mask = item->window()->mask();
+    return mask.isEmpty() || mask.contains(item->mapToScene(QPointF(x, y)).toPoint());
 }

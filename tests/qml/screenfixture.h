@@ -8,6 +8,7 @@
 class ListModel;
 class ListProxyModel;
 class ListObject;
+class QQuickItem;
 
 // The data the screens are shown in their tests: the real car model and its proxy, fourteen
 // settings items and the two column-name lists. A test fills the car list with loadCars() and
@@ -32,6 +33,9 @@ public:
     Q_INVOKABLE QObject* settingsItem(int index) const;
     // The car item at a row of the unfiltered source model.
     Q_INVOKABLE QObject* car(int sourceRow) const;
+    // Whether the window showing `item` takes input at the item's point (x, y): true everywhere
+    // while the window has no mask.
+    Q_INVOKABLE bool windowTakesInputAt(QQuickItem* item, qreal x, qreal y) const;
 
 private:
     void releaseCars();

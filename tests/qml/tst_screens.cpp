@@ -3,6 +3,7 @@
 // settings items, filled by the tests through "fixture". The bridge, the controller and the view
 // are stand-ins declared in the test files themselves.
 #include "listproxymodel.h"
+#include "paintedregion.h"
 #include "qtvtcursorshapearea.h"
 #include "screenfixture.h"
 
@@ -16,6 +17,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         QtvtCursorShapeArea::registerQmlType();
+        PaintedRegion::registerQmlType();
         auto* fixture = new ScreenFixture(engine);
         QQmlContext* context = engine->rootContext();
         context->setContextProperty(QStringLiteral("fixture"), fixture);

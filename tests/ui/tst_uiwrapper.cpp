@@ -146,6 +146,7 @@ private slots:
     void helpOpensTheFirstDocumentFound_data();
     void helpOpensTheFirstDocumentFound();
     void programStrings();
+    void compositorDecidesTransparency();
     void settingsResetThroughTheBridge();
     void crcBoxAnswerReachesTheController_data();
     void crcBoxAnswerReachesTheController();
@@ -359,6 +360,8 @@ void TestUIWrapper::functionalityReachesTheScreen()
     QCOMPARE(bridge->mainWindow()->rootObject()->property("functionality").toInt(), 5);
 }
 
+// The offscreen platform, like X11 without a window manager, refuses a system move, so the
+// press falls back to the cursor-following timer.
 void TestUIWrapper::dragMovesOnlyWhenTheCursorMoves()
 {
     QMLView* main = bridge->mainWindow();
@@ -405,7 +408,7 @@ void TestUIWrapper::resizeStopsAtTheMinimum()
 void TestUIWrapper::shortcutsPerWindow_data()
 {
     QTest::addColumn<bool>("table");
-    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("key"); // with its modifiers
     QTest::addColumn<QByteArray>("signal");
     QTest::addColumn<bool>("emitted");
 
@@ -430,6 +433,16 @@ void TestUIWrapper::shortcutsPerWindow_data()
                                  << true;
     QTest::newRow("table Tab") << true << int(Qt::Key_Tab) << QByteArray(SIGNAL(s_tab())) << true;
     QTest::newRow("table End") << true << int(Qt::Key_End) << QByteArray(SIGNAL(s_end())) << true;
+    // The numeric keypad with NumLock off: the same keys, with KeypadModifier.
+    const int keypad = int(Qt::KeypadModifier);
+    QTest::newRow("main keypad PageDown")
+        << false << (keypad | Qt::Key_PageDown) << QByteArray(SIGNAL(s_pageDown())) << true;
+    QTest::newRow("main keypad Home")
+        << false << (keypad | Qt::Key_Home) << QByteArray(SIGNAL(s_home())) << true;
+    QTest::newRow("table keypad Up")
+        << true << (keypad | Qt::Key_Up) << QByteArray(SIGNAL(s_upArrow())) << true;
+    QTest::newRow("table keypad End")
+        << true << (keypad | Qt::Key_End) << QByteArray(SIGNAL(s_end())) << true;
 }
 
 void TestUIWrapper::shortcutsPerWindow()
@@ -444,28 +457,57 @@ void TestUIWrapper::shortcutsPerWindow()
     QWindow* window = table ? static_cast<QWindow*>(bridge->tableWindow()) : bridge->mainWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     QSignalSpy spy(bridge.get(), signal.constData());
-    QTest::keyClick(window, Qt::Key(key));
+    QTest::keyClick(window, Qt::Key(key & ~Qt::KeyboardModifierMask),
+        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
     QCOMPARE(spy.count(), emitted ? 1 : 0);
 }
 
 void TestUIWrapper::helpOpensTheFirstDocumentFound_data()
 {
     QTest::addColumn<QString>("placedIn"); // "", "working", "beside", "above", "both"
+    QTest::addColumn<bool>("viewer"); // an application is registered for PDF files
     QTest::addColumn<bool>("opened");
 
-    QTest::newRow("nowhere") << "" << false;
-    QTest::newRow("working directory") << "working" << true;
-    QTest::newRow("beside the program") << "beside" << true;
-    QTest::newRow("one folder above the program") << "above" << true;
-    QTest::newRow("both: working directory first") << "both" << true;
+    QTest::newRow("nowhere") << "" << true << false;
+    QTest::newRow("working directory") << "working" << true << true;
+    QTest::newRow("beside the program") << "beside" << true << true;
+    QTest::newRow("one folder above the program") << "above" << true << true;
+    QTest::newRow("both: working directory first") << "both" << true << true;
+    QTest::newRow("found, but nothing can show it") << "working" << false << false;
 }
 
 void TestUIWrapper::helpOpensTheFirstDocumentFound()
 {
     QFETCH(QString, placedIn);
+    QFETCH(bool, viewer);
     QFETCH(bool, opened);
     if (placedIn.isEmpty() && QFileInfo::exists(QStringLiteral(TARSVIND_INSTALLED_HELP)))
         QSKIP("the installed programmer's guide is on this machine, and is rightly found");
+
+    // The desktop's registry of applications, private to the test: with or without a viewer.
+    QTemporaryDir desktop;
+    const QString applications = desktop.filePath("data/applications");
+    QVERIFY(QDir().mkpath(applications));
+    if (viewer) {
+        QFile entry(applications + "/viewer.desktop");
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer %f\n"
+                    "MimeType=application/pdf;\n");
+    }
+    const QByteArray emptyDirs = desktop.filePath("none").toUtf8();
+    const QList<QPair<const char*, QByteArray>> environment {
+        { "XDG_DATA_HOME", desktop.filePath("data").toUtf8() }, { "XDG_DATA_DIRS", emptyDirs },
+        { "XDG_CONFIG_HOME", emptyDirs }, { "XDG_CONFIG_DIRS", emptyDirs }
+    };
+    QList<QPair<const char*, QByteArray>> saved;
+    for (const auto& [name, value] : environment) {
+        saved.append({ name, qgetenv(name) });
+        qputenv(name, value);
+    }
+    auto restoreEnvironment = qScopeGuard([&] {
+        for (const auto& [name, value] : saved)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    });
 
     QTemporaryDir working;
     QVERIFY(QDir::setCurrent(working.path()));
@@ -511,6 +553,37 @@ void TestUIWrapper::programStrings()
     QVERIFY(bridge->getCopyright().contains("Tarsvind"));
     QVERIFY(!bridge->getCompanyDomain().contains("://"));
     QVERIFY(QUrl("https://" + bridge->getCompanyDomain()).isValid());
+}
+
+// Without a compositor the windows are drawn over an opaque colour and the screens take their
+// no-transparency path; a compositor starting or stopping is followed at the next check.
+void TestUIWrapper::compositorDecidesTransparency()
+{
+    bool composited = true;
+    bridge->setCompositorProbe([&composited] { return composited; });
+    QSignalSpy opaque(bridge.get(), &UIWrapper::s_noTransparent);
+    QSignalSpy translucent(bridge.get(), &UIWrapper::s_transparent);
+    QMLView* main = bridge->mainWindow();
+
+    bridge->checkTransparency();
+    QCOMPARE(opaque.count() + translucent.count(), 0);
+    composited = false;
+    bridge->checkTransparency();
+    bridge->checkTransparency(); // told once per change
+    QCOMPARE(opaque.count(), 1);
+    QCOMPARE(main->color().alpha(), 255);
+
+    // Every window shown while there is no compositor is opaque and tells its screen.
+    bridge->loadQml(true, 2);
+    QCOMPARE(bridge->tableWindow()->color().alpha(), 255);
+    QCOMPARE(opaque.count(), 2);
+
+    composited = true;
+    bridge->checkTransparency();
+    QCOMPARE(translucent.count(), 1);
+    QCOMPARE(main->color(), QColor(Qt::transparent));
+    QCOMPARE(bridge->tableWindow()->color(), QColor(Qt::transparent));
+    QCOMPARE(opaque.count(), 2);
 }
 
 void TestUIWrapper::settingsResetThroughTheBridge()

@@ -8,6 +8,7 @@ QtObject {
     property bool maximized: false
 
     signal s_noTransparent
+    signal s_transparent
     signal s_pageUp
     signal s_pageDown
     signal s_upArrow
@@ -31,6 +32,10 @@ QtObject {
         calls = [];
         helpResult = true;
         maximized = false;
+    }
+
+    function checkTransparency() {
+        record("checkTransparency", arguments);
     }
 
     function loadQml(show, mode) {

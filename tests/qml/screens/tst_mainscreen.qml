@@ -24,6 +24,13 @@ Item {
         id: view
     }
 
+    SignalSpy {
+        id: resetSpy
+
+        target: carListModel
+        signalName: "modelReset"
+    }
+
     TestCase {
         id: testCase
 
@@ -463,7 +470,7 @@ Item {
                 mouseClick(item(data.button));
             else
                 view.s_close();
-            compare(form.calls.filter(call => call[0] !== "resize"), [[data.call]]);
+            compare(form.calls.filter(call => call[0] !== "resize" && call[0] !== "checkTransparency"), [[data.call]]);
         }
 
         function test_noTransparentShrinksToLeftPanel() {
@@ -473,6 +480,61 @@ Item {
             compare(form.callsOf("resize").pop(), ["resize", 300, 400]);
             openSettings();
             compare(screen.width, 640);
+        }
+
+        function test_compositorComesBack() {
+            form.s_noTransparent();
+            compare(screen.width, 300);
+            form.s_transparent();
+            compare(screen.durationAnimation, 600);
+            compare(screen.width, 640);
+            compare(form.callsOf("resize").pop(), ["resize", 640, 400]);
+        }
+
+        // The bridge looks for a compositor that started or stopped at every change of state.
+        function test_stateChangeLooksForCompositor() {
+            connectDevice();
+            form.reset();
+            mouseClick(item("leftHelp"));
+            compare(screen.state, "About");
+            compare(form.callsOf("checkTransparency").length, 1);
+        }
+
+        function test_focusingFilterKeepsTheLists() {
+            openSettings();
+            const field = item("filterField");
+            resetSpy.clear();
+            field.forceActiveFocus();
+            compare(field.text, "");
+            verify(field.edited);
+            compare(resetSpy.count, 0);
+            compare(carListModel.rowCount(), 3);
+        }
+
+        // Input reaches the window only where a panel is painted, its rounded corners left out.
+        function test_inputFollowsVisiblePanels() {
+            const left = item("leftPanel");
+            connectDevice();
+            verify(fixture.windowTakesInputAt(left, 150, 200));
+            verify(fixture.windowTakesInputAt(left, 0, 200));
+            verify(!fixture.windowTakesInputAt(left, 0, 0));
+            verify(!fixture.windowTakesInputAt(left, 450, 200));
+            // While the right panel slides out, the input region follows it.
+            screen.durationAnimation = 600;
+            mouseClick(item("btnSettings"));
+            qml.s_settings();
+            tryVerify(() => item("rightPanel").x > 0 && item("rightPanel").x < 296, 1000, "the panel is seen on its way");
+            const edge = item("rightPanel").x + 340;
+            verify(fixture.windowTakesInputAt(left, edge - 4, 200));
+            verify(!fixture.windowTakesInputAt(left, edge + 4, 200));
+            tryVerify(() => item("rightPanel").x === 300);
+            verify(fixture.windowTakesInputAt(left, 450, 200));
+            verify(fixture.windowTakesInputAt(left, 635, 200));
+            // About leaves the left panel alone again.
+            mouseClick(item("rightHelp"));
+            tryVerify(() => !item("rightPanel").visible);
+            verify(fixture.windowTakesInputAt(left, 150, 200));
+            verify(!fixture.windowTakesInputAt(left, 450, 200));
         }
 
         name: "MainScreen"

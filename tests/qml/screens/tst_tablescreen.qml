@@ -271,8 +271,9 @@ Item {
             compare(String(corner.source).endsWith("corner_active.png"), data.resizes);
             mousePress(corner, data.x, data.y);
             mouseRelease(corner, data.x, data.y);
-            const resizes = form.calls.filter(call => call[1] === 2);
-            compare(resizes, data.resizes ? [["pressed", 2, 800, 600], ["released", 2]] : []);
+            // A press outside the triangle starts nothing, not even a window drag.
+            const drags = form.calls.filter(call => call[0] === "pressed" || call[0] === "released");
+            compare(drags, data.resizes ? [["pressed", 2, 800, 600], ["released", 2]] : []);
         }
 
         function test_countFixedByFilter() {
