@@ -222,12 +222,15 @@ int SimModule::nextExchange() const { return log.size(); }
 void SimModule::setPlugged(bool plug)
 {
     std::lock_guard<std::mutex> guard(mutex);
+    if (plug && !plugged)
+        ++plugCount;
     plugged = plug;
     if (!plug) {
         outgoing.clear();
         incoming.clear();
         incomingReports = 0;
         openArea = -1;
+        dropStaged();
     }
     answerReady.notify_all();
 }
@@ -236,6 +239,23 @@ bool SimModule::isPlugged() const
 {
     std::lock_guard<std::mutex> guard(mutex);
     return plugged;
+}
+
+quint64 SimModule::plugging() const
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    return plugCount;
+}
+
+SimModule::AreaWrite SimModule::lastAreaWrite() const
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    return areaWrite;
+}
+
+bool SimModule::alive(quint64 handlePlugging) const
+{
+    return plugged && handlePlugging == plugCount;
 }
 
 SimModule::Fault SimModule::faultAt(int exchange) const { return faults.value(exchange); }
@@ -254,10 +274,14 @@ void SimModule::waitForFrame(Clock::time_point& nextFrame)
     std::this_thread::sleep_until(start);
     nextFrame = start + frame;
 }
-int SimModule::hostWrite(const unsigned char* data, size_t length)
+int SimModule::hostWrite(quint64 handlePlugging, const unsigned char* data, size_t length)
 {
     std::unique_lock<std::mutex> lock(mutex);
-    if (!plugged || length < 2)
+    if (!alive(handlePlugging))
+        return -1;
+    // The module has one output report of 64 bytes and no report ids: hidraw takes nothing but
+    // report id 0 followed by exactly those 64 bytes.
+    if (length != size_t(OutputReportSize) || data[0] != 0)
         return -1;
     if (paced) {
         // A full-speed device takes one output report per 1 ms frame.
@@ -334,11 +358,16 @@ QByteArray SimModule::answerFor(const SimRequest& request, const QByteArray& raw
     case CmdWriteBegin:
         if (quint8(raw[3]) != quint8(~request.area) || rejectedAreas.value(request.area))
             return rejection(cmd);
+        // What was written into an area left open is forgotten.
+        dropStaged();
         openArea = request.area;
+        areaWrite = AreaWrite { openArea, 0, false };
         return header(cmd);
     case CmdWriteEnd:
         if (rejectedAreas.value(request.area) || openArea != int(request.area))
             return rejection(cmd);
+        commitStaged();
+        areaWrite.closed = true;
         openArea = -1;
         return header(cmd);
     case CmdErase:
@@ -384,7 +413,8 @@ QByteArray SimModule::answerBlock(const SimRequest& request, const QByteArray& r
         return rejection(request.cmd);
     if (openArea == AreaSettings && request.address != SettingsAddress)
         return rejection(request.cmd);
-    writeOpenArea(request.address, request.block);
+    stageWrite(request.address, request.block);
+    ++areaWrite.blocks;
     return header(request.cmd);
 }
 
@@ -398,20 +428,27 @@ QByteArray SimModule::readOpenArea(quint32 address, quint32 length) const
     return bytes;
 }
 
-void SimModule::writeOpenArea(quint32 address, const QByteArray& bytes)
+void SimModule::stageWrite(quint32 address, const QByteArray& bytes)
 {
-    if (openArea == AreaSettings) {
-        settings = bytes;
-        return;
+    staged.append({ address, bytes });
+}
+
+void SimModule::dropStaged() { staged.clear(); }
+
+void SimModule::commitStaged()
+{
+    for (const auto& [address, bytes] : std::as_const(staged)) {
+        if (openArea == AreaSettings) {
+            settings = bytes;
+        } else if (openArea == AreaOuterFlash) {
+            for (int i = 0; i < bytes.size(); ++i)
+                outerFlash[int((address + quint32(i)) % quint32(outerFlash.size()))] = bytes[i];
+        } else {
+            // Firmware areas keep their blocks in the order they were written.
+            firmwareAreas[quint8(openArea)] += bytes;
+        }
     }
-    if (openArea == AreaOuterFlash) {
-        for (int i = 0; i < bytes.size(); ++i)
-            outerFlash[int((address + quint32(i)) % quint32(outerFlash.size()))] = bytes[i];
-        return;
-    }
-    // Firmware areas keep their blocks in the order they were written.
-    QByteArray& firmware = firmwareAreas[quint8(openArea)];
-    firmware += bytes;
+    staged.clear();
 }
 
 void SimModule::queueAnswer(QByteArray answer, const Fault& fault)
@@ -446,12 +483,12 @@ void SimModule::pushAnswer(const QByteArray& bytes)
     queueAnswer(bytes, Fault {});
 }
 
-int SimModule::hostRead(unsigned char* data, size_t length, int timeoutMs)
+int SimModule::hostRead(quint64 handlePlugging, unsigned char* data, size_t length, int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(mutex);
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
-        if (!plugged)
+        if (!alive(handlePlugging))
             return -1;
         const auto now = Clock::now();
         if (!outgoing.empty() && outgoing.front().availableAt <= now) {

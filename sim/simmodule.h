@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <chrono>
@@ -59,13 +60,26 @@ public:
     int exchangeCount() const;
     int answerReportCount() const; // input reports queued since the log was cleared
 
-    // Plugging, normally through SimBus.
+    // Plugging, normally through SimBus. Every plug-in makes the module a new device on the bus,
+    // as the kernel makes a new hidraw node: handles opened before stay dead.
     void setPlugged(bool plugged);
     bool isPlugged() const;
+    // Counts the plug-ins; a handle belongs to the one it was opened in.
+    quint64 plugging() const;
 
-    // The hidapi side, used by the stand-in library.
-    int hostWrite(const unsigned char* data, size_t length);
-    int hostRead(unsigned char* data, size_t length, int timeoutMs);
+    // What the blocks written into an area since it was last opened came to, for the demo's
+    // status: the area, the blocks taken and whether the area was closed (and so committed).
+    struct AreaWrite {
+        int area = -1;
+        int blocks = 0;
+        bool closed = false;
+    };
+    AreaWrite lastAreaWrite() const;
+
+    // The hidapi side, used by the stand-in library. A handle of an earlier plug-in fails as a
+    // hidraw file descriptor of a removed device does.
+    int hostWrite(quint64 handlePlugging, const unsigned char* data, size_t length);
+    int hostRead(quint64 handlePlugging, unsigned char* data, size_t length, int timeoutMs);
 
 private:
     struct Fault {
@@ -82,7 +96,10 @@ private:
     QByteArray answerRead(const SimRequest& request, const QByteArray& raw);
     QByteArray answerBlock(const SimRequest& request, const QByteArray& raw);
     QByteArray readOpenArea(quint32 address, quint32 length) const;
-    void writeOpenArea(quint32 address, const QByteArray& bytes);
+    void stageWrite(quint32 address, const QByteArray& bytes);
+    void commitStaged();
+    void dropStaged();
+    bool alive(quint64 handlePlugging) const;
     void queueAnswer(QByteArray answer, const Fault& fault);
     Fault faultAt(int exchange) const;
     int nextExchange() const;
@@ -102,6 +119,11 @@ private:
     QHash<quint8, bool> rejectedAreas;
     int openArea = -1;
     int erases = 0;
+    // Blocks written into the open area take effect when it is closed, as the module keeps
+    // them until then: a reopened area or a module unplugged first keeps its old contents.
+    QList<QPair<quint32, QByteArray>> staged;
+    AreaWrite areaWrite;
+    quint64 plugCount = 0;
 
     QHash<int, Fault> faults;
     QByteArray incoming; // the request being received

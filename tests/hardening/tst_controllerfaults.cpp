@@ -142,35 +142,28 @@ void tst_ControllerFaults::failureShownAndPollResumes_data()
 
     const QString reading = QStringLiteral("Чтение данных");
     const QStringList back = { "connect", "firmware" };
-    // A failed write is what a module that went away gives: it is taken for gone, and the poll
-    // identifies the module it finds as a new arrival.
-    const QStringList reidentified
-        = back + removalShown + QStringList { "connect" } + informationShown;
     QTest::newRow("information: module pulled out at the mirror read")
         << quint8(Information) << 2 << SimFault::Unplug << QStringList { "connect" }
         << box(reading, QStringLiteral("ошибка чтения")) << back << true;
-    // The settings probe reports the request it could not send, and the query still goes on.
-    // Its device information arrives after the module was taken for gone.
+    // The settings probe reports the request it could not send, and the query still goes on. A
+    // failed write is no removal: the module stays identified, and nothing asks it again.
     QTest::newRow("information: probe request not written")
         << quint8(Information) << 4 << SimFault::WriteError << QStringList { "connect" }
         << box(QStringLiteral("Начало записи"), QStringLiteral("ошибка записи"))
-        << back + removalShown + informationShown + QStringList { "connect" } + informationShown
-        << false;
+        << back + informationShown << false;
     QTest::newRow("settings read: database chunk corrupt")
         << quint8(Settings) << 21 << SimFault::BadCrc << QStringList {}
         << box(reading, QStringLiteral("контрольная сумма не совпадает")) << back << false;
     QTest::newRow("settings save: block not written")
         << quint8(SaveSettings) << 1 << SimFault::WriteError << QStringList {}
-        << box(QStringLiteral("Запись данных"), QStringLiteral("ошибка записи")) << reidentified
-        << false;
+        << box(QStringLiteral("Запись данных"), QStringLiteral("ошибка записи")) << back << false;
     QTest::newRow("settings save: commit not acknowledged")
         << quint8(SaveSettings) << 2 << SimFault::NoAnswer << QStringList {}
         << box(reading, QStringLiteral("ожидание ответа от устройства")) << back << false;
     const QStringList started = { "writeQml btnSaveFirmware percents 0" };
     QTest::newRow("firmware write: erase request not written")
         << quint8(SaveFirmware) << 1 << SimFault::WriteError << started
-        << box(QStringLiteral("Стирание памяти"), QStringLiteral("ошибка записи")) << reidentified
-        << false;
+        << box(QStringLiteral("Стирание памяти"), QStringLiteral("ошибка записи")) << back << false;
     QTest::newRow("firmware write: block refused")
         << quint8(SaveFirmware) << 4 << SimFault::WrongHeader << started
         << box(reading, QStringLiteral("устройство не выполнило команду")) << back << false;
