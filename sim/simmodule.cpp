@@ -165,6 +165,20 @@ void SimModule::clearFaults()
 {
     std::lock_guard<std::mutex> guard(mutex);
     faults.clear();
+    unwritableCommands.clear();
+}
+
+void SimModule::failWritesOf(quint8 cmd, bool failing)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    unwritableCommands.removeAll(cmd);
+    if (failing)
+        unwritableCommands.append(cmd);
+}
+
+bool SimModule::writeFails(quint8 cmd) const
+{
+    return faultAt(nextExchange()).kind == SimFault::WriteError || unwritableCommands.contains(cmd);
 }
 
 void SimModule::setPaced(bool pace)
@@ -294,8 +308,8 @@ int SimModule::hostWrite(quint64 handlePlugging, const unsigned char* data, size
     const QByteArray report(reinterpret_cast<const char*>(data), int(length));
     reportLog.append(report);
     // A request that fails to write never reaches the module: it is logged, not answered.
-    const bool failing = faultAt(nextExchange()).kind == SimFault::WriteError;
     incoming += report.mid(1, ReportSize);
+    const bool failing = writeFails(quint8(incoming[0]));
     ++incomingReports;
     const int expected = requestLength(requestShape(quint8(incoming[0])));
     if (incoming.size() >= expected)
@@ -334,7 +348,7 @@ void SimModule::takeRequest(std::unique_lock<std::mutex>& lock)
     log.append(request);
 
     const Fault fault = faultAt(request.exchange);
-    if (fault.kind == SimFault::WriteError)
+    if (fault.kind == SimFault::WriteError || unwritableCommands.contains(request.cmd))
         return;
     if (fault.kind == SimFault::Unplug) {
         lock.unlock();

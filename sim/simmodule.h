@@ -46,6 +46,8 @@ public:
     // Faults and timing.
     void injectFault(int exchange, SimFault fault, int param = 0);
     void clearFaults();
+    // Every request of the command fails to be sent, as WriteError does for one exchange.
+    void failWritesOf(quint8 cmd, bool failing = true);
     void setPaced(bool paced); // one report per 1 ms frame in each direction
     void setOpenDenied(bool denied);
     bool openDenied() const;
@@ -102,6 +104,7 @@ private:
     bool alive(quint64 handlePlugging) const;
     void queueAnswer(QByteArray answer, const Fault& fault);
     Fault faultAt(int exchange) const;
+    bool writeFails(quint8 cmd) const;
     int nextExchange() const;
     void waitForFrame(Clock::time_point& nextFrame);
 
@@ -126,6 +129,7 @@ private:
     quint64 plugCount = 0;
 
     QHash<int, Fault> faults;
+    QList<quint8> unwritableCommands;
     QByteArray incoming; // the request being received
     int incomingReports = 0;
     std::deque<PendingReport> outgoing;

@@ -23,6 +23,9 @@ private slots:
 
     void failureShownAndPollResumes_data();
     void failureShownAndPollResumes();
+    void unreadableModuleShowsOneBox();
+    void moduleSwappedWhileABoxIsOpen_data();
+    void moduleSwappedWhileABoxIsOpen();
 
 private:
     bool prepare(quint8 command);
@@ -196,6 +199,66 @@ void tst_ControllerFaults::failureShownAndPollResumes()
     QCOMPARE(bridge->events, expected);
 
     QVERIFY(pollSeesRemovalAndArrival(moduleGone));
+}
+
+// Nothing the programmer does by itself brings a failure box back while the same module stays
+// plugged in: the user sees it once and can go on pressing buttons.
+void tst_ControllerFaults::unreadableModuleShowsOneBox()
+{
+    module->failWritesOf(CmdRead);
+    const QString readFailed = box(QStringLiteral("Чтение данных"), QStringLiteral("ошибка записи"));
+    SimBus::instance().plug(module);
+    QVERIFY(bridge->waitFor(readFailed));
+    QTest::qWait(15000);
+    QCOMPARE(bridge->count(readFailed), 1);
+    QCOMPARE(bridge->count("disconnect"), 0);
+    QCOMPARE(bridge->count("connect"), 2); // the arrival, and back after the box
+    QCOMPARE(bridge->count("firmware"), 1);
+    QVERIFY(bridge->waitIdle());
+
+    // The buttons still work: the settings are asked for, and fail as the user expects.
+    bridge->click(Settings);
+    QVERIFY(bridge->waitFor(readFailed, 2));
+    QVERIFY(bridge->waitIdle());
+    module->failWritesOf(CmdRead, false);
+    bridge->click(Settings);
+    QVERIFY(bridge->waitFor("settings"));
+}
+
+void tst_ControllerFaults::moduleSwappedWhileABoxIsOpen_data()
+{
+    QTest::addColumn<bool>("sameModule");
+    QTest::newRow("another module in its place") << false;
+    // It may have been changed elsewhere meanwhile: it is no longer the module identified.
+    QTest::newRow("the same module plugged in again") << true;
+}
+
+// The poll is stopped while the box is open. Whatever it finds afterwards under the same path,
+// if it is not the device it identified, it identifies anew.
+void tst_ControllerFaults::moduleSwappedWhileABoxIsOpen()
+{
+    QFETCH(bool, sameModule);
+    module->failWritesOf(CmdRead);
+    auto replacement = sameModule ? module : std::make_shared<SimModule>();
+    replacement->setInfoRecord(ScenarioBuilder::infoRecord(
+        1, 3, 77, QByteArray("S\x12\x34\x56", 4), "SECOND-MODULE"));
+    bridge->whileBoxOpen = [&] {
+        bridge->whileBoxOpen = nullptr;
+        SimBus::instance().unplug(module);
+        module->failWritesOf(CmdRead, false);
+        SimBus::instance().plug(replacement);
+    };
+    SimBus::instance().plug(module);
+
+    QVERIFY(bridge->waitFor(QStringLiteral("writeQml serialText text SECOND-MODULE")));
+    QVERIFY(bridge->waitIdle());
+    const QStringList expected = QStringList { "connect",
+        box(QStringLiteral("Чтение данных"), QStringLiteral("ошибка записи")), "connect",
+        "firmware" }
+        + removalShown
+        + QStringList { "connect", "functionality 7", "writeQml deviceText text 1.03.0077",
+            "writeQml serialText text SECOND-MODULE" };
+    QCOMPARE(bridge->events, expected);
 }
 
 QTEST_GUILESS_MAIN(tst_ControllerFaults)
