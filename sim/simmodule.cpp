@@ -264,7 +264,12 @@ quint64 SimModule::plugging() const
 SimModule::AreaWrite SimModule::lastAreaWrite() const
 {
     std::lock_guard<std::mutex> guard(mutex);
-    return areaWrite;
+    AreaWrite kept = areaWrite;
+    if (kept.area >= 0 && kept.area != AreaSettings && kept.area != AreaOuterFlash)
+        kept.blocks = int(firmwareAreas.value(quint8(kept.area)).size() / BlockSize);
+    else if (!kept.closed)
+        kept.blocks = 0;
+    return kept;
 }
 
 bool SimModule::alive(quint64 handlePlugging) const
@@ -375,13 +380,15 @@ QByteArray SimModule::answerFor(const SimRequest& request, const QByteArray& raw
         // What was written into an area left open is forgotten.
         dropStaged();
         openArea = request.area;
-        areaWrite = AreaWrite { openArea, 0, false };
+        openWrite = AreaWrite { openArea, 0, false };
         return header(cmd);
     case CmdWriteEnd:
         if (rejectedAreas.value(request.area) || openArea != int(request.area))
             return rejection(cmd);
         commitStaged();
-        areaWrite.closed = true;
+        openWrite.closed = true;
+        if (openWrite.blocks > 0)
+            areaWrite = openWrite;
         openArea = -1;
         return header(cmd);
     case CmdErase:
@@ -428,7 +435,8 @@ QByteArray SimModule::answerBlock(const SimRequest& request, const QByteArray& r
     if (openArea == AreaSettings && request.address != SettingsAddress)
         return rejection(request.cmd);
     stageWrite(request.address, request.block);
-    ++areaWrite.blocks;
+    ++openWrite.blocks;
+    areaWrite = openWrite;
     return header(request.cmd);
 }
 

@@ -69,8 +69,9 @@ public:
     // Counts the plug-ins; a handle belongs to the one it was opened in.
     quint64 plugging() const;
 
-    // What the blocks written into an area since it was last opened came to, for the demo's
-    // status: the area, the blocks taken and whether the area was closed (and so committed).
+    // For the demo's status, the area that took blocks last: the blocks it keeps (a firmware
+    // area: all since its erase; another: those of its last opening) and whether its last
+    // opening was closed, which is what commits them.
     struct AreaWrite {
         int area = -1;
         int blocks = 0;
@@ -125,6 +126,7 @@ private:
     // Blocks written into the open area take effect when it is closed, as the module keeps
     // them until then: a reopened area or a module unplugged first keeps its old contents.
     QList<QPair<quint32, QByteArray>> staged;
+    AreaWrite openWrite; // the area open now
     AreaWrite areaWrite;
     quint64 plugCount = 0;
 

@@ -171,7 +171,7 @@ QString DemoBench::status() const
     // What the module itself took, not what the programmer says it sent.
     const SimModule::AreaWrite write = first->lastAreaWrite();
     if (write.area >= 0) {
-        text += QStringLiteral("; first module's last area write: area 0x%1, %2 blocks, %3")
+        text += QStringLiteral("; first module's last area written: area 0x%1, %2 blocks kept, %3")
                     .arg(write.area, 2, 16, QLatin1Char('0'))
                     .arg(write.blocks)
                     .arg(write.closed ? "closed" : "open");

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QQmlContext>
 #include <QQuickView>
 #include <QSocketNotifier>
@@ -69,9 +70,15 @@ QString chooseFile(const QString& path)
         if (!dialog || !dialog->isVisible())
             continue;
         const QString file = QFileInfo(path).absoluteFilePath();
-        dialog->selectFile(file);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        return QStringLiteral("chose %1").arg(file);
+        // Typed into the name field, as the person would: selectFile() leaves a field that has the
+        // focus alone.
+        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!nameField)
+            return QStringLiteral("the file dialog has no name field");
+        nameField->setText(file);
+        const QString chosen = dialog->selectedFiles().value(0);
+        QMetaObject::invokeMethod(dialog, "accept");
+        return QStringLiteral("chose %1").arg(chosen);
     }
     return QStringLiteral("no file dialog is open");
 }
@@ -82,6 +89,8 @@ DemoConsole::DemoConsole(DemoBench& bench, QObject* parent)
     : QObject(parent)
     , bench(bench)
 {
+    // Qt's own dialogs, which "choose" can answer; a desktop's dialog is out of the demo's reach.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     watch(STDIN_FILENO, stdinNotifier);
     const QString fifoPath = QDir(bench.workspace()).absoluteFilePath(fifoName);
     fifoFd = openFifo(fifoPath);
@@ -95,6 +104,8 @@ DemoConsole::DemoConsole(DemoBench& bench, QObject* parent)
 
 DemoConsole::~DemoConsole()
 {
+    // After the programmer has let go of the module: what the module took is final.
+    say(QStringLiteral("at exit: ") + bench.status());
     if (fifoFd >= 0)
         ::close(fifoFd);
 }
