@@ -16,11 +16,11 @@ namespace HidNode {
 
 namespace {
 
-Probe& currentProbe()
-{
-    static Probe probe = systemIdentity;
-    return probe;
-}
+    Probe& currentProbe()
+    {
+        static Probe probe = systemIdentity;
+        return probe;
+    }
 
 } // namespace
 

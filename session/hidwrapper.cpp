@@ -677,7 +677,8 @@ void HidWrapper::askUser(quint8 type, const QString& text, const QString& infTex
 {
     // Ending: nobody is left to answer a box, and the GUI thread may not serve it any more.
     if (!running) {
-        std::fprintf(stderr, "%s %s\n", qPrintable(text), qPrintable(QString(infText).replace('\n', ' ')));
+        std::fprintf(
+            stderr, "%s %s\n", qPrintable(text), qPrintable(QString(infText).replace('\n', ' ')));
         std::fflush(stderr);
         return;
     }

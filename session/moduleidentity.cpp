@@ -11,21 +11,21 @@ namespace ModuleIdentity {
 
 namespace {
 
-std::string codePoints(const wchar_t* text)
-{
-    std::string bytes;
-    for (; text && *text; ++text)
-        bytes += std::to_string(static_cast<unsigned long>(*text)) + ',';
-    return bytes;
-}
+    std::string codePoints(const wchar_t* text)
+    {
+        std::string bytes;
+        for (; text && *text; ++text)
+            bytes += std::to_string(static_cast<unsigned long>(*text)) + ',';
+        return bytes;
+    }
 
-std::string describe(const hid_device_info& info)
-{
-    return std::string(info.path ? info.path : "") + '\n' + codePoints(info.serial_number) + '\n'
-        + std::to_string(info.release_number) + ' ' + std::to_string(info.interface_number) + ' '
-        + std::to_string(info.usage_page) + ' ' + std::to_string(info.usage) + '\n'
-        + HidNode::identity(info.path);
-}
+    std::string describe(const hid_device_info& info)
+    {
+        return std::string(info.path ? info.path : "") + '\n' + codePoints(info.serial_number)
+            + '\n' + std::to_string(info.release_number) + ' '
+            + std::to_string(info.interface_number) + ' ' + std::to_string(info.usage_page) + ' '
+            + std::to_string(info.usage) + '\n' + HidNode::identity(info.path);
+    }
 
 } // namespace
 

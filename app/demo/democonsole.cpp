@@ -53,8 +53,8 @@ QString pressButton(int code)
     const QWindowList windows = QGuiApplication::topLevelWindows();
     for (QWindow* window : windows) {
         auto* view = qobject_cast<QQuickView*>(window);
-        QObject* form = view ? view->rootContext()->contextProperty("form").value<QObject*>()
-                             : nullptr;
+        QObject* form
+            = view ? view->rootContext()->contextProperty("form").value<QObject*>() : nullptr;
         if (form && QMetaObject::invokeMethod(form, "click", Q_ARG(quint8, quint8(code))))
             return QStringLiteral("button %1 pressed").arg(code);
     }

@@ -38,10 +38,11 @@ void tst_Signals::init()
     QVERIFY(dir->isValid());
     QVERIFY(QDir(dir->path()).mkpath("tmp"));
     QVERIFY(QDir(dir->path()).mkpath("runtime"));
-    QFile::setPermissions(dir->filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(
+        dir->filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(QFile::copy(DEMO_PROGRAM, dir->filePath("tarsvind-demo")));
-    QVERIFY(QFile::setPermissions(dir->filePath("tarsvind-demo"),
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(
+        dir->filePath("tarsvind-demo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     output.clear();
 }
 
@@ -156,23 +157,24 @@ void tst_Signals::firmwareWriteFinishesFirst()
     const QRegularExpression progress("area 0x04, (\\d+) blocks");
     int blocks = 0;
     QVERIFY2(QTest::qWaitFor(
-        [&] {
-            if (blocks == 0)
-                ask("click 3", "button 3");
-            QTest::qWait(300);
-            const auto match = progress.match(ask("status", "modules"));
-            blocks = match.hasMatch() ? match.captured(1).toInt() : 0;
-            return blocks >= 20 && blocks < 200;
-        },
-        15000),
+                 [&] {
+                     if (blocks == 0)
+                         ask("click 3", "button 3");
+                     QTest::qWait(300);
+                     const auto match = progress.match(ask("status", "modules"));
+                     blocks = match.hasMatch() ? match.captured(1).toInt() : 0;
+                     return blocks >= 20 && blocks < 200;
+                 },
+                 15000),
         qPrintable(output.right(600)));
     const pid_t pid = pid_t(demo->processId());
     QCOMPARE(::kill(pid, SIGTERM), 0);
     QTest::qWait(200);
     QCOMPARE(::kill(pid, SIGTERM), 0); // ignored: the write goes on
     QCOMPARE(finished(30000), 0);
-    QVERIFY2(output.contains("at exit: modules on the bus: 1") && output.contains(
-                 "first module's last area written: area 0x04, 256 blocks kept, closed"),
+    QVERIFY2(output.contains("at exit: modules on the bus: 1")
+            && output.contains(
+                "first module's last area written: area 0x04, 256 blocks kept, closed"),
         qPrintable(output.right(400)));
     const QString errors = QString::fromUtf8(demo->readAllStandardError());
     QCOMPARE(errors.count(QStringLiteral("пропущен")), 1);

@@ -206,7 +206,8 @@ void tst_ControllerFaults::failureShownAndPollResumes()
 void tst_ControllerFaults::unreadableModuleShowsOneBox()
 {
     module->failWritesOf(CmdRead);
-    const QString readFailed = box(QStringLiteral("Чтение данных"), QStringLiteral("ошибка записи"));
+    const QString readFailed
+        = box(QStringLiteral("Чтение данных"), QStringLiteral("ошибка записи"));
     SimBus::instance().plug(module);
     QVERIFY(bridge->waitFor(readFailed));
     QTest::qWait(15000);
@@ -240,8 +241,8 @@ void tst_ControllerFaults::moduleSwappedWhileABoxIsOpen()
     QFETCH(bool, sameModule);
     module->failWritesOf(CmdRead);
     auto replacement = sameModule ? module : std::make_shared<SimModule>();
-    replacement->setInfoRecord(ScenarioBuilder::infoRecord(
-        1, 3, 77, QByteArray("S\x12\x34\x56", 4), "SECOND-MODULE"));
+    replacement->setInfoRecord(
+        ScenarioBuilder::infoRecord(1, 3, 77, QByteArray("S\x12\x34\x56", 4), "SECOND-MODULE"));
     bridge->whileBoxOpen = [&] {
         bridge->whileBoxOpen = nullptr;
         SimBus::instance().unplug(module);
@@ -257,7 +258,7 @@ void tst_ControllerFaults::moduleSwappedWhileABoxIsOpen()
         "firmware" }
         + removalShown
         + QStringList { "connect", "functionality 7", "writeQml deviceText text 1.03.0077",
-            "writeQml serialText text SECOND-MODULE" };
+              "writeQml serialText text SECOND-MODULE" };
     QCOMPARE(bridge->events, expected);
 }
 

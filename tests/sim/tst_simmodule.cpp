@@ -69,10 +69,7 @@ QByteArray payload(const Result& result, int length)
 
 } // namespace
 
-void tst_SimModule::cleanup()
-{
-    SimBus::instance().unplugAll();
-}
+void tst_SimModule::cleanup() { SimBus::instance().unplugAll(); }
 
 void tst_SimModule::enumeration()
 {
@@ -155,8 +152,7 @@ void tst_SimModule::eraseAndFirmwareArea()
     Session s;
     ScenarioBuilder::installCarDatabase(*s.module, ScenarioBuilder::sampleCarDatabase(2));
     QCOMPARE(s.area(CmdWriteBegin, AreaOuterFlash).error, 0);
-    const Result erased
-        = s.transport.exchange(s.device, CmdErase, s.params, s.data, 0, 0xB7, 0);
+    const Result erased = s.transport.exchange(s.device, CmdErase, s.params, s.data, 0, 0xB7, 0);
     QCOMPARE(erased.error, 0);
     QCOMPARE(erased.cmd, quint8(CmdErase));
     QCOMPARE(s.module->readOuterFlash(0x1840, 16), QByteArray(16, char(0xFF)));
@@ -212,7 +208,8 @@ void tst_SimModule::outputReportShape()
     report[0] = char(reportId);
     report[1] = char(CmdQuery);
     report[2] = char(quint8(~CmdQuery));
-    QCOMPARE(hid_write(s.device, reinterpret_cast<const quint8*>(report.constData()), size_t(length)),
+    QCOMPARE(
+        hid_write(s.device, reinterpret_cast<const quint8*>(report.constData()), size_t(length)),
         written);
     QCOMPARE(s.module->requests().size(), written > 0 ? 1 : 0);
 }
@@ -296,8 +293,8 @@ void tst_SimModule::scenarioFiles()
 
     const QByteArray record = ScenarioBuilder::carRecord(QByteArray("0101;\nA\n02x\n01y\n"));
     QVERIFY(record.endsWith("\xFF\xFF"));
-    const quint16 check = crc.crc16(reinterpret_cast<const quint8*>(record.constData()),
-        quint32(record.size() - 6));
+    const quint16 check = crc.crc16(
+        reinterpret_cast<const quint8*>(record.constData()), quint32(record.size() - 6));
     QCOMPARE(record.mid(record.size() - 6, 4), QByteArray::number(check, 16).toUpper());
 }
 
