@@ -24,22 +24,41 @@ SingleInstanceGuard SingleInstanceGuard::forThisUser()
 
 SingleInstanceGuard::Outcome SingleInstanceGuard::acquire()
 {
+    privateLock.reset();
     lock = std::make_unique<LockFile>(primaryPath);
     const LockFile::State state = lock->acquire();
     if (state == LockFile::State::Foreign)
         return lockFallback();
-    return outcomeOf(state);
+    if (state != LockFile::State::Held)
+        return outcomeOf(state);
+    // A private file that cannot be had leaves the fixed path to guard alone, as it always did.
+    std::unique_ptr<LockFile> own = lockPrivateFile();
+    if (own && own->state() == LockFile::State::Busy) {
+        lock.reset();
+        return Outcome::AlreadyRunning;
+    }
+    if (own && own->state() == LockFile::State::Held)
+        privateLock = std::move(own);
+    return Outcome::Acquired;
 }
 
 SingleInstanceGuard::Outcome SingleInstanceGuard::lockFallback()
 {
-    const QString directory = LockFile::privateDirectory(fallbackDirectory, QDir::tempPath());
-    if (directory.isEmpty()) {
-        lock.reset();
+    lock = lockPrivateFile();
+    if (!lock)
         return Outcome::CannotOpen;
-    }
-    lock = std::make_unique<LockFile>(QDir(directory).absoluteFilePath(lockFileName));
-    return outcomeOf(lock->acquire());
+    return outcomeOf(lock->state());
+}
+
+// Nothing when no private directory can be had.
+std::unique_ptr<LockFile> SingleInstanceGuard::lockPrivateFile()
+{
+    const QString directory = LockFile::privateDirectory(fallbackDirectory, QDir::tempPath());
+    if (directory.isEmpty())
+        return nullptr;
+    auto own = std::make_unique<LockFile>(QDir(directory).absoluteFilePath(lockFileName));
+    own->acquire();
+    return own;
 }
 
 SingleInstanceGuard::Outcome SingleInstanceGuard::outcomeOf(LockFile::State state)

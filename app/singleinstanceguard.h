@@ -11,7 +11,9 @@
 //
 // When that path holds something this user must not use (another user's lock file, a symlink or
 // anything but a regular file), the guard leaves it alone and locks a file of the same name in
-// the user's private directory instead, so one user's running copy never blocks another's.
+// the user's private directory instead, so one user's running copy never blocks another's. Every
+// copy also locks that private file where it can: a copy that started on it alone, while the
+// fixed path was someone else's, is still found there once the fixed path is free again.
 class SingleInstanceGuard {
 public:
     enum class Outcome {
@@ -35,9 +37,11 @@ public:
 
 private:
     Outcome lockFallback();
+    std::unique_ptr<LockFile> lockPrivateFile();
     static Outcome outcomeOf(LockFile::State state);
 
     QString primaryPath;
     QString fallbackDirectory;
     std::unique_ptr<LockFile> lock;
+    std::unique_ptr<LockFile> privateLock; // beside a held fixed path
 };

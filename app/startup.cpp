@@ -1,8 +1,11 @@
 #include "startup.h"
 
 #include "fontdatabasewarmup.h"
+#include "hidwrapper.h"
 #include "qttranslationloader.h"
+#include "signalexit.h"
 #include "singleinstanceguard.h"
+#include "terminationsignals.h"
 #include "uiwrapper.h"
 
 #include <QApplication>
@@ -24,9 +27,16 @@ int StartUp::run(QApplication& app, const std::function<void()>& beforeBridge)
     if (beforeBridge)
         beforeBridge();
 
+    // Held until the lock is let go: a signal during the teardown is ignored, not fatal.
+    const TerminationSignals terminationSignals;
     int exitCode = 0;
     {
         UIWrapper bridge;
+        HidWrapper* controller = bridge.controller();
+        SignalExit signalExit({ [controller] { controller->quit(); },
+            [controller] { return controller->writeInProgress(); }, [&bridge] { bridge.quit(); } });
+        QObject::connect(&terminationSignals, &TerminationSignals::s_received, &signalExit,
+            &SignalExit::onSignal);
         exitCode = app.exec();
     } // the bridge stops the controller and its thread before the lock is let go
     return exitCode;

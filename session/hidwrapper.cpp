@@ -9,6 +9,7 @@
 #include "listmodel.h"
 #include "listobject.h"
 #include "loader.h"
+#include "moduleidentity.h"
 #include "protocolcodes.h"
 #include "sessiontexts.h"
 #include "settingsblock.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -103,6 +105,8 @@ void HidWrapper::start()
 
 void HidWrapper::quit() { running = false; }
 
+bool HidWrapper::writeInProgress() const { return writing; }
+
 void HidWrapper::setFileName(QString receivedFileName) { fileName = receivedFileName; }
 
 void HidWrapper::setMessageAnswer(qint32 receivedRet) { messageAnswer = receivedRet; }
@@ -165,10 +169,15 @@ void HidWrapper::checkCurrentDev()
         askUser(MessageWarning, SessionTexts::conflictTitle(), SessionTexts::conflictText());
         found = false;
     }
-    if (connected && !found)
+    if (connected && !found) {
         moduleLeft();
-    else if (!connected && found)
+    } else if (!connected && found) {
         moduleArrived();
+    } else if (connected && identityCheckDue && moduleSwapped()) {
+        // Swapped, or unplugged and plugged in again, while the poll was stopped.
+        moduleLeft();
+        moduleArrived();
+    }
     if (infoRequestPending) {
         infoRequestPending = false;
         click(BtnGetInfo);
@@ -177,6 +186,8 @@ void HidWrapper::checkCurrentDev()
 
 void HidWrapper::moduleArrived()
 {
+    identifiedModule = ModuleIdentity::current();
+    identityCheckDue = false;
     connected = true;
     infoRequestPending = true;
     setFormEnabled(true);
@@ -192,8 +203,25 @@ void HidWrapper::moduleLeft()
     // The next module may be another device: nothing checked against this one stays valid.
     deviceId.clear();
     firmwareApproved = false;
+    identifiedModule.reset();
+    identityCheckDue = false;
     emit s_writeQml(QStringLiteral("deviceText"), QStringLiteral("text"), QStringLiteral(" "));
     emit s_writeQml(QStringLiteral("serialText"), QStringLiteral("text"), QStringLiteral(" "));
+}
+
+// Nothing that was read from or approved for the module identified may reach another one, nor the
+// same one plugged in again (it may have been changed meanwhile).
+bool HidWrapper::moduleSwapped()
+{
+    const std::optional<std::string> now = ModuleIdentity::current();
+    if (!now)
+        return false; // the bus showed no single module this time: looked at again next tick
+    identityCheckDue = false;
+    if (!identifiedModule) {
+        identifiedModule = now;
+        return false;
+    }
+    return *now != *identifiedModule;
 }
 
 void HidWrapper::setFormEnabled(bool enabled)
@@ -225,14 +253,20 @@ void HidWrapper::click(quint8 code)
     // Not started, a session running, or the last one still being dismantled.
     if (!pollTimer || busy || sessionThread)
         return;
-    if (!openSession())
+    // Marked before `running` is looked at, as quit() clears it before looking at this: a write
+    // either is refused or is seen as under way by whoever waits for it to end.
+    writing = code == BtnSaveFirmware || code == BtnSaveSettings;
+    if (!running || !openSession()) {
+        writing = false;
         return;
+    }
     dispatch(code);
 }
 
 bool HidWrapper::openSession()
 {
     pollTimer->stop();
+    identityCheckDue = true;
     device = hid_open(Protocol::UsbVendorId, Protocol::UsbProductId, nullptr);
     if (device && hid_set_nonblocking(device, 1) != 0) {
         hid_close(device);
@@ -334,6 +368,7 @@ void HidWrapper::onThreadFinished()
     }
     delete sessionThread;
     sessionThread = nullptr;
+    writing = false;
     pollTimer->start();
 }
 
@@ -395,11 +430,6 @@ void HidWrapper::showFailure(const Result& r)
     askUser(MessageError, SessionTexts::errorTitle(), SessionTexts::failure(r.cmd, r.error));
     emit s_connect();
     emit s_firmware();
-    // hidapi fails a read or a write when the module has gone. The poll was stopped meanwhile and
-    // may find another module in its place, which must not inherit this one's identity, approved
-    // firmware or settings: it is taken for gone, and whatever the poll finds is identified anew.
-    if (r.error == ErrRead || r.error == ErrWrite)
-        moduleLeft();
 }
 
 QString HidWrapper::cmdName(quint8 cmd) { return SessionTexts::cmdName(cmd); }
@@ -645,6 +675,13 @@ bool HidWrapper::onGuiThread() const { return QThread::currentThread() == guiAge
 
 void HidWrapper::askUser(quint8 type, const QString& text, const QString& infText)
 {
+    // Ending: nobody is left to answer a box, and the GUI thread may not serve it any more.
+    if (!running) {
+        std::fprintf(
+            stderr, "%s %s\n", qPrintable(text), qPrintable(QString(infText).replace('\n', ' ')));
+        std::fflush(stderr);
+        return;
+    }
     // The box waits for the GUI thread; asked from there it could never be shown.
     if (onGuiThread()) {
         qWarning("HidWrapper: message not shown from the GUI thread: %s", qPrintable(text));

@@ -14,6 +14,8 @@
 #include <hidapi.h>
 
 #include <atomic>
+#include <optional>
+#include <string>
 
 class CRCCalculator;
 class CarEntries;
@@ -40,6 +42,10 @@ public:
     explicit HidWrapper(QObject* parent = nullptr);
     ~HidWrapper() override;
 
+    // A firmware write or a settings save is under way, until its handle is closed. Safe from any
+    // thread.
+    bool writeInProgress() const;
+
 public slots:
     // Creates the poll and end timers and the CRC calculator; call once, on the GUI thread, after
     // setSettings() and before moving the controller into its thread.
@@ -47,7 +53,8 @@ public slots:
     // A button of the screens (1 firmware choice, 3 firmware write, 4 settings, 5 device
     // information, 6 settings save). Ignored while a session is running or being dismantled.
     void click(quint8 code);
-    // The next poll tick stops polling and closes the windows.
+    // The next poll tick stops polling and closes the windows; no command starts any more, and
+    // boxes are no longer shown (their texts go to stderr).
     void quit();
     // Answers of the bridge, given while the controller waits in s_firmwareDialog / s_message.
     void setFileName(QString receivedFileName);
@@ -119,6 +126,7 @@ private:
     void firmwareWritten();
     void moduleArrived();
     void moduleLeft();
+    bool moduleSwapped();
     void closeWindows();
     bool onGuiThread() const;
     void askUser(quint8 type, const QString& text, const QString& infText);
@@ -153,6 +161,11 @@ private:
     bool resultArrived = false;
     // Only a file that passed its CRC and identifier checks in this connection may be written.
     bool firmwareApproved = false;
+    // The bus's identity of the module identified last. The poll is stopped during a session, so
+    // the first tick after one looks whether the module there is still the same.
+    std::optional<std::string> identifiedModule;
+    bool identityCheckDue = false;
+    std::atomic<bool> writing { false };
     // Lives on the GUI thread: the context of every request carried out there.
     QObject* guiAgent = nullptr;
     // Checked on the GUI thread only, where the models are deleted.

@@ -20,7 +20,42 @@ void SimBus::plug(const std::shared_ptr<SimModule>& module)
     std::lock_guard<std::mutex> guard(mutex);
     if (!modules.contains(module))
         modules.append(module);
+    if (!module->isPlugged()) {
+        busSlots[module.get()] = freeSlot();
+        busNodes[module.get()] = ++plugIns;
+    }
     module->setPlugged(true);
+}
+
+// A module that unplugged itself (a fault) has left its slot free.
+int SimBus::freeSlot() const
+{
+    QList<int> taken;
+    for (const auto& module : present())
+        taken.append(busSlots.value(module.get()));
+    int slot = 1;
+    while (taken.contains(slot))
+        ++slot;
+    return slot;
+}
+
+QByteArray SimBus::pathOf(const SimModule& module) const
+{
+    if (!module.devicePath.isEmpty())
+        return module.devicePath;
+    std::lock_guard<std::mutex> guard(mutex);
+    return "sim:" + QByteArray::number(busSlots.value(&module));
+}
+
+std::string SimBus::nodeIdentity(const char* path) const
+{
+    for (const auto& module : plugged()) {
+        if (pathOf(*module) != path)
+            continue;
+        std::lock_guard<std::mutex> guard(mutex);
+        return "sim-node " + std::to_string(busNodes.value(module.get()));
+    }
+    return std::string();
 }
 
 void SimBus::unplug(const std::shared_ptr<SimModule>& module)
@@ -41,6 +76,11 @@ void SimBus::unplugAll()
 QList<std::shared_ptr<SimModule>> SimBus::plugged() const
 {
     std::lock_guard<std::mutex> guard(mutex);
+    return present();
+}
+
+QList<std::shared_ptr<SimModule>> SimBus::present() const
+{
     QList<std::shared_ptr<SimModule>> present;
     // A module that unplugged itself (a fault) is gone from the bus too.
     for (const auto& module : modules) {

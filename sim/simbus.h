@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 class SimModule;
 
@@ -18,6 +21,13 @@ public:
     void unplugAll();
     QList<std::shared_ptr<SimModule>> plugged() const;
 
+    // The path hid_enumerate reports: the module's own when it has one, otherwise "sim:N" with
+    // the lowest N free when it was plugged in, as the kernel reuses the lowest free hidraw
+    // number.
+    QByteArray pathOf(const SimModule& module) const;
+    // Who is behind a path right now: changes with every plug-in, whatever the path.
+    std::string nodeIdentity(const char* path) const;
+
     // How often the host enumerated the bus and how many handles are open, for tests.
     int enumerations() const;
     int openHandles() const;
@@ -29,7 +39,13 @@ public:
 private:
     SimBus() = default;
     mutable std::mutex mutex;
+    QList<std::shared_ptr<SimModule>> present() const;
+    int freeSlot() const;
+
     QList<std::shared_ptr<SimModule>> modules;
+    QHash<const SimModule*, int> busSlots;
+    QHash<const SimModule*, quint64> busNodes;
+    quint64 plugIns = 0;
     int enumerationCount = 0;
     int handleCount = 0;
     int exitCount = 0;

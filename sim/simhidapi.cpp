@@ -1,5 +1,6 @@
 // The hidapi C functions, answered by the simulated modules on SimBus. Linked by the tests and
 // the demo in place of the real hidapi library.
+#include "hidnode.h"
 #include "simbus.h"
 #include "simmodule.h"
 
@@ -14,6 +15,8 @@
 struct hid_device_ {
     std::shared_ptr<SimModule> module;
     bool nonblocking = false;
+    // The plug-in it was opened in: like a hidraw file descriptor, it dies with the device.
+    quint64 plugging = 0;
 };
 
 namespace {
@@ -33,11 +36,6 @@ char* copyText(const QByteArray& text)
     return copy;
 }
 
-QByteArray pathOf(const SimModule& module, int index)
-{
-    return module.devicePath.isEmpty() ? "sim:" + QByteArray::number(index) : module.devicePath;
-}
-
 bool matches(const SimModule& module, unsigned short vendorId, unsigned short productId)
 {
     return (vendorId == 0 || module.vendorId == vendorId)
@@ -45,6 +43,13 @@ bool matches(const SimModule& module, unsigned short vendorId, unsigned short pr
 }
 
 thread_local const wchar_t* lastError = L"Success";
+
+// The simulated bus has no device nodes: who is behind a path is the bus's to tell. Set when the
+// program starts, as the stand-in's functions are what every program linking it calls.
+[[maybe_unused]] const bool nodeProbeSet = [] {
+    HidNode::setProbe([](const char* path) { return SimBus::instance().nodeIdentity(path); });
+    return true;
+}();
 
 } // namespace
 
@@ -64,13 +69,11 @@ struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(
     SimBus::instance().noteEnumeration();
     hid_device_info* head = nullptr;
     hid_device_info** tail = &head;
-    int index = 0;
     for (const auto& module : SimBus::instance().plugged()) {
-        ++index;
         if (!matches(*module, vendor_id, product_id))
             continue;
         auto* info = static_cast<hid_device_info*>(std::calloc(1, sizeof(hid_device_info)));
-        info->path = copyText(pathOf(*module, index));
+        info->path = copyText(SimBus::instance().pathOf(*module));
         info->vendor_id = module->vendorId;
         info->product_id = module->productId;
         info->serial_number = copyWide(module->usbSerial);
@@ -111,7 +114,7 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open(
         }
         SimBus::instance().noteOpen(+1);
         lastError = L"Success";
-        return new hid_device_ { module, false };
+        return new hid_device_ { module, false, module->plugging() };
     }
     lastError = L"No HID devices with requested VID/PID found in the system.";
     return nullptr;
@@ -120,17 +123,16 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open(
 HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
 {
     const QByteArray wanted(path);
-    int index = 0;
     for (const auto& module : SimBus::instance().plugged()) {
-        ++index;
-        if (pathOf(*module, index) != wanted)
+        if (SimBus::instance().pathOf(*module) != wanted)
             continue;
         if (module->openDenied()) {
             lastError = L"Permission denied";
             return nullptr;
         }
         SimBus::instance().noteOpen(+1);
-        return new hid_device_ { module, false };
+        lastError = L"Success";
+        return new hid_device_ { module, false, module->plugging() };
     }
     lastError = L"No such device";
     return nullptr;
@@ -138,20 +140,20 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
 
 int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* data, size_t length)
 {
-    return dev ? dev->module->hostWrite(data, length) : -1;
+    return dev ? dev->module->hostWrite(dev->plugging, data, length) : -1;
 }
 
 int HID_API_EXPORT HID_API_CALL hid_read_timeout(
     hid_device* dev, unsigned char* data, size_t length, int milliseconds)
 {
-    return dev ? dev->module->hostRead(data, length, milliseconds) : -1;
+    return dev ? dev->module->hostRead(dev->plugging, data, length, milliseconds) : -1;
 }
 
 int HID_API_EXPORT HID_API_CALL hid_read(hid_device* dev, unsigned char* data, size_t length)
 {
     if (!dev)
         return -1;
-    return dev->module->hostRead(data, length, dev->nonblocking ? 0 : -1);
+    return dev->module->hostRead(dev->plugging, data, length, dev->nonblocking ? 0 : -1);
 }
 
 int HID_API_EXPORT HID_API_CALL hid_set_nonblocking(hid_device* dev, int nonblock)
@@ -172,7 +174,7 @@ void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
 
 HID_API_EXPORT const wchar_t* HID_API_CALL hid_error(hid_device* dev)
 {
-    if (dev && !dev->module->isPlugged())
+    if (dev && (!dev->module->isPlugged() || dev->module->plugging() != dev->plugging))
         return L"Device disconnected";
     return lastError;
 }

@@ -165,6 +165,20 @@ void SimModule::clearFaults()
 {
     std::lock_guard<std::mutex> guard(mutex);
     faults.clear();
+    unwritableCommands.clear();
+}
+
+void SimModule::failWritesOf(quint8 cmd, bool failing)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    unwritableCommands.removeAll(cmd);
+    if (failing)
+        unwritableCommands.append(cmd);
+}
+
+bool SimModule::writeFails(quint8 cmd) const
+{
+    return faultAt(nextExchange()).kind == SimFault::WriteError || unwritableCommands.contains(cmd);
 }
 
 void SimModule::setPaced(bool pace)
@@ -222,12 +236,15 @@ int SimModule::nextExchange() const { return log.size(); }
 void SimModule::setPlugged(bool plug)
 {
     std::lock_guard<std::mutex> guard(mutex);
+    if (plug && !plugged)
+        ++plugCount;
     plugged = plug;
     if (!plug) {
         outgoing.clear();
         incoming.clear();
         incomingReports = 0;
         openArea = -1;
+        dropStaged();
     }
     answerReady.notify_all();
 }
@@ -236,6 +253,28 @@ bool SimModule::isPlugged() const
 {
     std::lock_guard<std::mutex> guard(mutex);
     return plugged;
+}
+
+quint64 SimModule::plugging() const
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    return plugCount;
+}
+
+SimModule::AreaWrite SimModule::lastAreaWrite() const
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    AreaWrite kept = areaWrite;
+    if (kept.area >= 0 && kept.area != AreaSettings && kept.area != AreaOuterFlash)
+        kept.blocks = int(firmwareAreas.value(quint8(kept.area)).size() / BlockSize);
+    else if (!kept.closed)
+        kept.blocks = 0;
+    return kept;
+}
+
+bool SimModule::alive(quint64 handlePlugging) const
+{
+    return plugged && handlePlugging == plugCount;
 }
 
 SimModule::Fault SimModule::faultAt(int exchange) const { return faults.value(exchange); }
@@ -254,10 +293,14 @@ void SimModule::waitForFrame(Clock::time_point& nextFrame)
     std::this_thread::sleep_until(start);
     nextFrame = start + frame;
 }
-int SimModule::hostWrite(const unsigned char* data, size_t length)
+int SimModule::hostWrite(quint64 handlePlugging, const unsigned char* data, size_t length)
 {
     std::unique_lock<std::mutex> lock(mutex);
-    if (!plugged || length < 2)
+    if (!alive(handlePlugging))
+        return -1;
+    // The module has one output report of 64 bytes and no report ids: hidraw takes nothing but
+    // report id 0 followed by exactly those 64 bytes.
+    if (length != size_t(OutputReportSize) || data[0] != 0)
         return -1;
     if (paced) {
         // A full-speed device takes one output report per 1 ms frame.
@@ -270,8 +313,8 @@ int SimModule::hostWrite(const unsigned char* data, size_t length)
     const QByteArray report(reinterpret_cast<const char*>(data), int(length));
     reportLog.append(report);
     // A request that fails to write never reaches the module: it is logged, not answered.
-    const bool failing = faultAt(nextExchange()).kind == SimFault::WriteError;
     incoming += report.mid(1, ReportSize);
+    const bool failing = writeFails(quint8(incoming[0]));
     ++incomingReports;
     const int expected = requestLength(requestShape(quint8(incoming[0])));
     if (incoming.size() >= expected)
@@ -310,7 +353,7 @@ void SimModule::takeRequest(std::unique_lock<std::mutex>& lock)
     log.append(request);
 
     const Fault fault = faultAt(request.exchange);
-    if (fault.kind == SimFault::WriteError)
+    if (fault.kind == SimFault::WriteError || unwritableCommands.contains(request.cmd))
         return;
     if (fault.kind == SimFault::Unplug) {
         lock.unlock();
@@ -334,11 +377,18 @@ QByteArray SimModule::answerFor(const SimRequest& request, const QByteArray& raw
     case CmdWriteBegin:
         if (quint8(raw[3]) != quint8(~request.area) || rejectedAreas.value(request.area))
             return rejection(cmd);
+        // What was written into an area left open is forgotten.
+        dropStaged();
         openArea = request.area;
+        openWrite = AreaWrite { openArea, 0, false };
         return header(cmd);
     case CmdWriteEnd:
         if (rejectedAreas.value(request.area) || openArea != int(request.area))
             return rejection(cmd);
+        commitStaged();
+        openWrite.closed = true;
+        if (openWrite.blocks > 0)
+            areaWrite = openWrite;
         openArea = -1;
         return header(cmd);
     case CmdErase:
@@ -384,7 +434,9 @@ QByteArray SimModule::answerBlock(const SimRequest& request, const QByteArray& r
         return rejection(request.cmd);
     if (openArea == AreaSettings && request.address != SettingsAddress)
         return rejection(request.cmd);
-    writeOpenArea(request.address, request.block);
+    stageWrite(request.address, request.block);
+    ++openWrite.blocks;
+    areaWrite = openWrite;
     return header(request.cmd);
 }
 
@@ -398,20 +450,27 @@ QByteArray SimModule::readOpenArea(quint32 address, quint32 length) const
     return bytes;
 }
 
-void SimModule::writeOpenArea(quint32 address, const QByteArray& bytes)
+void SimModule::stageWrite(quint32 address, const QByteArray& bytes)
 {
-    if (openArea == AreaSettings) {
-        settings = bytes;
-        return;
+    staged.append({ address, bytes });
+}
+
+void SimModule::dropStaged() { staged.clear(); }
+
+void SimModule::commitStaged()
+{
+    for (const auto& [address, bytes] : std::as_const(staged)) {
+        if (openArea == AreaSettings) {
+            settings = bytes;
+        } else if (openArea == AreaOuterFlash) {
+            for (int i = 0; i < bytes.size(); ++i)
+                outerFlash[int((address + quint32(i)) % quint32(outerFlash.size()))] = bytes[i];
+        } else {
+            // Firmware areas keep their blocks in the order they were written.
+            firmwareAreas[quint8(openArea)] += bytes;
+        }
     }
-    if (openArea == AreaOuterFlash) {
-        for (int i = 0; i < bytes.size(); ++i)
-            outerFlash[int((address + quint32(i)) % quint32(outerFlash.size()))] = bytes[i];
-        return;
-    }
-    // Firmware areas keep their blocks in the order they were written.
-    QByteArray& firmware = firmwareAreas[quint8(openArea)];
-    firmware += bytes;
+    staged.clear();
 }
 
 void SimModule::queueAnswer(QByteArray answer, const Fault& fault)
@@ -446,12 +505,12 @@ void SimModule::pushAnswer(const QByteArray& bytes)
     queueAnswer(bytes, Fault {});
 }
 
-int SimModule::hostRead(unsigned char* data, size_t length, int timeoutMs)
+int SimModule::hostRead(quint64 handlePlugging, unsigned char* data, size_t length, int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(mutex);
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
-        if (!plugged)
+        if (!alive(handlePlugging))
             return -1;
         const auto now = Clock::now();
         if (!outgoing.empty() && outgoing.front().availableAt <= now) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <chrono>
@@ -45,6 +46,8 @@ public:
     // Faults and timing.
     void injectFault(int exchange, SimFault fault, int param = 0);
     void clearFaults();
+    // Every request of the command fails to be sent, as WriteError does for one exchange.
+    void failWritesOf(quint8 cmd, bool failing = true);
     void setPaced(bool paced); // one report per 1 ms frame in each direction
     void setOpenDenied(bool denied);
     bool openDenied() const;
@@ -59,13 +62,27 @@ public:
     int exchangeCount() const;
     int answerReportCount() const; // input reports queued since the log was cleared
 
-    // Plugging, normally through SimBus.
+    // Plugging, normally through SimBus. Every plug-in makes the module a new device on the bus,
+    // as the kernel makes a new hidraw node: handles opened before stay dead.
     void setPlugged(bool plugged);
     bool isPlugged() const;
+    // Counts the plug-ins; a handle belongs to the one it was opened in.
+    quint64 plugging() const;
 
-    // The hidapi side, used by the stand-in library.
-    int hostWrite(const unsigned char* data, size_t length);
-    int hostRead(unsigned char* data, size_t length, int timeoutMs);
+    // For the demo's status, the area that took blocks last: the blocks it keeps (a firmware
+    // area: all since its erase; another: those of its last opening) and whether its last
+    // opening was closed, which is what commits them.
+    struct AreaWrite {
+        int area = -1;
+        int blocks = 0;
+        bool closed = false;
+    };
+    AreaWrite lastAreaWrite() const;
+
+    // The hidapi side, used by the stand-in library. A handle of an earlier plug-in fails as a
+    // hidraw file descriptor of a removed device does.
+    int hostWrite(quint64 handlePlugging, const unsigned char* data, size_t length);
+    int hostRead(quint64 handlePlugging, unsigned char* data, size_t length, int timeoutMs);
 
 private:
     struct Fault {
@@ -82,9 +99,13 @@ private:
     QByteArray answerRead(const SimRequest& request, const QByteArray& raw);
     QByteArray answerBlock(const SimRequest& request, const QByteArray& raw);
     QByteArray readOpenArea(quint32 address, quint32 length) const;
-    void writeOpenArea(quint32 address, const QByteArray& bytes);
+    void stageWrite(quint32 address, const QByteArray& bytes);
+    void commitStaged();
+    void dropStaged();
+    bool alive(quint64 handlePlugging) const;
     void queueAnswer(QByteArray answer, const Fault& fault);
     Fault faultAt(int exchange) const;
+    bool writeFails(quint8 cmd) const;
     int nextExchange() const;
     void waitForFrame(Clock::time_point& nextFrame);
 
@@ -102,8 +123,15 @@ private:
     QHash<quint8, bool> rejectedAreas;
     int openArea = -1;
     int erases = 0;
+    // Blocks written into the open area take effect when it is closed, as the module keeps
+    // them until then: a reopened area or a module unplugged first keeps its old contents.
+    QList<QPair<quint32, QByteArray>> staged;
+    AreaWrite openWrite; // the area open now
+    AreaWrite areaWrite;
+    quint64 plugCount = 0;
 
     QHash<int, Fault> faults;
+    QList<quint8> unwritableCommands;
     QByteArray incoming; // the request being received
     int incomingReports = 0;
     std::deque<PendingReport> outgoing;

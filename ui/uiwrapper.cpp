@@ -143,6 +143,8 @@ QMLView* UIWrapper::tableWindow() const { return tableView; }
 
 quint8 UIWrapper::currentMode() const { return mode; }
 
+HidWrapper* UIWrapper::controller() const { return hidWrapper; }
+
 void UIWrapper::setCursorSource(std::function<QPoint()> source)
 {
     cursorPosition = std::move(source);

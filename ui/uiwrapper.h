@@ -44,6 +44,8 @@ public:
     QMLView* mainWindow() const;
     QMLView* tableWindow() const;
     quint8 currentMode() const;
+    // The session controller, for the program's own ending on a signal.
+    HidWrapper* controller() const;
     // Where the drag and resize ticks read the global cursor position; QCursor::pos() unless
     // replaced.
     void setCursorSource(std::function<QPoint()> source);

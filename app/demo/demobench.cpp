@@ -163,9 +163,25 @@ QString DemoBench::injectFault(const QString& kind, int milliseconds)
 QString DemoBench::status() const
 {
     const auto plugged = SimBus::instance().plugged();
-    return QStringLiteral("modules on the bus: %1 (first %2, second %3); workspace %4")
-        .arg(plugged.size())
-        .arg(plugged.contains(first) ? "in" : "out")
-        .arg(second && plugged.contains(second) ? "in" : "out")
-        .arg(folder);
+    QString text = QStringLiteral("modules on the bus: %1 (first %2, second %3); workspace %4")
+                       .arg(plugged.size())
+                       .arg(plugged.contains(first) ? "in" : "out")
+                       .arg(second && plugged.contains(second) ? "in" : "out")
+                       .arg(folder);
+    // What the module itself took, not what the programmer says it sent.
+    const SimModule::AreaWrite write = first->lastAreaWrite();
+    if (write.area >= 0) {
+        text += QStringLiteral("; first module's last area written: area 0x%1, %2 blocks kept, %3")
+                    .arg(write.area, 2, 16, QLatin1Char('0'))
+                    .arg(write.blocks)
+                    .arg(write.closed ? "closed" : "open");
+    }
+    return text;
+}
+
+QString DemoBench::pace(bool on)
+{
+    first->setPaced(on);
+    return on ? QStringLiteral("first module paced like a USB full-speed device")
+              : QStringLiteral("first module answers at once");
 }

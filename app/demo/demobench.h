@@ -25,6 +25,8 @@ public:
     // delay (the last two take milliseconds).
     QString injectFault(const QString& kind, int milliseconds);
     QString status() const;
+    // Paces the first module like a USB full-speed device (a firmware write then takes seconds).
+    QString pace(bool on);
     static QStringList faultNames();
 
     // The module as the demo ships it: car database with duplicates and comments, a valid

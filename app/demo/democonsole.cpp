@@ -2,8 +2,14 @@
 
 #include "demobench.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QQmlContext>
+#include <QQuickView>
 #include <QSocketNotifier>
 #include <QStringList>
 
@@ -41,12 +47,50 @@ int openFifo(const QString& path)
     return fd;
 }
 
+// A button of the main screen, pressed as the screen presses it: through the bridge it calls.
+QString pressButton(int code)
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow* window : windows) {
+        auto* view = qobject_cast<QQuickView*>(window);
+        QObject* form
+            = view ? view->rootContext()->contextProperty("form").value<QObject*>() : nullptr;
+        if (form && QMetaObject::invokeMethod(form, "click", Q_ARG(quint8, quint8(code))))
+            return QStringLiteral("button %1 pressed").arg(code);
+    }
+    return QStringLiteral("no screen to press a button on");
+}
+
+// Answers the open firmware file dialog, as the person would by picking the file.
+QString chooseFile(const QString& path)
+{
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (QWidget* widget : widgets) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        const QString file = QFileInfo(path).absoluteFilePath();
+        // Typed into the name field, as the person would: selectFile() leaves a field that has the
+        // focus alone.
+        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!nameField)
+            return QStringLiteral("the file dialog has no name field");
+        nameField->setText(file);
+        const QString chosen = dialog->selectedFiles().value(0);
+        QMetaObject::invokeMethod(dialog, "accept");
+        return QStringLiteral("chose %1").arg(chosen);
+    }
+    return QStringLiteral("no file dialog is open");
+}
+
 } // namespace
 
 DemoConsole::DemoConsole(DemoBench& bench, QObject* parent)
     : QObject(parent)
     , bench(bench)
 {
+    // Qt's own dialogs, which "choose" can answer; a desktop's dialog is out of the demo's reach.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     watch(STDIN_FILENO, stdinNotifier);
     const QString fifoPath = QDir(bench.workspace()).absoluteFilePath(fifoName);
     fifoFd = openFifo(fifoPath);
@@ -60,6 +104,8 @@ DemoConsole::DemoConsole(DemoBench& bench, QObject* parent)
 
 DemoConsole::~DemoConsole()
 {
+    // After the programmer has let go of the module: what the module took is final.
+    say(QStringLiteral("at exit: ") + bench.status());
     if (fifoFd >= 0)
         ::close(fifoFd);
 }
@@ -94,7 +140,7 @@ void DemoConsole::readFrom(int fd, QByteArray& pending, QSocketNotifier* notifie
 QString DemoConsole::usage()
 {
     return QStringLiteral("commands: unplug | plug | second | unplug-second | fault KIND [ms] "
-                          "(KIND: %1) | status | help")
+                          "(KIND: %1) | pace on|off | click CODE | choose FILE | status | help")
         .arg(DemoBench::faultNames().join(' '));
 }
 
@@ -112,6 +158,12 @@ QString DemoConsole::execute(const QString& line)
         return bench.unplugSecondModule();
     if (command == "status")
         return bench.status();
+    if (command == "pace" && words.size() == 2)
+        return bench.pace(words[1].toLower() == "on");
+    if (command == "click" && words.size() == 2)
+        return pressButton(words[1].toInt());
+    if (command == "choose" && words.size() >= 2)
+        return chooseFile(line.section(' ', 1, -1, QString::SectionSkipEmpty));
     if (command == "fault" && words.size() >= 2)
         return bench.injectFault(words[1].toLower(), words.value(2, "2000").toInt());
     return usage();

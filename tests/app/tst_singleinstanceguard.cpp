@@ -21,6 +21,7 @@ enum class Plant {
     OtherUsersFile,
     HardLinkedOwnFile,
     SymlinkWhileFallbackHeld,
+    FallbackHeldPathFree,
 };
 
 const QByteArray precious = "precious contents";
@@ -111,6 +112,11 @@ void TestSingleInstanceGuard::plant(Plant what)
                      QFile::encodeName(lockPath).constData()),
             0);
         break;
+    case Plant::FallbackHeldPathFree:
+        // A copy that started while the fixed path was another user's, whose file has gone since.
+        otherCopy = std::make_unique<LockFile>(fallbackPath);
+        QCOMPARE(otherCopy->acquire(), LockFile::State::Held);
+        break;
     case Plant::SymlinkWhileFallbackHeld:
         writeFile(targetPath, precious);
         QVERIFY(QFile::link(targetPath, lockPath));
@@ -138,6 +144,8 @@ void TestSingleInstanceGuard::outcomes_data()
     QTest::newRow("hard link") << Plant::HardLinkedOwnFile << O::Acquired << false << true;
     QTest::newRow("symlink, own copy in fallback")
         << Plant::SymlinkWhileFallbackHeld << O::AlreadyRunning << true << true;
+    QTest::newRow("own copy in fallback, path free again")
+        << Plant::FallbackHeldPathFree << O::AlreadyRunning << false << false;
 }
 
 void TestSingleInstanceGuard::outcomes()
@@ -187,6 +195,10 @@ void TestSingleInstanceGuard::lockIsReleasedWithTheGuard()
     QVERIFY(QFileInfo::exists(lockPath));
     SingleInstanceGuard second(lockPath, privateDir);
     QCOMPARE(second.acquire(), SingleInstanceGuard::Outcome::Acquired);
+    // Both files are let go: a copy on the fallback alone could start now.
+    second = SingleInstanceGuard(lockPath, privateDir);
+    LockFile fallback(fallbackPath);
+    QCOMPARE(fallback.acquire(), LockFile::State::Held);
 }
 
 QTEST_MAIN(TestSingleInstanceGuard)

@@ -23,6 +23,9 @@ private slots:
 
     void failureShownAndPollResumes_data();
     void failureShownAndPollResumes();
+    void unreadableModuleShowsOneBox();
+    void moduleSwappedWhileABoxIsOpen_data();
+    void moduleSwappedWhileABoxIsOpen();
 
 private:
     bool prepare(quint8 command);
@@ -142,35 +145,28 @@ void tst_ControllerFaults::failureShownAndPollResumes_data()
 
     const QString reading = QStringLiteral("Чтение данных");
     const QStringList back = { "connect", "firmware" };
-    // A failed write is what a module that went away gives: it is taken for gone, and the poll
-    // identifies the module it finds as a new arrival.
-    const QStringList reidentified
-        = back + removalShown + QStringList { "connect" } + informationShown;
     QTest::newRow("information: module pulled out at the mirror read")
         << quint8(Information) << 2 << SimFault::Unplug << QStringList { "connect" }
         << box(reading, QStringLiteral("ошибка чтения")) << back << true;
-    // The settings probe reports the request it could not send, and the query still goes on.
-    // Its device information arrives after the module was taken for gone.
+    // The settings probe reports the request it could not send, and the query still goes on. A
+    // failed write is no removal: the module stays identified, and nothing asks it again.
     QTest::newRow("information: probe request not written")
         << quint8(Information) << 4 << SimFault::WriteError << QStringList { "connect" }
         << box(QStringLiteral("Начало записи"), QStringLiteral("ошибка записи"))
-        << back + removalShown + informationShown + QStringList { "connect" } + informationShown
-        << false;
+        << back + informationShown << false;
     QTest::newRow("settings read: database chunk corrupt")
         << quint8(Settings) << 21 << SimFault::BadCrc << QStringList {}
         << box(reading, QStringLiteral("контрольная сумма не совпадает")) << back << false;
     QTest::newRow("settings save: block not written")
         << quint8(SaveSettings) << 1 << SimFault::WriteError << QStringList {}
-        << box(QStringLiteral("Запись данных"), QStringLiteral("ошибка записи")) << reidentified
-        << false;
+        << box(QStringLiteral("Запись данных"), QStringLiteral("ошибка записи")) << back << false;
     QTest::newRow("settings save: commit not acknowledged")
         << quint8(SaveSettings) << 2 << SimFault::NoAnswer << QStringList {}
         << box(reading, QStringLiteral("ожидание ответа от устройства")) << back << false;
     const QStringList started = { "writeQml btnSaveFirmware percents 0" };
     QTest::newRow("firmware write: erase request not written")
         << quint8(SaveFirmware) << 1 << SimFault::WriteError << started
-        << box(QStringLiteral("Стирание памяти"), QStringLiteral("ошибка записи")) << reidentified
-        << false;
+        << box(QStringLiteral("Стирание памяти"), QStringLiteral("ошибка записи")) << back << false;
     QTest::newRow("firmware write: block refused")
         << quint8(SaveFirmware) << 4 << SimFault::WrongHeader << started
         << box(reading, QStringLiteral("устройство не выполнило команду")) << back << false;
@@ -203,6 +199,67 @@ void tst_ControllerFaults::failureShownAndPollResumes()
     QCOMPARE(bridge->events, expected);
 
     QVERIFY(pollSeesRemovalAndArrival(moduleGone));
+}
+
+// Nothing the programmer does by itself brings a failure box back while the same module stays
+// plugged in: the user sees it once and can go on pressing buttons.
+void tst_ControllerFaults::unreadableModuleShowsOneBox()
+{
+    module->failWritesOf(CmdRead);
+    const QString readFailed
+        = box(QStringLiteral("Чтение данных"), QStringLiteral("ошибка записи"));
+    SimBus::instance().plug(module);
+    QVERIFY(bridge->waitFor(readFailed));
+    QTest::qWait(15000);
+    QCOMPARE(bridge->count(readFailed), 1);
+    QCOMPARE(bridge->count("disconnect"), 0);
+    QCOMPARE(bridge->count("connect"), 2); // the arrival, and back after the box
+    QCOMPARE(bridge->count("firmware"), 1);
+    QVERIFY(bridge->waitIdle());
+
+    // The buttons still work: the settings are asked for, and fail as the user expects.
+    bridge->click(Settings);
+    QVERIFY(bridge->waitFor(readFailed, 2));
+    QVERIFY(bridge->waitIdle());
+    module->failWritesOf(CmdRead, false);
+    bridge->click(Settings);
+    QVERIFY(bridge->waitFor("settings"));
+}
+
+void tst_ControllerFaults::moduleSwappedWhileABoxIsOpen_data()
+{
+    QTest::addColumn<bool>("sameModule");
+    QTest::newRow("another module in its place") << false;
+    // It may have been changed elsewhere meanwhile: it is no longer the module identified.
+    QTest::newRow("the same module plugged in again") << true;
+}
+
+// The poll is stopped while the box is open. Whatever it finds afterwards under the same path,
+// if it is not the device it identified, it identifies anew.
+void tst_ControllerFaults::moduleSwappedWhileABoxIsOpen()
+{
+    QFETCH(bool, sameModule);
+    module->failWritesOf(CmdRead);
+    auto replacement = sameModule ? module : std::make_shared<SimModule>();
+    replacement->setInfoRecord(
+        ScenarioBuilder::infoRecord(1, 3, 77, QByteArray("S\x12\x34\x56", 4), "SECOND-MODULE"));
+    bridge->whileBoxOpen = [&] {
+        bridge->whileBoxOpen = nullptr;
+        SimBus::instance().unplug(module);
+        module->failWritesOf(CmdRead, false);
+        SimBus::instance().plug(replacement);
+    };
+    SimBus::instance().plug(module);
+
+    QVERIFY(bridge->waitFor(QStringLiteral("writeQml serialText text SECOND-MODULE")));
+    QVERIFY(bridge->waitIdle());
+    const QStringList expected = QStringList { "connect",
+        box(QStringLiteral("Чтение данных"), QStringLiteral("ошибка записи")), "connect",
+        "firmware" }
+        + removalShown
+        + QStringList { "connect", "functionality 7", "writeQml deviceText text 1.03.0077",
+              "writeQml serialText text SECOND-MODULE" };
+    QCOMPARE(bridge->events, expected);
 }
 
 QTEST_GUILESS_MAIN(tst_ControllerFaults)

@@ -93,6 +93,8 @@ void BridgeStandIn::connectController()
 void BridgeStandIn::message(quint8 type, QString text, QString infText)
 {
     log(QStringLiteral("message %1 %2 | %3").arg(type).arg(text, infText));
+    if (whileBoxOpen)
+        whileBoxOpen();
     if (type == 3)
         controller->setMessageAnswer(
             messageAnswers.isEmpty() ? AnswerOk : messageAnswers.takeFirst());

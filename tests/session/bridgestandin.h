@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 
 class HidWrapper;
 class QThread;
@@ -41,6 +42,8 @@ public:
 
     // Answers the user gives, taken in order; when they run out: OK, and cancel for the dialog.
     QList<qint32> messageAnswers;
+    // Runs while a box is open, before the user answers it.
+    std::function<void()> whileBoxOpen;
     QStringList fileChoices;
 
     // Blocking requests (message, file dialog, settings defaults) emitted from the GUI thread.

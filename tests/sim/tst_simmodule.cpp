@@ -20,6 +20,11 @@ private slots:
     void eraseAndFirmwareArea();
     void corruptBlockRejected();
     void unplugWhileOpen();
+    void outputReportShape_data();
+    void outputReportShape();
+    void areaWriteTakesEffectAtClose_data();
+    void areaWriteTakesEffectAtClose();
+    void replugIsANewDevice();
     void scenarioFiles();
 };
 
@@ -64,10 +69,7 @@ QByteArray payload(const Result& result, int length)
 
 } // namespace
 
-void tst_SimModule::cleanup()
-{
-    SimBus::instance().unplugAll();
-}
+void tst_SimModule::cleanup() { SimBus::instance().unplugAll(); }
 
 void tst_SimModule::enumeration()
 {
@@ -150,8 +152,7 @@ void tst_SimModule::eraseAndFirmwareArea()
     Session s;
     ScenarioBuilder::installCarDatabase(*s.module, ScenarioBuilder::sampleCarDatabase(2));
     QCOMPARE(s.area(CmdWriteBegin, AreaOuterFlash).error, 0);
-    const Result erased
-        = s.transport.exchange(s.device, CmdErase, s.params, s.data, 0, 0xB7, 0);
+    const Result erased = s.transport.exchange(s.device, CmdErase, s.params, s.data, 0, 0xB7, 0);
     QCOMPARE(erased.error, 0);
     QCOMPARE(erased.cmd, quint8(CmdErase));
     QCOMPARE(s.module->readOuterFlash(0x1840, 16), QByteArray(16, char(0xFF)));
@@ -185,6 +186,99 @@ void tst_SimModule::unplugWhileOpen()
     QVERIFY(hid_error(s.device));
 }
 
+void tst_SimModule::outputReportShape_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<quint8>("reportId");
+    QTest::addColumn<int>("written");
+    QTest::newRow("65 bytes, id 0") << 65 << quint8(0) << 65;
+    QTest::newRow("64 bytes, no id") << 64 << quint8(0) << -1;
+    QTest::newRow("66 bytes") << 66 << quint8(0) << -1;
+    QTest::newRow("65 bytes, id 1") << 65 << quint8(1) << -1;
+}
+
+// The module has a single 64-byte output report and no report ids.
+void tst_SimModule::outputReportShape()
+{
+    QFETCH(int, length);
+    QFETCH(quint8, reportId);
+    QFETCH(int, written);
+    Session s;
+    QByteArray report(length, 0);
+    report[0] = char(reportId);
+    report[1] = char(CmdQuery);
+    report[2] = char(quint8(~CmdQuery));
+    QCOMPARE(
+        hid_write(s.device, reinterpret_cast<const quint8*>(report.constData()), size_t(length)),
+        written);
+    QCOMPARE(s.module->requests().size(), written > 0 ? 1 : 0);
+}
+
+void tst_SimModule::areaWriteTakesEffectAtClose_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("closed") << "close" << true;
+    QTest::newRow("reopened without a close") << "reopen" << false;
+    QTest::newRow("unplugged before the close") << "unplug" << false;
+}
+
+void tst_SimModule::areaWriteTakesEffectAtClose()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, written);
+    Session s;
+    const QByteArray before = ScenarioBuilder::settingsPage(1234, { true });
+    const QByteArray after = ScenarioBuilder::settingsPage(4321, { false });
+    s.module->setSettingsPage(before);
+    QCOMPARE(s.area(CmdWriteBegin, AreaSettings).error, 0);
+    QCOMPARE(s.write(Protocol::SettingsAddress, after).error, 0);
+    QCOMPARE(payload(s.read(Protocol::SettingsAddress, 59), 59), before.left(59));
+    if (ending == "close") {
+        QCOMPARE(s.area(CmdWriteEnd, AreaSettings).error, 0);
+    } else if (ending == "reopen") {
+        QCOMPARE(s.area(CmdWriteBegin, AreaSettings).error, 0);
+        QCOMPARE(s.area(CmdWriteEnd, AreaSettings).error, 0);
+    } else {
+        SimBus::instance().unplug(s.module);
+        SimBus::instance().plug(s.module);
+    }
+    QCOMPARE(s.module->settingsPage(), written ? after : before);
+}
+
+// The kernel gives a replugged device a new node, under the lowest free name: the old handle
+// stays dead though the path is the same again, and the node's identity tells the two apart.
+void tst_SimModule::replugIsANewDevice()
+{
+    Session s;
+    hid_device_info* info = hid_enumerate(0x0483, 0x0001);
+    QVERIFY(info);
+    const QByteArray path = info->path;
+    hid_free_enumeration(info);
+    const std::string node = SimBus::instance().nodeIdentity(path.constData());
+    QVERIFY(!node.empty());
+
+    SimBus::instance().unplug(s.module);
+    SimBus::instance().plug(s.module);
+    info = hid_enumerate(0x0483, 0x0001);
+    QVERIFY(info);
+    QCOMPARE(QByteArray(info->path), path);
+    hid_free_enumeration(info);
+    QVERIFY(SimBus::instance().nodeIdentity(path.constData()) != node);
+
+    quint8 report[65] = {};
+    report[1] = CmdQuery;
+    report[2] = quint8(~CmdQuery);
+    QCOMPARE(hid_write(s.device, report, 65), -1);
+    QCOMPARE(hid_read_timeout(s.device, report, 64, 10), -1);
+    QCOMPARE(QString::fromWCharArray(hid_error(s.device)), QStringLiteral("Device disconnected"));
+    hid_device* fresh = hid_open_path(path.constData());
+    QVERIFY(fresh);
+    QCOMPARE(hid_write(fresh, report, 65), 65);
+    QVERIFY(hid_read_timeout(fresh, report, 64, 1000) > 0);
+    hid_close(fresh);
+}
+
 void tst_SimModule::scenarioFiles()
 {
     CRCCalculator crc;
@@ -199,8 +293,8 @@ void tst_SimModule::scenarioFiles()
 
     const QByteArray record = ScenarioBuilder::carRecord(QByteArray("0101;\nA\n02x\n01y\n"));
     QVERIFY(record.endsWith("\xFF\xFF"));
-    const quint16 check = crc.crc16(reinterpret_cast<const quint8*>(record.constData()),
-        quint32(record.size() - 6));
+    const quint16 check = crc.crc16(
+        reinterpret_cast<const quint8*>(record.constData()), quint32(record.size() - 6));
     QCOMPARE(record.mid(record.size() - 6, 4), QByteArray::number(check, 16).toUpper());
 }
 
