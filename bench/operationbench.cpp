@@ -1,9 +1,11 @@
 // Times every worker operation against a simulated module paced like a USB full-speed device
 // (one 64-byte report per 1 ms frame in each direction) and compares it with the least time the
 // traffic it exchanged can take: one frame per report each way, plus the module's fixed pauses.
+#include "crccalculator.h"
 #include "loader.h"
 #include "protocolcodes.h"
 #include "scenariobuilder.h"
+#include "settingswriter.h"
 #include "simbus.h"
 #include "simmodule.h"
 
@@ -92,6 +94,16 @@ QList<Operation> operations(const QString& firmwareFile, int records)
             },
             [](Loader& l, hid_device* d) { l.loadSettings(d, 7); } },
         { QStringLiteral("settings write"), [](SimModule&) {},
+            [page](Loader&, hid_device* d) {
+                // The write alone, as it was before every save was read back.
+                CRCCalculator crc;
+                HidTransport transport(&crc);
+                SettingsWriter writer(transport);
+                const auto* block = reinterpret_cast<const quint8*>(page.constData());
+                if (writer.write(d, block).error != 0)
+                    qFatal("the settings write failed against the simulated module");
+            } },
+        { QStringLiteral("settings write, verified"), [](SimModule&) {},
             [page](Loader& l, hid_device* d) {
                 QByteArray block = page;
                 l.saveSettings(d, reinterpret_cast<quint8*>(block.data()));

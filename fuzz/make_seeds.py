@@ -82,3 +82,31 @@ page[2:17] = bytes([1, 2, 1, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 1, 2])
 page[17:] = bytes((i * 7 + 3) & 0xFF for i in range(17, 1020))
 write('fuzz_settingsblock', 'page', bytes([1, 0x65, 0x00]) + with_crc32(bytes(page)))
 write('fuzz_settingsblock', 'erased', bytes([0, 0, 0]) + b'\xff' * 1024)
+
+SETTING_NAMES = ['Педаль тормоза', 'Стояночный тормоз', 'Двигатель заведен', 'Зажигание', 'Двери',
+                 'Багажник', 'Капот', 'Управление аварийной сигнализацией',
+                 'Закрыть центральный замок', 'Открыть центральный замок', 'Открыть багажник',
+                 'Последовательное открытие дверей', 'Функция "Комфорт"',
+                 'Управление штатной сигнализацией']
+
+
+def backup(page_bytes, car_name, serial):
+    import json
+    number = (page_bytes[0] >> 4) * 10 + (page_bytes[0] & 15) + (page_bytes[1] >> 4) * 1000 \
+        + (page_bytes[1] & 15) * 100
+    offsets = [2 + k if k <= 6 else 3 + k for k in range(14)]
+    return json.dumps({
+        'format': 'tarsvind-settings-backup', 'version': 1, 'identifier': 'A-120b-0500',
+        'serial': serial, 'firmwareVersion': '1.02.0034',
+        'time': '2024-05-01T12:34:56.789+03:00',
+        'car': {'number': number, 'name': car_name},
+        'settings': [{'name': n, 'on': page_bytes[o] == 1} for n, o in zip(SETTING_NAMES, offsets)],
+        'page': page_bytes.hex(),
+    }, ensure_ascii=False, indent=4).encode()
+
+
+sealed = with_crc32(bytes(page))
+write('fuzz_backupfile', 'backup', backup(sealed, 'Лада Веста', '000123'))
+write('fuzz_backupfile', 'cyrillic-serial', backup(with_crc32(b'\x01\x01' + bytes(page[2:])), '', 'ТК-0042'))
+write('fuzz_backupfile', 'edited-page', backup(sealed, 'x', '1').replace(b'"page": "3412', b'"page": "3512'))
+write('fuzz_backupfile', 'newer', backup(sealed, 'x', '1').replace(b'"version": 1', b'"version": 2'))

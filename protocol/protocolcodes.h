@@ -12,6 +12,7 @@ enum ResultError : qint32 {
     ErrWrite = -7,
     ErrSessionOpen = -12,
     ErrFileOpen = -15,
+    ErrVerify = -16, // a written page read back differs from what was written
     ErrInternal = -100,
 };
 

@@ -28,8 +28,19 @@ std::optional<Result> SettingsReader::read(hid_device* device, quint8 mode, quin
         const quint32 total = probing ? ChunkLength : SettingsPageSize;
         if (readSettingsPage(device, total, report) == Next::Stop || probing)
             return report;
+        if (mode == ReadSettingsOnly)
+            return loadedPage();
     }
-    return scanDatabase(device, outerFlashSize);
+    const Result scanned = scanDatabase(device, outerFlashSize);
+    return scanned.error == ResultOk ? loadedPage() : scanned;
+}
+
+Result SettingsReader::loadedPage() const
+{
+    Result loaded;
+    loaded.cmd = DoneSettingsLoaded;
+    std::memcpy(loaded.data, page.constData(), SettingsPageSize);
+    return loaded;
 }
 
 // One exchange in the settings area. A probe takes a refused answer as "settings unreadable"
@@ -92,14 +103,7 @@ Result SettingsReader::scanDatabase(hid_device* device, quint32 outerFlashSize)
             return *failed;
         parser.parse(text, sink);
     }
-    answer = areaExchange(device, CmdWriteEnd, AreaOuterFlash, ChunkLength);
-    if (answer.error != ResultOk)
-        return answer;
-
-    Result loaded;
-    loaded.cmd = DoneSettingsLoaded;
-    std::memcpy(loaded.data, page.constData(), SettingsPageSize);
-    return loaded;
+    return areaExchange(device, CmdWriteEnd, AreaOuterFlash, ChunkLength);
 }
 
 // Reads chunks until the erased flash after the record shows (two 0xFF bytes in a chunk), the

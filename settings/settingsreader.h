@@ -13,8 +13,9 @@
 // Reads what the module knows about its car: the settings page (area 3) and the car database
 // in the outer flash (area 2), one text record per 8 KB block.
 //
-// Modes: ReadDatabaseOnly skips the settings page, ProbeSettings reads only the first chunk of
-// the page and reads no database (the device information query's probe); any other mode reads
+// Modes: ReadDatabaseOnly skips the settings page, ReadSettingsOnly reads the whole page and no
+// database (a backup, the check after a save), ProbeSettings reads only the first chunk of the
+// page and reads no database (the device information query's probe); any other mode reads
 // both. The two flags belong to the caller and tell the device information query what the probe
 // found.
 class SettingsReader {
@@ -22,6 +23,7 @@ public:
     using CarDataSink = CarDatabaseParser::CarDataSink;
 
     static constexpr quint8 ReadDatabaseOnly = 2;
+    static constexpr quint8 ReadSettingsOnly = 4;
     static constexpr quint8 ProbeSettings = 8;
     static constexpr quint32 ChunkLength = 59; // a read answer of 59 bytes fills one report
     static constexpr quint32 BlockSize = 0x2000;
@@ -45,6 +47,7 @@ private:
     Next settingsExchange(hid_device* device, quint8 cmd, quint32 answerLength, bool closing,
         Result& answer, std::optional<Result>& report);
     Result scanDatabase(hid_device* device, quint32 outerFlashSize);
+    Result loadedPage() const;
     std::optional<Result> readRecordText(hid_device* device, quint32 start, QByteArray& text);
     Result areaExchange(hid_device* device, quint8 cmd, quint8 area, quint32 answerLength);
     Result readChunk(hid_device* device, quint32 address, quint32 length);

@@ -3,26 +3,9 @@
 #include "listmodel.h"
 #include "listobject.h"
 #include "listproxymodel.h"
+#include "settingsblock.h"
 
-QStringList FeatureLists::settingsNames()
-{
-    return {
-        QStringLiteral("Педаль тормоза"),
-        QStringLiteral("Стояночный тормоз"),
-        QStringLiteral("Двигатель заведен"),
-        QStringLiteral("Зажигание"),
-        QStringLiteral("Двери"),
-        QStringLiteral("Багажник"),
-        QStringLiteral("Капот"),
-        QStringLiteral("Управление аварийной сигнализацией"),
-        QStringLiteral("Закрыть центральный замок"),
-        QStringLiteral("Открыть центральный замок"),
-        QStringLiteral("Открыть багажник"),
-        QStringLiteral("Последовательное открытие дверей"),
-        QStringLiteral("Функция \"Комфорт\""),
-        QStringLiteral("Управление штатной сигнализацией"),
-    };
-}
+QStringList FeatureLists::settingsNames() { return SettingsBlock::settingNames(); }
 
 QList<quint8> FeatureLists::settingsDefaults()
 {

@@ -5,7 +5,7 @@
 #include "firmwareimageparser.h"
 #include "firmwarewriter.h"
 #include "protocolcodes.h"
-#include "settingswriter.h"
+#include "verifiedsettingssave.h"
 
 #include <QThread>
 
@@ -43,8 +43,8 @@ void Loader::loadSettings(hid_device* device, quint8 mode)
 
 void Loader::saveSettings(hid_device* device, quint8* settingsBlock)
 {
-    SettingsWriter writer(transport);
-    emit s_getResult(writer.write(device, settingsBlock));
+    VerifiedSettingsSave save(transport, settingsReadable, settingsReadFailed);
+    emit s_getResult(save.run(device, settingsBlock));
 }
 
 void Loader::loadFirmware(QString fileName)

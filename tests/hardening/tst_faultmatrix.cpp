@@ -120,7 +120,8 @@ void tst_FaultMatrix::initTestCase()
 
     // Exchanges, for orientation. Information: begin 2, probe read, mirror read, end 2, settings
     // begin, settings read, settings end, query. Settings read: begin 3, 18 page reads, end 3,
-    // begin 2, two chunks of the record in block 0, one read per erased block, end 2. Firmware:
+    // begin 2, two chunks of the record in block 0, one read per erased block, end 2. Settings
+    // save: begin 3, the page, end 3, then the read-back: begin 3, 18 page reads, end 3. Firmware:
     // begin 2, erase, end 2, begin 4, two blocks, end 4.
     operations = {
         { "getInfo", Kind::Info, false, [](Loader& l, hid_device* d) { l.getInfo(d); }, { 1, 6, 7 },
@@ -137,7 +138,7 @@ void tst_FaultMatrix::initTestCase()
             [this](Loader& l, hid_device* d) {
                 l.saveSettings(d, reinterpret_cast<quint8*>(settingsPage.data()));
             },
-            { 1 }, { 2 } },
+            { 1, 10 }, { 2, -1 } },
         { "saveFirmware", Kind::Other, false,
             [this](Loader& l, hid_device* d) { l.saveFirmware(d, firmwareFile); }, { 1 }, { 5 } },
     };
@@ -147,7 +148,7 @@ void tst_FaultMatrix::initTestCase()
         baselines << runOperation(operation, -1, SimFault::None);
     const QList<QStringList> results = { { "0/06 no settings 0" }, { "0/06 no settings 1" },
         { "0/01" }, { "0/01" }, {}, { "0/02" }, { "0/04" } };
-    const QList<int> exchanges = { 8, 8, 279, 259, 3, 3, 7 };
+    const QList<int> exchanges = { 8, 8, 279, 259, 3, 23, 7 };
     for (int i = 0; i < operations.size(); ++i) {
         QCOMPARE(baselines[i].results, results[i]);
         QCOMPARE(baselines[i].traffic.size(), exchanges[i]);

@@ -93,15 +93,18 @@ void tst_SettingsReader::read_data()
 {
     QTest::addColumn<quint8>("mode");
     QTest::addColumn<bool>("withPage");
-    QTest::newRow("full read") << quint8(7) << true;
-    QTest::newRow("any other mode is a full read") << quint8(1) << true;
-    QTest::newRow("database only") << quint8(2) << false;
+    QTest::addColumn<bool>("withDatabase");
+    QTest::newRow("full read") << quint8(7) << true << true;
+    QTest::newRow("any other mode is a full read") << quint8(1) << true << true;
+    QTest::newRow("database only") << quint8(2) << false << true;
+    QTest::newRow("settings only") << SettingsReader::ReadSettingsOnly << true << false;
 }
 
 void tst_SettingsReader::read()
 {
     QFETCH(quint8, mode);
     QFETCH(bool, withPage);
+    QFETCH(bool, withDatabase);
     // Two blocks: the worked record in block 0 (two chunks: the second holds its trailer),
     // block 1 erased (one chunk).
     const std::optional<Result> result = run(mode, 0x4000);
@@ -109,18 +112,21 @@ void tst_SettingsReader::read()
     QStringList expected;
     if (withPage)
         expected << SimTraffic::begin(3) << settingsPageReads() << SimTraffic::end(3);
-    expected << SimTraffic::begin(2) << SimTraffic::read(0x1840, 59)
-             << SimTraffic::read(0x1840 + 59, 59) << SimTraffic::read(0x3840, 59)
-             << SimTraffic::end(2);
+    if (withDatabase)
+        expected << SimTraffic::begin(2) << SimTraffic::read(0x1840, 59)
+                 << SimTraffic::read(0x1840 + 59, 59) << SimTraffic::read(0x3840, 59)
+                 << SimTraffic::end(2);
     QCOMPARE(SimTraffic::describe(module->requests()), expected);
 
     QVERIFY(result.has_value());
     QCOMPARE(result->error, 0);
     QCOMPARE(result->cmd, quint8(DoneSettingsLoaded));
     QCOMPARE(resultBytes(*result, 1024), withPage ? module->settingsPage() : QByteArray(1024, 0));
-    QCOMPARE(groups.size(), size_t(2));
-    QCOMPARE(groups[0]->names[1], QStringLiteral("Beta"));
-    QCOMPARE(groups[1]->numbers[0], quint16(250));
+    QCOMPARE(groups.size(), size_t(withDatabase ? 2 : 0));
+    if (withDatabase) {
+        QCOMPARE(groups[0]->names[1], QStringLiteral("Beta"));
+        QCOMPARE(groups[1]->numbers[0], quint16(250));
+    }
     QVERIFY(readable);
     QVERIFY(!readFailed);
 }
@@ -166,6 +172,9 @@ void tst_SettingsReader::failure_data()
     QTest::newRow("full read, refused close")
         << quint8(7) << false << 19 << SimFault::WrongHeader << true << int(ErrRejected)
         << quint8(CmdRead) << true << true << 20;
+    QTest::newRow("settings only, refused close")
+        << SettingsReader::ReadSettingsOnly << false << 19 << SimFault::WrongHeader << true
+        << int(ErrRejected) << quint8(CmdRead) << true << true << 20;
     QTest::newRow("probe, bad checksum")
         << quint8(8) << false << 1 << SimFault::BadCrc << true << int(ErrChecksum)
         << quint8(CmdRead) << true << true << 2;

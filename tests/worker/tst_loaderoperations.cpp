@@ -168,9 +168,16 @@ void tst_LoaderOperations::saveSettings()
     QCOMPARE(done.size(), 1);
     QCOMPARE(done[0][0].value<Result>().error, 0);
     QCOMPARE(done[0][0].value<Result>().cmd, quint8(DoneSettingsSaved));
-    QCOMPARE(SimTraffic::describe(module->requests()),
-        QStringList({ SimTraffic::begin(3), SimTraffic::write(0x0800F400), SimTraffic::end(3) }));
+    // The write, then the page read back once the area is closed.
+    const QStringList traffic = SimTraffic::describe(module->requests());
+    QCOMPARE(traffic.mid(0, 4),
+        QStringList({ SimTraffic::begin(3), SimTraffic::write(0x0800F400), SimTraffic::end(3),
+            SimTraffic::begin(3) }));
+    QCOMPARE(traffic.size(), 23);
+    QCOMPARE(traffic.last(), SimTraffic::end(3));
     QCOMPARE(module->settingsPage(), page);
+    QCOMPARE(
+        QByteArray(reinterpret_cast<const char*>(done[0][0].value<Result>().data), 1024), page);
 }
 
 void tst_LoaderOperations::loadFirmware_data()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -16,7 +17,11 @@ public:
     static constexpr quint8 FlagOn = 1;
     static constexpr quint8 FlagOff = 2;
     static constexpr int SpareOffset = 9;
+    static constexpr int CheckOffset = 1020;
 
+    // The names of the 14 settings in flag order, as the settings panel shows them and as
+    // backups record them.
+    static QStringList settingNames();
     static int flagOffset(int setting);
     // Digits above 9 are not refused: each nibble simply counts as its value.
     static quint16 bcdToQuint16(quint8 low, quint8 high);
@@ -29,4 +34,10 @@ public:
     // Writes the flags, byte 9 and, when a car is given, its number; every other byte keeps
     // its content.
     static void assemble(quint8* block, const QList<bool>& settingsOn, std::optional<quint16> car);
+
+    // A whole page whose block check matches its first 1020 bytes.
+    static bool isIntact(const QByteArray& page);
+    // Puts the block check of bytes 0..1019 into bytes 1020..1023, as the transport does on the
+    // wire, so the page equals what the module keeps once it is written.
+    static void seal(quint8* block);
 };

@@ -1,0 +1,125 @@
+#include "backupstore.h"
+
+#include "backupfile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int MaxNamePart = 48;
+const QString StampFormat = QStringLiteral("yyyyMMdd-HHmmss");
+
+QString safePart(const QString& text)
+{
+    QString safe;
+    for (const QChar c : text) {
+        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c.isDigit()
+            || c == QLatin1Char('-') || c == QLatin1Char('_');
+        safe += plain && c.unicode() < 128 ? c : QLatin1Char('_');
+    }
+    if (safe == text && !safe.isEmpty() && safe.size() <= MaxNamePart)
+        return safe;
+    const QByteArray hash
+        = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(8);
+    return safe.left(MaxNamePart) + QLatin1Char('~') + QString::fromLatin1(hash);
+}
+
+std::optional<BackupStore::Entry> entryFor(const QFileInfo& file)
+{
+    static const QRegularExpression name(
+        QStringLiteral("^(\\d{8}-\\d{6})(?:-([1-9]\\d{0,5}))?\\.json$"));
+    const QRegularExpressionMatch match = name.match(file.fileName());
+    if (!match.hasMatch())
+        return std::nullopt;
+    BackupStore::Entry entry;
+    entry.path = file.absoluteFilePath();
+    entry.time = QDateTime::fromString(match.captured(1), StampFormat);
+    entry.time.setTimeSpec(Qt::UTC);
+    entry.sequence = match.captured(2).isEmpty() ? 1 : match.captured(2).toInt();
+    if (!entry.time.isValid())
+        return std::nullopt;
+    return entry;
+}
+
+} // namespace
+
+BackupStore::BackupStore(const QString& root)
+    : rootPath(root)
+{
+}
+
+QString BackupStore::defaultRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        + QStringLiteral("/backups");
+}
+
+QString BackupStore::folderName(const QString& identifier, const QString& serial)
+{
+    return safePart(identifier) + QLatin1Char('-') + safePart(serial);
+}
+
+QString BackupStore::folderFor(const QString& identifier, const QString& serial) const
+{
+    return rootPath + QLatin1Char('/') + folderName(identifier, serial);
+}
+
+QList<BackupStore::Entry> BackupStore::list(const QString& identifier, const QString& serial) const
+{
+    QList<Entry> entries;
+    const QDir folder(folderFor(identifier, serial));
+    for (const QFileInfo& file : folder.entryInfoList({ QStringLiteral("*.json") }, QDir::Files)) {
+        if (std::optional<Entry> entry = entryFor(file))
+            entries << *entry;
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.time != b.time ? a.time > b.time : a.sequence > b.sequence;
+    });
+    return entries;
+}
+
+std::optional<BackupStore::Entry> BackupStore::newest(
+    const QString& identifier, const QString& serial) const
+{
+    const QList<Entry> entries = list(identifier, serial);
+    if (entries.isEmpty())
+        return std::nullopt;
+    return entries.first();
+}
+
+BackupStore::Stored BackupStore::store(const BackupRecord& record) const
+{
+    Stored stored;
+    if (const std::optional<Entry> last = newest(record.identifier, record.serial)) {
+        const BackupReading previous = BackupFile::read(last->path);
+        if (previous.ok() && previous.record.page == record.page
+            && previous.record.identifier == record.identifier
+            && previous.record.serial == record.serial) {
+            stored.outcome = Outcome::Unchanged;
+            stored.path = last->path;
+            return stored;
+        }
+    }
+    const QString folder = folderFor(record.identifier, record.serial);
+    stored.path = freeName(folder, record.time);
+    const BackupReading written = BackupFile::write(record, stored.path);
+    stored.outcome = written.ok() ? Outcome::Stored : Outcome::Failed;
+    stored.message = written.message;
+    return stored;
+}
+
+QString BackupStore::freeName(const QString& folder, const QDateTime& time) const
+{
+    const QString stamp = time.toUTC().toString(StampFormat);
+    QString path = folder + QLatin1Char('/') + stamp + QStringLiteral(".json");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder + QLatin1Char('/') + stamp + QStringLiteral("-%1.json").arg(n);
+    return path;
+}

@@ -1,0 +1,161 @@
+#include "journalentry.h"
+
+#include "settingsblock.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+
+const QList<JournalEntry::Operation> AllOperations = {
+    JournalEntry::Operation::Info,
+    JournalEntry::Operation::SettingsRead,
+    JournalEntry::Operation::SettingsSave,
+    JournalEntry::Operation::Restore,
+    JournalEntry::Operation::FirmwareWrite,
+};
+
+QJsonValue textOrNull(const QString& text) { return text.isEmpty() ? QJsonValue() : text; }
+
+QJsonValue carToJson(const std::optional<JournalEntry::Car>& car)
+{
+    if (!car)
+        return QJsonValue();
+    return QJsonObject { { "number", car->number }, { "name", car->name } };
+}
+
+bool carFromJson(const QJsonValue& value, std::optional<JournalEntry::Car>& car)
+{
+    if (value.isNull())
+        return true;
+    const QJsonObject object = value.toObject();
+    const double number = object.value("number").toDouble(-1);
+    if (!value.isObject() || number < 0 || number > 9999 || number != int(number)
+        || !object.value("name").isString())
+        return false;
+    car = JournalEntry::Car { quint16(number), object.value("name").toString() };
+    return true;
+}
+
+QJsonValue settingsToJson(const QList<bool>& settings)
+{
+    if (settings.isEmpty())
+        return QJsonValue();
+    const QStringList names = SettingsBlock::settingNames();
+    QJsonArray array;
+    for (int k = 0; k < settings.size(); ++k)
+        array.append(QJsonObject { { "name", names.value(k) }, { "on", settings[k] } });
+    return array;
+}
+
+bool settingsFromJson(const QJsonValue& value, QList<bool>& settings)
+{
+    if (value.isNull())
+        return true;
+    if (!value.isArray())
+        return false;
+    for (const QJsonValue& setting : value.toArray()) {
+        const QJsonValue on = setting.toObject().value("on");
+        if (!on.isBool())
+            return false;
+        settings << on.toBool();
+    }
+    return true;
+}
+
+bool textFromJson(const QJsonValue& value, QString& text)
+{
+    if (value.isNull() || value.isUndefined())
+        return true;
+    text = value.toString();
+    return value.isString();
+}
+
+} // namespace
+
+QString JournalEntry::operationName(Operation operation)
+{
+    switch (operation) {
+    case Operation::Info:
+        return QStringLiteral("info");
+    case Operation::SettingsRead:
+        return QStringLiteral("settings-read");
+    case Operation::SettingsSave:
+        return QStringLiteral("settings-save");
+    case Operation::Restore:
+        return QStringLiteral("restore");
+    case Operation::FirmwareWrite:
+        return QStringLiteral("firmware-write");
+    }
+    return QString();
+}
+
+QByteArray JournalEntry::toJson() const
+{
+    const QDateTime stamp = time.toOffsetFromUtc(time.offsetFromUtc());
+    const QJsonObject object {
+        { "time", stamp.toString(Qt::ISODateWithMs) },
+        { "operation", operationName(operation) },
+        { "identifier", textOrNull(identifier) },
+        { "serial", textOrNull(serial) },
+        { "firmwareBefore", textOrNull(firmwareBefore) },
+        { "firmwareAfter", textOrNull(firmwareAfter) },
+        { "firmwareFile", textOrNull(firmwareFile) },
+        { "firmwareCrc",
+            firmwareCrc ? QJsonValue(QStringLiteral("%1").arg(*firmwareCrc, 8, 16, QChar('0')))
+                        : QJsonValue() },
+        { "carBefore", carToJson(carBefore) },
+        { "carAfter", carToJson(carAfter) },
+        { "settingsBefore", settingsToJson(settingsBefore) },
+        { "settingsAfter", settingsToJson(settingsAfter) },
+        { "result", succeeded ? QStringLiteral("ok") : QStringLiteral("failed") },
+        { "errors", QJsonArray::fromStringList(errors) },
+        { "backup", textOrNull(backupPath) },
+        { "noBackup", noBackup },
+    };
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(line);
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject o = document.object();
+    JournalEntry entry;
+    entry.time = QDateTime::fromString(o.value("time").toString(), Qt::ISODateWithMs);
+    const QString operation = o.value("operation").toString();
+    const auto known = std::find_if(AllOperations.begin(), AllOperations.end(),
+        [&operation](Operation candidate) { return operationName(candidate) == operation; });
+    const QString result = o.value("result").toString();
+    const QJsonValue crc = o.value("firmwareCrc");
+    bool crcOk = crc.isNull();
+    if (crc.isString()) {
+        const quint32 value = crc.toString().toUInt(&crcOk, 16);
+        if (crcOk)
+            entry.firmwareCrc = value;
+    }
+    if (!entry.time.isValid() || known == AllOperations.end() || !crcOk
+        || (result != QLatin1String("ok") && result != QLatin1String("failed"))
+        || !o.value("errors").isArray() || !o.value("noBackup").isBool()
+        || !textFromJson(o.value("identifier"), entry.identifier)
+        || !textFromJson(o.value("serial"), entry.serial)
+        || !textFromJson(o.value("firmwareBefore"), entry.firmwareBefore)
+        || !textFromJson(o.value("firmwareAfter"), entry.firmwareAfter)
+        || !textFromJson(o.value("firmwareFile"), entry.firmwareFile)
+        || !textFromJson(o.value("backup"), entry.backupPath)
+        || !carFromJson(o.value("carBefore"), entry.carBefore)
+        || !carFromJson(o.value("carAfter"), entry.carAfter)
+        || !settingsFromJson(o.value("settingsBefore"), entry.settingsBefore)
+        || !settingsFromJson(o.value("settingsAfter"), entry.settingsAfter))
+        return std::nullopt;
+    entry.operation = *known;
+    entry.succeeded = result == QLatin1String("ok");
+    entry.noBackup = o.value("noBackup").toBool();
+    for (const QJsonValue& error : o.value("errors").toArray())
+        entry.errors << error.toString();
+    return entry;
+}
