@@ -1,6 +1,7 @@
 #include "backupstore.h"
 
 #include "backupfile.h"
+#include "datafolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -55,11 +56,7 @@ BackupStore::BackupStore(const QString& root)
 {
 }
 
-QString BackupStore::defaultRoot()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        + QStringLiteral("/backups");
-}
+QString BackupStore::defaultRoot() { return DataFolder::path() + QStringLiteral("/backups"); }
 
 QString BackupStore::folderName(const QString& identifier, const QString& serial)
 {

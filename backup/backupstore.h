@@ -28,7 +28,7 @@ public:
     };
 
     explicit BackupStore(const QString& root = defaultRoot());
-    // <AppDataLocation>/backups
+    // <DataFolder>/backups
     static QString defaultRoot();
     QString root() const { return rootPath; }
 

@@ -1,5 +1,7 @@
 #include "journal.h"
 
+#include "datafolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,11 +85,7 @@ Journal::Journal(const QString& path)
 {
 }
 
-QString Journal::defaultPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        + QStringLiteral("/journal.jsonl");
-}
+QString Journal::defaultPath() { return DataFolder::path() + QStringLiteral("/journal.jsonl"); }
 
 bool Journal::append(const JournalEntry& entry, QString* error) const
 {

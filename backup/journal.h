@@ -16,7 +16,7 @@ public:
     };
 
     explicit Journal(const QString& path = defaultPath());
-    // <AppDataLocation>/journal.jsonl
+    // <DataFolder>/journal.jsonl
     static QString defaultPath();
     QString path() const { return filePath; }
 
