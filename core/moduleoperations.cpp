@@ -81,6 +81,12 @@ QList<Result> ModuleOperations::run(const std::function<void()>& call)
                 hooks.progress(percent);
         },
         Qt::DirectConnection);
+    // What an earlier session's query found holds for this session's worker too. The size is
+    // the worker's own business, reached through its slots.
+    if (state.outerFlashSize != 0) {
+        QMetaObject::invokeMethod(&loader, "setOuterFlashSize", Qt::DirectConnection,
+            Q_ARG(quint32, state.outerFlashSize));
+    }
     call();
     return reports;
 }
@@ -91,6 +97,8 @@ OperationOutcome ModuleOperations::info()
 {
     OperationOutcome outcome;
     outcome.reports = run([this] { loader.getInfo(device); });
+    QMetaObject::invokeMethod(&loader, "getOuterFlashSize", Qt::DirectConnection,
+        Q_RETURN_ARG(quint32, state.outerFlashSize));
     QStringList errors;
     for (const Result& report : std::as_const(outcome.reports)) {
         if (report.cmd == DoneInfo)

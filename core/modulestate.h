@@ -17,6 +17,7 @@ struct ModuleState {
     QString serial;
     QString firmwareVersion;
     bool settingsReadable = true; // as the information query found
+    quint32 outerFlashSize = 0; // as the information query found; 0 until then
     // The settings page as last read or read back after a write, its block check valid or not;
     // empty when it was not read in this connection or a write left it unknown.
     QByteArray page;
