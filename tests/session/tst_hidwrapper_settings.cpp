@@ -26,6 +26,7 @@ private slots:
     void pageFailingItsCheck();
     void carNotInTheDatabase();
     void unreadableSettingsReadTheDatabaseOnly();
+    void fourMegabyteFlashIsReadWhole();
 
 private:
     void plugModule(const QByteArray& page);
@@ -267,6 +268,31 @@ void tst_HidWrapperSettings::unreadableSettingsReadTheDatabaseOnly()
         QVERIFY(request.area != AreaSettings && request.address < 0x08000000);
     QCOMPARE(bridge->carModel.rowCount(), 4);
     QCOMPARE(bridge->count("settingsDefaults"), 1); // an all-zero page fails its check
+}
+
+// The flash size the information read found on plug-in holds for the reads of later sessions,
+// each with a worker of its own: a car in the upper 2 MB of a 4 MB module is listed.
+void tst_HidWrapperSettings::fourMegabyteFlashIsReadWhole()
+{
+    SimCarGroup low;
+    low.names = QStringList { "Kia Rio" };
+    low.numbers = { 1234 };
+    SimCarGroup high;
+    high.names = QStringList { QStringLiteral("Лада Веста") };
+    high.numbers = { 2001 };
+    module = std::make_shared<SimModule>();
+    module->setOuterFlashSize(0x400000);
+    ScenarioBuilder::installCarDatabase(*module, { ScenarioBuilder::carRecord({ low }) });
+    ScenarioBuilder::installCarDatabase(*module, { ScenarioBuilder::carRecord({ high }) }, 300);
+    module->setSettingsPage(ScenarioBuilder::settingsPage(2001, pageFlags));
+    SimBus::instance().plug(module);
+    QVERIFY(bridge->waitFor("writeQml serialText text TCT-2026-000000012345"));
+    QVERIFY(bridge->waitIdle());
+
+    QVERIFY(readSettings());
+
+    QCOMPARE(bridge->carModel.rowCount(), 2);
+    QCOMPARE(bridge->carModel.getItem(bridge->carModel.getChecked())->number(), quint16(2001));
 }
 
 QTEST_GUILESS_MAIN(tst_HidWrapperSettings)
