@@ -109,6 +109,8 @@ bool HidWrapper::writeInProgress() const { return writing; }
 
 void HidWrapper::setFileName(QString receivedFileName) { fileName = receivedFileName; }
 
+void HidWrapper::setRestoreFile(QString path) { restoreFile = path; }
+
 void HidWrapper::setMessageAnswer(qint32 receivedRet) { messageAnswer = receivedRet; }
 
 void HidWrapper::setSettings(QObjectList* receivedSettingsList, ListModel* receivedCarListModel)
