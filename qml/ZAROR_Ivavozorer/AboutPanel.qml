@@ -9,7 +9,7 @@ Item {
 
     objectName: "aboutPanel"
     width: 256
-    height: 176
+    height: 160
     opacity: 0
     scale: 0
     visible: opacity > 0
@@ -46,97 +46,99 @@ Item {
         font.pixelSize: 13
     }
 
-    Text {
-        id: domainText
+    // The web address with the guide's button beside it, so that the data folder below gets
+    // the panel's whole width.
+    Item {
+        id: linkRow
 
-        objectName: "domainText"
         anchors.top: aboutVersion.bottom
         anchors.topMargin: 4
-        text: form.getCompanyDomain()
-        color: "#4a9be8"
-        font.family: Defines.FONT_FAMILY
-        font.pixelSize: 13
-        font.underline: domainArea.containsMouse
-
-        CursorShapeArea {
-            anchors.fill: parent
-            cursorShape: domainArea.pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-        }
-
-        MouseArea {
-            id: domainArea
-
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: Qt.openUrlExternally("https://" + form.getCompanyDomain())
-        }
-    }
-
-    // The backups and the journal: where they are, and a click opens the folder. A long path
-    // loses its middle, so both the start and the folder's own name stay readable.
-    Item {
-        id: dataFolderRow
-
-        anchors.top: domainText.bottom
-        anchors.topMargin: 4
         width: parent.width
-        height: dataFolderText.height
-
-        Label {
-            id: dataFolderLabel
-
-            text: "Данные:"
-            color: "#c8d4e0"
-        }
+        height: btnHelpDoc.height
 
         Text {
-            id: dataFolderText
+            id: domainText
 
-            // Turned off when the desktop could not show the folder.
-            property bool opened: true
-
-            objectName: "dataFolderText"
-            anchors.left: dataFolderLabel.right
-            anchors.leftMargin: 5
-            anchors.right: parent.right
-            text: form.getDataFolder()
-            elide: Text.ElideMiddle
-            color: opened ? "#4a9be8" : "#8aa0b8"
+            objectName: "domainText"
+            anchors.verticalCenter: parent.verticalCenter
+            text: form.getCompanyDomain()
+            color: "#4a9be8"
             font.family: Defines.FONT_FAMILY
             font.pixelSize: 13
-            font.underline: opened && dataFolderArea.containsMouse
+            font.underline: domainArea.containsMouse
 
             CursorShapeArea {
                 anchors.fill: parent
-                cursorShape: dataFolderArea.pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+                cursorShape: domainArea.pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
             }
 
             MouseArea {
-                id: dataFolderArea
+                id: domainArea
 
-                objectName: "dataFolderArea"
                 anchors.fill: parent
                 hoverEnabled: true
-                enabled: dataFolderText.opened
-                onClicked: dataFolderText.opened = form.openDataFolder()
+                onClicked: Qt.openUrlExternally("https://" + form.getCompanyDomain())
+            }
+        }
+
+        Button {
+            id: btnHelpDoc
+
+            objectName: "btnHelpDoc"
+            anchors.right: parent.right
+            width: 119
+            height: 29
+            buttonText: "Справка"
+
+            ButtonArea {
+                onClicked: {
+                    if (!form.help())
+                        btnHelpDoc.state = "Disabled";
+                }
             }
         }
     }
 
-    Button {
-        id: btnHelpDoc
+    Label {
+        id: dataFolderLabel
 
-        objectName: "btnHelpDoc"
-        anchors.bottom: parent.bottom
-        width: 119
-        height: 29
-        buttonText: "Справка"
+        anchors.top: linkRow.bottom
+        anchors.topMargin: 6
+        text: "Резервные копии и журнал:"
+        color: "#c8d4e0"
+    }
 
-        ButtonArea {
-            onClicked: {
-                if (!form.help())
-                    btnHelpDoc.state = "Disabled";
-            }
+    // A click opens the folder. A path too long for the panel loses its middle, so both its
+    // start and the folder's own name stay readable.
+    Text {
+        id: dataFolderText
+
+        // Turned off when the desktop could not show the folder.
+        property bool opened: true
+
+        objectName: "dataFolderText"
+        anchors.top: dataFolderLabel.bottom
+        width: Math.min(implicitWidth, parent.width)
+        text: form.getDataFolder()
+        elide: Text.ElideMiddle
+        color: opened ? "#4a9be8" : "#8aa0b8"
+        font.family: Defines.FONT_FAMILY
+        font.pixelSize: 13
+        font.underline: opened && dataFolderArea.containsMouse
+
+        CursorShapeArea {
+            anchors.fill: parent
+            cursorShape: dataFolderArea.pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+        }
+
+        MouseArea {
+            id: dataFolderArea
+
+            objectName: "dataFolderArea"
+            anchors.fill: parent
+            hoverEnabled: true
+            enabled: dataFolderText.opened
+            onClicked: dataFolderText.opened = form.openDataFolder()
         }
     }
 }

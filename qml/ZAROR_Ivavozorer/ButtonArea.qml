@@ -4,7 +4,12 @@ import QtQuick
 MouseArea {
     anchors.fill: parent
     hoverEnabled: true
-    onEntered: parent.state = "Active"
+    // A disabled button can still hear the mouse come in, when an item above it changes its
+    // enabling under the cursor.
+    onEntered: {
+        if (parent.enabled)
+            parent.state = "Active";
+    }
     onExited: {
         if (parent.enabled)
             parent.state = "Enabled";

@@ -137,7 +137,7 @@ Image {
         id: aboutPanel
 
         x: 22
-        y: 112
+        y: 124
     }
 
     // Label above value: the serial number's 21 characters need the panel's whole width.

@@ -140,9 +140,12 @@ Item {
 
         function test_listCloses(data) {
             openSettings("1001");
+            compare(item("btnSaveSettings").state, "Disabled");
             openRestoreList(twoBackups);
-            if (data.how === "back")
+            if (data.how === "back") {
+                mouseMove(item("btnRestoreBack"));
                 mouseClick(item("btnRestoreBack"));
+            }
             else if (data.how === "escape")
                 keyClick(Qt.Key_Escape);
             else if (data.how === "settings")
@@ -152,6 +155,12 @@ Item {
             verify(!screen.restoreListOpen);
             compare(form.callsOf("restoreBackup").length, 0);
             compare(clicksOf().length, 1, "nothing sent but the settings read");
+            // The buttons under the list are as they were, wherever the mouse goes meanwhile.
+            mouseMove(item("btnSaveSettings"), 5, 5);
+            mouseMove(item("btnRestore"), 5, 5);
+            mouseMove(item("rightPanel"), 170, 395);
+            compare(item("btnSaveSettings").state, "Disabled");
+            compare(item("btnRestore").state, "Enabled");
         }
 
         function clicksOf() {
@@ -230,19 +239,31 @@ Item {
             compare(item("btnRestore").state, data.restored ? "Pressed" : "Enabled");
         }
 
-        function test_aboutShowsAndOpensTheDataFolder() {
-            form.dataFolder = "~/.local/share/tarsvind-programmer/with/a/rather/long/path/to/show";
+        function test_aboutShowsAndOpensTheDataFolder_data() {
+            return [{
+                    "tag": "the usual place, whole",
+                    "folder": "~/.local/share/tarsvind-programmer",
+                    "elided": false
+                }, {
+                    "tag": "a long path, elided",
+                    "folder": "/media/technician/usb-stick/service/2026/tarsvind-programmer",
+                    "elided": true
+                }];
+        }
+
+        function test_aboutShowsAndOpensTheDataFolder(data) {
+            form.dataFolder = data.folder;
             screen.destroy();
             screen = createTemporaryObject(screenComponent, top);
             screen.enterAbout();
             tryCompare(item("aboutPanel"), "opacity", 1);
             const folder = item("dataFolderText");
             compare(folder.text, form.dataFolder);
-            verify(folder.truncated, "a long path is elided");
-            verify(folder.x + folder.width <= item("aboutPanel").width);
-            // Below the web address, above the guide's button.
-            verify(folder.mapToItem(null, 0, 0).y > item("domainText").mapToItem(null, 0, 0).y);
-            verify(folder.mapToItem(null, 0, folder.height).y <= item("btnHelpDoc").mapToItem(null, 0, 0).y);
+            compare(folder.truncated, data.elided);
+            verify(folder.width <= item("aboutPanel").width);
+            // Below the web address and the guide's button, inside the panel.
+            verify(folder.mapToItem(null, 0, 0).y >= item("btnHelpDoc").mapToItem(null, 0, item("btnHelpDoc").height).y);
+            verify(folder.y + folder.height <= item("aboutPanel").height);
             mouseClick(folder);
             compare(form.callsOf("openDataFolder").length, 1);
             verify(folder.opened);
