@@ -20,6 +20,27 @@ Item {
             chosen(backups[backupList.currentIndex].path);
     }
 
+    // The keys of the main window, while the list is open.
+    function pageUp() {
+        backupList.currentIndex = Math.max(0, backupList.currentIndex - rowsPerPage());
+    }
+
+    function pageDown() {
+        backupList.currentIndex = Math.min(backupList.count - 1, backupList.currentIndex + rowsPerPage());
+    }
+
+    function home() {
+        backupList.currentIndex = backupList.count > 0 ? 0 : -1;
+    }
+
+    function end() {
+        backupList.currentIndex = backupList.count - 1;
+    }
+
+    function rowsPerPage() {
+        return Math.max(1, Math.floor(backupList.height / 44) - 1);
+    }
+
     function chooseFile() {
         const path = form.chooseBackupFile();
         if (path !== "")

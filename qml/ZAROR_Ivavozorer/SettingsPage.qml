@@ -43,6 +43,10 @@ Item {
     }
 
     function pageUp() {
+        if (screen.restoreListOpen) {
+            restoreList.pageUp();
+            return;
+        }
         if (screen.carListOpen) {
             const page = screen.listPage(carList, 30);
             carList.currentIndex = carList.currentIndex < page ? 0 : carList.currentIndex - page;
@@ -53,6 +57,10 @@ Item {
     }
 
     function pageDown() {
+        if (screen.restoreListOpen) {
+            restoreList.pageDown();
+            return;
+        }
         if (screen.carListOpen) {
             const page = screen.listPage(carList, 30);
             const last = carList.count - 1;
@@ -64,6 +72,10 @@ Item {
     }
 
     function home() {
+        if (screen.restoreListOpen) {
+            restoreList.home();
+            return;
+        }
         if (screen.carListOpen)
             carList.currentIndex = 0;
         else
@@ -71,6 +83,10 @@ Item {
     }
 
     function end() {
+        if (screen.restoreListOpen) {
+            restoreList.end();
+            return;
+        }
         if (screen.carListOpen)
             carList.currentIndex = carList.count - 1;
         else

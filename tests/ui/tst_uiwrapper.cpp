@@ -694,6 +694,28 @@ void TestUIWrapper::backupsFollowTheModule()
     emit controller->s_moduleIdentity("A-120b-0500", "000124");
     QTRY_VERIFY(bridge->backups().isEmpty());
 
+    // A file from elsewhere: the dialog opens where this module's backups are.
+    emit controller->s_moduleIdentity("A-120b-0500", "000123");
+    QTRY_COMPARE(bridge->backups().size(), 1);
+    ModalDriver driver;
+    QString openedIn;
+    driver.expect([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        openedIn = dialog->directory().absolutePath();
+        QCOMPARE(dialog->nameFilters(), QStringList { "Резервные копии (*.json)" });
+        dialog->selectFile(stored.path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    driver.expect([](QWidget* widget) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget))
+            dialog->reject();
+    });
+    QCOMPARE(bridge->chooseBackupFile(), stored.path);
+    QCOMPARE(openedIn, QFileInfo(stored.path).absolutePath());
+    QCOMPARE(bridge->chooseBackupFile(), QString()); // cancelled
+    QCOMPARE(driver.unexpected, 0);
+
     QSignalSpy clicks(bridge.get(), &UIWrapper::s_click);
     bridge->restoreBackup(stored.path);
     QCOMPARE(clicks.count(), 1);

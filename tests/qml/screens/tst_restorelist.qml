@@ -216,6 +216,36 @@ Item {
             compare(item("btnSettings").state, "Enabled");
         }
 
+        // The main window's keys move in the open list (page = 292 / 44 - 1 = 5 rows); Return
+        // restores the row they reach.
+        function test_keysMoveInTheList() {
+            const rows = [];
+            for (let k = 0; k < 12; ++k)
+                rows.push({
+                        "path": "/data/backup-" + k + ".json",
+                        "time": "0" + (k % 9 + 1) + ".12.2026  10:00:00",
+                        "car": "1001",
+                        "firmware": ""
+                    });
+            openSettings("1001");
+            openRestoreList(rows);
+            const list = item("backupList");
+            form.s_end();
+            compare(list.currentIndex, 11);
+            form.s_pageUp();
+            compare(list.currentIndex, 6);
+            form.s_home();
+            compare(list.currentIndex, 0);
+            form.s_pageDown();
+            form.s_pageDown();
+            compare(list.currentIndex, 10);
+            form.s_pageDown();
+            compare(list.currentIndex, 11);
+            compare(item("settingsList").currentIndex, 0, "the hidden settings list stays put");
+            keyClick(Qt.Key_Return);
+            compare(form.callsOf("restoreBackup"), [["restoreBackup", "/data/backup-11.json"]]);
+        }
+
         function test_fileFromElsewhere_data() {
             return [{
                     "tag": "chosen",
