@@ -66,7 +66,7 @@ public slots:
     void quit();
     // Answers of the bridge, given while the controller waits in s_firmwareDialog / s_message.
     void setFileName(QString receivedFileName);
-    // The backup file the next restore puts back; set right before the restore's click.
+    // The backup file the next restore (button 7) puts back; set right before that button.
     void setRestoreFile(QString path);
     void setMessageAnswer(qint32 receivedRet);
     // The 14 settings items and the car model, both living on the GUI thread, kept by the bridge.
@@ -93,6 +93,8 @@ signals:
     void s_message(quint8 type, QString text, QString infText);
     void s_firmwareDialog();
     void s_setSettingsListToDefault();
+    // The module's identifier and serial once its information is read; both empty when it leaves.
+    void s_moduleIdentity(QString identifier, QString serial);
 
 private slots:
     void openFileForCRC();
@@ -186,6 +188,7 @@ private:
     Result lastResult;
     bool busy = false;
     QString fileName;
+    QString restoreFile;
     QString deviceId;
     qint32 messageAnswer = 0;
     QString deviceSerial;

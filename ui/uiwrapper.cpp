@@ -1,6 +1,9 @@
 #include "uiwrapper.h"
 
+#include "backuplisting.h"
+#include "backupstore.h"
 #include "compositingmanager.h"
+#include "datafolder.h"
 #include "desktopassociations.h"
 #include "featurelists.h"
 #include "hidwrapper.h"
@@ -73,6 +76,7 @@ UIWrapper::UIWrapper(QObject* parent, const QUrl& screens)
     , screenFolder(screens)
     , cursorPosition([] { return QCursor::pos(); })
     , compositorRunning(&CompositingManager::isRunning)
+    , programEnd(&QCoreApplication::quit)
 {
     QtvtCursorShapeArea::registerQmlType();
     PaintedRegion::registerQmlType();
@@ -134,6 +138,8 @@ void UIWrapper::connectController()
         Qt::BlockingQueuedConnection);
     connect(hidWrapper, &HidWrapper::s_setSettingsListToDefault, this,
         &UIWrapper::setSettingsListToDefault, Qt::BlockingQueuedConnection);
+    connect(hidWrapper, &HidWrapper::s_moduleIdentity, this, &UIWrapper::setModuleIdentity,
+        Qt::QueuedConnection);
     connect(this, &UIWrapper::s_click, hidWrapper, &HidWrapper::click, Qt::QueuedConnection);
 }
 
@@ -154,6 +160,8 @@ void UIWrapper::setCompositorProbe(std::function<bool()> probe)
 {
     compositorRunning = std::move(probe);
 }
+
+void UIWrapper::setProgramEnd(std::function<void()> end) { programEnd = std::move(end); }
 
 // --- Windows -------------------------------------------------------------------------------
 
@@ -430,7 +438,34 @@ bool UIWrapper::help()
 
 void UIWrapper::click(quint8 code) { emit s_click(code); }
 
-void UIWrapper::quit() { QCoreApplication::quit(); }
+// Cut in half, a firmware write leaves the module without firmware and a save without its
+// settings, and the controller is not given long enough at teardown for a whole write. So the
+// exit refuses new commands at once but waits for a write under way, the screens still up and
+// showing its progress, and ends the program when the write has ended.
+void UIWrapper::quit()
+{
+    hidWrapper->quit();
+    if (exitWait && exitWait->isActive())
+        return;
+    if (!hidWrapper->writeInProgress()) {
+        programEnd();
+        return;
+    }
+    if (!exitWait) {
+        exitWait = new QTimer(this);
+        exitWait->setInterval(ExitWaitCheckMs);
+        connect(exitWait, &QTimer::timeout, this, &UIWrapper::endOnceWritten);
+    }
+    exitWait->start();
+}
+
+void UIWrapper::endOnceWritten()
+{
+    if (hidWrapper->writeInProgress())
+        return;
+    exitWait->stop();
+    programEnd();
+}
 
 QString UIWrapper::getVersion() { return QStringLiteral("1.2.4494"); }
 
@@ -444,6 +479,45 @@ QString UIWrapper::getCopyright() { return QStringLiteral("© 2026 Tarsvind"); }
 QString UIWrapper::getCompanyDomain() { return QStringLiteral("tarsvind.example"); }
 
 void UIWrapper::sortCarListModel() { carProxyModel->sort(0, Qt::AscendingOrder); }
+
+QVariantList UIWrapper::backups()
+{
+    return BackupListing::rows(BackupStore(), moduleIdentifier, moduleSerial);
+}
+
+void UIWrapper::restoreBackup(QString path)
+{
+    hidWrapper->setRestoreFile(path);
+    emit s_click(RestoreButton);
+}
+
+// Opens where this module's backups are, so that another of its files is one step away.
+QString UIWrapper::chooseBackupFile()
+{
+    released(TypeDrag);
+    const BackupStore store;
+    QString folder = store.folderFor(moduleIdentifier, moduleSerial);
+    if (moduleIdentifier.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QFileInfo(store.root()).isDir() ? store.root() : QDir::homePath();
+    return QFileDialog::getOpenFileName(
+        nullptr, tr("Выбор резервной копии"), folder, tr("Резервные копии (*.json)"));
+}
+
+QString UIWrapper::getDataFolder()
+{
+    const QString folder = QDir::cleanPath(DataFolder::path());
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (home != QStringLiteral("/")
+        && (folder == home || folder.startsWith(home + QLatin1Char('/'))))
+        return QDir::toNativeSeparators(QStringLiteral("~") + folder.mid(home.size()));
+    return QDir::toNativeSeparators(folder);
+}
+
+bool UIWrapper::openDataFolder()
+{
+    const QString folder = DataFolder::path();
+    return QDir().mkpath(folder) && QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
 
 // --- Requests of the session controller ----------------------------------------------------
 
@@ -540,3 +614,9 @@ void UIWrapper::setInitialQml()
 }
 
 void UIWrapper::delay(quint32 msecs) { QThread::msleep(msecs); }
+
+void UIWrapper::setModuleIdentity(QString identifier, QString serial)
+{
+    moduleIdentifier = identifier;
+    moduleSerial = serial;
+}

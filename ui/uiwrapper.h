@@ -33,6 +33,10 @@ public:
     enum Mode : quint8 { StartMode = 1, LoadInfoMode = 2, LoadMainMode = 3 };
     // What pressed()/released() start and stop.
     enum DragKind : quint8 { TypeDrag = 1, TypeResize = 2 };
+    // The button code restoreBackup() sends the controller.
+    static constexpr quint8 RestoreButton = 7;
+    // How often a waiting exit looks whether the write has ended.
+    static constexpr int ExitWaitCheckMs = 20;
 
     static const QString windowTitle;
     static const QUrl defaultScreens;
@@ -52,6 +56,8 @@ public:
     // Whether the window system composites translucent windows; CompositingManager::isRunning()
     // unless replaced. Asked again at every state change of the screens.
     void setCompositorProbe(std::function<bool()> probe);
+    // What quit() does once no write runs; QCoreApplication::quit() unless replaced.
+    void setProgramEnd(std::function<void()> end);
 
 signals:
     void s_noTransparent();
@@ -86,6 +92,17 @@ public slots:
     QString getCompanyDomain();
     void sortCarListModel();
     void checkTransparency();
+    // The connected module's backups for the restore list (rows of BackupListing), newest first;
+    // none while no module is identified.
+    QVariantList backups();
+    // Puts a backup back: the controller checks the file and runs the restore as a save.
+    void restoreBackup(QString path);
+    // A backup file from anywhere, or an empty path when the dialog was cancelled.
+    QString chooseBackupFile();
+    // Where the backups and the journal are kept, the home folder shortened to "~".
+    QString getDataFolder();
+    // Opens that folder in the desktop's file manager, making it first when missing.
+    bool openDataFolder();
 
 private slots:
     QVariant readQml(QString object, QString property);
@@ -103,6 +120,8 @@ private slots:
     void resizeOnDrag();
     void move(qint32 x, qint32 y);
     void delay(quint32 msecs);
+    void setModuleIdentity(QString identifier, QString serial);
+    void endOnceWritten();
 
 private:
     void connectController();
@@ -138,7 +157,12 @@ private:
     QPoint dragOffset;
     QPoint lastCursorPos;
 
+    QTimer* exitWait = nullptr;
+    QString moduleIdentifier;
+    QString moduleSerial;
+
     QUrl screenFolder;
     std::function<QPoint()> cursorPosition;
     std::function<bool()> compositorRunning;
+    std::function<void()> programEnd;
 };

@@ -5,7 +5,7 @@ import "defines.js" as Defines
 // The programmer's control panel: a fixed left panel with the three main buttons and the module's
 // identity, a right panel that slides out for the firmware and the settings pages, and the About
 // panel that takes the main buttons' place. The session controller ("qml") switches the states;
-// the native side writes the displayed values into the named items below.
+// the native side writes the displayed values into the named items of the panels.
 Item {
     id: root
 
@@ -17,38 +17,41 @@ Item {
     // never reopens a work panel whose data may have gone stale meanwhile.
     property string savedState: ""
     property bool carListOpen: false
+    property bool restoreListOpen: false
+    // The module's backups as the restore list last read them.
+    property var backups: []
     // The page the right panel shows; it stays set while the panel slides back, so the panel
     // does not go blank on its way out.
     property string rightPage: "Settings"
     property string firmwareHeader: "Информация о файле"
     readonly property bool panelShown: state === "Firmware" || state === "Settings"
-    readonly property bool carChosen: carNumberForeground.text !== " "
+    readonly property bool carChosen: rightPanel.settingsPage.carChosen
     // The window follows the screen's width; the view sets the root's size from outside, which
     // would cut a plain width binding, so the width is assigned whenever the wanted one changes.
     readonly property int wantedWidth: panelShown ? maxWidth : minWidth
 
     function setMainButtonsState(s) {
         if (functionality & Defines.BTN_FIRMWARE)
-            btnFirmware.state = s;
+            leftPanel.btnFirmware.state = s;
         if (functionality & Defines.BTN_INFO)
-            btnInfo.state = s;
+            leftPanel.btnInfo.state = s;
         if (functionality & Defines.BTN_SETTINGS)
-            btnSettings.state = s;
-        leftHelp.state = s;
-        leftExit.state = s;
-        rightHelp.state = s;
-        rightExit.state = s;
+            leftPanel.btnSettings.state = s;
+        leftPanel.helpButton.state = s;
+        leftPanel.exitButton.state = s;
+        rightPanel.helpButton.state = s;
+        rightPanel.exitButton.state = s;
     }
 
     function setFunctionality(f) {
         functionality = f;
         setMainButtonsState("Enabled");
         if (!(f & Defines.BTN_FIRMWARE))
-            btnFirmware.state = "Disabled";
+            leftPanel.btnFirmware.state = "Disabled";
         if (!(f & Defines.BTN_INFO))
-            btnInfo.state = "Disabled";
+            leftPanel.btnInfo.state = "Disabled";
         if (!(f & Defines.BTN_SETTINGS))
-            btnSettings.state = "Disabled";
+            leftPanel.btnSettings.state = "Disabled";
     }
 
     function enterAbout() {
@@ -69,30 +72,16 @@ Item {
         form.click(code);
     }
 
-    function openCarList() {
-        carList.currentIndex = carListModel.getChecked();
-        carListOpen = true;
-        if (carList.currentIndex >= 0)
-            carList.positionViewAtIndex(carList.currentIndex, ListView.Center);
-        carList.forceActiveFocus();
-    }
-
-    // Name and number are passed in rather than read from the row: choosing resets the model,
-    // which takes the row's delegate away.
-    function chooseCar(index, name, number, alreadyChecked) {
-        if (!alreadyChecked) {
-            carListModel.setChecked(index);
-            carForeground.text = name;
-            carNumberForeground.text = String(number);
-            btnSaveSettings.state = "Enabled";
-        }
+    // Read afresh at every opening: each read and save of the module may have added one.
+    function openRestoreList() {
         carListOpen = false;
+        backups = form.backups();
+        restoreListOpen = true;
     }
 
-    function chooseCurrentCar() {
-        const row = carList.currentItem;
-        if (row)
-            chooseCar(carList.currentIndex, row.carName, row.carNumber, row.carChecked);
+    function collapseLists() {
+        carListOpen = false;
+        restoreListOpen = false;
     }
 
     // A press on the background moves the window and takes the focus from the filter field, which
@@ -118,12 +107,12 @@ Item {
     }
     onStateChanged: {
         form.checkTransparency();
-        gauge.percentsVisible = false;
-        carListOpen = false;
+        rightPanel.firmwarePage.gauge.percentsVisible = false;
+        collapseLists();
         if (state === "Firmware" || state === "Settings")
             rightPage = state;
         if (state === "Settings")
-            filterField.applyFilter();
+            rightPanel.settingsPage.applyFilter();
     }
     Component.onCompleted: fadeIn.start()
 
@@ -153,40 +142,47 @@ Item {
         function onS_connect() {
             root.state = "Connected";
             root.setMainButtonsState("Blocked");
+            rightPanel.settingsPage.commandEnded();
         }
 
         function onS_disconnect() {
             root.state = "Disconnected";
+            rightPanel.settingsPage.commandEnded();
         }
 
         function onS_settings() {
+            const gauge = rightPanel.firmwarePage.gauge;
             gauge.enableAnimation = false;
             gauge.opacity = 0;
-            if (btnSettings.state === "Pressed")
+            if (leftPanel.btnSettings.state === "Pressed")
                 root.state = "Settings";
-            else if (btnInfo.state === "Pressed")
+            else if (leftPanel.btnInfo.state === "Pressed")
                 form.loadQml(true, Defines.LOAD_INFO_MODE);
             root.setMainButtonsState("Enabled");
+            rightPanel.settingsPage.commandEnded();
             if (!root.carChosen)
-                btnSaveSettings.state = "Disabled";
+                rightPanel.settingsPage.btnSaveSettings.state = "Disabled";
         }
 
         function onS_svSettings() {
-            btnSaveSettings.state = "Disabled";
+            rightPanel.settingsPage.commandEnded();
+            rightPanel.settingsPage.btnSaveSettings.state = "Disabled";
             root.setMainButtonsState("Enabled");
         }
 
         function onS_firmware() {
             root.setMainButtonsState("Enabled");
+            rightPanel.settingsPage.commandEnded();
             // A save that failed ends here too; its changes are still unsaved, so the button
             // must not stay spinning.
-            if (btnSaveSettings.state === "Pressed")
-                btnSaveSettings.state = "Enabled";
+            const save = rightPanel.settingsPage.btnSaveSettings;
+            if (save.state === "Pressed")
+                save.state = "Enabled";
         }
 
         function onS_ldFirmware() {
-            gauge.opacity = 1;
-            btnSaveFirmware.percents = 0;
+            rightPanel.firmwarePage.gauge.opacity = 1;
+            rightPanel.firmwarePage.btnSaveFirmware.percents = 0;
             root.firmwareHeader = "Информация о файле";
             root.state = "Firmware";
             root.setMainButtonsState("Enabled");
@@ -213,38 +209,19 @@ Item {
         }
 
         function onS_pageUp() {
-            if (root.carListOpen) {
-                const page = root.listPage(carList, 30);
-                carList.currentIndex = carList.currentIndex < page ? 0 : carList.currentIndex - page;
-                carList.forceActiveFocus();
-            } else {
-                settingsList.currentIndex = 0;
-            }
+            rightPanel.settingsPage.pageUp();
         }
 
         function onS_pageDown() {
-            if (root.carListOpen) {
-                const page = root.listPage(carList, 30);
-                const last = carList.count - 1;
-                carList.currentIndex = carList.currentIndex > last - page ? last : carList.currentIndex + page;
-                carList.forceActiveFocus();
-            } else {
-                settingsList.currentIndex = Defines.SETTINGS_LIST_COUNT - 1;
-            }
+            rightPanel.settingsPage.pageDown();
         }
 
         function onS_home() {
-            if (root.carListOpen)
-                carList.currentIndex = 0;
-            else
-                settingsList.currentIndex = 0;
+            rightPanel.settingsPage.home();
         }
 
         function onS_end() {
-            if (root.carListOpen)
-                carList.currentIndex = carList.count - 1;
-            else
-                settingsList.currentIndex = Defines.SETTINGS_LIST_COUNT - 1;
+            rightPanel.settingsPage.end();
         }
 
         target: form
@@ -258,803 +235,16 @@ Item {
         target: view
     }
 
-    // The right panel lies under the left one while hidden and slides out to its right.
-    Image {
+    RightPanel {
         id: rightPanel
 
-        objectName: "rightPanel"
-        x: 0
-        y: 0
-        width: 340
-        height: 400
-        source: "background_340.png"
-        opacity: 0
-        visible: opacity > 0
-
-        PaintedRegion {
-            anchors.fill: parent
-            radius: 8
-        }
-
-        MouseArea {
-            anchors.fill: parent
-            onPressed: mouse => root.backgroundPressed(mouse.x + rightPanel.x, mouse.y)
-            onReleased: form.released(Defines.TYPE_DRAG)
-            onClicked: root.carListOpen = false
-        }
-
-        Row {
-            id: rightSmallButtons
-
-            anchors.right: parent.right
-            anchors.rightMargin: 12
-            y: 12
-            spacing: 6
-
-            SmallButton {
-                id: rightHelp
-
-                objectName: "rightHelp"
-                source: "btn_help.png"
-                onClicked: root.enterAbout()
-            }
-
-            SmallButton {
-                id: rightHide
-
-                objectName: "rightHide"
-                source: "btn_hide.png"
-                onClicked: form.hide()
-            }
-
-            SmallButton {
-                id: rightExit
-
-                objectName: "rightExit"
-                onClicked: form.quit()
-            }
-        }
-
-        Text {
-            id: header
-
-            objectName: "header"
-            x: 20
-            y: 14
-            width: 230
-            text: root.rightPage === "Firmware" ? root.firmwareHeader : "Настройки"
-            color: "#ffffff"
-            elide: Text.ElideRight
-            font.family: Defines.FONT_FAMILY
-            font.weight: Font.DemiBold
-            font.pixelSize: 20
-            opacity: root.carListOpen ? 0 : 1
-
-            Behavior on opacity  {
-                NumberAnimation {
-                    duration: 150
-                }
-            }
-        }
-
-        // Firmware page: the chosen file, its version, the write button and the gauge.
-        Item {
-            id: firmwarePage
-
-            objectName: "firmwarePage"
-            anchors.fill: parent
-            visible: root.rightPage === "Firmware"
-
-            Label {
-                x: 20
-                y: 64
-                text: "Файл:"
-            }
-
-            Rectangle {
-                id: fileNameBox
-
-                x: 80
-                y: 60
-                width: 240
-                height: 60
-                radius: 2
-                color: "#101923"
-                border.color: "#2f4862"
-
-                Flickable {
-                    id: fileNameFlick
-
-                    anchors.fill: parent
-                    anchors.margins: 4
-                    clip: true
-                    contentWidth: width
-                    contentHeight: fileNameText.paintedHeight
-                    flickableDirection: Flickable.VerticalFlick
-                    boundsBehavior: Flickable.StopAtBounds
-
-                    Text {
-                        id: fileNameText
-
-                        objectName: "fileNameText"
-                        width: fileNameFlick.width
-                        text: " "
-                        wrapMode: Text.WordWrap
-                        color: "#dde6ef"
-                        font.family: Defines.FONT_FAMILY
-                        font.pixelSize: 13
-                    }
-                }
-            }
-
-            Label {
-                x: 20
-                y: 136
-                text: "Версия:"
-            }
-
-            Value {
-                id: fileVersionText
-
-                objectName: "fileVersionText"
-                x: 80
-                y: 136
-                width: 240
-            }
-
-            Button {
-                id: btnSaveFirmware
-
-                objectName: "btnSaveFirmware"
-                x: 20
-                y: 262
-                width: 119
-                height: 29
-                buttonText: "Загрузить"
-
-                ButtonArea {
-                    onClicked: {
-                        gauge.enableAnimation = true;
-                        btnSaveFirmware.state = "Disabled";
-                        gauge.percentsVisible = true;
-                        root.setMainButtonsState("Blocked");
-                        form.click(Defines.BTN_SAVE_FIRMWARE);
-                    }
-                }
-            }
-
-            SpeedProgress {
-                id: gauge
-
-                objectName: "gauge"
-                x: 190
-                y: 214
-                width: 120
-                height: 120
-                value: btnSaveFirmware.percents
-                percentsVisible: false
-                opacity: 0
-            }
-        }
-
-        // Settings page: the car chosen in the module, its number and the fourteen settings.
-        Item {
-            id: settingsPage
-
-            objectName: "settingsPage"
-            anchors.fill: parent
-            visible: root.rightPage === "Settings"
-
-            Rectangle {
-                id: filterBox
-
-                x: 20
-                y: root.carListOpen ? 14 : 52
-                width: 228
-                height: 26
-                radius: 2
-                color: "#101923"
-                border.color: filterField.activeFocus ? "#3287dc" : "#2f4862"
-
-                Behavior on y  {
-                    NumberAnimation {
-                        duration: 150
-                    }
-                }
-
-                FilterField {
-                    id: filterField
-
-                    objectName: "filterField"
-                    anchors.fill: parent
-                    anchors.leftMargin: 6
-                    anchors.rightMargin: 6
-                    filterModel: carListModel
-                    font.pixelSize: 13
-                }
-            }
-
-            Item {
-                id: modelRow
-
-                y: filterBox.y + 34
-                width: parent.width
-                height: 28
-
-                Label {
-                    x: 20
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Модель:"
-                }
-
-                Rectangle {
-                    id: carField
-
-                    objectName: "carField"
-                    x: 85
-                    width: 235
-                    height: parent.height
-                    radius: 2
-                    color: "#101923"
-                    border.color: carFieldArea.containsMouse || root.carListOpen ? "#3287dc" : "#2f4862"
-
-                    Text {
-                        id: carForeground
-
-                        objectName: "carForeground"
-                        anchors.left: parent.left
-                        anchors.leftMargin: 6
-                        anchors.right: dropdown.left
-                        anchors.rightMargin: 4
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: " "
-                        elide: Text.ElideRight
-                        color: "#ffffff"
-                        font.family: Defines.FONT_FAMILY
-                        font.pixelSize: 13
-                    }
-
-                    Image {
-                        id: dropdown
-
-                        anchors.right: parent.right
-                        anchors.rightMargin: 6
-                        anchors.verticalCenter: parent.verticalCenter
-                        rotation: root.carListOpen ? 180 : 0
-                        source: carFieldArea.containsMouse ? "dropdown_active.png" : "dropdown.png"
-
-                        Behavior on rotation  {
-                            NumberAnimation {
-                                duration: 150
-                            }
-                        }
-                    }
-
-                    MouseArea {
-                        id: carFieldArea
-
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: {
-                            if (root.carListOpen)
-                                root.carListOpen = false;
-                            else
-                                root.openCarList();
-                        }
-                    }
-                }
-            }
-
-            Item {
-                id: numberRow
-
-                y: 124
-                width: parent.width
-                height: 24
-
-                Label {
-                    x: 20
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Номер:"
-                }
-
-                Value {
-                    id: carNumberForeground
-
-                    objectName: "carNumberForeground"
-                    x: 91
-                    width: 200
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-            }
-
-            Rectangle {
-                id: settingsBox
-
-                objectName: "settingsBox"
-                x: 20
-                y: 156
-                width: 300
-                height: 188
-                radius: 2
-                color: "#101923"
-                border.color: "#2f4862"
-                visible: root.carChosen
-                enabled: root.carChosen
-
-                ListView {
-                    id: settingsList
-
-                    objectName: "settingsList"
-                    anchors.fill: parent
-                    anchors.margins: 1
-                    anchors.rightMargin: 12
-                    clip: true
-                    boundsBehavior: Flickable.StopAtBounds
-                    model: settingsListModel
-                    property bool rowPressed: false
-
-                    delegate: Item {
-                        id: settingsRow
-
-                        objectName: "settingsRow" + index
-                        width: settingsList.width
-                        height: 30
-
-                        Rectangle {
-                            id: tickBox
-
-                            x: 8
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 18
-                            height: 18
-                            radius: 2
-                            color: "transparent"
-                            border.color: modelData.checked ? "#3287dc" : "#5d7590"
-
-                            Image {
-                                objectName: "tick"
-                                anchors.centerIn: parent
-                                source: "check.png"
-                                visible: modelData.checked
-                            }
-                        }
-
-                        Text {
-                            anchors.left: tickBox.right
-                            anchors.leftMargin: 8
-                            anchors.right: parent.right
-                            anchors.rightMargin: 4
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.name
-                            elide: Text.ElideRight
-                            color: "#dde6ef"
-                            font.family: Defines.FONT_FAMILY
-                            font.pixelSize: 13
-                        }
-
-                        Rectangle {
-                            anchors.left: parent.left
-                            anchors.right: parent.right
-                            anchors.bottom: parent.bottom
-                            height: 1
-                            color: "#1a2836"
-                        }
-
-                        // Settings the chosen car cannot do are shown but greyed and left alone.
-                        Rectangle {
-                            objectName: "cover"
-                            anchors.fill: parent
-                            color: "#4a5562"
-                            opacity: 0.6
-                            visible: !modelData.enabledSettings
-                        }
-
-                        MouseArea {
-                            anchors.fill: parent
-                            enabled: modelData.enabledSettings
-                            onPressedChanged: settingsList.rowPressed = pressed
-                            onClicked: {
-                                modelData.checked = !modelData.checked;
-                                btnSaveSettings.state = "Enabled";
-                            }
-                        }
-                    }
-                }
-
-                ScrollBar {
-                    id: settingsScrollBar
-
-                    anchors.right: parent.right
-                    anchors.rightMargin: 3
-                    anchors.top: parent.top
-                    anchors.topMargin: 3
-                    anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 3
-                    width: 6
-                    flickable: settingsList
-                    visible: pageSize < 1
-                }
-
-                CursorShapeArea {
-                    anchors.fill: settingsList
-                    cursorShape: settingsList.rowPressed || settingsList.moving ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-                }
-            }
-
-            Button {
-                id: btnSaveSettings
-
-                objectName: "btnSaveSettings"
-                x: 201
-                y: 356
-                width: 119
-                height: 29
-                buttonText: "Сохранить"
-                state: "Disabled"
-
-                ButtonArea {
-                    onClicked: {
-                        btnSaveSettings.state = "Pressed";
-                        root.setMainButtonsState("Blocked");
-                        form.click(Defines.BTN_SAVE_SETTINGS);
-                    }
-                }
-            }
-
-            // The car list unfolds over the page, under the filter and the model field.
-            Rectangle {
-                id: carListBox
-
-                objectName: "carListBox"
-                x: 20
-                y: modelRow.y + modelRow.height + 4
-                width: 300
-                // Sized for where it ends up, so that the unfolding runs its 150 ms once while
-                // the fields above move up.
-                readonly property real openHeight: parent.height - (14 + 34 + modelRow.height + 4) - 16
-
-                height: root.carListOpen ? openHeight : 0
-                radius: 2
-                color: "#101923"
-                border.color: "#3287dc"
-                clip: true
-                opacity: root.carListOpen ? 1 : 0
-                visible: opacity > 0
-
-                Behavior on height  {
-                    NumberAnimation {
-                        duration: 150
-                    }
-                }
-
-                Behavior on opacity  {
-                    NumberAnimation {
-                        duration: 150
-                    }
-                }
-
-                ListView {
-                    id: carList
-
-                    objectName: "carList"
-                    // The list has its full height from the start and the box uncovers it, so
-                    // the chosen car can be centred before the unfolding ends.
-                    x: 1
-                    y: 1
-                    width: parent.width - 13
-                    height: carListBox.openHeight - 2
-                    clip: true
-                    boundsBehavior: Flickable.StopAtBounds
-                    model: carListModel
-                    highlightMoveDuration: 100
-                    property bool rowPressed: false
-
-                    Keys.onReturnPressed: root.chooseCurrentCar()
-                    Keys.onEnterPressed: root.chooseCurrentCar()
-                    Keys.onEscapePressed: root.carListOpen = false
-
-                    highlight: Rectangle {
-                        color: "#1d3d60"
-                    }
-
-                    delegate: Item {
-                        id: carRow
-
-                        readonly property string carName: model.name
-                        readonly property int carNumber: model.number
-                        readonly property bool carChecked: model.checked
-
-                        objectName: "carRow" + index
-                        width: carList.width
-                        height: 30
-
-                        Rectangle {
-                            objectName: "dot"
-                            x: 10
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 8
-                            height: 8
-                            radius: 4
-                            color: "#3287dc"
-                            visible: carRow.carChecked
-                        }
-
-                        Text {
-                            anchors.left: parent.left
-                            anchors.leftMargin: 26
-                            anchors.right: parent.right
-                            anchors.rightMargin: 4
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: carRow.carName
-                            elide: Text.ElideRight
-                            color: carRow.carChecked ? "#6fb1f0" : "#dde6ef"
-                            font.family: Defines.FONT_FAMILY
-                            font.weight: carRow.carChecked ? Font.DemiBold : Font.Normal
-                            font.pixelSize: 13
-                        }
-
-                        MouseArea {
-                            anchors.fill: parent
-                            onPressedChanged: carList.rowPressed = pressed
-                            onClicked: root.chooseCar(index, carRow.carName, carRow.carNumber, carRow.carChecked)
-                        }
-                    }
-                }
-
-                ScrollBar {
-                    anchors.right: parent.right
-                    anchors.rightMargin: 3
-                    anchors.top: parent.top
-                    anchors.topMargin: 3
-                    anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 3
-                    width: 6
-                    flickable: carList
-                    visible: pageSize < 1
-                }
-
-                CursorShapeArea {
-                    anchors.fill: carList
-                    cursorShape: carList.rowPressed || carList.moving ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-                }
-            }
-        }
+        screen: root
     }
 
-    Image {
+    LeftPanel {
         id: leftPanel
 
-        objectName: "leftPanel"
-        width: 300
-        height: 400
-        source: "background_300.png"
-        clip: true
-
-        PaintedRegion {
-            anchors.fill: parent
-            radius: 8
-        }
-
-        MouseArea {
-            anchors.fill: parent
-            onPressed: mouse => root.backgroundPressed(mouse.x, mouse.y)
-            onReleased: form.released(Defines.TYPE_DRAG)
-            onClicked: {
-                root.closeAbout();
-                root.carListOpen = false;
-            }
-        }
-
-        Row {
-            id: leftSmallButtons
-
-            objectName: "leftSmallButtons"
-            anchors.right: parent.right
-            anchors.rightMargin: 12
-            y: 12
-            spacing: 6
-            visible: opacity > 0
-
-            SmallButton {
-                id: leftHelp
-
-                objectName: "leftHelp"
-                source: "btn_help.png"
-                onClicked: {
-                    if (root.state === "About")
-                        root.closeAbout();
-                    else
-                        root.enterAbout();
-                }
-            }
-
-            SmallButton {
-                id: leftHide
-
-                objectName: "leftHide"
-                source: "btn_hide.png"
-                onClicked: form.hide()
-            }
-
-            SmallButton {
-                id: leftExit
-
-                objectName: "leftExit"
-                onClicked: form.quit()
-            }
-        }
-
-        Image {
-            id: logo
-
-            x: 20
-            y: 40
-            source: "logo.png"
-        }
-
-        Column {
-            id: mainButtons
-
-            objectName: "mainButtons"
-            x: 22
-            y: 136
-            spacing: 10
-
-            Button {
-                id: btnFirmware
-
-                objectName: "btnFirmware"
-                buttonText: "Выбор файла прошивки"
-
-                ButtonArea {
-                    onClicked: root.startCommand(btnFirmware, Defines.BTN_FIRMWARE)
-                }
-            }
-
-            Button {
-                id: btnInfo
-
-                objectName: "btnInfo"
-                buttonText: "База данных"
-
-                ButtonArea {
-                    onClicked: root.startCommand(btnInfo, Defines.BTN_SETTINGS)
-                }
-            }
-
-            Button {
-                id: btnSettings
-
-                objectName: "btnSettings"
-                buttonText: "Настройки"
-
-                ButtonArea {
-                    onClicked: {
-                        if (root.state === "Settings")
-                            root.state = "Connected";
-                        else
-                            root.startCommand(btnSettings, Defines.BTN_SETTINGS);
-                    }
-                }
-            }
-        }
-
-        Item {
-            id: aboutPanel
-
-            objectName: "aboutPanel"
-            x: 22
-            y: 124
-            width: 256
-            height: 160
-            opacity: 0
-            scale: 0
-            visible: opacity > 0
-            onOpacityChanged: btnHelpDoc.state = "Enabled"
-
-            Text {
-                id: aboutTitle
-
-                width: parent.width
-                textFormat: Text.RichText
-                wrapMode: Text.WordWrap
-                text: "<b><font size=\"4\">О программе:</font></b><br>" + form.getFileDescription()
-                color: "#c8d4e0"
-                font.family: Defines.FONT_FAMILY
-                font.pixelSize: 13
-            }
-
-            Text {
-                id: aboutVersion
-
-                anchors.top: aboutTitle.bottom
-                anchors.topMargin: 6
-                width: parent.width
-                textFormat: Text.RichText
-                wrapMode: Text.WordWrap
-                text: "Версия: " + form.getVersion() + "<br>" + form.getCopyright()
-                color: "#c8d4e0"
-                font.family: Defines.FONT_FAMILY
-                font.pixelSize: 13
-            }
-
-            Text {
-                id: domainText
-
-                objectName: "domainText"
-                anchors.top: aboutVersion.bottom
-                anchors.topMargin: 4
-                text: form.getCompanyDomain()
-                color: "#4a9be8"
-                font.family: Defines.FONT_FAMILY
-                font.pixelSize: 13
-                font.underline: domainArea.containsMouse
-
-                CursorShapeArea {
-                    anchors.fill: parent
-                    cursorShape: domainArea.pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-                }
-
-                MouseArea {
-                    id: domainArea
-
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    onClicked: Qt.openUrlExternally("https://" + form.getCompanyDomain())
-                }
-            }
-
-            Button {
-                id: btnHelpDoc
-
-                objectName: "btnHelpDoc"
-                anchors.bottom: parent.bottom
-                width: 119
-                height: 29
-                buttonText: "Справка"
-
-                ButtonArea {
-                    onClicked: {
-                        if (!form.help())
-                            btnHelpDoc.state = "Disabled";
-                    }
-                }
-            }
-        }
-
-        // Label above value: the serial number's 21 characters need the panel's whole width.
-        Label {
-            x: 22
-            y: 292
-            text: "Версия прошивки:"
-        }
-
-        Value {
-            id: deviceText
-
-            objectName: "deviceText"
-            x: 22
-            y: 309
-            width: 256
-            font.pixelSize: 14
-        }
-
-        Label {
-            x: 22
-            y: 336
-            text: "Серийный номер:"
-        }
-
-        Value {
-            id: serialText
-
-            objectName: "serialText"
-            x: 22
-            y: 353
-            width: 256
-            font.pixelSize: 14
-        }
+        screen: root
     }
 
     states: [
@@ -1062,17 +252,17 @@ Item {
             name: "Disconnected"
 
             PropertyChanges {
-                target: btnFirmware
+                target: leftPanel.btnFirmware
                 state: "Disabled"
             }
 
             PropertyChanges {
-                target: btnInfo
+                target: leftPanel.btnInfo
                 state: "Disabled"
             }
 
             PropertyChanges {
-                target: btnSettings
+                target: leftPanel.btnSettings
                 state: "Disabled"
             }
         },
@@ -1086,12 +276,12 @@ Item {
             }
 
             PropertyChanges {
-                target: leftSmallButtons
+                target: leftPanel.smallButtons
                 opacity: 0
             }
 
             PropertyChanges {
-                target: btnSaveFirmware
+                target: rightPanel.firmwarePage.btnSaveFirmware
                 state: "Enabled"
             }
         },
@@ -1105,7 +295,7 @@ Item {
             }
 
             PropertyChanges {
-                target: leftSmallButtons
+                target: leftPanel.smallButtons
                 opacity: 0
             }
         },
@@ -1113,12 +303,12 @@ Item {
             name: "About"
 
             PropertyChanges {
-                target: mainButtons
+                target: leftPanel.mainButtons
                 x: -leftPanel.width
             }
 
             PropertyChanges {
-                target: aboutPanel
+                target: leftPanel.aboutPanel
                 opacity: 1
                 scale: 1
             }
@@ -1133,7 +323,7 @@ Item {
             ParallelAnimation {
                 PanelSlide {
                     panel: rightPanel
-                    smallButtons: leftSmallButtons
+                    smallButtons: leftPanel.smallButtons
                     slideDuration: root.durationAnimation
                 }
 
@@ -1143,13 +333,13 @@ Item {
                     }
 
                     NumberAnimation {
-                        target: mainButtons
+                        target: leftPanel.mainButtons
                         property: "x"
                         duration: 300
                     }
 
                     NumberAnimation {
-                        target: aboutPanel
+                        target: leftPanel.aboutPanel
                         properties: "opacity,scale"
                         duration: 200
                     }
@@ -1161,13 +351,13 @@ Item {
 
             SequentialAnimation {
                 NumberAnimation {
-                    target: mainButtons
+                    target: leftPanel.mainButtons
                     property: "x"
                     duration: 300
                 }
 
                 NumberAnimation {
-                    target: aboutPanel
+                    target: leftPanel.aboutPanel
                     properties: "opacity,scale"
                     duration: 200
                 }
@@ -1179,19 +369,19 @@ Item {
             ParallelAnimation {
                 PanelSlide {
                     panel: rightPanel
-                    smallButtons: leftSmallButtons
+                    smallButtons: leftPanel.smallButtons
                     slideDuration: root.durationAnimation
                 }
 
                 SequentialAnimation {
                     NumberAnimation {
-                        target: aboutPanel
+                        target: leftPanel.aboutPanel
                         properties: "opacity,scale"
                         duration: 200
                     }
 
                     NumberAnimation {
-                        target: mainButtons
+                        target: leftPanel.mainButtons
                         property: "x"
                         duration: 300
                         easing.type: Easing.OutBack
@@ -1202,7 +392,7 @@ Item {
         Transition {
             PanelSlide {
                 panel: rightPanel
-                smallButtons: leftSmallButtons
+                smallButtons: leftPanel.smallButtons
                 slideDuration: root.durationAnimation
             }
         }
@@ -1226,49 +416,6 @@ Item {
             targets: [panel, smallButtons]
             property: "opacity"
             duration: 300
-        }
-    }
-
-    component Label: Text {
-        color: "#8aa0b8"
-        font.family: Defines.FONT_FAMILY
-        font.pixelSize: 13
-    }
-
-    component Value: Text {
-        text: " "
-        elide: Text.ElideRight
-        color: "#ffffff"
-        font.family: Defines.FONT_FAMILY
-        font.weight: Font.DemiBold
-        font.pixelSize: 13
-    }
-
-    // The hover look of the large buttons; it changes nothing while a button takes no clicks.
-    component ButtonArea: MouseArea {
-        anchors.fill: parent
-        hoverEnabled: true
-        onEntered: parent.state = "Active"
-        onExited: {
-            if (parent.enabled)
-                parent.state = "Enabled";
-        }
-    }
-
-    component SmallButton: ExitButton {
-        id: smallButton
-
-        signal clicked
-
-        MouseArea {
-            anchors.fill: parent
-            hoverEnabled: true
-            onEntered: smallButton.state = "Active"
-            onExited: {
-                if (smallButton.enabled)
-                    smallButton.state = "Enabled";
-            }
-            onClicked: smallButton.clicked()
         }
     }
 }

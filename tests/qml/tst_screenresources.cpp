@@ -109,9 +109,9 @@ void TestScreenResources::componentLoadsFromResources()
 void TestScreenResources::definesMatchNativeSide()
 {
     const QStringList names { "START_MODE", "LOAD_INFO_MODE", "LOAD_MAIN_MODE", "TYPE_DRAG",
-        "TYPE_RESIZE", "BTN_FIRMWARE", "BTN_INFO", "BTN_SETTINGS", "FULL_FUNCTIONALITY",
-        "SETTINGS_LIST_COUNT", "STATUS_FUNCTIONS_COUNT", "CONTROL_FUNCTIONS_COUNT", "FONT_REGULAR",
-        "FONT_SEMIBOLD", "FONT_BOLD" };
+        "TYPE_RESIZE", "BTN_FIRMWARE", "BTN_INFO", "BTN_SETTINGS", "BTN_RESTORE",
+        "FULL_FUNCTIONALITY", "SETTINGS_LIST_COUNT", "STATUS_FUNCTIONS_COUNT",
+        "CONTROL_FUNCTIONS_COUNT", "FONT_REGULAR", "FONT_SEMIBOLD", "FONT_BOLD" };
     // The script's constants are read one by one, as the screens read them.
     QStringList entries;
     for (const QString& name : names) {
@@ -142,6 +142,7 @@ void TestScreenResources::definesMatchNativeSide()
     QCOMPARE(value("BTN_FIRMWARE").toInt(), int(DeviceInfo::FirmwareOnly));
     QCOMPARE(value("BTN_INFO").toInt(), int(DeviceInfo::DatabaseOnly));
     QCOMPARE(value("FULL_FUNCTIONALITY").toInt(), int(DeviceInfo::AllFunctions));
+    QCOMPARE(value("BTN_RESTORE").toInt(), int(UIWrapper::RestoreButton));
     QCOMPARE(
         value("BTN_FIRMWARE").toInt() | value("BTN_INFO").toInt() | value("BTN_SETTINGS").toInt(),
         int(DeviceInfo::AllFunctions));

@@ -1,3 +1,6 @@
+#include "backupstore.h"
+#include "datafolder.h"
+#include "hidwrapper.h"
 #include "listobject.h"
 #include "qmlview.h"
 #include "scenariobuilder.h"
@@ -151,6 +154,11 @@ private slots:
     void crcBoxAnswerReachesTheController_data();
     void crcBoxAnswerReachesTheController();
     void teardownStopsTheController();
+    void backupsFollowTheModule();
+    void dataFolderShownAndOpened_data();
+    void dataFolderShownAndOpened();
+    void exitWaitsForTheWrite_data();
+    void exitWaitsForTheWrite();
 
 private:
     std::unique_ptr<UIWrapper> bridge;
@@ -660,6 +668,176 @@ void TestUIWrapper::teardownStopsTheController()
     const int polls = bus.enumerations();
     QTest::qWait(300);
     QCOMPARE(bus.enumerations(), polls);
+}
+
+// The restore list shows the backups of the module the controller last identified, and a
+// chosen one goes to the controller as button 7.
+void TestUIWrapper::backupsFollowTheModule()
+{
+    QTemporaryDir data;
+    DataFolder::setPath(data.path());
+    auto resetDataFolder = qScopeGuard([] { DataFolder::setPath(QString()); });
+    BackupRecord record;
+    record.identifier = "A-120b-0500";
+    record.serial = "000123";
+    record.firmwareVersion = "1.02.0034";
+    record.time = QDateTime(QDate(2026, 5, 1), QTime(12, 0), Qt::UTC);
+    record.page = ScenarioBuilder::settingsPage(1001, { true });
+    const BackupStore::Stored stored = BackupStore().store(record);
+    QCOMPARE(stored.outcome, BackupStore::Outcome::Stored);
+
+    QVERIFY(bridge->backups().isEmpty()); // no module identified yet
+    HidWrapper* controller = bridge->controller();
+    emit controller->s_moduleIdentity("A-120b-0500", "000123");
+    QTRY_COMPARE(bridge->backups().size(), 1);
+    QCOMPARE(bridge->backups().value(0).toMap().value("path").toString(), stored.path);
+    emit controller->s_moduleIdentity("A-120b-0500", "000124");
+    QTRY_VERIFY(bridge->backups().isEmpty());
+
+    // A file from elsewhere: the dialog opens where this module's backups are.
+    emit controller->s_moduleIdentity("A-120b-0500", "000123");
+    QTRY_COMPARE(bridge->backups().size(), 1);
+    ModalDriver driver;
+    QString openedIn;
+    driver.expect([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        openedIn = dialog->directory().absolutePath();
+        QCOMPARE(dialog->nameFilters(), QStringList { "Резервные копии (*.json)" });
+        dialog->selectFile(stored.path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    driver.expect([](QWidget* widget) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget))
+            dialog->reject();
+    });
+    QCOMPARE(bridge->chooseBackupFile(), stored.path);
+    QCOMPARE(openedIn, QFileInfo(stored.path).absolutePath());
+    QCOMPARE(bridge->chooseBackupFile(), QString()); // cancelled
+    QCOMPARE(driver.unexpected, 0);
+
+    QSignalSpy clicks(bridge.get(), &UIWrapper::s_click);
+    bridge->restoreBackup(stored.path);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.at(0).at(0).toInt(), int(UIWrapper::RestoreButton));
+}
+
+void TestUIWrapper::dataFolderShownAndOpened_data()
+{
+    QTest::addColumn<QString>("under"); // "home" or "elsewhere"
+    QTest::addColumn<bool>("existing");
+
+    QTest::newRow("in the home folder, shortened") << "home" << true;
+    QTest::newRow("elsewhere, in full") << "elsewhere" << true;
+    QTest::newRow("missing: made, then opened") << "elsewhere" << false;
+}
+
+void TestUIWrapper::dataFolderShownAndOpened()
+{
+    QFETCH(QString, under);
+    QFETCH(bool, existing);
+
+    QTemporaryDir home, elsewhere;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    auto restoreHome = qScopeGuard([&] {
+        qputenv("HOME", savedHome);
+        DataFolder::setPath(QString());
+    });
+    const QString folder
+        = (under == "home" ? home.path() : elsewhere.path()) + "/data/tarsvind-programmer";
+    if (existing)
+        QVERIFY(QDir().mkpath(folder));
+    DataFolder::setPath(folder);
+
+    QCOMPARE(
+        bridge->getDataFolder(), under == "home" ? QString("~/data/tarsvind-programmer") : folder);
+
+    openedUrls.clear();
+    QDesktopServices::setUrlHandler("file", this, "openDocument");
+    const bool opened = bridge->openDataFolder();
+    QDesktopServices::unsetUrlHandler("file");
+    QVERIFY(opened);
+    QCOMPARE(openedUrls, QList<QUrl> { QUrl::fromLocalFile(folder) });
+    QVERIFY(QFileInfo(folder).isDir());
+}
+
+void TestUIWrapper::exitWaitsForTheWrite_data()
+{
+    QTest::addColumn<bool>("writing");
+    QTest::newRow("at rest: ends at once") << false;
+    QTest::newRow("firmware write: finished first") << true;
+}
+
+// The exit button and the window's close both reach quit(). A firmware write under way is let
+// finish, every block written and the area closed, before the program ends; the screens stay up
+// meanwhile. Run against the real controller and a module paced as a USB full-speed device.
+void TestUIWrapper::exitWaitsForTheWrite()
+{
+    QFETCH(bool, writing);
+
+    QTemporaryDir working;
+    QVERIFY(QDir::setCurrent(working.path()));
+    QVERIFY(QDir().mkdir("firmware"));
+    const QByteArray image
+        = ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(256) });
+    QFile file(working.filePath("firmware/full.bin"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(image) == image.size());
+    file.close();
+
+    std::shared_ptr<SimModule> module = SimBus::instance().plugNew();
+    QQuickItem* deviceText
+        = bridge->mainWindow()->rootObject()->findChild<QQuickItem*>("deviceText");
+    QTRY_VERIFY_WITH_TIMEOUT(deviceText->property("text").toString() != " ", 5000);
+
+    int ends = 0;
+    SimModule::AreaWrite atEnd;
+    bridge->setProgramEnd([&] {
+        ++ends;
+        atEnd = module->lastAreaWrite();
+    });
+
+    if (writing) {
+        ModalDriver driver;
+        int dialogs = 0;
+        driver.expect(chooseFile(file.fileName(), &dialogs));
+        const int polls = SimBus::instance().enumerations();
+        QTRY_VERIFY_WITH_TIMEOUT(SimBus::instance().enumerations() > polls, 5000);
+        bridge->click(1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 5000);
+        module->setPaced(true);
+        // Pressed until the write starts (the file is checked against the module first), then
+        // left well in, with most of it still to come.
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         if (module->lastAreaWrite().blocks == 0)
+                             bridge->click(3);
+                         QTest::qWait(50);
+                         return module->lastAreaWrite().blocks >= 20;
+                     },
+                     15000),
+            "the write did not start");
+        QVERIFY(module->lastAreaWrite().blocks < 200);
+        QCOMPARE(driver.unexpected, 0);
+    }
+
+    bridge->quit();
+    if (writing) {
+        QCOMPARE(ends, 0);
+        QVERIFY(bridge->mainWindow()->isVisible());
+        bridge->quit(); // the window's close, meanwhile: still waiting
+        QCOMPARE(ends, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ends, 1, 30000);
+        QCOMPARE(atEnd.blocks, 256);
+        QVERIFY(atEnd.closed);
+    } else {
+        QCOMPARE(ends, 1);
+    }
+    // Nothing starts after the exit was asked for.
+    const int exchanges = module->exchangeCount();
+    bridge->click(4);
+    QTest::qWait(300);
+    QCOMPARE(module->exchangeCount(), exchanges);
 }
 
 QTEST_MAIN(TestUIWrapper)

@@ -6,6 +6,12 @@ QtObject {
     property var calls: []
     property bool helpResult: true
     property bool maximized: false
+    // Rows as the bridge's backups() gives them.
+    property var backupRows: []
+    // What the backup file dialog answers; empty when cancelled.
+    property string chosenBackupFile: ""
+    property string dataFolder: "~/.local/share/tarsvind-programmer"
+    property bool dataFolderOpens: true
 
     signal s_noTransparent
     signal s_transparent
@@ -32,6 +38,10 @@ QtObject {
         calls = [];
         helpResult = true;
         maximized = false;
+        backupRows = [];
+        chosenBackupFile = "";
+        dataFolder = "~/.local/share/tarsvind-programmer";
+        dataFolderOpens = true;
     }
 
     function checkTransparency() {
@@ -81,6 +91,29 @@ QtObject {
 
     function resize(width, height) {
         record("resize", arguments);
+    }
+
+    function backups() {
+        record("backups", arguments);
+        return backupRows;
+    }
+
+    function restoreBackup(path) {
+        record("restoreBackup", arguments);
+    }
+
+    function chooseBackupFile() {
+        record("chooseBackupFile", arguments);
+        return chosenBackupFile;
+    }
+
+    function getDataFolder() {
+        return dataFolder;
+    }
+
+    function openDataFolder() {
+        record("openDataFolder", arguments);
+        return dataFolderOpens;
     }
 
     function getVersion() {

@@ -1,0 +1,104 @@
+import QtQuick
+import "defines.js" as Defines
+
+// The right panel's firmware page: the chosen file, its version, the write button and the gauge.
+Item {
+    id: firmwarePage
+
+    required property Item screen
+    property alias btnSaveFirmware: btnSaveFirmware
+    property alias gauge: gauge
+
+    objectName: "firmwarePage"
+
+    Label {
+        x: 20
+        y: 64
+        text: "Файл:"
+    }
+
+    Rectangle {
+        id: fileNameBox
+
+        x: 80
+        y: 60
+        width: 240
+        height: 60
+        radius: 2
+        color: "#101923"
+        border.color: "#2f4862"
+
+        Flickable {
+            id: fileNameFlick
+
+            anchors.fill: parent
+            anchors.margins: 4
+            clip: true
+            contentWidth: width
+            contentHeight: fileNameText.paintedHeight
+            flickableDirection: Flickable.VerticalFlick
+            boundsBehavior: Flickable.StopAtBounds
+
+            Text {
+                id: fileNameText
+
+                objectName: "fileNameText"
+                width: fileNameFlick.width
+                text: " "
+                wrapMode: Text.WordWrap
+                color: "#dde6ef"
+                font.family: Defines.FONT_FAMILY
+                font.pixelSize: 13
+            }
+        }
+    }
+
+    Label {
+        x: 20
+        y: 136
+        text: "Версия:"
+    }
+
+    Value {
+        id: fileVersionText
+
+        objectName: "fileVersionText"
+        x: 80
+        y: 136
+        width: 240
+    }
+
+    Button {
+        id: btnSaveFirmware
+
+        objectName: "btnSaveFirmware"
+        x: 20
+        y: 262
+        width: 119
+        height: 29
+        buttonText: "Загрузить"
+
+        ButtonArea {
+            onClicked: {
+                gauge.enableAnimation = true;
+                btnSaveFirmware.state = "Disabled";
+                gauge.percentsVisible = true;
+                firmwarePage.screen.setMainButtonsState("Blocked");
+                form.click(Defines.BTN_SAVE_FIRMWARE);
+            }
+        }
+    }
+
+    SpeedProgress {
+        id: gauge
+
+        objectName: "gauge"
+        x: 190
+        y: 214
+        width: 120
+        height: 120
+        value: btnSaveFirmware.percents
+        percentsVisible: false
+        opacity: 0
+    }
+}

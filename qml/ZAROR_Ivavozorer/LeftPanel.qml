@@ -1,0 +1,175 @@
+import QtQuick
+import CustomComponents 1.0
+import "defines.js" as Defines
+
+// The fixed left panel: the small buttons, the logo, the three main buttons (or the About panel
+// in their place) and the module's identity, which the native side writes.
+Image {
+    id: leftPanel
+
+    // The main screen, whose state and commands the buttons drive.
+    required property Item screen
+    property alias btnFirmware: btnFirmware
+    property alias btnInfo: btnInfo
+    property alias btnSettings: btnSettings
+    property alias helpButton: leftHelp
+    property alias exitButton: leftExit
+    property alias smallButtons: leftSmallButtons
+    property alias mainButtons: mainButtons
+    property alias aboutPanel: aboutPanel
+
+    objectName: "leftPanel"
+    width: 300
+    height: 400
+    source: "background_300.png"
+    clip: true
+
+    PaintedRegion {
+        anchors.fill: parent
+        radius: 8
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onPressed: mouse => leftPanel.screen.backgroundPressed(mouse.x, mouse.y)
+        onReleased: form.released(Defines.TYPE_DRAG)
+        onClicked: {
+            leftPanel.screen.closeAbout();
+            leftPanel.screen.collapseLists();
+        }
+    }
+
+    Row {
+        id: leftSmallButtons
+
+        objectName: "leftSmallButtons"
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        y: 12
+        spacing: 6
+        visible: opacity > 0
+
+        SmallButton {
+            id: leftHelp
+
+            objectName: "leftHelp"
+            source: "btn_help.png"
+            onClicked: {
+                if (leftPanel.screen.state === "About")
+                    leftPanel.screen.closeAbout();
+                else
+                    leftPanel.screen.enterAbout();
+            }
+        }
+
+        SmallButton {
+            id: leftHide
+
+            objectName: "leftHide"
+            source: "btn_hide.png"
+            onClicked: form.hide()
+        }
+
+        SmallButton {
+            id: leftExit
+
+            objectName: "leftExit"
+            onClicked: form.quit()
+        }
+    }
+
+    Image {
+        id: logo
+
+        x: 20
+        y: 40
+        source: "logo.png"
+    }
+
+    Column {
+        id: mainButtons
+
+        objectName: "mainButtons"
+        x: 22
+        y: 136
+        spacing: 10
+
+        Button {
+            id: btnFirmware
+
+            objectName: "btnFirmware"
+            buttonText: "Выбор файла прошивки"
+
+            ButtonArea {
+                onClicked: leftPanel.screen.startCommand(btnFirmware, Defines.BTN_FIRMWARE)
+            }
+        }
+
+        Button {
+            id: btnInfo
+
+            objectName: "btnInfo"
+            buttonText: "База данных"
+
+            ButtonArea {
+                onClicked: leftPanel.screen.startCommand(btnInfo, Defines.BTN_SETTINGS)
+            }
+        }
+
+        Button {
+            id: btnSettings
+
+            objectName: "btnSettings"
+            buttonText: "Настройки"
+
+            ButtonArea {
+                onClicked: {
+                    if (leftPanel.screen.state === "Settings")
+                        leftPanel.screen.state = "Connected";
+                    else
+                        leftPanel.screen.startCommand(btnSettings, Defines.BTN_SETTINGS);
+                }
+            }
+        }
+    }
+
+    AboutPanel {
+        id: aboutPanel
+
+        x: 22
+        y: 124
+    }
+
+    // Label above value: the serial number's 21 characters need the panel's whole width.
+    Label {
+        x: 22
+        y: 292
+        text: "Версия прошивки:"
+    }
+
+    Value {
+        id: deviceText
+
+        objectName: "deviceText"
+        x: 22
+        y: 309
+        width: 256
+        font.pixelSize: 14
+    }
+
+    Label {
+        x: 22
+        y: 336
+        text: "Серийный номер:"
+    }
+
+    Value {
+        id: serialText
+
+        objectName: "serialText"
+        x: 22
+        y: 353
+        width: 256
+        font.pixelSize: 14
+    }
+}

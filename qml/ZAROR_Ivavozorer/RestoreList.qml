@@ -1,0 +1,222 @@
+import QtQuick
+import CustomComponents 1.0
+import "defines.js" as Defines
+
+// The backups of the module, newest first, over the settings page: a click on one puts it back;
+// "Из файла..." takes a backup kept elsewhere. Whether a backup suits the module is the
+// controller's to say once one is chosen.
+Item {
+    id: restoreList
+
+    property bool open: false
+    // Rows of the bridge's backups(): path, time, car, firmware.
+    property var backups: []
+
+    signal chosen(string path)
+    signal closed
+
+    function chooseCurrent() {
+        if (backupList.currentIndex >= 0 && backupList.currentIndex < backups.length)
+            chosen(backups[backupList.currentIndex].path);
+    }
+
+    // The keys of the main window, while the list is open.
+    function pageUp() {
+        backupList.currentIndex = Math.max(0, backupList.currentIndex - rowsPerPage());
+    }
+
+    function pageDown() {
+        backupList.currentIndex = Math.min(backupList.count - 1, backupList.currentIndex + rowsPerPage());
+    }
+
+    function home() {
+        backupList.currentIndex = backupList.count > 0 ? 0 : -1;
+    }
+
+    function end() {
+        backupList.currentIndex = backupList.count - 1;
+    }
+
+    function rowsPerPage() {
+        return Math.max(1, Math.floor(backupList.height / 44) - 1);
+    }
+
+    function chooseFile() {
+        const path = form.chooseBackupFile();
+        if (path !== "")
+            chosen(path);
+    }
+
+    objectName: "restoreList"
+    opacity: open ? 1 : 0
+    enabled: open
+    visible: opacity > 0
+    onOpenChanged: {
+        if (open) {
+            backupList.currentIndex = backups.length > 0 ? 0 : -1;
+            backupList.positionViewAtBeginning();
+            backupList.forceActiveFocus();
+        }
+    }
+
+    Behavior on opacity  {
+        NumberAnimation {
+            duration: 150
+        }
+    }
+
+    Rectangle {
+        id: backupBox
+
+        objectName: "backupBox"
+        x: 20
+        y: 52
+        width: 300
+        height: 292
+        radius: 2
+        color: "#101923"
+        border.color: "#3287dc"
+
+        ListView {
+            id: backupList
+
+            objectName: "backupList"
+            anchors.fill: parent
+            anchors.margins: 1
+            anchors.rightMargin: 12
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: restoreList.backups
+            highlightMoveDuration: 100
+            enabled: count > 0
+            property bool rowPressed: false
+
+            Keys.onReturnPressed: restoreList.chooseCurrent()
+            Keys.onEnterPressed: restoreList.chooseCurrent()
+            Keys.onEscapePressed: restoreList.closed()
+
+            highlight: Rectangle {
+                color: "#1d3d60"
+            }
+
+            delegate: Item {
+                id: backupRow
+
+                objectName: "backupRow" + index
+                width: backupList.width
+                height: 44
+
+                Text {
+                    objectName: "backupTime"
+                    x: 10
+                    y: 5
+                    width: parent.width - 14
+                    text: modelData.time
+                    elide: Text.ElideRight
+                    color: "#ffffff"
+                    font.family: Defines.FONT_FAMILY
+                    font.weight: Font.DemiBold
+                    font.pixelSize: 13
+                }
+
+                Text {
+                    objectName: "backupFirmware"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 4
+                    y: 5
+                    text: modelData.firmware
+                    color: "#8aa0b8"
+                    font.family: Defines.FONT_FAMILY
+                    font.pixelSize: 12
+                }
+
+                Text {
+                    objectName: "backupCar"
+                    x: 10
+                    y: 23
+                    width: parent.width - 14
+                    text: modelData.car
+                    elide: Text.ElideRight
+                    color: "#dde6ef"
+                    font.family: Defines.FONT_FAMILY
+                    font.pixelSize: 12
+                }
+
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 1
+                    color: "#1a2836"
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                    onPressedChanged: backupList.rowPressed = pressed
+                    onClicked: restoreList.chosen(modelData.path)
+                }
+            }
+        }
+
+        Text {
+            objectName: "noBackupsText"
+            anchors.centerIn: parent
+            width: parent.width - 40
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            visible: restoreList.backups.length === 0
+            text: "Резервных копий этого модуля пока нет"
+            color: "#6f849a"
+            font.family: Defines.FONT_FAMILY
+            font.italic: true
+            font.pixelSize: 13
+        }
+
+        ScrollBar {
+            anchors.right: parent.right
+            anchors.rightMargin: 3
+            anchors.top: parent.top
+            anchors.topMargin: 3
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 3
+            width: 6
+            flickable: backupList
+            visible: pageSize < 1
+        }
+
+        CursorShapeArea {
+            anchors.fill: backupList
+            cursorShape: backupList.rowPressed || backupList.moving ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+        }
+    }
+
+    Button {
+        id: btnBackupFile
+
+        objectName: "btnBackupFile"
+        x: 20
+        y: 356
+        width: 170
+        height: 29
+        buttonText: "Из файла..."
+
+        ButtonArea {
+            onClicked: restoreList.chooseFile()
+        }
+    }
+
+    Button {
+        id: btnRestoreBack
+
+        objectName: "btnRestoreBack"
+        x: 201
+        y: 356
+        width: 119
+        height: 29
+        buttonText: "Назад"
+
+        ButtonArea {
+            onClicked: restoreList.closed()
+        }
+    }
+}

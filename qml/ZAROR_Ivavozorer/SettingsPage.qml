@@ -1,0 +1,537 @@
+import QtQuick
+import CustomComponents 1.0
+import "defines.js" as Defines
+
+// The right panel's settings page: the car chosen in the module, its number, the fourteen
+// settings, the save button, and the way back to one of the module's backups.
+Item {
+    id: settingsPage
+
+    required property Item screen
+    readonly property bool carChosen: carNumberForeground.text !== " "
+    property alias btnSaveSettings: btnSaveSettings
+    property alias btnRestore: btnRestore
+
+    function applyFilter() {
+        filterField.applyFilter();
+    }
+
+    function openCarList() {
+        carList.currentIndex = carListModel.getChecked();
+        screen.carListOpen = true;
+        if (carList.currentIndex >= 0)
+            carList.positionViewAtIndex(carList.currentIndex, ListView.Center);
+        carList.forceActiveFocus();
+    }
+
+    // Name and number are passed in rather than read from the row: choosing resets the model,
+    // which takes the row's delegate away.
+    function chooseCar(index, name, number, alreadyChecked) {
+        if (!alreadyChecked) {
+            carListModel.setChecked(index);
+            carForeground.text = name;
+            carNumberForeground.text = String(number);
+            btnSaveSettings.state = "Enabled";
+        }
+        screen.carListOpen = false;
+    }
+
+    function chooseCurrentCar() {
+        const row = carList.currentItem;
+        if (row)
+            chooseCar(carList.currentIndex, row.carName, row.carNumber, row.carChecked);
+    }
+
+    function pageUp() {
+        if (screen.restoreListOpen) {
+            restoreList.pageUp();
+            return;
+        }
+        if (screen.carListOpen) {
+            const page = screen.listPage(carList, 30);
+            carList.currentIndex = carList.currentIndex < page ? 0 : carList.currentIndex - page;
+            carList.forceActiveFocus();
+        } else {
+            settingsList.currentIndex = 0;
+        }
+    }
+
+    function pageDown() {
+        if (screen.restoreListOpen) {
+            restoreList.pageDown();
+            return;
+        }
+        if (screen.carListOpen) {
+            const page = screen.listPage(carList, 30);
+            const last = carList.count - 1;
+            carList.currentIndex = carList.currentIndex > last - page ? last : carList.currentIndex + page;
+            carList.forceActiveFocus();
+        } else {
+            settingsList.currentIndex = Defines.SETTINGS_LIST_COUNT - 1;
+        }
+    }
+
+    function home() {
+        if (screen.restoreListOpen) {
+            restoreList.home();
+            return;
+        }
+        if (screen.carListOpen)
+            carList.currentIndex = 0;
+        else
+            settingsList.currentIndex = 0;
+    }
+
+    function end() {
+        if (screen.restoreListOpen) {
+            restoreList.end();
+            return;
+        }
+        if (screen.carListOpen)
+            carList.currentIndex = carList.count - 1;
+        else
+            settingsList.currentIndex = Defines.SETTINGS_LIST_COUNT - 1;
+    }
+
+    // A restore runs as a save does: the page waits with its button spinning until the
+    // controller reports the save's end.
+    function startRestore(path) {
+        screen.restoreListOpen = false;
+        btnRestore.state = "Pressed";
+        if (btnSaveSettings.state !== "Disabled")
+            btnSaveSettings.state = "Blocked";
+        screen.setMainButtonsState("Blocked");
+        form.restoreBackup(path);
+    }
+
+    // A command on the module has ended, or the module has gone: nothing waits any more.
+    function commandEnded() {
+        btnRestore.state = "Enabled";
+        if (btnSaveSettings.state === "Blocked")
+            btnSaveSettings.state = "Enabled";
+    }
+
+    objectName: "settingsPage"
+
+    // The page as it is shown when no backup is being chosen.
+    Item {
+        id: settingsContent
+
+        anchors.fill: parent
+        opacity: settingsPage.screen.restoreListOpen ? 0 : 1
+        enabled: !settingsPage.screen.restoreListOpen
+        visible: opacity > 0
+
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 150
+            }
+        }
+
+        Rectangle {
+            id: filterBox
+
+            x: 20
+            y: settingsPage.screen.carListOpen ? 14 : 52
+            width: 228
+            height: 26
+            radius: 2
+            color: "#101923"
+            border.color: filterField.activeFocus ? "#3287dc" : "#2f4862"
+
+            Behavior on y  {
+                NumberAnimation {
+                    duration: 150
+                }
+            }
+
+            FilterField {
+                id: filterField
+
+                objectName: "filterField"
+                anchors.fill: parent
+                anchors.leftMargin: 6
+                anchors.rightMargin: 6
+                filterModel: carListModel
+                font.pixelSize: 13
+            }
+        }
+
+        Item {
+            id: modelRow
+
+            y: filterBox.y + 34
+            width: parent.width
+            height: 28
+
+            Label {
+                x: 20
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Модель:"
+            }
+
+            Rectangle {
+                id: carField
+
+                objectName: "carField"
+                x: 85
+                width: 235
+                height: parent.height
+                radius: 2
+                color: "#101923"
+                border.color: carFieldArea.containsMouse || settingsPage.screen.carListOpen ? "#3287dc" : "#2f4862"
+
+                Text {
+                    id: carForeground
+
+                    objectName: "carForeground"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 6
+                    anchors.right: dropdown.left
+                    anchors.rightMargin: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: " "
+                    elide: Text.ElideRight
+                    color: "#ffffff"
+                    font.family: Defines.FONT_FAMILY
+                    font.pixelSize: 13
+                }
+
+                Image {
+                    id: dropdown
+
+                    anchors.right: parent.right
+                    anchors.rightMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    rotation: settingsPage.screen.carListOpen ? 180 : 0
+                    source: carFieldArea.containsMouse ? "dropdown_active.png" : "dropdown.png"
+
+                    Behavior on rotation  {
+                        NumberAnimation {
+                            duration: 150
+                        }
+                    }
+                }
+
+                MouseArea {
+                    id: carFieldArea
+
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: {
+                        if (settingsPage.screen.carListOpen)
+                            settingsPage.screen.carListOpen = false;
+                        else
+                            settingsPage.openCarList();
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: numberRow
+
+            y: 124
+            width: parent.width
+            height: 24
+
+            Label {
+                x: 20
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Номер:"
+            }
+
+            Value {
+                id: carNumberForeground
+
+                objectName: "carNumberForeground"
+                x: 91
+                width: 200
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+
+        Rectangle {
+            id: settingsBox
+
+            objectName: "settingsBox"
+            x: 20
+            y: 156
+            width: 300
+            height: 188
+            radius: 2
+            color: "#101923"
+            border.color: "#2f4862"
+            visible: settingsPage.carChosen
+            enabled: settingsPage.carChosen
+
+            ListView {
+                id: settingsList
+
+                objectName: "settingsList"
+                anchors.fill: parent
+                anchors.margins: 1
+                anchors.rightMargin: 12
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: settingsListModel
+                property bool rowPressed: false
+
+                delegate: Item {
+                    id: settingsRow
+
+                    objectName: "settingsRow" + index
+                    width: settingsList.width
+                    height: 30
+
+                    Rectangle {
+                        id: tickBox
+
+                        x: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 18
+                        height: 18
+                        radius: 2
+                        color: "transparent"
+                        border.color: modelData.checked ? "#3287dc" : "#5d7590"
+
+                        Image {
+                            objectName: "tick"
+                            anchors.centerIn: parent
+                            source: "check.png"
+                            visible: modelData.checked
+                        }
+                    }
+
+                    Text {
+                        anchors.left: tickBox.right
+                        anchors.leftMargin: 8
+                        anchors.right: parent.right
+                        anchors.rightMargin: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: modelData.name
+                        elide: Text.ElideRight
+                        color: "#dde6ef"
+                        font.family: Defines.FONT_FAMILY
+                        font.pixelSize: 13
+                    }
+
+                    Rectangle {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        height: 1
+                        color: "#1a2836"
+                    }
+
+                    // Settings the chosen car cannot do are shown but greyed and left alone.
+                    Rectangle {
+                        objectName: "cover"
+                        anchors.fill: parent
+                        color: "#4a5562"
+                        opacity: 0.6
+                        visible: !modelData.enabledSettings
+                    }
+
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: modelData.enabledSettings
+                        onPressedChanged: settingsList.rowPressed = pressed
+                        onClicked: {
+                            modelData.checked = !modelData.checked;
+                            btnSaveSettings.state = "Enabled";
+                        }
+                    }
+                }
+            }
+
+            ScrollBar {
+                id: settingsScrollBar
+
+                anchors.right: parent.right
+                anchors.rightMargin: 3
+                anchors.top: parent.top
+                anchors.topMargin: 3
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 3
+                width: 6
+                flickable: settingsList
+                visible: pageSize < 1
+            }
+
+            CursorShapeArea {
+                anchors.fill: settingsList
+                cursorShape: settingsList.rowPressed || settingsList.moving ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+            }
+        }
+
+        // Restoring is offered whatever the module holds now: a module left without a car is
+        // exactly the one that needs its backup.
+        Button {
+            id: btnRestore
+
+            objectName: "btnRestore"
+            x: 20
+            y: 356
+            width: 170
+            height: 29
+            buttonText: "Восстановить"
+
+            ButtonArea {
+                // The list covers the button before the mouse can leave it.
+                onClicked: {
+                    btnRestore.state = "Enabled";
+                    settingsPage.screen.openRestoreList();
+                }
+            }
+        }
+
+        Button {
+            id: btnSaveSettings
+
+            objectName: "btnSaveSettings"
+            x: 201
+            y: 356
+            width: 119
+            height: 29
+            buttonText: "Сохранить"
+            state: "Disabled"
+
+            ButtonArea {
+                onClicked: {
+                    btnSaveSettings.state = "Pressed";
+                    settingsPage.screen.setMainButtonsState("Blocked");
+                    form.click(Defines.BTN_SAVE_SETTINGS);
+                }
+            }
+        }
+
+        // The car list unfolds over the page, under the filter and the model field.
+        Rectangle {
+            id: carListBox
+
+            objectName: "carListBox"
+            x: 20
+            y: modelRow.y + modelRow.height + 4
+            width: 300
+            // Sized for where it ends up, so that the unfolding runs its 150 ms once while
+            // the fields above move up.
+            readonly property real openHeight: parent.height - (14 + 34 + modelRow.height + 4) - 16
+
+            height: settingsPage.screen.carListOpen ? openHeight : 0
+            radius: 2
+            color: "#101923"
+            border.color: "#3287dc"
+            clip: true
+            opacity: settingsPage.screen.carListOpen ? 1 : 0
+            visible: opacity > 0
+
+            Behavior on height  {
+                NumberAnimation {
+                    duration: 150
+                }
+            }
+
+            Behavior on opacity  {
+                NumberAnimation {
+                    duration: 150
+                }
+            }
+
+            ListView {
+                id: carList
+
+                objectName: "carList"
+                // The list has its full height from the start and the box uncovers it, so
+                // the chosen car can be centred before the unfolding ends.
+                x: 1
+                y: 1
+                width: parent.width - 13
+                height: carListBox.openHeight - 2
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: carListModel
+                highlightMoveDuration: 100
+                property bool rowPressed: false
+
+                Keys.onReturnPressed: settingsPage.chooseCurrentCar()
+                Keys.onEnterPressed: settingsPage.chooseCurrentCar()
+                Keys.onEscapePressed: settingsPage.screen.carListOpen = false
+
+                highlight: Rectangle {
+                    color: "#1d3d60"
+                }
+
+                delegate: Item {
+                    id: carRow
+
+                    readonly property string carName: model.name
+                    readonly property int carNumber: model.number
+                    readonly property bool carChecked: model.checked
+
+                    objectName: "carRow" + index
+                    width: carList.width
+                    height: 30
+
+                    Rectangle {
+                        objectName: "dot"
+                        x: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: "#3287dc"
+                        visible: carRow.carChecked
+                    }
+
+                    Text {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 26
+                        anchors.right: parent.right
+                        anchors.rightMargin: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: carRow.carName
+                        elide: Text.ElideRight
+                        color: carRow.carChecked ? "#6fb1f0" : "#dde6ef"
+                        font.family: Defines.FONT_FAMILY
+                        font.weight: carRow.carChecked ? Font.DemiBold : Font.Normal
+                        font.pixelSize: 13
+                    }
+
+                    MouseArea {
+                        anchors.fill: parent
+                        onPressedChanged: carList.rowPressed = pressed
+                        onClicked: settingsPage.chooseCar(index, carRow.carName, carRow.carNumber, carRow.carChecked)
+                    }
+                }
+            }
+
+            ScrollBar {
+                anchors.right: parent.right
+                anchors.rightMargin: 3
+                anchors.top: parent.top
+                anchors.topMargin: 3
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 3
+                width: 6
+                flickable: carList
+                visible: pageSize < 1
+            }
+
+            CursorShapeArea {
+                anchors.fill: carList
+                cursorShape: carList.rowPressed || carList.moving ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+            }
+        }
+    }
+
+    RestoreList {
+        id: restoreList
+
+        anchors.fill: parent
+        open: settingsPage.screen.restoreListOpen
+        backups: settingsPage.screen.backups
+        onChosen: path => settingsPage.startRestore(path)
+        onClosed: settingsPage.screen.restoreListOpen = false
+    }
+}

@@ -1,0 +1,123 @@
+#include "backuplisting.h"
+#include "backupstore.h"
+#include "scenariobuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The restore list's rows, read from a store in a temporary folder.
+class tst_BackupListing : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void rowsOfThisModuleNewestFirst();
+    void unreadableFileKeepsItsRow_data();
+    void unreadableFileKeepsItsRow();
+    void noModuleNoRows();
+
+private:
+    BackupRecord record(
+        const QString& serial, quint16 car, const QString& name, const QDateTime& time) const;
+    QVariantMap onlyRow(const QVariantList& rows);
+
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+namespace {
+const QString Identifier = QStringLiteral("A-120b-0500");
+const QString Serial = QStringLiteral("000123");
+const QDateTime Noon(QDate(2026, 5, 1), QTime(12, 0, 0), Qt::UTC);
+}
+
+void tst_BackupListing::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+}
+
+BackupRecord tst_BackupListing::record(
+    const QString& serial, quint16 car, const QString& name, const QDateTime& time) const
+{
+    BackupRecord backup;
+    backup.identifier = Identifier;
+    backup.serial = serial;
+    backup.firmwareVersion = QStringLiteral("1.02.0034");
+    backup.time = time;
+    backup.carName = name;
+    backup.page = ScenarioBuilder::settingsPage(car, { true, false, true });
+    return backup;
+}
+
+void tst_BackupListing::rowsOfThisModuleNewestFirst()
+{
+    const BackupStore store(dir->path());
+    QCOMPARE(
+        store.store(record(Serial, 1001, "Audi A4", Noon)).outcome, BackupStore::Outcome::Stored);
+    QCOMPARE(store.store(record(Serial, 2002, QString(), Noon.addDays(3))).outcome,
+        BackupStore::Outcome::Stored);
+    QCOMPARE(store.store(record("999999", 3003, "Lada Vesta", Noon.addDays(5))).outcome,
+        BackupStore::Outcome::Stored);
+
+    const QVariantList rows = BackupListing::rows(store, Identifier, Serial);
+    QCOMPARE(rows.size(), 2); // another serial's backups are not this module's
+    const QVariantMap newest = rows[0].toMap();
+    const QVariantMap oldest = rows[1].toMap();
+    QCOMPARE(newest.value("time").toString(),
+        Noon.addDays(3).toLocalTime().toString("dd.MM.yyyy  HH:mm:ss"));
+    QCOMPARE(newest.value("car").toString(), QString("2002")); // a car without a name
+    QCOMPARE(oldest.value("car").toString(), QString("1001  Audi A4"));
+    QCOMPARE(oldest.value("firmware").toString(), QString("прошивка 1.02.0034"));
+    QCOMPARE(QFileInfo(oldest.value("path").toString()).dir().path(),
+        store.folderFor(Identifier, Serial));
+    QVERIFY(QFile::exists(newest.value("path").toString()));
+}
+
+void tst_BackupListing::unreadableFileKeepsItsRow_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("truncated") << QByteArray("{\"format\": \"tarsvind-backup\", \"ident");
+    QTest::newRow("not JSON") << QByteArray("\x00\x01\x02garbage", 10);
+    QTest::newRow("empty") << QByteArray();
+}
+
+void tst_BackupListing::unreadableFileKeepsItsRow()
+{
+    QFETCH(QByteArray, content);
+    const BackupStore store(dir->path());
+    const QString folder = store.folderFor(Identifier, Serial);
+    QVERIFY(QDir().mkpath(folder));
+    QFile file(folder + "/20260501-120000.json");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    const QVariantMap row = onlyRow(BackupListing::rows(store, Identifier, Serial));
+    QCOMPARE(row.value("path").toString(), file.fileName());
+    QCOMPARE(row.value("time").toString(), Noon.toLocalTime().toString("dd.MM.yyyy  HH:mm:ss"));
+    QCOMPARE(row.value("car").toString(), QString());
+    QCOMPARE(row.value("firmware").toString(), QString());
+}
+
+void tst_BackupListing::noModuleNoRows()
+{
+    const BackupStore store(dir->path());
+    QCOMPARE(
+        store.store(record(Serial, 1001, "Audi A4", Noon)).outcome, BackupStore::Outcome::Stored);
+    QCOMPARE(BackupListing::rows(store, Identifier, Serial).size(), 1);
+    // Before the module is identified, and after it has left.
+    QVERIFY(BackupListing::rows(store, QString(), QString()).isEmpty());
+}
+
+QVariantMap tst_BackupListing::onlyRow(const QVariantList& rows)
+{
+    if (rows.size() != 1)
+        qWarning("%d rows", int(rows.size()));
+    return rows.value(0).toMap();
+}
+
+QTEST_GUILESS_MAIN(tst_BackupListing)
+#include "tst_backuplisting.moc"

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+class BackupStore;
+class QDateTime;
+
+// What the restore list shows of one module's backups: one row per backup, newest first, each a
+// map with "path", "time" (local date and time), "car" (number and name) and "firmware". A file
+// that cannot be read keeps its row with only its time: the controller refuses it, with its
+// reason, when it is chosen.
+class BackupListing {
+public:
+    static QVariantList rows(
+        const BackupStore& store, const QString& identifier, const QString& serial);
+    static QString timeText(const QDateTime& time);
+};
