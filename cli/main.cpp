@@ -1,0 +1,52 @@
+#include "clioutput.h"
+#include "commandline.h"
+#include "commandrunner.h"
+#include "interruptwatch.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+#ifdef TARSVIND_CLI_SIM
+#include "simscenario.h"
+#endif
+
+#include <hidapi.h>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tarsvind-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARSVIND_VERSION));
+
+    const CommandLine::Parsed parsed = CommandLine::parse(QCoreApplication::arguments());
+    if (!parsed.error.isEmpty()) {
+        CliOutput::message(parsed.error);
+        return int(ExitCode::Usage);
+    }
+    if (!parsed.request) {
+        std::fputs(parsed.output.toUtf8().constData(), stdout);
+        return int(ExitCode::Done);
+    }
+
+#ifdef TARSVIND_CLI_SIM
+    QString error;
+    if (!SimScenario::instance().install(qEnvironmentVariable("TARSVIND_CLI_SIM"),
+            qEnvironmentVariable("TARSVIND_CLI_SIM_STATE"), &error)) {
+        CliOutput::message(error);
+        return int(ExitCode::Usage);
+    }
+#endif
+    InterruptWatch::install();
+    if (hid_init() != 0) {
+        CliOutput::message(QStringLiteral("Не удалось открыть USB HID."));
+        return int(ExitCode::NoModule);
+    }
+    const CliOutput output(parsed.request->json);
+    const ExitCode code = CommandRunner(*parsed.request, output).run();
+    hid_exit();
+#ifdef TARSVIND_CLI_SIM
+    SimScenario::instance().saveState();
+#endif
+    return int(code);
+}
