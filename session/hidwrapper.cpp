@@ -14,6 +14,7 @@
 #include "sessiontexts.h"
 #include "settingsblock.h"
 #include "settingsenabling.h"
+#include "settingsoffer.h"
 
 #include <QGuiApplication>
 #include <QThread>
@@ -120,8 +121,8 @@ void HidWrapper::setSettings(QObjectList* receivedSettingsList, ListModel* recei
 
 void HidWrapper::setInitial()
 {
-    statusFunctionCodes = { 2, 3, 4, 5, 7, 8, 9 };
-    controlFunctionCodes = { 1, 3, 5, 7, 9, 10 };
+    statusFunctionCodes = SettingsOffer::statusCodes();
+    controlFunctionCodes = SettingsOffer::controlCodes();
     busy = false;
     settingsReloadNeeded = true;
     infoRequestPending = false;

@@ -1,47 +1,16 @@
 #include "settingsenabling.h"
 
 #include "listobject.h"
-
-namespace {
-
-enum class FunctionList { Status, Control };
-
-struct Dependency {
-    FunctionList list;
-    int position;
-};
-
-// Setting k depends on entry `position` of the car's status or control flags.
-constexpr Dependency dependencies[] = {
-    { FunctionList::Status, 4 }, // brake pedal
-    { FunctionList::Status, 5 }, // parking brake
-    { FunctionList::Status, 6 }, // engine running
-    { FunctionList::Status, 3 }, // ignition
-    { FunctionList::Status, 0 }, // doors
-    { FunctionList::Status, 1 }, // boot
-    { FunctionList::Status, 2 }, // bonnet
-    { FunctionList::Control, 2 }, // hazard lights
-    { FunctionList::Control, 0 }, // lock
-    { FunctionList::Control, 0 }, // unlock
-    { FunctionList::Control, 4 }, // open the boot
-    { FunctionList::Control, 3 }, // sequential door unlocking
-    { FunctionList::Control, 5 }, // comfort
-    { FunctionList::Control, 1 }, // factory alarm
-};
-
-constexpr quint8 FactoryAlarm = 13;
-constexpr int Lock = 8;
-constexpr int Unlock = 9;
-
-} // namespace
+#include "settingsoffer.h"
 
 bool SettingsEnabling::enabledFunction(const ListObject* car, quint8 setting)
 {
-    if (!car || setting >= std::size(dependencies))
+    const SettingsOffer::Dependency dependency = SettingsOffer::dependency(setting);
+    if (!car || dependency.position < 0)
         return false;
-    const Dependency& dependency = dependencies[setting];
+    // The car's rows hold one flag per known code, in the order of the known codes.
     const QList<QVariant>& flags
-        = dependency.list == FunctionList::Status ? car->status() : car->control();
+        = dependency.list == SettingsOffer::FunctionList::Status ? car->status() : car->control();
     return flags.value(dependency.position).toInt() == 1;
 }
 
@@ -55,9 +24,9 @@ void SettingsEnabling::apply(const QObjectList& settingsItems, const ListObject*
         item->setEnabled(enabled);
         item->setEnabledSettings(enabled);
     }
-    if (!enabledFunction(car, FactoryAlarm))
+    if (!enabledFunction(car, SettingsOffer::FactoryAlarmSetting))
         return;
-    for (int k : { Lock, Unlock }) {
+    for (int k : { SettingsOffer::LockSetting, SettingsOffer::UnlockSetting }) {
         if (auto* item = qobject_cast<ListObject*>(settingsItems.value(k)))
             item->setEnabledSettings(true);
     }

@@ -20,4 +20,19 @@ public:
     static QString otherDeviceTitle();
     static QString chooseAnotherFile();
     static QString chooseCar();
+
+    // Another program (the command line) holds the module.
+    static QString busyTitle();
+    static QString busyText();
+    // A backup file that cannot be taken; the reader's reason goes under it.
+    static QString backupRefusedTitle();
+    // A backup whose car the module's database does not know.
+    static QString unknownCarTitle();
+    static QString unknownCarText(quint16 number);
+    // The module's page, onto which a backup goes, could not be read or is damaged.
+    static QString noPageTitle();
+    static QString noPageText();
+    // After a firmware write that changed the car or the settings.
+    static QString offerRestoreTitle();
+    static QString offerRestoreText(const QString& backupTime);
 };

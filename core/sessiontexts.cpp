@@ -45,6 +45,8 @@ QString SessionTexts::errorName(qint32 error)
         return QStringLiteral("приложение закрыто некорректно");
     case ErrFileOpen:
         return QStringLiteral("невозможно открыть файл");
+    case ErrVerify:
+        return QStringLiteral("записанные настройки не совпадают с прочитанными из устройства");
     case ErrInternal:
         return QStringLiteral("внутренняя ошибка приложения");
     default:
@@ -88,3 +90,50 @@ QString SessionTexts::chooseAnotherFile()
 }
 
 QString SessionTexts::chooseCar() { return QStringLiteral("Выберите машину..."); }
+
+QString SessionTexts::busyTitle() { return QStringLiteral("Модуль занят"); }
+
+QString SessionTexts::busyText()
+{
+    return QStringLiteral("С модулем работает другая программа (например, tarsvind-cli). "
+                          "Дождитесь ее завершения и повторите.");
+}
+
+QString SessionTexts::backupRefusedTitle()
+{
+    return QStringLiteral("Резервная копия не может быть восстановлена");
+}
+
+QString SessionTexts::unknownCarTitle()
+{
+    return QStringLiteral("Автомобиль из резервной копии отсутствует в базе модуля");
+}
+
+QString SessionTexts::unknownCarText(quint16 number)
+{
+    return QStringLiteral("Номер автомобиля в копии: %1. Загрузите в модуль базу автомобилей, "
+                          "в которой он есть, или выберите другую копию.")
+        .arg(number);
+}
+
+QString SessionTexts::noPageTitle()
+{
+    return QStringLiteral("Не удалось прочитать настройки модуля");
+}
+
+QString SessionTexts::noPageText()
+{
+    return QStringLiteral("Страница настроек модуля повреждена или не читается: резервная копия "
+                          "не может быть наложена на нее.");
+}
+
+QString SessionTexts::offerRestoreTitle()
+{
+    return QStringLiteral("После записи прошивки автомобиль или настройки модуля изменились");
+}
+
+QString SessionTexts::offerRestoreText(const QString& backupTime)
+{
+    return QStringLiteral("Восстановить их из резервной копии от %1, сделанной перед записью?")
+        .arg(backupTime);
+}

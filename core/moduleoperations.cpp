@@ -1,0 +1,458 @@
+#include "moduleoperations.h"
+
+#include "backupfile.h"
+#include "backupstore.h"
+#include "deviceinfo.h"
+#include "firmwarecheck.h"
+#include "firmwareimage.h"
+#include "firmwareimageparser.h"
+#include "journal.h"
+#include "loader.h"
+#include "protocolcodes.h"
+#include "restoreplan.h"
+#include "sessiontexts.h"
+#include "settingsblock.h"
+#include "settingsreader.h"
+#include "sleepinhibitor.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+using Failure = OperationOutcome::Failure;
+
+constexpr quint8 SettingsFunction = 4; // the functionality bit of a readable settings page
+
+const quint8* bytes(const QByteArray& page)
+{
+    return reinterpret_cast<const quint8*>(page.constData());
+}
+
+QByteArray pageOf(const Result& report)
+{
+    return QByteArray(reinterpret_cast<const char*>(report.data), SettingsBlock::Size);
+}
+
+// Held for one write; where logind cannot be asked, the write goes on without it.
+std::unique_ptr<SleepInhibitor> inhibitSleep()
+{
+    auto inhibitor = std::make_unique<SleepInhibitor>();
+    if (!inhibitor->acquire())
+        qInfo("No sleep inhibitor for this write: %s", qPrintable(inhibitor->errorString()));
+    return inhibitor;
+}
+
+} // namespace
+
+ModuleOperations::ModuleOperations(
+    Loader& loader, hid_device* device, ModuleState& state, Hooks hooks)
+    : loader(loader)
+    , device(device)
+    , state(state)
+    , hooks(std::move(hooks))
+{
+}
+
+// The Loader reports through signals; on its own thread they are delivered while the call runs.
+QList<Result> ModuleOperations::run(const std::function<void()>& call)
+{
+    QList<Result> reports;
+    QObject context;
+    QObject::connect(
+        &loader, &Loader::s_getResult, &context, [&](Result report) { reports << report; },
+        Qt::DirectConnection);
+    QObject::connect(
+        &loader, &Loader::s_getCarData, &context,
+        [this](CarData* record) {
+            for (int k = 0; record && k < CarData::maxCars && record->numbers[k] != 0; ++k)
+                state.carNames.insert(record->numbers[k], record->names[k]);
+            if (hooks.carData)
+                hooks.carData(record);
+            else
+                delete record;
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &loader, &Loader::s_getPercents, &context,
+        [this](quint8, qint32 percent) {
+            if (hooks.progress)
+                hooks.progress(percent);
+        },
+        Qt::DirectConnection);
+    call();
+    return reports;
+}
+
+// --- information ---
+
+OperationOutcome ModuleOperations::info()
+{
+    OperationOutcome outcome;
+    outcome.reports = run([this] { loader.getInfo(device); });
+    QStringList errors;
+    for (const Result& report : std::as_const(outcome.reports)) {
+        if (report.cmd == DoneInfo)
+            takeInfo(report);
+        else
+            errors << SessionTexts::failure(report.cmd, report.error).replace('\n', ' ');
+    }
+    if (outcome.result().cmd != DoneInfo) {
+        const OperationOutcome failed = moduleFailure(outcome.reports);
+        outcome.failure = failed.failure;
+        outcome.title = failed.title;
+        outcome.text = failed.text;
+    }
+    JournalEntry entry = entryFor(JournalEntry::Operation::Info);
+    entry.succeeded = outcome.ok();
+    entry.errors = errors;
+    QString error;
+    if (!Journal().append(entry, &error))
+        qWarning("Journal not written: %s", qPrintable(error));
+    return outcome;
+}
+
+void ModuleOperations::takeInfo(const Result& report)
+{
+    const QString identifier = DeviceInfo::identifier(report.data);
+    const QString serial = DeviceInfo::serialOnScreen(report.data);
+    // Another module behind the same connection: nothing read from the last one applies.
+    if ((!state.identifier.isEmpty() && state.identifier != identifier)
+        || (!state.serial.isEmpty() && state.serial != serial))
+        state.forget();
+    state.identifier = identifier;
+    state.serial = serial;
+    state.firmwareVersion = DeviceInfo::versionText(
+        report.data[0], report.data[1], DeviceInfo::revision(report.data));
+    state.settingsReadable = (DeviceInfo::functionality(report.data) & SettingsFunction) != 0;
+}
+
+// --- settings ---
+
+OperationOutcome ModuleOperations::readSettings(quint8 mode)
+{
+    JournalEntry entry = entryFor(JournalEntry::Operation::SettingsRead);
+    if (mode != SettingsReader::ReadSettingsOnly) {
+        state.carNames.clear();
+        state.databaseRead = false;
+    }
+    OperationOutcome outcome;
+    outcome.reports = run([&] { loader.loadSettings(device, mode); });
+    if (outcome.result().cmd != DoneSettingsLoaded) {
+        const QList<Result> reports = outcome.reports;
+        outcome = moduleFailure(reports);
+        finish(entry, outcome);
+        return outcome;
+    }
+    if (mode != SettingsReader::ReadSettingsOnly)
+        state.databaseRead = true;
+    if (mode != SettingsReader::ReadDatabaseOnly) {
+        state.page = pageOf(outcome.result());
+        describePage(state.page, entry.carBefore, entry.settingsBefore);
+        outcome.backupPath = keep(state.page);
+    }
+    finish(entry, outcome);
+    return outcome;
+}
+
+OperationOutcome ModuleOperations::readPage(JournalEntry& entry)
+{
+    Q_UNUSED(entry);
+    OperationOutcome outcome;
+    outcome.reports
+        = run([this] { loader.loadSettings(device, SettingsReader::ReadSettingsOnly); });
+    if (outcome.result().cmd != DoneSettingsLoaded)
+        return moduleFailure(outcome.reports);
+    state.page = pageOf(outcome.result());
+    return outcome;
+}
+
+// The page as it is in the module, kept as a backup before it is written over.
+OperationOutcome ModuleOperations::ensurePage(JournalEntry& entry)
+{
+    OperationOutcome outcome;
+    if (!state.pageKnown()) {
+        outcome = readPage(entry);
+        if (!outcome.ok()) {
+            outcome.noBackup = true;
+            entry.noBackup = true;
+            return outcome;
+        }
+    }
+    describePage(state.page, entry.carBefore, entry.settingsBefore);
+    outcome.backupPath = keep(state.page);
+    outcome.noBackup = outcome.backupPath.isEmpty();
+    entry.backupPath = outcome.backupPath;
+    entry.noBackup = outcome.noBackup;
+    return outcome;
+}
+
+OperationOutcome ModuleOperations::save(const QList<bool>& settingsOn, std::optional<quint16> car)
+{
+    JournalEntry entry = entryFor(JournalEntry::Operation::SettingsSave);
+    const OperationOutcome before = ensurePage(entry);
+    if (!before.ok()) {
+        finish(entry, before);
+        return before;
+    }
+    QByteArray page = state.page;
+    SettingsBlock::assemble(reinterpret_cast<quint8*>(page.data()), settingsOn, car);
+    OperationOutcome outcome = writePage(page, entry);
+    outcome.backupPath = before.backupPath;
+    outcome.noBackup = before.noBackup;
+    finish(entry, outcome);
+    return outcome;
+}
+
+OperationOutcome ModuleOperations::writePage(const QByteArray& page, JournalEntry& entry)
+{
+    QByteArray written = page;
+    OperationOutcome outcome;
+    {
+        const std::unique_ptr<SleepInhibitor> inhibitor = inhibitSleep();
+        outcome.reports
+            = run([&] { loader.saveSettings(device, reinterpret_cast<quint8*>(written.data())); });
+    }
+    const Result last = outcome.result();
+    const bool readBack = last.cmd == DoneSettingsSaved || last.error == ErrVerify;
+    if (last.cmd != DoneSettingsSaved)
+        outcome = moduleFailure(outcome.reports);
+    if (!readBack) {
+        // Whatever the module holds now is unknown: the next write reads it first.
+        state.page.clear();
+        return outcome;
+    }
+    state.page = pageOf(last);
+    describePage(state.page, entry.carAfter, entry.settingsAfter);
+    keep(state.page);
+    return outcome;
+}
+
+// --- restore ---
+
+OperationOutcome ModuleOperations::restoreFile(const QString& path)
+{
+    const BackupReading reading = BackupFile::read(path);
+    if (reading.ok())
+        return restore(reading.record);
+    JournalEntry entry = entryFor(JournalEntry::Operation::Restore);
+    const OperationOutcome outcome = refused(
+        Failure::BackupRefused, SessionTexts::backupRefusedTitle(), reading.message, false);
+    finish(entry, outcome);
+    return outcome;
+}
+
+OperationOutcome ModuleOperations::restore(const BackupRecord& backup)
+{
+    JournalEntry entry = entryFor(JournalEntry::Operation::Restore);
+    const OperationOutcome outcome = restoreChecked(backup, entry);
+    finish(entry, outcome);
+    return outcome;
+}
+
+OperationOutcome ModuleOperations::restoreChecked(const BackupRecord& backup, JournalEntry& entry)
+{
+    switch (RestorePlan::check(backup, state.identifier, state.serial)) {
+    case RestorePlan::Identity::OtherIdentifier:
+        return refused(Failure::OtherDevice, RestorePlan::otherDeviceText(),
+            RestorePlan::otherDeviceHint(), true);
+    case RestorePlan::Identity::OtherSerial:
+        if (!hooks.confirm
+            || !hooks.confirm(RestorePlan::otherSerialText(),
+                RestorePlan::otherSerialHint(backup.serial, state.serial)))
+            return refused(Failure::Declined, QString(), QString(), false);
+        break;
+    case RestorePlan::Identity::Same:
+        break;
+    }
+    // Number 0 is a page without a chosen car, which the module takes as it is.
+    const quint16 car = backup.carNumber();
+    if (state.databaseRead && car != 0 && !state.carNames.contains(car)) {
+        return refused(Failure::UnknownCar, SessionTexts::unknownCarTitle(),
+            SessionTexts::unknownCarText(car), true);
+    }
+    const OperationOutcome before = ensurePage(entry);
+    if (!before.ok())
+        return before;
+    const QByteArray page = RestorePlan::apply(backup, state.page);
+    if (page.isEmpty()) {
+        OperationOutcome noPage = refused(
+            Failure::NoPage, SessionTexts::noPageTitle(), SessionTexts::noPageText(), false);
+        noPage.backupPath = before.backupPath;
+        noPage.noBackup = before.noBackup;
+        return noPage;
+    }
+    OperationOutcome outcome = writePage(page, entry);
+    outcome.backupPath = before.backupPath;
+    outcome.noBackup = before.noBackup;
+    return outcome;
+}
+
+// --- firmware ---
+
+OperationOutcome ModuleOperations::loadFirmware(const QString& fileName)
+{
+    if (!FirmwareCheck::crcValid(fileName)) {
+        return refused(Failure::FileRefused, SessionTexts::badCrcTitle(),
+            SessionTexts::chooseAnotherFile(), false);
+    }
+    OperationOutcome outcome;
+    outcome.reports = run([&] { loader.loadFirmware(fileName); });
+    switch (FirmwareCheck::judge(outcome.result(), state.identifier)) {
+    case FirmwareCheck::Verdict::Approved:
+        break;
+    case FirmwareCheck::Verdict::OtherDevice:
+        outcome.failure = Failure::FileRefused;
+        outcome.title = SessionTexts::otherDeviceTitle();
+        outcome.text = SessionTexts::chooseAnotherFile();
+        outcome.warning = true;
+        break;
+    default:
+        outcome.failure = Failure::FileRefused;
+        outcome.title = SessionTexts::errorTitle();
+        outcome.text = SessionTexts::failure(outcome.result().cmd, outcome.result().error);
+        break;
+    }
+    return outcome;
+}
+
+OperationOutcome ModuleOperations::writeFirmware(const QString& fileName)
+{
+    JournalEntry entry = entryFor(JournalEntry::Operation::FirmwareWrite);
+    entry.firmwareFile = QFileInfo(fileName).fileName();
+    entry.firmwareCrc = FirmwareCheck::fileCrc(fileName);
+    state.beforeFirmware.reset();
+    // A module that cannot give its page is still written: that is how one without firmware,
+    // or with its settings area refused, is brought back.
+    OperationOutcome before;
+    before.noBackup = true;
+    entry.noBackup = true;
+    if (state.settingsReadable) {
+        before = ensurePage(entry);
+        if (!before.noBackup && SettingsBlock::isIntact(state.page))
+            state.beforeFirmware = backupOf(state.page);
+    }
+    OperationOutcome outcome;
+    {
+        const std::unique_ptr<SleepInhibitor> inhibitor = inhibitSleep();
+        outcome.reports = run([&] { loader.saveFirmware(device, fileName); });
+    }
+    // The erase takes the car database with it, and the new firmware may treat the page anew.
+    state.page.clear();
+    state.carNames.clear();
+    state.databaseRead = false;
+    if (outcome.result().cmd == DoneFirmwareWritten) {
+        FirmwareImage image;
+        entry.firmwareAfter
+            = FirmwareCheck::versionText(FirmwareImageParser::load(fileName, image));
+    } else {
+        const bool fileRefused = outcome.result().error == ErrFileOpen;
+        outcome = moduleFailure(outcome.reports);
+        if (fileRefused)
+            outcome.failure = Failure::FileRefused;
+    }
+    outcome.backupPath = before.backupPath;
+    outcome.noBackup = before.noBackup;
+    finish(entry, outcome);
+    return outcome;
+}
+
+std::optional<bool> ModuleOperations::changedSinceFirmwareWrite(OperationOutcome* outcome)
+{
+    if (!state.beforeFirmware)
+        return std::nullopt;
+    const OperationOutcome read = readSettings(SettingsReader::ReadSettingsOnly);
+    if (outcome)
+        *outcome = read;
+    if (!read.ok() || !SettingsBlock::isIntact(state.page))
+        return std::nullopt;
+    return RestorePlan::differs(*state.beforeFirmware, state.page);
+}
+
+// --- backups and the journal ---
+
+BackupRecord ModuleOperations::backupOf(const QByteArray& page) const
+{
+    BackupRecord record;
+    record.identifier = state.identifier;
+    record.serial = state.serial;
+    record.firmwareVersion = state.firmwareVersion;
+    record.time = QDateTime::currentDateTimeUtc();
+    record.page = page;
+    if (page.size() == SettingsBlock::Size)
+        record.carName = state.carName(SettingsBlock::carNumber(bytes(page)));
+    return record;
+}
+
+// The path of the backup that holds the page, or empty when none could be kept: the module is
+// not identified, or the page is damaged (it would restore nothing).
+QString ModuleOperations::keep(const QByteArray& page) const
+{
+    if (!state.identified() || !SettingsBlock::isIntact(page))
+        return QString();
+    const BackupStore::Stored stored = BackupStore().store(backupOf(page));
+    if (stored.outcome == BackupStore::Outcome::Failed) {
+        qWarning("Backup not kept: %s", qPrintable(stored.message));
+        return QString();
+    }
+    return stored.path;
+}
+
+JournalEntry ModuleOperations::entryFor(JournalEntry::Operation operation) const
+{
+    JournalEntry entry;
+    entry.time = QDateTime::currentDateTimeUtc();
+    entry.operation = operation;
+    entry.identifier = state.identifier;
+    entry.serial = state.serial;
+    entry.firmwareBefore = state.firmwareVersion;
+    return entry;
+}
+
+void ModuleOperations::describePage(
+    const QByteArray& page, std::optional<JournalEntry::Car>& car, QList<bool>& settings) const
+{
+    if (!SettingsBlock::isIntact(page))
+        return;
+    const quint16 number = SettingsBlock::carNumber(bytes(page));
+    car = JournalEntry::Car { number, state.carName(number) };
+    settings.clear();
+    for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
+        settings << SettingsBlock::isOn(bytes(page), k);
+}
+
+void ModuleOperations::finish(JournalEntry& entry, const OperationOutcome& outcome) const
+{
+    entry.succeeded = outcome.ok();
+    if (!outcome.ok() && !outcome.errorLine().isEmpty())
+        entry.errors << outcome.errorLine();
+    if (!outcome.backupPath.isEmpty())
+        entry.backupPath = outcome.backupPath;
+    entry.noBackup = entry.noBackup || outcome.noBackup;
+    QString error;
+    if (!Journal().append(entry, &error))
+        qWarning("Journal not written: %s", qPrintable(error));
+}
+
+OperationOutcome ModuleOperations::moduleFailure(const QList<Result>& reports)
+{
+    OperationOutcome outcome;
+    outcome.reports = reports;
+    const Result last = outcome.result();
+    outcome.failure = last.error == ErrVerify ? Failure::Verify : Failure::Module;
+    outcome.title = SessionTexts::errorTitle();
+    outcome.text = SessionTexts::failure(last.cmd, last.error);
+    return outcome;
+}
+
+OperationOutcome ModuleOperations::refused(
+    Failure failure, const QString& title, const QString& text, bool warning)
+{
+    OperationOutcome outcome;
+    outcome.failure = failure;
+    outcome.title = title;
+    outcome.text = text;
+    outcome.warning = warning;
+    return outcome;
+}

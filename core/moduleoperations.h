@@ -1,0 +1,94 @@
+#pragma once
+
+#include "backupreading.h"
+#include "backuprecord.h"
+#include "cardata.h"
+#include "journalentry.h"
+#include "modulestate.h"
+#include "operationoutcome.h"
+#include "result.h"
+
+#include <QList>
+#include <QString>
+
+#include <hidapi.h>
+
+#include <functional>
+#include <optional>
+
+class Loader;
+
+// Every operation a user asks of a module, each run synchronously to its end: the exchanges
+// (through the Loader, which must live on the calling thread), the checks, the backup taken
+// first, the sleep inhibitor around writes and the journal entry after. The programmer's
+// controller runs them in its session thread, the command line on its main thread.
+//
+// The device handle is lent for the call; the ModuleState is the caller's, kept for the whole
+// connection of the module. info() must have been run in a connection before backups can be
+// kept: a backup is filed under the module's identifier and serial number.
+class ModuleOperations {
+public:
+    struct Hooks {
+        // Each car group of a car-database read; the hook takes ownership. Without one, the
+        // groups are dropped once their names are noted.
+        std::function<void(CarData*)> carData;
+        // Progress of a firmware write, 0..100.
+        std::function<void(qint32)> progress;
+        // A question with OK/Cancel (a backup of another serial number); true for OK. Without
+        // one, the answer is no.
+        std::function<bool(const QString& text, const QString& infText)> confirm;
+    };
+
+    ModuleOperations(Loader& loader, hid_device* device, ModuleState& state, Hooks hooks = {});
+
+    // The device information query. Its reports in order: a probe that cannot be sent reports,
+    // and the query goes on to report again. Updates the state's identity.
+    OperationOutcome info();
+    // SettingsReader modes: 4 settings only, 2 car database only, anything else both. A whole
+    // page read is kept as a backup (not again when it equals the newest one).
+    OperationOutcome readSettings(quint8 mode);
+    // The fourteen settings and, when given, the car go onto the page as it is in the module
+    // (read first when it was not read in this connection); a backup of that page is kept, the
+    // page is written and read back. The verified page is what the state holds afterwards.
+    OperationOutcome save(const QList<bool>& settingsOn, std::optional<quint16> car);
+    // A backup file, checked and put back (see restore(const BackupRecord&)).
+    OperationOutcome restoreFile(const QString& path);
+    // The backup's car and settings onto the current page, then saved as save() does. Another
+    // identifier is refused; another serial number needs the confirm hook's yes; a car the
+    // module's database (when it was read in this connection) does not know is refused.
+    OperationOutcome restore(const BackupRecord& backup);
+    // The file's CRC-32, its parse and its identifier against the module's. The report is the
+    // parser's load report.
+    OperationOutcome loadFirmware(const QString& fileName);
+    // A backup first (where the module can give its page; otherwise the journal says none could
+    // be taken and the write goes on), then the write with the sleep inhibitor held.
+    OperationOutcome writeFirmware(const QString& fileName);
+    // After a firmware write: reads the page (settings only) and tells whether its car or
+    // settings differ from the backup taken before the write. Nothing when there is no such
+    // backup or the page could not be read; `outcome` receives the read's outcome.
+    std::optional<bool> changedSinceFirmwareWrite(OperationOutcome* outcome = nullptr);
+
+    // The settings-page backup the module's state makes now, for the caller's own use.
+    BackupRecord backupOf(const QByteArray& page) const;
+
+private:
+    QList<Result> run(const std::function<void()>& call);
+    OperationOutcome readPage(JournalEntry& entry);
+    OperationOutcome ensurePage(JournalEntry& entry);
+    QString keep(const QByteArray& page) const;
+    OperationOutcome writePage(const QByteArray& page, JournalEntry& entry);
+    OperationOutcome restoreChecked(const BackupRecord& backup, JournalEntry& entry);
+    void takeInfo(const Result& report);
+    JournalEntry entryFor(JournalEntry::Operation operation) const;
+    void describePage(
+        const QByteArray& page, std::optional<JournalEntry::Car>& car, QList<bool>& settings) const;
+    void finish(JournalEntry& entry, const OperationOutcome& outcome) const;
+    static OperationOutcome moduleFailure(const QList<Result>& reports);
+    static OperationOutcome refused(
+        OperationOutcome::Failure failure, const QString& title, const QString& text, bool warning);
+
+    Loader& loader;
+    hid_device* device;
+    ModuleState& state;
+    Hooks hooks;
+};

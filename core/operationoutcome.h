@@ -1,0 +1,37 @@
+#pragma once
+
+#include "result.h"
+
+#include <QList>
+#include <QString>
+
+// What a module operation came to: every Result it reported (the last one decides), and when it
+// failed, why and the box the user is shown. The journal holds the same texts.
+struct OperationOutcome {
+    enum class Failure {
+        None,
+        Module, // an exchange with the module failed
+        Verify, // the page read back differs from the page written
+        FileRefused, // a firmware file: CRC-32, identifier, unreadable or malformed
+        BackupRefused, // a backup file: damaged, truncated, of another format
+        OtherDevice, // a backup made for another identifier
+        Declined, // the user did not confirm (a backup of another serial number)
+        UnknownCar, // the backup's car is not in the module's car database
+        NoPage, // the module's current page could not be read or is damaged
+        Busy, // another program holds the module
+    };
+
+    QList<Result> reports;
+    Failure failure = Failure::None;
+    QString title; // the box's text and informative text; empty when nothing is to be shown
+    QString text;
+    bool warning = false; // a warning rather than an error box
+    QString backupPath; // the backup taken before the operation, if one was
+    bool noBackup = false; // a backup was due and the module could not give its page
+
+    bool ok() const { return failure == Failure::None; }
+    // The last report, or a Result with ErrInternal when there was none.
+    Result result() const;
+    // The text the journal and the command line give for the failure: title and text on one line.
+    QString errorLine() const;
+};
