@@ -51,7 +51,7 @@ QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command co
         { "car-name", command == Command::Set },
         { "on", command == Command::Set },
         { "off", command == Command::Set },
-        { "yes", command == Command::Flash },
+        { "yes", command == Command::Flash || command == Command::Restore },
         { "each", command == Command::Flash },
         { "path", command != Command::List && command != Command::History },
         { "wait", command != Command::List && command != Command::History },
@@ -244,7 +244,8 @@ QString CommandLine::helpText()
         "                            изменить автомобиль и настройки (N от 1 до 14): резервная\n"
         "                            копия, запись, проверка чтением\n"
         "  backup [ФАЙЛ]             резервная копия настроек (в папку данных или в ФАЙЛ)\n"
-        "  restore ФАЙЛ              восстановить настройки из резервной копии\n"
+        "  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии (--yes: копию\n"
+        "                            модуля с другим серийным номером тоже)\n"
         "  flash ФАЙЛ [--yes] [--each]\n"
         "                            записать прошивку: проверка CRC-32 и идентификатора,\n"
         "                            резервная копия настроек, запись; без --yes спрашивает\n"

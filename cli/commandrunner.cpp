@@ -1,5 +1,6 @@
 #include "commandrunner.h"
 
+#include "flashbench.h"
 #include "journal.h"
 #include "modulebus.h"
 #include "modulecommands.h"
@@ -42,6 +43,10 @@ ExitCode CommandRunner::run()
         return list();
     case CliRequest::Command::History:
         return history();
+    case CliRequest::Command::Flash:
+        if (request.each)
+            return FlashBench(request, output).run();
+        return ModuleCommands(request, output).run();
     default:
         return ModuleCommands(request, output).run();
     }

@@ -1,6 +1,7 @@
 #include "interruptwatch.h"
 
 #include <csignal>
+#include <initializer_list>
 
 #ifndef Q_OS_WIN
 #include <unistd.h>

@@ -13,8 +13,23 @@
 
 #include <hidapi.h>
 
+namespace {
+
+// The operations' own notes (no sleep inhibitor without a system bus, and the like) are for a
+// developer; a script reading stderr gets the warnings and the messages meant for the user.
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    std::fputs(
+        qFormatLogMessage(type, context, text).toLocal8Bit().append('\n').constData(), stderr);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    qInstallMessageHandler(quietMessages);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarsvind-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARSVIND_VERSION));

@@ -80,8 +80,8 @@ void tst_Cli::list_data()
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<QStringList>("paths");
     QTest::newRow("none") << "none" << QStringList {};
-    QTest::newRow("one") << "one" << QStringList { "sim:0" };
-    QTest::newRow("two") << "two" << QStringList { "sim:0", "sim:1" };
+    QTest::newRow("one") << "one" << QStringList { "sim:1" };
+    QTest::newRow("two") << "two" << QStringList { "sim:1", "sim:2" };
 }
 
 void tst_Cli::list()
