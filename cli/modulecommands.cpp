@@ -186,6 +186,7 @@ ExitCode ModuleCommands::readAll()
     progress = std::make_unique<ProgressBar>(QStringLiteral("Чтение базы автомобилей"));
     const OperationOutcome read = connection.operations().readSettings(ReadBoth);
     progress.reset();
+    pageBackup = read.backupPath;
     if (!read.ok())
         return OutcomeReport::report(read);
     // An erased or damaged page names no car and no settings: showing it, or writing changes
@@ -352,13 +353,11 @@ ExitCode ModuleCommands::set()
 
 ExitCode ModuleCommands::backup()
 {
-    if (!connection.state().settingsReadable)
-        return refuse(QStringLiteral("Настройки этого модуля не читаются: копию сделать нельзя."));
-    const OperationOutcome read
-        = connection.operations().readSettings(SettingsReader::ReadSettingsOnly);
-    if (!read.ok())
-        return OutcomeReport::report(read);
-    QString path = read.backupPath;
+    // With the database, so the backup names the car as well as its number.
+    const ExitCode read = readAll();
+    if (read != ExitCode::Done)
+        return read;
+    QString path = pageBackup;
     if (!request.file.isEmpty()) {
         const BackupRecord record = connection.operations().backupOf(connection.state().page);
         const BackupReading written = BackupFile::write(record, request.file);

@@ -50,6 +50,7 @@ private:
     const CliOutput& output;
     ModuleConnection connection;
     quint8 functionality = 0;
+    QString pageBackup; // where the operations kept the page readAll() read
     std::vector<std::unique_ptr<CarData>> database;
     std::unique_ptr<ProgressBar> progress;
 };

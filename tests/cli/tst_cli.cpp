@@ -1,6 +1,11 @@
+#include "backupfile.h"
 #include "clirun.h"
 #include "journal.h"
+#include "modulelock.h"
+#include "scenariobuilder.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -22,7 +27,30 @@ private slots:
     void waitsForModule();
     void history();
 
+    void info_data();
+    void info();
+    void moduleFailure();
+    void settingsAndCars();
+    void setSavesVerifiesAndBacksUp();
+    void setRefused_data();
+    void setRefused();
+    void verificationMismatch();
+    void erasedPage();
+    void backupToFile();
+    void restore();
+    void restoreRefused_data();
+    void restoreRefused();
+    void flashRefused_data();
+    void flashRefused();
+    void flash();
+    void flashEach();
+    void busyModule();
+
 private:
+    QString firmware(const QString& name, const QByteArray& devID = QByteArray("T\x01\x02\x03", 4));
+    QList<JournalEntry> journal() const;
+    std::optional<JournalEntry> lastOf(JournalEntry::Operation operation) const;
+    QStringList backups() const;
     CliRun cli(const QStringList& arguments, const QString& scenario = "one",
         const QByteArray& input = {});
     std::unique_ptr<QTemporaryDir> folder;
@@ -175,6 +203,385 @@ void tst_Cli::history()
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[1].contains("firmware-write") && lines[1].contains("ошибка")
         && lines[1].contains("Запись прошивки"));
+}
+
+QString tst_Cli::firmware(const QString& name, const QByteArray& devID)
+{
+    SimFirmwareSection section = ScenarioBuilder::firmwareSection(4);
+    section.devID = devID;
+    section.revisionMinor = 3;
+    section.revision = 4501;
+    const QString path = folder->filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(ScenarioBuilder::firmwareFile({ section }));
+    return path;
+}
+
+QList<JournalEntry> tst_Cli::journal() const
+{
+    return Journal(folder->path() + "/data/journal.jsonl").read().entries;
+}
+
+std::optional<JournalEntry> tst_Cli::lastOf(JournalEntry::Operation operation) const
+{
+    std::optional<JournalEntry> found;
+    for (const JournalEntry& entry : journal()) {
+        if (entry.operation == operation)
+            found = entry;
+    }
+    return found;
+}
+
+QStringList tst_Cli::backups() const
+{
+    const QString dir = folder->path() + "/data/backups/T-0102-0300-TCT-2026-000000000001";
+    QStringList paths;
+    for (const QString& name : QDir(dir).entryList({ "*.json" }, QDir::Files, QDir::Name))
+        paths << dir + '/' + name;
+    return paths;
+}
+
+void tst_Cli::info_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("serial");
+    QTest::newRow("one") << "one" << QStringList { "info", "--json" } << "TCT-2026-000000000001";
+    QTest::newRow("second of two by path")
+        << "two" << QStringList { "--path", "sim:2", "info", "--json" } << "TCT-2026-000000000002";
+}
+
+void tst_Cli::info()
+{
+    QFETCH(QString, scenario);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, serial);
+    const CliRun run = cli(arguments, scenario);
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject info = run.json();
+    QCOMPARE(info.value("version").toString(), QStringLiteral("1.02.0034"));
+    QCOMPARE(info.value("serial").toString(), serial);
+    QCOMPARE(info.value("identifier").toString(), QStringLiteral("T-0102-0300"));
+    QCOMPARE(info.value("flashSize").toInteger(), 2 * 1024 * 1024);
+    QCOMPARE(info.value("settingsReadable").toBool(), true);
+    const QJsonObject functionality = info.value("functionality").toObject();
+    QVERIFY(functionality.value("firmware").toBool() && functionality.value("database").toBool()
+        && functionality.value("settings").toBool());
+    const QList<JournalEntry> entries = journal();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].operation, JournalEntry::Operation::Info);
+    QCOMPARE(entries[0].serial, serial);
+}
+
+// The box the programmer would show goes to stderr, and nothing to stdout.
+void tst_Cli::moduleFailure()
+{
+    const CliRun run = cli({ "info", "--json" }, "fault=noanswer@1");
+    QCOMPARE(run.exitCode, 5);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.errText().contains("Ошибка!") && run.errText().contains("ожидание ответа"),
+        run.err.constData());
+}
+
+void tst_Cli::settingsAndCars()
+{
+    const CliRun settings = cli({ "settings", "--json" });
+    QCOMPARE(settings.exitCode, 0);
+    const QJsonObject car = settings.json().value("car").toObject();
+    QCOMPARE(car.value("number").toInt(), 101);
+    QCOMPARE(car.value("name").toString(), QStringLiteral("Лада Веста 2008"));
+    const QJsonArray list = settings.json().value("settings").toArray();
+    QCOMPARE(list.size(), 14);
+    QStringList states;
+    for (const QJsonValue& value : list) {
+        const QJsonObject setting = value.toObject();
+        QCOMPARE(setting.value("index").toInt(), states.size() + 1);
+        QVERIFY(!setting.value("name").toString().isEmpty());
+        states << QStringLiteral("%1%2")
+                      .arg(int(setting.value("on").toBool()))
+                      .arg(int(setting.value("offered").toBool()));
+    }
+    // The simulated page switches every third setting off; car 101 has no brake pedal, doors,
+    // central locking or sequential unlocking.
+    QCOMPARE(states.join(' '), QStringLiteral("10 11 01 11 10 01 11 11 00 10 11 00 11 11"));
+    QCOMPARE(list[0].toObject().value("name").toString(), QStringLiteral("Педаль тормоза"));
+
+    const CliRun cars = cli({ "cars", "--json" });
+    QCOMPARE(cars.exitCode, 0);
+    const QJsonArray all = cars.json().value("cars").toArray();
+    QVERIFY(all.size() > 10);
+    const QJsonObject first = all.first().toObject();
+    QCOMPARE(first.value("number").toInt(), 101);
+    QCOMPARE(first.value("name").toString(), QStringLiteral("Лада Веста 2008"));
+    QVERIFY(!first.value("status").toArray().isEmpty());
+    QVERIFY(first.value("control").toArray().first().toObject().contains("code"));
+}
+
+void tst_Cli::setSavesVerifiesAndBacksUp()
+{
+    const CliRun set = cli({ "set", "--car", "102", "--on", "3", "--off", "2", "--json" });
+    QCOMPARE(set.exitCode, 0);
+    QCOMPARE(set.json().value("car").toObject().value("number").toInt(), 102);
+    const QString backup = set.json().value("backup").toString();
+    QVERIFY(backups().contains(backup));
+    // The backup holds the page as it was before the save.
+    const BackupReading before = BackupFile::read(backup);
+    QVERIFY(before.ok());
+    QCOMPARE(before.record.carNumber(), quint16(101));
+    QVERIFY(before.record.settingOn(1));
+    QVERIFY(!before.record.settingOn(2));
+
+    // The next command, another process, finds the module as the save left it.
+    const CliRun settings = cli({ "settings", "--json" });
+    QCOMPARE(settings.exitCode, 0);
+    QCOMPARE(settings.json().value("car").toObject().value("number").toInt(), 102);
+    const QJsonArray list = settings.json().value("settings").toArray();
+    QCOMPARE(list[1].toObject().value("on").toBool(), false);
+    QCOMPARE(list[2].toObject().value("on").toBool(), true);
+
+    const std::optional<JournalEntry> save = lastOf(JournalEntry::Operation::SettingsSave);
+    QVERIFY(save);
+    QVERIFY(save->succeeded);
+    QCOMPARE(save->carBefore->number, quint16(101));
+    QCOMPARE(save->carAfter->number, quint16(102));
+    QCOMPARE(save->backupPath, backup);
+
+    const CliRun byName = cli({ "set", "--car-name", "kia rio 2010" });
+    QCOMPARE(byName.exitCode, 0);
+    QVERIFY(byName.outText().startsWith(QStringLiteral("Автомобиль: 103 Kia Rio 2010")));
+}
+
+void tst_Cli::setRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("car not in the database")
+        << QStringList { "set", "--car", "9999" } << "Автомобиля 9999 нет в базе модуля";
+    QTest::newRow("name not in the database") << QStringList { "set", "--car-name", "Trabant" }
+                                              << "Автомобиля «Trabant» нет в базе модуля";
+    QTest::newRow("setting the car does not offer") << QStringList { "set", "--on",
+        "5" } << "Настройка 5 «Двери» недоступна для автомобиля 101";
+}
+
+// Nothing is written: no backup, no save in the journal, the page as it was.
+void tst_Cli::setRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const CliRun run = cli(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.errText().contains(message), run.err.constData());
+    for (const JournalEntry& entry : journal())
+        QVERIFY(entry.operation != JournalEntry::Operation::SettingsSave);
+    QCOMPARE(
+        cli({ "settings", "--json" }).json().value("car").toObject().value("number").toInt(), 101);
+}
+
+void tst_Cli::verificationMismatch()
+{
+    const CliRun run = cli({ "set", "--off", "4", "--json" }, "mismatch");
+    QCOMPARE(run.exitCode, 6);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.errText().contains("не совпадают"), run.err.constData());
+    const QList<JournalEntry> entries = journal();
+    QVERIFY(!entries.isEmpty());
+    QCOMPARE(entries.last().operation, JournalEntry::Operation::SettingsSave);
+    QVERIFY(!entries.last().succeeded);
+}
+
+void tst_Cli::erasedPage()
+{
+    for (const QStringList& arguments : { QStringList { "settings" }, { "set", "--off", "2" } }) {
+        const CliRun run = cli(arguments, "erased");
+        QCOMPARE(run.exitCode, 5);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.errText().contains("повреждена или стёрта"), run.err.constData());
+    }
+}
+
+void tst_Cli::backupToFile()
+{
+    const CliRun stored = cli({ "backup", "--json" });
+    QCOMPARE(stored.exitCode, 0);
+    QCOMPARE(backups(), QStringList { stored.json().value("backup").toString() });
+
+    const QString file = folder->filePath("copy/page.json");
+    const CliRun copied = cli({ "backup", file, "--json" });
+    QCOMPARE(copied.exitCode, 0);
+    QCOMPARE(copied.json().value("backup").toString(), file);
+    const BackupReading reading = BackupFile::read(file);
+    QVERIFY(reading.ok());
+    QCOMPARE(reading.record.serial, QStringLiteral("TCT-2026-000000000001"));
+    QCOMPARE(reading.record.carNumber(), quint16(101));
+    QCOMPARE(reading.record.carName, QStringLiteral("Лада Веста 2008"));
+}
+
+void tst_Cli::restore()
+{
+    const QString file = folder->filePath("before.json");
+    QCOMPARE(cli({ "backup", file }).exitCode, 0);
+    QCOMPARE(cli({ "set", "--car", "102", "--off", "1" }).exitCode, 0);
+
+    const CliRun restored = cli({ "restore", file, "--json" });
+    QCOMPARE(restored.exitCode, 0);
+    QCOMPARE(restored.json().value("car").toObject().value("number").toInt(), 101);
+    QCOMPARE(restored.json().value("settings").toArray()[0].toObject().value("on").toBool(), true);
+    QCOMPARE(
+        cli({ "settings", "--json" }).json().value("car").toObject().value("number").toInt(), 101);
+    const std::optional<JournalEntry> entry = lastOf(JournalEntry::Operation::Restore);
+    QVERIFY(entry);
+    QVERIFY(entry->succeeded);
+    QCOMPARE(entry->carBefore->number, quint16(102));
+    QCOMPARE(entry->carAfter->number, quint16(101));
+}
+
+void tst_Cli::restoreRefused_data()
+{
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("damaged file") << "T-0102-0300"
+                                  << "TCT-2026-000000000001" << true << QStringList {} << 4 << "";
+    QTest::newRow("another device")
+        << "X-0908-0700"
+        << "TCT-2026-000000000001" << false << QStringList { "--yes" } << 4 << "";
+    QTest::newRow("another serial, nobody to ask")
+        << "T-0102-0300"
+        << "TCT-OTHER" << false << QStringList {} << 2 << "--yes";
+    QTest::newRow("another serial, confirmed")
+        << "T-0102-0300"
+        << "TCT-OTHER" << false << QStringList { "--yes" } << 0 << "";
+}
+
+void tst_Cli::restoreRefused()
+{
+    QFETCH(QString, identifier);
+    QFETCH(QString, serial);
+    QFETCH(bool, damaged);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QList<bool> flags(14, false);
+    BackupRecord record;
+    record.identifier = identifier;
+    record.serial = serial;
+    record.firmwareVersion = "1.02.0034";
+    record.time = QDateTime::currentDateTimeUtc();
+    record.page = ScenarioBuilder::settingsPage(104, flags);
+    const QString file = folder->filePath("other.json");
+    QVERIFY(BackupFile::write(record, file).ok());
+    if (damaged) {
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadWrite));
+        written.resize(written.size() / 2);
+    }
+
+    const CliRun run = cli(QStringList { "restore", file } + options);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.errText().contains(message), run.err.constData());
+    const int car
+        = cli({ "settings", "--json" }).json().value("car").toObject().value("number").toInt();
+    QCOMPARE(car, exitCode == 0 ? 104 : 101);
+}
+
+void tst_Cli::flashRefused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("bad CRC-32") << "bad-crc.bin" << QStringList { "--yes" } << 4
+                                << "CRC32 файла некорректна";
+    QTest::newRow("another device")
+        << "other.bin" << QStringList { "--yes" } << 4 << "другого устройства";
+    QTest::newRow("missing") << "missing.bin" << QStringList { "--yes" } << 4 << "не читается";
+    QTest::newRow("no terminal to confirm") << "good.bin" << QStringList {} << 2 << "--yes";
+    QTest::newRow("bench, bad CRC-32")
+        << "bad-crc.bin" << QStringList { "--yes", "--each" } << 4 << "CRC32 файла некорректна";
+}
+
+void tst_Cli::flashRefused()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    firmware("good.bin");
+    firmware("other.bin", QByteArray("X\x09\x08\x07", 4));
+    QByteArray broken = ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(4) });
+    broken[broken.size() / 2] = char(broken[broken.size() / 2] ^ 0x40);
+    QFile bad(folder->filePath("bad-crc.bin"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(broken);
+    bad.close();
+
+    const CliRun run = cli(QStringList { "flash", folder->filePath(file) } + options);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.errText().contains(message, Qt::CaseInsensitive), run.err.constData());
+    QVERIFY(run.out.isEmpty());
+    for (const JournalEntry& entry : journal())
+        QVERIFY(entry.operation != JournalEntry::Operation::FirmwareWrite);
+}
+
+void tst_Cli::flash()
+{
+    const QString file = firmware("good.bin");
+    const CliRun run = cli({ "flash", file, "--yes", "--json" });
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject result = run.json();
+    QCOMPARE(result.value("serial").toString(), QStringLiteral("TCT-2026-000000000001"));
+    QCOMPARE(result.value("versionBefore").toString(), QStringLiteral("1.02.0034"));
+    QVERIFY(result.value("versionAfter").isString());
+    QVERIFY(backups().contains(result.value("backup").toString()));
+    // Off a terminal the progress comes as plain percentages, the last one whole.
+    QVERIFY2(run.errText().contains("Запись прошивки 100%\n"), run.err.constData());
+    QVERIFY(!run.err.contains('\r'));
+    const std::optional<JournalEntry> entry = lastOf(JournalEntry::Operation::FirmwareWrite);
+    QVERIFY(entry);
+    QVERIFY(entry->succeeded);
+    QCOMPARE(entry->firmwareFile, QStringLiteral("good.bin"));
+    QCOMPARE(entry->backupPath, result.value("backup").toString());
+}
+
+// A box of three modules, one after the other, until the operator interrupts.
+void tst_Cli::flashEach()
+{
+    const QString file = firmware("good.bin");
+    const CliRun run = cli({ "flash", file, "--yes", "--each" }, "each=3");
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.outText().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+        QVERIFY2(lines[k].startsWith(QStringLiteral("TCT-2026-00000000000%1\t").arg(k + 1)),
+            qPrintable(lines[k]));
+        QVERIFY(lines[k].endsWith(QStringLiteral("успешно")));
+    }
+    int written = 0;
+    for (const JournalEntry& entry : journal())
+        written += entry.operation == JournalEntry::Operation::FirmwareWrite && entry.succeeded;
+    QCOMPARE(written, 3);
+}
+
+// The programmer holds the module: the command line waits a few seconds, then says it is busy
+// and leaves the module alone.
+void tst_Cli::busyModule()
+{
+    ModuleLock held(folder->path() + "/module.lock");
+    QVERIFY(held.acquire(0));
+    QElapsedTimer waited;
+    waited.start();
+    const CliRun run = cli({ "info", "--json" });
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY(waited.elapsed() >= ModuleLock::DefaultWaitMs);
+    QVERIFY2(run.errText().contains("Модуль занят"), run.err.constData());
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(journal().isEmpty());
+    held.release();
+    QCOMPARE(cli({ "info" }).exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)
