@@ -62,6 +62,7 @@ int main(int argc, char* argv[])
     hid_exit();
 #ifdef TARSVIND_CLI_SIM
     SimScenario::instance().saveState();
+    SimScenario::instance().writeFrames(qEnvironmentVariable("TARSVIND_CLI_SIM_FRAMES"));
 #endif
     return int(code);
 }

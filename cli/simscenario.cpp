@@ -179,3 +179,14 @@ void SimScenario::saveState() const
             file.write(modules[index]->settingsPage());
     }
 }
+
+void SimScenario::writeFrames(const QString& path) const
+{
+    if (path.isEmpty() || modules.empty())
+        return;
+    const SimModule& first = *modules.front();
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(
+            QByteArray::number(first.writtenReports().size() + first.answerReportCount()) + '\n');
+}

@@ -21,6 +21,8 @@ class SimModule;
 //                        interrupted, as an operator ends a bench with Ctrl+C
 // With $TARSVIND_CLI_SIM_STATE naming a folder, the modules' settings pages are read from it
 // and written back when the command ends, so one command sees what the previous one saved.
+// With $TARSVIND_CLI_SIM_FRAMES naming a file, the USB frames the first module's traffic took
+// (one per report each way) are written to it at the end, for the start-to-exit benchmark.
 class SimScenario {
 public:
     static SimScenario& instance();
@@ -28,6 +30,7 @@ public:
     // False, with the reason, when the description cannot be understood.
     bool install(const QString& description, const QString& stateFolder, QString* error);
     void saveState() const;
+    void writeFrames(const QString& path) const;
 
     static QByteArray serialOf(int number); // "TCT-2026-0000000000NN"
 
