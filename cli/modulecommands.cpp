@@ -178,15 +178,21 @@ ExitCode ModuleCommands::info()
     return ExitCode::Done;
 }
 
+OperationOutcome ModuleCommands::readModule()
+{
+    progress = std::make_unique<ProgressBar>(QStringLiteral("Чтение базы автомобилей"));
+    const OperationOutcome read = connection.operations().readSettings(ReadBoth);
+    progress.reset();
+    pageBackup = read.backupPath;
+    return read;
+}
+
 ExitCode ModuleCommands::readAll()
 {
     if (!connection.state().settingsReadable)
         return refuse(QStringLiteral("Настройки этого модуля не читаются: сначала запишите в него "
                                      "прошивку."));
-    progress = std::make_unique<ProgressBar>(QStringLiteral("Чтение базы автомобилей"));
-    const OperationOutcome read = connection.operations().readSettings(ReadBoth);
-    progress.reset();
-    pageBackup = read.backupPath;
+    const OperationOutcome read = readModule();
     if (!read.ok())
         return OutcomeReport::report(read);
     // An erased or damaged page names no car and no settings: showing it, or writing changes
@@ -381,10 +387,12 @@ ExitCode ModuleCommands::backup()
 ExitCode ModuleCommands::restore()
 {
     // The car database is read first, so a backup whose car this module does not know is
-    // refused. A damaged page is what a restore is for, so it does not stop here.
-    const ExitCode read = readAll();
-    if (read != ExitCode::Done && SettingsBlock::isIntact(connection.state().page))
-        return read;
+    // refused; the page itself is the operation's to judge.
+    if (connection.state().settingsReadable) {
+        const OperationOutcome read = readModule();
+        if (!read.ok())
+            return OutcomeReport::report(read);
+    }
     const OperationOutcome restored = connection.operations().restoreFile(request.file);
     if (!restored.backupPath.isEmpty())
         CliOutput::message(QStringLiteral("Резервная копия: %1").arg(restored.backupPath));

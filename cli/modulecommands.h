@@ -38,6 +38,8 @@ private:
     ExitCode flash();
 
     // The settings and the car database, with the database's progress shown.
+    OperationOutcome readModule();
+    // The same, refused for a module whose settings cannot be read or whose page is damaged.
     ExitCode readAll();
     ExitCode refuse(const QString& text) const;
     const CarData* groupOf(quint16 car) const;
