@@ -54,8 +54,10 @@ ExitCode FlashBench::run()
     }
     if (!ModuleCommands::confirmed(request.yes,
             QStringLiteral("Записывать прошивку %1 в каждый подключаемый модуль?")
-                .arg(QFileInfo(request.file).fileName())))
+                .arg(QFileInfo(request.file).fileName()))) {
+        CliOutput::message(QStringLiteral("Прошивка не записана."));
         return ExitCode::Usage;
+    }
     CliOutput::message(QStringLiteral("Подключайте модули по одному; закончить: Ctrl+C."));
 
     ExitCode worst = ExitCode::Done;
