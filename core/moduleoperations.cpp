@@ -272,6 +272,8 @@ OperationOutcome ModuleOperations::restoreChecked(const BackupRecord& backup, Jo
         return refused(Failure::UnknownCar, SessionTexts::unknownCarTitle(),
             SessionTexts::unknownCarText(car), true);
     }
+    // Onto the page as it is now: another program may have written it since it was read.
+    state.page.clear();
     const OperationOutcome before = ensurePage(entry);
     if (!before.ok())
         return before;

@@ -53,7 +53,8 @@ public:
     OperationOutcome save(const QList<bool>& settingsOn, std::optional<quint16> car);
     // A backup file, checked and put back (see restore(const BackupRecord&)).
     OperationOutcome restoreFile(const QString& path);
-    // The backup's car and settings onto the current page, then saved as save() does. Another
+    // The backup's car and settings onto the current page (always read first), then saved as
+    // save() does. Another
     // identifier is refused; another serial number needs the confirm hook's yes; a car the
     // module's database (when it was read in this connection) does not know is refused.
     OperationOutcome restore(const BackupRecord& backup);

@@ -5,11 +5,13 @@
 #include "crccalculator.h"
 #include "deviceaccess.h"
 #include "deviceinfo.h"
+#include "firmwarecheck.h"
 #include "firmwareimageparser.h"
 #include "listmodel.h"
 #include "listobject.h"
 #include "loader.h"
 #include "moduleidentity.h"
+#include "moduleoperations.h"
 #include "protocolcodes.h"
 #include "sessiontexts.h"
 #include "settingsblock.h"
@@ -40,6 +42,9 @@ enum ButtonCode : quint8 {
     BtnSettings = 4,
     BtnGetInfo = 5,
     BtnSaveSettings = 6,
+    BtnRestore = 7,
+    // Not a screen's: the check after a firmware write, started by the poll.
+    BtnAfterFirmware = 0x80,
 };
 
 enum MessageType : quint8 {
@@ -109,6 +114,8 @@ void HidWrapper::quit() { running = false; }
 bool HidWrapper::writeInProgress() const { return writing; }
 
 void HidWrapper::setFileName(QString receivedFileName) { fileName = receivedFileName; }
+
+void HidWrapper::setRestoreFile(QString path) { restoreFile = path; }
 
 void HidWrapper::setMessageAnswer(qint32 receivedRet) { messageAnswer = receivedRet; }
 
@@ -181,8 +188,21 @@ void HidWrapper::checkCurrentDev()
     }
     if (infoRequestPending) {
         infoRequestPending = false;
-        click(BtnGetInfo);
+        infoRequestPending = !clickAutomatically(BtnGetInfo);
+    } else if (afterFirmwareCheckPending && connected) {
+        afterFirmwareCheckPending = false;
+        afterFirmwareCheckPending = !clickAutomatically(BtnAfterFirmware);
     }
+}
+
+// False when the module was held by another program and the request is to be made again.
+bool HidWrapper::clickAutomatically(quint8 code)
+{
+    automaticRequest = true;
+    automaticRequestDeferred = false;
+    click(code);
+    automaticRequest = false;
+    return !automaticRequestDeferred;
 }
 
 void HidWrapper::moduleArrived()
@@ -206,6 +226,9 @@ void HidWrapper::moduleLeft()
     firmwareApproved = false;
     identifiedModule.reset();
     identityCheckDue = false;
+    afterFirmwareCheckPending = false;
+    moduleState.forget();
+    emit s_moduleIdentity(QString(), QString());
     emit s_writeQml(QStringLiteral("deviceText"), QStringLiteral("text"), QStringLiteral(" "));
     emit s_writeQml(QStringLiteral("serialText"), QStringLiteral("text"), QStringLiteral(" "));
 }
@@ -256,17 +279,43 @@ void HidWrapper::click(quint8 code)
         return;
     // Marked before `running` is looked at, as quit() clears it before looking at this: a write
     // either is refused or is seen as under way by whoever waits for it to end.
-    writing = code == BtnSaveFirmware || code == BtnSaveSettings;
-    if (!running || !openSession()) {
+    writing = code == BtnSaveFirmware || code == BtnSaveSettings || code == BtnRestore
+        || code == BtnAfterFirmware;
+    if (!running || !openSession(automaticRequest)) {
         writing = false;
         return;
     }
     dispatch(code);
 }
 
-bool HidWrapper::openSession()
+// The command line may be talking to the module: a user's command waits a few seconds for it,
+// then says the module is busy; the poll's own reads try again on the next tick, quietly.
+bool HidWrapper::takeModuleLock(bool automatic)
+{
+    if (moduleLock.acquire(automatic ? 0 : ModuleLock::DefaultWaitMs))
+        return true;
+    if (automatic) {
+        automaticRequestDeferred = true;
+    } else if (moduleLock.busy()) {
+        askUser(MessageWarning, SessionTexts::busyTitle(), SessionTexts::busyText());
+        emit s_connect();
+        emit s_firmware();
+    } else {
+        // A lock file that cannot be used must not keep the module from being served: the
+        // command line, which cannot use it either, is then told the same.
+        qWarning("Module lock not taken: %s", qPrintable(moduleLock.errorString()));
+        return true;
+    }
+    return false;
+}
+
+bool HidWrapper::openSession(bool automatic)
 {
     pollTimer->stop();
+    if (!takeModuleLock(automatic)) {
+        pollTimer->start();
+        return false;
+    }
     identityCheckDue = true;
     device = hid_open(Protocol::UsbVendorId, Protocol::UsbProductId, nullptr);
     if (device && hid_set_nonblocking(device, 1) != 0) {
@@ -279,6 +328,7 @@ bool HidWrapper::openSession()
             text += QLatin1Char('\n') + SessionTexts::accessHint();
         askUser(MessageError, SessionTexts::errorTitle(), text);
         emit s_disconnect();
+        moduleLock.release();
         pollTimer->start();
         return false;
     }
@@ -298,18 +348,61 @@ bool HidWrapper::openSession()
 
 void HidWrapper::connectSession()
 {
-    connect(this, &HidWrapper::s_loadSettings, loader, &Loader::loadSettings, Qt::QueuedConnection);
-    connect(this, &HidWrapper::s_saveSettings, loader, &Loader::saveSettings, Qt::QueuedConnection);
-    connect(this, &HidWrapper::s_loadFirmware, loader, &Loader::loadFirmware, Qt::QueuedConnection);
-    connect(this, &HidWrapper::s_saveFirmware, loader, &Loader::saveFirmware, Qt::QueuedConnection);
-    connect(this, &HidWrapper::s_getInfo, loader, &Loader::getInfo, Qt::QueuedConnection);
-    connect(this, &HidWrapper::s_doNothing, loader, &Loader::doNothing, Qt::QueuedConnection);
-    connect(loader, &Loader::s_getResult, this, &HidWrapper::receiveResult, Qt::QueuedConnection);
-    connect(loader, &Loader::s_getCarData, this, &HidWrapper::receiveCarData, Qt::QueuedConnection);
-    connect(loader, &Loader::s_getPercents, this, &HidWrapper::setPercents, Qt::QueuedConnection);
-    connect(loader, &Loader::s_message, this, &HidWrapper::s_message, Qt::BlockingQueuedConnection);
     connect(sessionThread, &QThread::finished, this, &HidWrapper::onThreadFinished,
         Qt::QueuedConnection);
+}
+
+// The operation runs in the session's thread beside the Loader; what it reports along the way
+// (car groups, progress) and its outcome come back queued, in that order.
+void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
+{
+    hid_device* lent = device;
+    Loader* sessionLoader = loader;
+    QMetaObject::invokeMethod(
+        sessionLoader,
+        [this, lent, sessionLoader, operation = std::move(operation), handler] {
+            ModuleOperations::Hooks hooks;
+            hooks.carData = [this](CarData* record) {
+                QMetaObject::invokeMethod(
+                    this, [this, record] { receiveCarData(record); }, Qt::QueuedConnection);
+            };
+            hooks.progress = [this](qint32 percent) {
+                QMetaObject::invokeMethod(
+                    this, [this, percent] { setPercents(ProgressFirmwareWrite, percent); },
+                    Qt::QueuedConnection);
+            };
+            hooks.confirm = [this](const QString& text, const QString& infText) {
+                return confirm(text, infText);
+            };
+            ModuleOperations operations(*sessionLoader, lent, moduleState, hooks);
+            const OperationOutcome outcome = operation(operations);
+            QMetaObject::invokeMethod(
+                this, [this, outcome, handler] { (this->*handler)(outcome); },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+// Ends the session at once, as when the module was asked nothing.
+void HidWrapper::endSession()
+{
+    runOperation(
+        [](ModuleOperations&) {
+            OperationOutcome nothing;
+            Result done;
+            done.cmd = DoneNothing;
+            nothing.reports << done;
+            return nothing;
+        },
+        &HidWrapper::receiveOutcome);
+}
+
+// Asked from the session's thread; the box is the bridge's, answered on the GUI thread.
+bool HidWrapper::confirm(const QString& text, const QString& infText)
+{
+    messageAnswer = AnswerCancel;
+    askUser(MessageOkCancel, text, infText);
+    return messageAnswer != AnswerCancel;
 }
 
 void HidWrapper::dispatch(quint8 code)
@@ -325,23 +418,39 @@ void HidWrapper::dispatch(quint8 code)
         // while it is still meant for this module: it may have been replaced on disk since.
         if (firmwareApproved && !firmwareStillForThisModule())
             refuseFirmware();
-        if (firmwareApproved)
-            emit s_saveFirmware(device, fileName);
-        else
-            emit s_doNothing();
+        if (firmwareApproved) {
+            const QString file = fileName;
+            runOperation(
+                [file](ModuleOperations& operations) { return operations.writeFirmware(file); },
+                &HidWrapper::receiveFirmwareWritten);
+        } else {
+            endSession();
+        }
         break;
     case BtnSettings:
         requestSettings();
         break;
     case BtnGetInfo:
-        emit s_getInfo(device);
+        runOperation([](ModuleOperations& operations) { return operations.info(); },
+            &HidWrapper::receiveInfo);
         break;
     case BtnSaveSettings:
         saveSettings();
         break;
+    case BtnRestore: {
+        const QString path = restoreFile;
+        runOperation([path](ModuleOperations& operations) { return operations.restoreFile(path); },
+            &HidWrapper::receiveRestore);
+        break;
+    }
+    case BtnAfterFirmware:
+        runOperation(
+            [this](ModuleOperations& operations) { return checkAfterFirmware(operations); },
+            &HidWrapper::receiveAfterFirmware);
+        break;
     default:
         // No screen sends another code; end the session at once.
-        emit s_doNothing();
+        endSession();
         break;
     }
 }
@@ -369,6 +478,7 @@ void HidWrapper::onThreadFinished()
     }
     delete sessionThread;
     sessionThread = nullptr;
+    moduleLock.release();
     writing = false;
     pollTimer->start();
 }
@@ -376,6 +486,84 @@ void HidWrapper::onThreadFinished()
 void HidWrapper::delay(quint32 ms) { QThread::msleep(ms); }
 
 // --- results ---
+
+void HidWrapper::receiveOutcome(const OperationOutcome& outcome)
+{
+    if (outcome.reports.isEmpty()) {
+        showRefusal(outcome);
+        lastResult.error = ErrInternal;
+        resultArrived = true;
+        return;
+    }
+    receiveResult(outcome.reports.last());
+}
+
+// A query whose probe could not be sent reports twice; each report is shown as it came.
+void HidWrapper::receiveInfo(const OperationOutcome& outcome)
+{
+    for (const Result& report : outcome.reports)
+        receiveResult(report);
+    if (outcome.result().cmd == DoneInfo)
+        emit s_moduleIdentity(moduleState.identifier, moduleState.serial);
+}
+
+// Ends as a save ends; a restored page then shows on the panel as a read would show it.
+void HidWrapper::receiveRestore(const OperationOutcome& outcome)
+{
+    receiveOutcome(outcome);
+    if (outcome.result().cmd != DoneSettingsSaved)
+        return;
+    takeSettings(outcome.result());
+    setSettingsListItemsEnabled();
+}
+
+void HidWrapper::receiveFirmwareWritten(const OperationOutcome& outcome)
+{
+    receiveOutcome(outcome);
+    afterFirmwareCheckPending
+        = outcome.result().cmd == DoneFirmwareWritten && moduleState.beforeFirmware.has_value();
+}
+
+// Nothing to show unless a restore was offered and taken; then the panel follows the page.
+void HidWrapper::receiveAfterFirmware(const OperationOutcome& outcome)
+{
+    const Result last = outcome.result();
+    if (!outcome.ok() && !outcome.text.isEmpty()) {
+        askUser(outcome.warning ? MessageWarning : MessageError, outcome.title, outcome.text);
+    } else if (last.cmd == DoneSettingsSaved) {
+        takeSettings(last);
+        setSettingsListItemsEnabled();
+    }
+    lastResult.cmd = last.cmd;
+    lastResult.error = last.error;
+    resultArrived = true;
+}
+
+// Session thread: the page after the write against the backup before it, and the offer.
+OperationOutcome HidWrapper::checkAfterFirmware(ModuleOperations& operations)
+{
+    if (!moduleState.settingsReadable || !moduleState.beforeFirmware)
+        return OperationOutcome();
+    const std::optional<bool> changed = operations.changedSinceFirmwareWrite();
+    if (!changed || !*changed)
+        return OperationOutcome();
+    const BackupRecord backup = *moduleState.beforeFirmware;
+    if (!confirm(SessionTexts::offerRestoreTitle(),
+            SessionTexts::offerRestoreText(
+                backup.time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))))
+        return OperationOutcome();
+    return operations.restore(backup);
+}
+
+// A refusal before the module was asked anything: its box (none when the user declined), and
+// the screens back where a failed save leaves them.
+void HidWrapper::showRefusal(const OperationOutcome& outcome)
+{
+    if (!outcome.text.isEmpty() || !outcome.title.isEmpty())
+        askUser(outcome.warning ? MessageWarning : MessageError, outcome.title, outcome.text);
+    emit s_connect();
+    emit s_firmware();
+}
 
 void HidWrapper::receiveResult(Result r)
 {
@@ -443,7 +631,7 @@ void HidWrapper::requestSettings()
 {
     delay(CommandPauseMs);
     if (!settingsReloadNeeded) {
-        emit s_doNothing();
+        endSession();
         emit s_settings();
         return;
     }
@@ -456,7 +644,9 @@ void HidWrapper::requestSettings()
             carEntries->deleteLater();
         carEntries = new CarEntries(carModelGuard);
     });
-    emit s_loadSettings(device, functionality);
+    const quint8 mode = functionality;
+    runOperation([mode](ModuleOperations& operations) { return operations.readSettings(mode); },
+        &HidWrapper::receiveOutcome);
 }
 
 void HidWrapper::receiveCarData(CarData* record)
@@ -549,9 +739,8 @@ void HidWrapper::saveSettings()
             }
         }
     });
-    SettingsBlock::assemble(settingsBlock(), flags, car);
-    // The worker reads the block while the controller leaves it alone until the result.
-    emit s_saveSettings(device, settingsBlock());
+    runOperation([flags, car](ModuleOperations& operations) { return operations.save(flags, car); },
+        &HidWrapper::receiveOutcome);
 }
 
 bool HidWrapper::getEnabledFunction(quint8 number)
@@ -596,17 +785,20 @@ void HidWrapper::openFileForCRC()
         else
             emit s_firmwareDialog();
         if (fileName.isEmpty()) {
-            emit s_doNothing();
+            endSession();
             return;
         }
-        if (crcCalculator->checkFile(fileName)) {
-            emit s_loadFirmware(fileName);
+        if (FirmwareCheck::crcValid(fileName)) {
+            const QString file = fileName;
+            runOperation(
+                [file](ModuleOperations& operations) { return operations.loadFirmware(file); },
+                &HidWrapper::receiveOutcome);
             return;
         }
         messageAnswer = AnswerCancel;
         askUser(MessageOkCancel, SessionTexts::badCrcTitle(), SessionTexts::chooseAnotherFile());
         if (messageAnswer == AnswerCancel) {
-            emit s_doNothing();
+            endSession();
             return;
         }
     }
@@ -614,9 +806,9 @@ void HidWrapper::openFileForCRC()
 
 void HidWrapper::firmwareLoaded(const Result& r)
 {
-    const QString identifier = DeviceInfo::identifier(r.data);
+    const QString identifier = FirmwareCheck::identifier(r);
     setFirmwareInfo(fileName, r.data[0], r.data[1], DeviceInfo::revision(r.data), identifier);
-    if (identifier != deviceId) {
+    if (FirmwareCheck::judge(r, deviceId) != FirmwareCheck::Verdict::Approved) {
         askUser(
             MessageWarning, SessionTexts::otherDeviceTitle(), SessionTexts::chooseAnotherFile());
         emit s_connect();
@@ -634,7 +826,8 @@ bool HidWrapper::firmwareStillForThisModule()
 {
     FirmwareImage image;
     const Result loaded = FirmwareImageParser::load(fileName, image);
-    return loaded.error != ResultOk || DeviceInfo::identifier(loaded.data) == deviceId;
+    return loaded.error != ResultOk
+        || FirmwareCheck::judge(loaded, deviceId) == FirmwareCheck::Verdict::Approved;
 }
 
 // As when the file is chosen: the box, the main state, and the file's details cleared.

@@ -3,6 +3,9 @@
 #include "cardata.h"
 #include "hidtransport.h"
 #include "modulecounter.h"
+#include "modulelock.h"
+#include "modulestate.h"
+#include "operationoutcome.h"
 #include "result.h"
 
 #include <QList>
@@ -14,6 +17,7 @@
 #include <hidapi.h>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,14 +25,17 @@ class CRCCalculator;
 class CarEntries;
 class ListModel;
 class Loader;
+class ModuleOperations;
 class QThread;
 class QTimer;
 
 // The session controller: the one object that knows whether the module is plugged in and that
 // owns its HID handle. It lives in a thread of its own, polls the bus every 100 ms, tells the
 // screens when the module arrives and goes away, and runs every user command as a short command
-// session: open the module, hand the command to a fresh Loader in a fresh thread, wait for its
-// Result, show it, and tear the worker, its thread and the handle down before polling resumes.
+// session: take the module lock the command line shares, open the module, run the command's
+// operation (core/'s ModuleOperations, with its backup, checks and journal entry) beside a fresh
+// Loader in a fresh thread, show its outcome, and tear the worker, its thread, the handle and the
+// lock down before polling resumes.
 //
 // The bridge constructs the controller on the GUI thread and calls start(), setSettings(),
 // setMessageAnswer(), setFileName() and quit() directly from there; everything else runs in the
@@ -51,13 +58,16 @@ public slots:
     // setSettings() and before moving the controller into its thread.
     void start();
     // A button of the screens (1 firmware choice, 3 firmware write, 4 settings, 5 device
-    // information, 6 settings save). Ignored while a session is running or being dismantled.
+    // information, 6 settings save, 7 restore of the backup set by setRestoreFile). Ignored
+    // while a session is running or being dismantled.
     void click(quint8 code);
     // The next poll tick stops polling and closes the windows; no command starts any more, and
     // boxes are no longer shown (their texts go to stderr).
     void quit();
     // Answers of the bridge, given while the controller waits in s_firmwareDialog / s_message.
     void setFileName(QString receivedFileName);
+    // The backup file the next restore puts back; set right before the restore's click.
+    void setRestoreFile(QString path);
     void setMessageAnswer(qint32 receivedRet);
     // The 14 settings items and the car model, both living on the GUI thread, kept by the bridge.
     void setSettings(QObjectList* receivedSettingsList, ListModel* receivedCarListModel);
@@ -72,14 +82,10 @@ signals:
     void s_ldFirmware();
     void s_svFirmware();
     void s_openFileForCRC();
-    // To the session's Loader.
-    void s_loadSettings(hid_device* device, quint8 mode);
-    void s_saveSettings(hid_device* device, quint8* settingsBlock);
-    void s_loadFirmware(QString fileName);
-    void s_saveFirmware(hid_device* device, QString fileName);
-    void s_getInfo(hid_device* device);
-    void s_doNothing();
     // To the bridge: queued.
+    // The module's identifier and serial number once its information was read; two empty
+    // strings when it left.
+    void s_moduleIdentity(QString identifier, QString serial);
     void s_setQmlFunctionality(quint8 functionality);
     void s_writeQml(QString objectName, QString property, QVariant value);
     void s_sortCarListModel();
@@ -111,9 +117,25 @@ private slots:
     void setSettingsListItemsEnabled();
 
 private:
-    bool openSession();
+    using Operation = std::function<OperationOutcome(ModuleOperations&)>;
+    using OutcomeHandler = void (HidWrapper::*)(const OperationOutcome&);
+
+    bool openSession(bool automatic);
+    bool takeModuleLock(bool automatic);
+    bool clickAutomatically(quint8 code);
     void connectSession();
     void dispatch(quint8 code);
+    // Runs the operation in the session's thread; the outcome comes back to `handler`.
+    void runOperation(Operation operation, OutcomeHandler handler);
+    void endSession();
+    void receiveOutcome(const OperationOutcome& outcome);
+    void receiveInfo(const OperationOutcome& outcome);
+    void receiveRestore(const OperationOutcome& outcome);
+    void receiveFirmwareWritten(const OperationOutcome& outcome);
+    void receiveAfterFirmware(const OperationOutcome& outcome);
+    void showRefusal(const OperationOutcome& outcome);
+    bool confirm(const QString& text, const QString& infText);
+    OperationOutcome checkAfterFirmware(ModuleOperations& operations);
     void requestSettings();
     void saveSettings();
     void showDeviceInfo(const Result& r);
@@ -137,6 +159,18 @@ private:
     // Named so as not to hide QObject::thread().
     QThread* sessionThread = nullptr;
     Loader* loader = nullptr;
+    // What this connection knows of the module. Used by the session's thread while a session
+    // runs and by the controller's thread between sessions, never by both at once.
+    ModuleState moduleState;
+    ModuleLock moduleLock;
+    // The poll's own information read on plug-in: a module held by another program is tried
+    // again on the next tick rather than reported.
+    bool automaticRequest = false;
+    bool automaticRequestDeferred = false;
+    // After a firmware write, once the new firmware's information is read: the page is compared
+    // with the backup taken before the write, and restoring it is offered.
+    bool afterFirmwareCheckPending = false;
+    QString restoreFile;
     hid_device* device = nullptr;
     bool connected = false;
     std::atomic<bool> running { true };

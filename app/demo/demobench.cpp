@@ -71,6 +71,10 @@ void DemoBench::prepare()
     QDir().mkpath(folder + "/firmware");
     writeFirmwareFiles(folder + "/firmware");
     placeHelpDocument(folder);
+    // The simulated module is no real one: the demo shares no lock with the programmer or the
+    // command line of a real module, only with what runs in its own workspace.
+    if (qEnvironmentVariableIsEmpty("TARSVIND_LOCK_FILE"))
+        qputenv("TARSVIND_LOCK_FILE", QFile::encodeName(folder + "/module.lock"));
     if (!QDir::setCurrent(folder))
         qWarning("Demo: cannot work in %s", qPrintable(folder));
     first = makeModule(QStringLiteral("DEMO-1"));

@@ -163,12 +163,15 @@ void tst_ControllerFaults::failureShownAndPollResumes_data()
     QTest::newRow("settings save: commit not acknowledged")
         << quint8(SaveSettings) << 2 << SimFault::NoAnswer << QStringList {}
         << box(reading, QStringLiteral("ожидание ответа от устройства")) << back << false;
+    // A firmware write first reads the settings page for its backup (the page was not read in
+    // this connection): the bracket, 18 chunks and the close.
+    constexpr int pageRead = 20;
     const QStringList started = { "writeQml btnSaveFirmware percents 0" };
     QTest::newRow("firmware write: erase request not written")
-        << quint8(SaveFirmware) << 1 << SimFault::WriteError << started
+        << quint8(SaveFirmware) << pageRead + 1 << SimFault::WriteError << started
         << box(QStringLiteral("Стирание памяти"), QStringLiteral("ошибка записи")) << back << false;
     QTest::newRow("firmware write: block refused")
-        << quint8(SaveFirmware) << 4 << SimFault::WrongHeader << started
+        << quint8(SaveFirmware) << pageRead + 4 << SimFault::WrongHeader << started
         << box(reading, QStringLiteral("устройство не выполнило команду")) << back << false;
 }
 

@@ -1,0 +1,231 @@
+#include "backupfile.h"
+#include "backupstore.h"
+#include "datafolder.h"
+#include "journal.h"
+#include "loader.h"
+#include "moduleoperations.h"
+#include "protocolcodes.h"
+#include "scenariobuilder.h"
+#include "sessiontexts.h"
+#include "settingsblock.h"
+#include "settingsreader.h"
+#include "simbus.h"
+#include "simmodule.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The operations as a program without screens drives them: one Loader on the calling thread,
+// a handle lent per call, the module's state kept across calls.
+class tst_ModuleOperations : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void saveWithoutAReadReadsAndBacksUpFirst();
+    void samePageIsKeptOnce();
+    void nothingIsKeptOfAnUnidentifiedModule();
+    void firmwareFileVerdicts_data();
+    void firmwareFileVerdicts();
+    void unreadablePageDoesNotStopAFirmwareWrite();
+    void restoreOfAnotherModulesBackupIsRefused();
+
+private:
+    ModuleOperations operations();
+    QString writeFile(const QString& name, const QByteArray& bytes);
+    QList<BackupStore::Entry> backups() const;
+
+    std::unique_ptr<QTemporaryDir> data;
+    std::shared_ptr<SimModule> module;
+    hid_device* device = nullptr;
+    std::unique_ptr<Loader> loader;
+    ModuleState state;
+};
+
+using Failure = OperationOutcome::Failure;
+using Flags = QList<bool>;
+
+void tst_ModuleOperations::init()
+{
+    data = std::make_unique<QTemporaryDir>();
+    QVERIFY(data->isValid());
+    DataFolder::setPath(data->path());
+    module = SimBus::instance().plugNew();
+    module->setSettingsPage(ScenarioBuilder::settingsPage(101, Flags(14, false)));
+    device = hid_open(Protocol::UsbVendorId, Protocol::UsbProductId, nullptr);
+    QVERIFY(device);
+    QCOMPARE(hid_set_nonblocking(device, 1), 0);
+    loader = std::make_unique<Loader>();
+    state.forget();
+}
+
+void tst_ModuleOperations::cleanup()
+{
+    loader.reset();
+    hid_close(device);
+    SimBus::instance().unplugAll();
+    module.reset();
+    DataFolder::setPath(QString());
+}
+
+ModuleOperations tst_ModuleOperations::operations()
+{
+    return ModuleOperations(*loader, device, state);
+}
+
+QString tst_ModuleOperations::writeFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(data->filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return file.fileName();
+}
+
+QList<BackupStore::Entry> tst_ModuleOperations::backups() const
+{
+    return BackupStore().list(state.identifier, state.serial);
+}
+
+void tst_ModuleOperations::saveWithoutAReadReadsAndBacksUpFirst()
+{
+    QVERIFY(operations().info().ok());
+    const QByteArray before = module->settingsPage();
+    module->clearLog();
+
+    Flags on(14, false);
+    on[3] = true;
+    const OperationOutcome saved = operations().save(on, 2001);
+
+    QVERIFY(saved.ok());
+    QCOMPARE(saved.result().cmd, quint8(DoneSettingsSaved));
+    // The page read (20 exchanges), then the write and its read-back (23).
+    QCOMPARE(module->exchangeCount(), 43);
+    const QByteArray after = module->settingsPage();
+    QCOMPARE(SettingsBlock::carNumber(reinterpret_cast<const quint8*>(after.constData())),
+        quint16(2001));
+    QVERIFY(SettingsBlock::isOn(reinterpret_cast<const quint8*>(after.constData()), 3));
+    // Everything beyond the car and the flags is the module's own, kept as it was.
+    QCOMPARE(after.mid(17, 1003), before.mid(17, 1003));
+    QCOMPARE(BackupFile::read(saved.backupPath).record.page, before);
+    QCOMPARE(state.page, after);
+    const QList<JournalEntry> journal = Journal().read().entries;
+    QCOMPARE(journal.size(), 2);
+    QCOMPARE(journal[1].operation, JournalEntry::Operation::SettingsSave);
+    QCOMPARE(journal[1].backupPath, saved.backupPath);
+    QVERIFY(journal[1].succeeded);
+}
+
+void tst_ModuleOperations::samePageIsKeptOnce()
+{
+    QVERIFY(operations().info().ok());
+    const OperationOutcome first = operations().readSettings(SettingsReader::ReadSettingsOnly);
+    const OperationOutcome second = operations().readSettings(SettingsReader::ReadSettingsOnly);
+    QVERIFY(first.ok() && second.ok());
+    QCOMPARE(backups().size(), 1);
+    QCOMPARE(second.backupPath, first.backupPath);
+    QCOMPARE(Journal().read().entries.size(), 3);
+}
+
+// Backups are filed by the module's identifier and serial number: none without them.
+void tst_ModuleOperations::nothingIsKeptOfAnUnidentifiedModule()
+{
+    const OperationOutcome read = operations().readSettings(SettingsReader::ReadSettingsOnly);
+    QVERIFY(read.ok());
+    QVERIFY(read.backupPath.isEmpty());
+    QVERIFY(
+        !QDir(BackupStore::defaultRoot()).exists() || QDir(BackupStore::defaultRoot()).isEmpty());
+    QCOMPARE(state.page, module->settingsPage());
+}
+
+void tst_ModuleOperations::firmwareFileVerdicts_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("for this module") << "good" << int(Failure::None) << QString();
+    QTest::newRow("CRC-32 does not match")
+        << "crc" << int(Failure::FileRefused) << SessionTexts::badCrcTitle();
+    QTest::newRow("another device")
+        << "other" << int(Failure::FileRefused) << SessionTexts::otherDeviceTitle();
+    QTest::newRow("missing") << "missing" << int(Failure::FileRefused)
+                             << SessionTexts::badCrcTitle();
+    QTest::newRow("malformed, CRC-32 right")
+        << "malformed" << int(Failure::FileRefused) << SessionTexts::errorTitle();
+}
+
+void tst_ModuleOperations::firmwareFileVerdicts()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, failure);
+    QFETCH(QString, title);
+    QVERIFY(operations().info().ok());
+    const QByteArray good = ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) });
+    QString path = data->filePath("absent.bin");
+    if (kind == "good") {
+        path = writeFile("good.bin", good);
+    } else if (kind == "crc") {
+        QByteArray damaged = good;
+        damaged[40] = char(damaged[40] ^ 1);
+        path = writeFile("crc.bin", damaged);
+    } else if (kind == "other") {
+        SimFirmwareSection other = ScenarioBuilder::firmwareSection(1);
+        other.devID = QByteArray("S\x12\x34\x56", 4);
+        path = writeFile("other.bin", ScenarioBuilder::firmwareFile({ other }));
+    } else if (kind == "malformed") {
+        path
+            = writeFile("malformed.bin", ScenarioBuilder::withCrc32Trailer(QByteArray(16, '\x01')));
+    }
+    module->clearLog();
+
+    const OperationOutcome loaded = operations().loadFirmware(path);
+
+    QCOMPARE(int(loaded.failure), failure);
+    QCOMPARE(loaded.title, title);
+    QCOMPARE(module->exchangeCount(), 0);
+}
+
+// A module that refuses its settings area still gets its firmware; the journal says that no
+// backup could be taken.
+void tst_ModuleOperations::unreadablePageDoesNotStopAFirmwareWrite()
+{
+    QVERIFY(operations().info().ok());
+    const QString file = writeFile(
+        "good.bin", ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
+    module->failWritesOf(CmdRead);
+    const int erases = module->eraseCount();
+
+    const OperationOutcome written = operations().writeFirmware(file);
+
+    QVERIFY2(written.ok(), qPrintable(written.errorLine()));
+    QCOMPARE(module->eraseCount(), erases + 1);
+    QVERIFY(written.noBackup);
+    QVERIFY(!state.beforeFirmware);
+    const JournalEntry entry = Journal().read().entries.last();
+    QCOMPARE(entry.operation, JournalEntry::Operation::FirmwareWrite);
+    QVERIFY(entry.noBackup);
+    QVERIFY(entry.succeeded);
+    QCOMPARE(entry.firmwareFile, QStringLiteral("good.bin"));
+}
+
+void tst_ModuleOperations::restoreOfAnotherModulesBackupIsRefused()
+{
+    QVERIFY(operations().info().ok());
+    BackupRecord backup
+        = operations().backupOf(ScenarioBuilder::settingsPage(2001, Flags(14, true)));
+    backup.identifier = QStringLiteral("Z-0000-0000");
+    module->clearLog();
+
+    const OperationOutcome restored = operations().restore(backup);
+
+    QCOMPARE(restored.failure, Failure::OtherDevice);
+    QVERIFY(restored.warning);
+    QCOMPARE(module->exchangeCount(), 0);
+    QVERIFY(!Journal().read().entries.last().succeeded);
+}
+
+QTEST_GUILESS_MAIN(tst_ModuleOperations)
+#include "tst_moduleoperations.moc"

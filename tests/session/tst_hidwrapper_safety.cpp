@@ -1,0 +1,519 @@
+#include "backupfile.h"
+#include "backupstore.h"
+#include "bridgestandin.h"
+#include "datafolder.h"
+#include "hidwrapper.h"
+#include "journal.h"
+#include "listobject.h"
+#include "modulelock.h"
+#include "protocolcodes.h"
+#include "restoreplan.h"
+#include "scenariobuilder.h"
+#include "sessiontexts.h"
+#include "settingsblock.h"
+#include "simbus.h"
+#include "simmodule.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// Backups, restores, verified saves, the journal and the module lock, through the real
+// controller against the simulated module.
+class tst_HidWrapperSafety : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void saveKeepsThePageBeforeAndVerifiesThePageAfter();
+    void restorePutsCarAndSettingsBack();
+    void refusedRestoreChangesNothing_data();
+    void refusedRestoreChangesNothing();
+    void otherSerialAsksFirst_data();
+    void otherSerialAsksFirst();
+    void mismatchAfterSaveIsAFailure();
+    void firmwareWriteBacksUpAndOffersRestore_data();
+    void firmwareWriteBacksUpAndOffersRestore();
+    void moduleWithoutSettingsIsStillWritten();
+    void busyModuleIsReportedAfterAWait();
+    void busyModuleOnArrivalIsReadLater();
+
+private:
+    void plugModule(quint16 car, const QList<bool>& flags);
+    bool readSettings();
+    bool save();
+    bool restore(const QString& path);
+    QList<BackupStore::Entry> backups() const;
+    QList<JournalEntry> journal() const { return Journal().read().entries; }
+    QList<JournalEntry::Operation> operations() const;
+    QString writeBackup(BackupRecord record);
+    BackupRecord newestBackup() const;
+    quint16 moduleCar() const;
+    QList<bool> moduleFlags() const;
+    int settingsPageWrites() const; // blocks written
+    QString firmwareFile();
+
+    std::unique_ptr<QTemporaryDir> data;
+    std::unique_ptr<BridgeStandIn> bridge;
+    std::shared_ptr<SimModule> module;
+};
+
+using Flags = QList<bool>;
+using Operation = JournalEntry::Operation;
+static const bool T = true;
+static const bool F = false;
+static const Flags firstFlags = { T, F, T, T, F, T, T, F, T, T, F, T, F, T };
+static const QString serialShown = QStringLiteral("writeQml serialText text TCT-2026-000000012345");
+static const QString failedSave = QStringLiteral("message 2 Ошибка! | Чтение данных :\n"
+                                                 "записанные настройки не совпадают с "
+                                                 "прочитанными из устройства");
+
+void tst_HidWrapperSafety::init()
+{
+    data = std::make_unique<QTemporaryDir>();
+    QVERIFY(data->isValid());
+    DataFolder::setPath(data->path());
+    SimBus::instance().unplugAll();
+    bridge = std::make_unique<BridgeStandIn>();
+}
+
+void tst_HidWrapperSafety::cleanup()
+{
+    if (bridge)
+        QCOMPARE(bridge->requestsFromGuiThread.load(), 0);
+    bridge.reset();
+    SimBus::instance().unplugAll();
+    module.reset();
+    DataFolder::setPath(QString());
+}
+
+// Two cars the database knows: 1234 (doors, engine, lock) and 2001 (bonnet, central locking).
+void tst_HidWrapperSafety::plugModule(quint16 car, const Flags& flags)
+{
+    SimCarGroup first;
+    first.names = QStringList { "Kia Rio" };
+    first.numbers = { 1234 };
+    first.status = { { 2, QStringLiteral("двери") }, { 9, QStringLiteral("двигатель") } };
+    first.control = { { 3, QStringLiteral("штатная") } };
+    SimCarGroup second;
+    second.names = QStringList { QStringLiteral("Лада Веста") };
+    second.numbers = { 2001 };
+    second.status = { { 4, QStringLiteral("капот") } };
+    second.control = { { 1, QStringLiteral("замок") } };
+    module = std::make_shared<SimModule>();
+    ScenarioBuilder::installCarDatabase(*module, { ScenarioBuilder::carRecord({ first, second }) });
+    module->setSettingsPage(ScenarioBuilder::settingsPage(car, flags));
+    SimBus::instance().plug(module);
+    QVERIFY(bridge->waitFor(serialShown));
+    QVERIFY(bridge->waitIdle());
+}
+
+bool tst_HidWrapperSafety::readSettings()
+{
+    const int shown = bridge->count("settings");
+    bridge->click(4);
+    return bridge->waitFor("settings", shown + 1) && bridge->waitIdle();
+}
+
+bool tst_HidWrapperSafety::save()
+{
+    const int ended = bridge->count("svSettings") + bridge->count("firmware");
+    bridge->click(6);
+    return QTest::qWaitFor(
+               [&] { return bridge->count("svSettings") + bridge->count("firmware") > ended; },
+               10000)
+        && bridge->waitIdle();
+}
+
+// As the bridge starts it: the file first, then the button.
+bool tst_HidWrapperSafety::restore(const QString& path)
+{
+    const int ended = bridge->count("svSettings") + bridge->count("firmware");
+    bridge->controller->setRestoreFile(path);
+    bridge->click(7);
+    return QTest::qWaitFor(
+               [&] { return bridge->count("svSettings") + bridge->count("firmware") > ended; },
+               10000)
+        && bridge->waitIdle();
+}
+
+QList<BackupStore::Entry> tst_HidWrapperSafety::backups() const
+{
+    return BackupStore().list(
+        QStringLiteral("T-0102-0300"), QStringLiteral("TCT-2026-000000012345"));
+}
+
+QList<JournalEntry::Operation> tst_HidWrapperSafety::operations() const
+{
+    QList<JournalEntry::Operation> list;
+    for (const JournalEntry& entry : journal())
+        list << entry.operation;
+    return list;
+}
+
+QString tst_HidWrapperSafety::writeBackup(BackupRecord record)
+{
+    const QString path
+        = data->filePath(QStringLiteral("chosen-%1.json").arg(QDateTime::currentMSecsSinceEpoch()));
+    const BackupReading written = BackupFile::write(record, path);
+    return written.ok() ? path : QString();
+}
+
+BackupRecord tst_HidWrapperSafety::newestBackup() const
+{
+    const QList<BackupStore::Entry> list = backups();
+    return list.isEmpty() ? BackupRecord() : BackupFile::read(list.first().path).record;
+}
+
+quint16 tst_HidWrapperSafety::moduleCar() const
+{
+    const QByteArray page = module->settingsPage();
+    return SettingsBlock::carNumber(reinterpret_cast<const quint8*>(page.constData()));
+}
+
+QList<bool> tst_HidWrapperSafety::moduleFlags() const
+{
+    const QByteArray page = module->settingsPage();
+    QList<bool> flags;
+    for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
+        flags << SettingsBlock::isOn(reinterpret_cast<const quint8*>(page.constData()), k);
+    return flags;
+}
+
+int tst_HidWrapperSafety::settingsPageWrites() const
+{
+    int writes = 0;
+    for (const SimRequest& request : module->requests())
+        writes += request.cmd == CmdWriteData;
+    return writes;
+}
+
+QString tst_HidWrapperSafety::firmwareFile()
+{
+    QFile file(data->filePath(QStringLiteral("firmware-1.02.0035.bin")));
+    const QByteArray image = ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(3) });
+    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
+        return QString();
+    return file.fileName();
+}
+
+void tst_HidWrapperSafety::saveKeepsThePageBeforeAndVerifiesThePageAfter()
+{
+    plugModule(1234, firstFlags);
+    const QByteArray before = module->settingsPage();
+    QVERIFY(readSettings());
+    bridge->setting(1)->setChecked(true);
+    module->clearLog();
+
+    QVERIFY(save());
+
+    QVERIFY(bridge->count("svSettings") == 1);
+    Flags expected = firstFlags;
+    expected[1] = true;
+    QCOMPARE(moduleFlags(), expected);
+    // Written, then read back whole: the bracket, the block, the close, then a page read.
+    QCOMPARE(module->requests().size(), 23);
+    const QList<BackupStore::Entry> kept = backups();
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(BackupFile::read(kept[1].path).record.page, before);
+    QCOMPARE(BackupFile::read(kept[0].path).record.page, module->settingsPage());
+    QCOMPARE(BackupFile::read(kept[1].path).record.carName, QStringLiteral("Kia Rio"));
+
+    QCOMPARE(operations(),
+        (QList<Operation> { Operation::Info, Operation::SettingsRead, Operation::SettingsSave }));
+    const JournalEntry saved = journal().last();
+    QVERIFY(saved.succeeded);
+    QCOMPARE(saved.identifier, QStringLiteral("T-0102-0300"));
+    QCOMPARE(saved.serial, QStringLiteral("TCT-2026-000000012345"));
+    QCOMPARE(saved.firmwareBefore, QStringLiteral("1.02.0034"));
+    QCOMPARE(saved.backupPath, kept[1].path);
+    QCOMPARE(saved.settingsBefore, firstFlags);
+    QCOMPARE(saved.settingsAfter, expected);
+    QVERIFY(saved.carBefore && saved.carBefore->number == 1234);
+    QCOMPARE(saved.carBefore->name, QStringLiteral("Kia Rio"));
+    QVERIFY(saved.errors.isEmpty());
+}
+
+void tst_HidWrapperSafety::restorePutsCarAndSettingsBack()
+{
+    plugModule(1234, firstFlags);
+    QVERIFY(readSettings());
+    const QString original = backups().first().path;
+    // Another car and other settings go into the module through the panel.
+    for (int row = 0; row < bridge->carModel.rowCount(); ++row) {
+        if (bridge->carModel.getItem(row)->number() == 2001)
+            bridge->carModel.setChecked(row);
+    }
+    for (int k = 0; k < 14; ++k)
+        bridge->setting(k)->setChecked(!firstFlags[k]);
+    QVERIFY(save());
+    QCOMPARE(moduleCar(), quint16(2001));
+
+    module->clearLog();
+    QVERIFY(restore(original));
+
+    QCOMPARE(bridge->count("svSettings"), 2);
+    QCOMPARE(moduleCar(), quint16(1234));
+    QCOMPARE(moduleFlags(), firstFlags);
+    QCOMPARE(settingsPageWrites(), 1);
+    // The panel shows what is now in the module, as after a read.
+    QCOMPARE(bridge->settingsChecked(), firstFlags);
+    QCOMPARE(bridge->carModel.getItem(bridge->carModel.getChecked())->number(), quint16(1234));
+    QCOMPARE(bridge->startingWith("writeQml carForeground").last(),
+        QStringLiteral("writeQml carForeground text Kia Rio"));
+    const JournalEntry restored = journal().last();
+    QCOMPARE(restored.operation, Operation::Restore);
+    QVERIFY(restored.succeeded);
+    QVERIFY(restored.carBefore && restored.carBefore->number == 2001);
+    QVERIFY(restored.carAfter && restored.carAfter->number == 1234);
+    QCOMPARE(restored.settingsAfter, firstFlags);
+    QVERIFY(!restored.backupPath.isEmpty());
+}
+
+void tst_HidWrapperSafety::refusedRestoreChangesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("damaged file") << "damaged"
+                                  << "message 2 " + SessionTexts::backupRefusedTitle() + " | ";
+    QTest::newRow("another device")
+        << "identifier"
+        << "message 1 " + RestorePlan::otherDeviceText() + " | " + RestorePlan::otherDeviceHint();
+    QTest::newRow("car the module does not know") << "car"
+                                                  << "message 1 " + SessionTexts::unknownCarTitle()
+            + " | " + SessionTexts::unknownCarText(4321);
+    QTest::newRow("missing file") << "missing"
+                                  << "message 2 " + SessionTexts::backupRefusedTitle() + " | ";
+}
+
+void tst_HidWrapperSafety::refusedRestoreChangesNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, box);
+    plugModule(1234, firstFlags);
+    QVERIFY(readSettings());
+    BackupRecord record = newestBackup();
+    QString path;
+    if (kind == "damaged") {
+        path = writeBackup(record);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() / 2));
+    } else if (kind == "identifier") {
+        record.identifier = QStringLiteral("Z-0102-0300");
+        path = writeBackup(record);
+    } else if (kind == "car") {
+        record.page = ScenarioBuilder::settingsPage(4321, firstFlags);
+        path = writeBackup(record);
+    } else {
+        path = data->filePath("none.json");
+    }
+    QVERIFY(!path.isEmpty());
+    const QByteArray before = module->settingsPage();
+    module->clearLog();
+    bridge->events.clear();
+
+    QVERIFY(restore(path));
+
+    QCOMPARE(bridge->events.size(), 3);
+    QVERIFY2(bridge->events[0].startsWith(box), qPrintable(bridge->events[0]));
+    QCOMPARE(bridge->events.mid(1), (QStringList { "connect", "firmware" }));
+    QCOMPARE(module->settingsPage(), before);
+    QCOMPARE(settingsPageWrites(), 0);
+    const JournalEntry refused = journal().last();
+    QCOMPARE(refused.operation, Operation::Restore);
+    QVERIFY(!refused.succeeded);
+    QCOMPARE(refused.errors.size(), 1);
+}
+
+void tst_HidWrapperSafety::otherSerialAsksFirst_data()
+{
+    QTest::addColumn<qint32>("answer");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("OK") << BridgeStandIn::AnswerOk << true;
+    QTest::newRow("cancel") << BridgeStandIn::AnswerCancel << false;
+}
+
+void tst_HidWrapperSafety::otherSerialAsksFirst()
+{
+    QFETCH(qint32, answer);
+    QFETCH(bool, restored);
+    plugModule(1234, firstFlags);
+    QVERIFY(readSettings());
+    BackupRecord record = newestBackup();
+    record.serial = QStringLiteral("TCT-2026-000000099999");
+    record.page = ScenarioBuilder::settingsPage(2001, Flags(14, true));
+    const QString path = writeBackup(record);
+    bridge->messageAnswers = { answer };
+
+    QVERIFY(restore(path));
+
+    const QString question = "message 3 " + RestorePlan::otherSerialText() + " | "
+        + RestorePlan::otherSerialHint(record.serial, QStringLiteral("TCT-2026-000000012345"));
+    QCOMPARE(bridge->count(question), 1);
+    QCOMPARE(moduleCar(), restored ? quint16(2001) : quint16(1234));
+    QCOMPARE(moduleFlags(), restored ? Flags(14, true) : firstFlags);
+    QCOMPARE(bridge->count("svSettings"), restored ? 1 : 0);
+}
+
+// The module takes the write, yet holds another page when it is read back.
+void tst_HidWrapperSafety::mismatchAfterSaveIsAFailure()
+{
+    plugModule(1234, firstFlags);
+    QVERIFY(readSettings());
+    const int kept = backups().size();
+    const QByteArray other = ScenarioBuilder::settingsPage(2001, Flags(14, false));
+    module->clearLog();
+    module->injectFault(2, SimFault::Delay, 300);
+    bridge->click(6);
+    QVERIFY(QTest::qWaitFor([&] { return module->exchangeCount() >= 3; }, 5000));
+    module->setSettingsPage(other);
+    QVERIFY(bridge->waitFor(failedSave));
+    QVERIFY(bridge->waitIdle());
+
+    QCOMPARE(bridge->count("svSettings"), 0);
+    QCOMPARE(bridge->events.mid(bridge->events.indexOf(failedSave) + 1),
+        (QStringList { "connect", "firmware" }));
+    // The backup of the page before stays; what the module really holds is kept beside it.
+    QCOMPARE(backups().size(), kept + 1);
+    QCOMPARE(newestBackup().page, other);
+    const JournalEntry saved = journal().last();
+    QCOMPARE(saved.operation, Operation::SettingsSave);
+    QVERIFY(!saved.succeeded);
+    QCOMPARE(saved.errors.size(), 1);
+    QVERIFY(saved.errors.first().contains(QStringLiteral("не совпадают")));
+}
+
+void tst_HidWrapperSafety::firmwareWriteBacksUpAndOffersRestore_data()
+{
+    QTest::addColumn<bool>("changedByTheWrite");
+    QTest::addColumn<qint32>("answer");
+    QTest::newRow("settings changed, restore taken") << true << BridgeStandIn::AnswerOk;
+    QTest::newRow("settings changed, restore declined") << true << BridgeStandIn::AnswerCancel;
+    QTest::newRow("settings unchanged: nothing offered") << false << BridgeStandIn::AnswerOk;
+}
+
+void tst_HidWrapperSafety::firmwareWriteBacksUpAndOffersRestore()
+{
+    QFETCH(bool, changedByTheWrite);
+    QFETCH(qint32, answer);
+    plugModule(1234, firstFlags);
+    const QByteArray before = module->settingsPage();
+    const QString file = firmwareFile();
+    QVERIFY(!file.isEmpty());
+    bridge->fileChoices = { file };
+    bridge->click(1);
+    QVERIFY(bridge->waitFor("ldFirmware"));
+    QVERIFY(bridge->waitIdle());
+    bridge->messageAnswers = { answer };
+    module->setPaced(true);
+
+    bridge->click(3);
+    QVERIFY(bridge->waitFor("writeQml btnSaveFirmware percents 0"));
+    if (changedByTheWrite)
+        module->setSettingsPage(ScenarioBuilder::settingsPage(2001, Flags(14, false)));
+    QVERIFY(bridge->waitFor("svFirmware", 1, 20000));
+    module->setPaced(false);
+    QVERIFY(bridge->waitFor(serialShown, 2));
+    QTest::qWait(800); // the information read, then the comparison of the page
+    QVERIFY(bridge->waitIdle());
+
+    const QString offer = "message 3 " + SessionTexts::offerRestoreTitle() + " | ";
+    QCOMPARE(bridge->startingWith(offer).size(), changedByTheWrite ? 1 : 0);
+    const bool restored = changedByTheWrite && answer == BridgeStandIn::AnswerOk;
+    QCOMPARE(module->settingsPage() == before, restored || !changedByTheWrite);
+
+    // The page after the write is read, and kept, whether it changed or not.
+    QList<Operation> expected { Operation::Info, Operation::FirmwareWrite, Operation::Info,
+        Operation::SettingsRead };
+    if (restored)
+        expected << Operation::Restore;
+    QCOMPARE(operations(), expected);
+    const JournalEntry written = journal()[1];
+    QVERIFY(written.succeeded);
+    QCOMPARE(written.firmwareFile, QStringLiteral("firmware-1.02.0035.bin"));
+    QVERIFY(written.firmwareCrc.has_value());
+    QCOMPARE(written.firmwareBefore, QStringLiteral("1.02.0034"));
+    QCOMPARE(written.firmwareAfter, QStringLiteral("1.02.0035"));
+    QVERIFY(!written.noBackup);
+    QCOMPARE(BackupFile::read(written.backupPath).record.page, before);
+}
+
+// A module that refuses its settings area cannot be backed up, and is written all the same.
+void tst_HidWrapperSafety::moduleWithoutSettingsIsStillWritten()
+{
+    plugModule(1234, firstFlags);
+    module->setAreaRejected(AreaSettings, true);
+    SimBus::instance().unplug(module);
+    QVERIFY(bridge->waitFor("disconnect"));
+    SimBus::instance().plug(module);
+    QVERIFY(bridge->waitFor("functionality 2"));
+    QVERIFY(bridge->waitIdle());
+    bridge->fileChoices = { firmwareFile() };
+    bridge->click(1);
+    QVERIFY(bridge->waitFor("ldFirmware"));
+    QVERIFY(bridge->waitIdle());
+
+    bridge->click(3);
+    QVERIFY(bridge->waitFor("svFirmware", 1, 20000));
+    QVERIFY(bridge->waitIdle());
+
+    QVERIFY(backups().isEmpty());
+    JournalEntry written;
+    for (const JournalEntry& entry : journal()) {
+        if (entry.operation == Operation::FirmwareWrite)
+            written = entry;
+    }
+    QCOMPARE(written.operation, Operation::FirmwareWrite);
+    QVERIFY(written.succeeded);
+    QVERIFY(written.noBackup);
+    QVERIFY(written.backupPath.isEmpty());
+}
+
+// Another program holds the module: a user's command waits a few seconds, then says so.
+void tst_HidWrapperSafety::busyModuleIsReportedAfterAWait()
+{
+    plugModule(1234, firstFlags);
+    ModuleLock other;
+    QVERIFY2(other.acquire(0), qPrintable(other.errorString()));
+    module->clearLog();
+    bridge->events.clear();
+    QElapsedTimer waited;
+    waited.start();
+
+    bridge->click(4);
+    const QString busy
+        = "message 1 " + SessionTexts::busyTitle() + " | " + SessionTexts::busyText();
+    QVERIFY(bridge->waitFor(busy, 1, 10000));
+    QVERIFY(waited.elapsed() >= ModuleLock::DefaultWaitMs - 100);
+    QVERIFY(bridge->waitFor("firmware"));
+    QVERIFY(bridge->waitIdle());
+    QCOMPARE(bridge->events, (QStringList { busy, "connect", "firmware" }));
+    QVERIFY(module->requests().isEmpty());
+
+    other.release();
+    QVERIFY(readSettings());
+}
+
+// The programmer's own read on plug-in is no user's command: no box, tried again until free.
+void tst_HidWrapperSafety::busyModuleOnArrivalIsReadLater()
+{
+    ModuleLock other;
+    QVERIFY2(other.acquire(0), qPrintable(other.errorString()));
+    module = SimBus::instance().plugNew();
+    QVERIFY(bridge->waitFor("connect"));
+    QTest::qWait(1000);
+    QVERIFY(module->requests().isEmpty());
+    QCOMPARE(bridge->countStartingWith("message"), 0);
+
+    other.release();
+    QVERIFY(bridge->waitFor(serialShown));
+    QCOMPARE(bridge->countStartingWith("message"), 0);
+}
+
+QTEST_MAIN(tst_HidWrapperSafety)
+#include "tst_hidwrapper_safety.moc"
