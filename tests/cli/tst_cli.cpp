@@ -42,6 +42,7 @@ private slots:
     void restoreRefused();
     void flashRefused_data();
     void flashRefused();
+    void flash_data();
     void flash();
     void flashEach();
     void busyModule();
@@ -527,16 +528,28 @@ void tst_Cli::flashRefused()
         QVERIFY(entry.operation != JournalEntry::Operation::FirmwareWrite);
 }
 
+void tst_Cli::flash_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<bool>("backedUp");
+    QTest::newRow("settings backed up first") << "one" << true;
+    // A module whose page is erased is written all the same, and the journal says no backup
+    // could be taken.
+    QTest::newRow("erased page, no backup") << "erased" << false;
+}
+
 void tst_Cli::flash()
 {
+    QFETCH(QString, scenario);
+    QFETCH(bool, backedUp);
     const QString file = firmware("good.bin");
-    const CliRun run = cli({ "flash", file, "--yes", "--json" });
+    const CliRun run = cli({ "flash", file, "--yes", "--json" }, scenario);
     QCOMPARE(run.exitCode, 0);
     const QJsonObject result = run.json();
     QCOMPARE(result.value("serial").toString(), QStringLiteral("TCT-2026-000000000001"));
     QCOMPARE(result.value("versionBefore").toString(), QStringLiteral("1.02.0034"));
     QVERIFY(result.value("versionAfter").isString());
-    QVERIFY(backups().contains(result.value("backup").toString()));
+    QCOMPARE(backups().contains(result.value("backup").toString()), backedUp);
     // Off a terminal the progress comes as plain percentages, the last one whole.
     QVERIFY2(run.errText().contains("Запись прошивки 100%\n"), run.err.constData());
     QVERIFY(!run.err.contains('\r'));
@@ -545,6 +558,7 @@ void tst_Cli::flash()
     QVERIFY(entry->succeeded);
     QCOMPARE(entry->firmwareFile, QStringLiteral("good.bin"));
     QCOMPARE(entry->backupPath, result.value("backup").toString());
+    QCOMPARE(entry->noBackup, !backedUp);
 }
 
 // A box of three modules, one after the other, until the operator interrupts.
