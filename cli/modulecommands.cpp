@@ -418,7 +418,7 @@ ExitCode ModuleCommands::flash()
     if (!confirmed(request.yes,
             QStringLiteral("Записать прошивку %1 (версия %2) в модуль %3 (версия %4)?")
                 .arg(QFileInfo(request.file).fileName(), fileVersion, state.serial, versionBefore)))
-        return ExitCode::Usage;
+        return refuse(QStringLiteral("Прошивка не записана."));
 
     progress = std::make_unique<ProgressBar>(QStringLiteral("Запись прошивки"));
     const OperationOutcome written = operations.writeFirmware(request.file);

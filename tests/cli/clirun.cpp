@@ -15,6 +15,33 @@ QProcessEnvironment CliRun::environment(const QString& scenario, const QString& 
     return environment;
 }
 
+CliRun CliRun::onTerminal(const QStringList& arguments, const QString& scenario,
+    const QString& folder, const QByteArray& input)
+{
+    QStringList words { QStringLiteral("'%1'").arg(CLI_PROGRAM) };
+    for (const QString& argument : arguments)
+        words << QStringLiteral("'%1'").arg(argument);
+    QProcess process;
+    process.setProcessEnvironment(environment(scenario, folder));
+    process.setWorkingDirectory(folder);
+    process.start("script", { "-qec", words.join(' '), "/dev/null" });
+    CliRun run;
+    if (!process.waitForStarted())
+        return run;
+    // Typed, and the terminal kept open until the program ends: script ends the session when
+    // its input does.
+    process.write(input);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.crashed = process.exitStatus() != QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
 CliRun CliRun::run(const QStringList& arguments, const QString& scenario, const QString& folder,
     const QByteArray& input, int timeoutMs)
 {

@@ -22,5 +22,9 @@ struct CliRun {
     // and the module state in `folder`, and the lock file in it too.
     static CliRun run(const QStringList& arguments, const QString& scenario, const QString& folder,
         const QByteArray& input = {}, int timeoutMs = 60000);
+    // The same on a terminal of its own (util-linux's script), `input` typed into it; stdout
+    // then holds everything the terminal showed.
+    static CliRun onTerminal(const QStringList& arguments, const QString& scenario,
+        const QString& folder, const QByteArray& input);
     static QProcessEnvironment environment(const QString& scenario, const QString& folder);
 };

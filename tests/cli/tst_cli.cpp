@@ -44,6 +44,8 @@ private slots:
     void flashRefused();
     void flash_data();
     void flash();
+    void flashOnTerminal_data();
+    void flashOnTerminal();
     void flashEach();
     void busyModule();
 
@@ -559,6 +561,40 @@ void tst_Cli::flash()
     QCOMPARE(entry->firmwareFile, QStringLiteral("good.bin"));
     QCOMPARE(entry->backupPath, result.value("backup").toString());
     QCOMPARE(entry->noBackup, !backedUp);
+}
+
+void tst_Cli::flashOnTerminal_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("yes") << QByteArray("да\n") << 0;
+    QTest::newRow("y") << QByteArray("y\n") << 0;
+    QTest::newRow("no") << QByteArray("n\n") << 2;
+    QTest::newRow("just Enter") << QByteArray("\n") << 2;
+}
+
+// On a terminal the command line asks before it writes, and draws its progress as a bar that
+// is redrawn in place.
+void tst_Cli::flashOnTerminal()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, exitCode);
+    const QString file = firmware("good.bin");
+    const CliRun run = CliRun::onTerminal({ "flash", file }, "one", folder->path(), answer);
+    QCOMPARE(run.exitCode, exitCode);
+    const QString shown = run.outText();
+    QVERIFY2(shown.contains("Записать прошивку good.bin (версия 1.03.4501) в модуль "
+                            "TCT-2026-000000000001 (версия 1.02.0034)? [д/Н]"),
+        qPrintable(shown));
+    const bool written = lastOf(JournalEntry::Operation::FirmwareWrite).has_value();
+    QCOMPARE(written, exitCode == 0);
+    if (exitCode == 0) {
+        QVERIFY2(
+            shown.contains("\rЗапись прошивки [" + QString(40, '#') + "] 100%"), qPrintable(shown));
+        QVERIFY(!shown.contains("Запись прошивки 100%"));
+    } else {
+        QVERIFY(shown.contains("Прошивка не записана."));
+    }
 }
 
 // A box of three modules, one after the other, until the operator interrupts.
