@@ -346,6 +346,18 @@ ExitCode ModuleCommands::set()
     for (int number : request.switchOff)
         settings[number - 1] = false;
 
+    // The module's flash wears with every write: a page that would come out the same is left.
+    QList<bool> current;
+    for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
+        current << SettingsBlock::isOn(bytes(page), k);
+    if (settings == current && chosen == SettingsBlock::carNumber(bytes(page))) {
+        CliOutput::message(QStringLiteral("Модуль уже настроен так: запись не нужна."));
+        QJsonObject document = settingsJson();
+        document.insert("backup", pageBackup);
+        output.result(document, settingsText());
+        return ExitCode::Done;
+    }
+
     const OperationOutcome saved = connection.operations().save(settings, car);
     if (!saved.backupPath.isEmpty())
         CliOutput::message(QStringLiteral("Резервная копия: %1").arg(saved.backupPath));

@@ -350,6 +350,21 @@ void tst_Cli::setSavesVerifiesAndBacksUp()
     QCOMPARE(save->carAfter->number, quint16(102));
     QCOMPARE(save->backupPath, backup);
 
+    // Asked for what the module already holds, it does not write.
+    const QList<JournalEntry> earlier = journal();
+    const int saves = int(std::count_if(earlier.begin(), earlier.end(), [](const JournalEntry& e) {
+        return e.operation == JournalEntry::Operation::SettingsSave;
+    }));
+    const CliRun same = cli({ "set", "--car", "102", "--on", "3" });
+    QCOMPARE(same.exitCode, 0);
+    QVERIFY(same.errText().contains("запись не нужна"));
+    const QList<JournalEntry> after = journal();
+    QCOMPARE(int(std::count_if(after.begin(), after.end(),
+                 [](const JournalEntry& e) {
+                     return e.operation == JournalEntry::Operation::SettingsSave;
+                 })),
+        saves);
+
     const CliRun byName = cli({ "set", "--car-name", "kia rio 2010" });
     QCOMPARE(byName.exitCode, 0);
     QVERIFY(byName.outText().startsWith(QStringLiteral("Автомобиль: 103 Kia Rio 2010")));
