@@ -29,6 +29,7 @@ private slots:
     void init();
     void cleanup();
 
+    void identityGoesToTheBridge();
     void saveKeepsThePageBeforeAndVerifiesThePageAfter();
     void restorePutsCarAndSettingsBack();
     void refusedRestoreChangesNothing_data();
@@ -199,6 +200,26 @@ QString tst_HidWrapperSafety::firmwareFile()
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
         return QString();
     return file.fileName();
+}
+
+// The bridge lists this module's backups by the two strings; none once it has gone.
+void tst_HidWrapperSafety::identityGoesToTheBridge()
+{
+    QList<QStringList> identities;
+    connect(
+        bridge->controller, &HidWrapper::s_moduleIdentity, this,
+        [&](QString identifier, QString serial) {
+            identities << QStringList { identifier, serial };
+        },
+        Qt::QueuedConnection);
+    plugModule(1234, firstFlags);
+    QVERIFY(QTest::qWaitFor([&] { return identities.size() == 1; }, 5000));
+    QCOMPARE(identities[0],
+        (QStringList { QStringLiteral("T-0102-0300"), QStringLiteral("TCT-2026-000000012345") }));
+    SimBus::instance().unplug(module);
+    QVERIFY(QTest::qWaitFor([&] { return identities.size() == 2; }, 5000));
+    QCOMPARE(identities[1], (QStringList { QString(), QString() }));
+    QCOMPARE(operations(), QList<Operation> { Operation::Info });
 }
 
 void tst_HidWrapperSafety::saveKeepsThePageBeforeAndVerifiesThePageAfter()
