@@ -189,9 +189,11 @@ OperationOutcome ModuleCommands::readModule()
 
 ExitCode ModuleCommands::readAll()
 {
-    if (!connection.state().settingsReadable)
-        return refuse(QStringLiteral("Настройки этого модуля не читаются: сначала запишите в него "
-                                     "прошивку."));
+    if (!connection.state().settingsReadable) {
+        CliOutput::message(QStringLiteral("Настройки этого модуля не читаются: сначала запишите в "
+                                          "него прошивку."));
+        return ExitCode::ModuleFailed;
+    }
     const OperationOutcome read = readModule();
     if (!read.ok())
         return OutcomeReport::report(read);

@@ -81,6 +81,7 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
     int lateMs = 0;
     int sequence = 0;
     bool erased = false;
+    bool blank = false;
     bool mismatch = false;
     bool paced = false;
     std::optional<std::pair<SimFault, int>> fault;
@@ -96,6 +97,8 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
             count = 2;
         else if (key == "erased")
             erased = true;
+        else if (key == "blank")
+            blank = true;
         else if (key == "mismatch")
             mismatch = true;
         else if (key == "paced")
@@ -127,6 +130,8 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
             first.writeOuterFlash(0, QByteArray(int(first.outerFlashSize()), char(0xFF)));
             first.setSettingsPage(QByteArray(1024, char(0xFF)));
         }
+        if (blank)
+            first.setInfoRecord(QByteArray(45, 0));
         first.setSettingsWritesLost(mismatch);
         if (fault)
             first.injectFault(fault->second, fault->first);

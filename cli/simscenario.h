@@ -12,6 +12,7 @@ class SimModule;
 // command runs: words separated by commas.
 //   none | one | two     modules on the bus (one when unset)
 //   erased               the first module's outer flash and settings page are erased
+//   blank                the first module holds no firmware (its information record is zeros)
 //   mismatch             the first module acknowledges settings writes and keeps its old page
 //   fault=KIND@N         the first module's exchange N fails: noanswer, header, crc, write, unplug
 //   paced                the modules answer as slowly as a USB full-speed device

@@ -36,6 +36,7 @@ private slots:
     void setRefused();
     void verificationMismatch();
     void erasedPage();
+    void moduleWithoutFirmware();
     void backupToFile();
     void restore();
     void restoreRefused_data();
@@ -416,6 +417,22 @@ void tst_Cli::erasedPage()
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.errText().contains("повреждена или стёрта"), run.err.constData());
     }
+}
+
+// A module without firmware offers nothing but a firmware write.
+void tst_Cli::moduleWithoutFirmware()
+{
+    const CliRun info = cli({ "info", "--json" }, "blank");
+    QCOMPARE(info.exitCode, 0);
+    const QJsonObject functionality = info.json().value("functionality").toObject();
+    QVERIFY(functionality.value("firmware").toBool());
+    QVERIFY(!functionality.value("database").toBool());
+    QVERIFY(!functionality.value("settings").toBool());
+    QCOMPARE(info.json().value("settingsReadable").toBool(), false);
+
+    const CliRun settings = cli({ "settings" }, "blank");
+    QCOMPARE(settings.exitCode, 5);
+    QVERIFY2(settings.errText().contains("не читаются"), settings.err.constData());
 }
 
 void tst_Cli::backupToFile()
