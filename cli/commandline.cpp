@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace {
 
@@ -63,6 +64,23 @@ QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command co
     return {};
 }
 
+// The parser's own messages are English; the two a user can meet besides an unknown option are
+// told again in Russian, anything else is passed on as it is.
+QString parserError(const QCommandLineParser& parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return QStringLiteral("Неизвестный параметр: %1").arg(unknown.first());
+    const QString text = parser.errorText();
+    static const QRegularExpression quoted(QStringLiteral("'([^']*)'"));
+    const QString option = quoted.match(text).captured(1);
+    if (text.startsWith(QLatin1String("Missing value after")))
+        return QStringLiteral("Параметру %1 нужно значение.").arg(option);
+    if (text.startsWith(QLatin1String("Unexpected value after")))
+        return QStringLiteral("Параметр %1 не принимает значения.").arg(option);
+    return QStringLiteral("Неверные аргументы: %1").arg(text);
+}
+
 } // namespace
 
 QStringList CommandLine::commandNames()
@@ -102,10 +120,7 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         { "off", QString(), "N" } });
 
     if (!parser.parse(expandWait(arguments))) {
-        const QStringList unknown = parser.unknownOptionNames();
-        parsed.error = usageError(unknown.isEmpty()
-                ? QStringLiteral("Неверные аргументы: %1").arg(parser.errorText())
-                : QStringLiteral("Неизвестный параметр: %1").arg(unknown.first()));
+        parsed.error = usageError(parserError(parser));
         return parsed;
     }
     if (parser.isSet(help)) {

@@ -104,6 +104,10 @@ void tst_CommandLine::refused_data()
     QTest::newRow("no command") << argv("--json") << "Не указана команда";
     QTest::newRow("unknown command") << argv("erase") << "Неизвестная команда: erase";
     QTest::newRow("unknown option") << argv("info --force") << "Неизвестный параметр: force";
+    QTest::newRow("option without its value")
+        << argv("info --path") << "Параметру --path нужно значение.";
+    QTest::newRow("value for a switch")
+        << argv("info --json=yes") << "Параметр --json не принимает значения.";
     QTest::newRow("flash without file") << argv("flash --yes") << "нужен файл";
     QTest::newRow("restore without file") << argv("restore") << "нужен файл";
     QTest::newRow("extra argument") << argv("info more") << "Лишний аргумент: more";
