@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +50,7 @@ private slots:
     void flashOnTerminal();
     void flashEach();
     void busyModule();
+    void terminationSignals();
 
 private:
     QString firmware(const QString& name, const QByteArray& devID = QByteArray("T\x01\x02\x03", 4));
@@ -664,6 +666,38 @@ void tst_Cli::busyModule()
     QVERIFY(journal().isEmpty());
     held.release();
     QCOMPARE(cli({ "info" }).exitCode, 0);
+}
+
+// SIGTERM (as Ctrl+C) ends a wait for a module at once, and lets a firmware write under way
+// finish.
+void tst_Cli::terminationSignals()
+{
+    const QString file = firmware("good.bin");
+    const struct {
+        QStringList arguments;
+        QString scenario;
+        int exitCode;
+        QString message;
+    } cases[] = {
+        { { "--wait", "info" }, "none", 3, "Модуль не подключен." },
+        { { "flash", file, "--yes" }, "paced", 0, "текущая операция будет завершена" },
+    };
+    for (const auto& test : cases) {
+        QProcess process;
+        process.setProcessEnvironment(CliRun::environment(test.scenario, folder->path()));
+        process.start(CLI_PROGRAM, test.arguments);
+        QVERIFY(process.waitForStarted());
+        QTest::qWait(150);
+        QCOMPARE(process.state(), QProcess::Running);
+        process.terminate();
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), test.exitCode);
+        QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(test.message));
+    }
+    const std::optional<JournalEntry> written = lastOf(JournalEntry::Operation::FirmwareWrite);
+    QVERIFY(written);
+    QVERIFY(written->succeeded);
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)
