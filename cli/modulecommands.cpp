@@ -103,6 +103,7 @@ ExitCode ModuleCommands::run()
         CliOutput::message(choice.error);
         return choice.code;
     }
+    devicePath = QString::fromLocal8Bit(choice.module->path);
     const ExitCode opened = connection.open(choice.module->path, hooks());
     if (opened != ExitCode::Done)
         return opened;
@@ -140,10 +141,11 @@ ExitCode ModuleCommands::refuse(const QString& text) const
     return ExitCode::Usage;
 }
 
-QJsonObject ModuleCommands::infoJson(
-    const ModuleState& state, quint32 flashSize, quint8 functionality)
+QJsonObject ModuleCommands::infoJson(quint32 flashSize) const
 {
+    const ModuleState& state = connection.state();
     return QJsonObject {
+        { "path", devicePath },
         { "version", state.firmwareVersion },
         { "serial", state.serial },
         { "identifier", state.identifier },
@@ -174,7 +176,7 @@ ExitCode ModuleCommands::info()
               .arg(state.firmwareVersion, state.serial, state.identifier)
               .arg(flashSize / (1024 * 1024))
               .arg(yesNo(state.settingsReadable), functions.join(QStringLiteral(", ")));
-    output.result(infoJson(state, flashSize, functionality), text);
+    output.result(infoJson(flashSize), text);
     return ExitCode::Done;
 }
 

@@ -26,7 +26,7 @@ public:
     static bool confirmed(bool yes, const QString& question);
     // Says on stderr why a file the user named cannot be read.
     static bool readableFile(const QString& path);
-    static QJsonObject infoJson(const ModuleState& state, quint32 flashSize, quint8 functionality);
+    QJsonObject infoJson(quint32 flashSize) const;
 
 private:
     ExitCode info();
@@ -52,6 +52,7 @@ private:
     const CliOutput& output;
     ModuleConnection connection;
     quint8 functionality = 0;
+    QString devicePath;
     QString pageBackup; // where the operations kept the page readAll() read
     std::vector<std::unique_ptr<CarData>> database;
     std::unique_ptr<ProgressBar> progress;

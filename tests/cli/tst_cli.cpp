@@ -253,9 +253,12 @@ void tst_Cli::info_data()
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("serial");
-    QTest::newRow("one") << "one" << QStringList { "info", "--json" } << "TCT-2026-000000000001";
+    QTest::addColumn<QString>("path");
+    QTest::newRow("one") << "one" << QStringList { "info", "--json" } << "TCT-2026-000000000001"
+                         << "sim:1";
     QTest::newRow("second of two by path")
-        << "two" << QStringList { "--path", "sim:2", "info", "--json" } << "TCT-2026-000000000002";
+        << "two" << QStringList { "--path", "sim:2", "info", "--json" } << "TCT-2026-000000000002"
+        << "sim:2";
 }
 
 void tst_Cli::info()
@@ -263,9 +266,11 @@ void tst_Cli::info()
     QFETCH(QString, scenario);
     QFETCH(QStringList, arguments);
     QFETCH(QString, serial);
+    QFETCH(QString, path);
     const CliRun run = cli(arguments, scenario);
     QCOMPARE(run.exitCode, 0);
     const QJsonObject info = run.json();
+    QCOMPARE(info.value("path").toString(), path);
     QCOMPARE(info.value("version").toString(), QStringLiteral("1.02.0034"));
     QCOMPARE(info.value("serial").toString(), serial);
     QCOMPARE(info.value("identifier").toString(), QStringLiteral("T-0102-0300"));
