@@ -38,12 +38,6 @@ QString pageFile(const QString& folder, int number)
     return QDir(folder).absoluteFilePath(QStringLiteral("module-%1.settings").arg(number));
 }
 
-bool whollyWritten(const SimModule& module)
-{
-    const SimModule::AreaWrite write = module.lastAreaWrite();
-    return write.area >= 0 && write.area != 2 && write.area != 3 && write.closed;
-}
-
 } // namespace
 
 SimScenario& SimScenario::instance()
@@ -162,9 +156,9 @@ void SimScenario::startSequence(int count, int delayMs)
         for (int index = 0; index < count; ++index) {
             SimModule& module = *modules[size_t(index)];
             SimBus::instance().plug(modules[size_t(index)]);
-            // Taken away only once written and let go: the command line reads the new version
-            // back before it closes the module.
-            while (!whollyWritten(module) || SimBus::instance().openHandles() > 0)
+            // Taken away once the command line has talked to it and let it go: it holds the
+            // module from its information read to the new version's, written or not.
+            while (module.exchangeCount() == 0 || SimBus::instance().openHandles() > 0)
                 QThread::msleep(20);
             SimBus::instance().unplug(modules[size_t(index)]);
             QThread::msleep(150);

@@ -17,9 +17,9 @@ class SimModule;
 //   fault=KIND@N         the first module's exchange N fails: noanswer, header, crc, write, unplug
 //   paced                the modules answer as slowly as a USB full-speed device
 //   late=MS              the modules are plugged in MS milliseconds after the start
-//   each=N               N modules plugged in one after another: each leaves once its firmware
-//                        was written and the next comes; after the last the program is
-//                        interrupted, as an operator ends a bench with Ctrl+C
+//   each=N               N modules plugged in one after another: each leaves once the program
+//                        has talked to it and let it go, and the next comes; after the last the
+//                        program is interrupted, as an operator ends a bench with Ctrl+C
 // With $TARSVIND_CLI_SIM_STATE naming a folder, the modules' settings pages are read from it
 // and written back when the command ends, so one command sees what the previous one saved.
 // With $TARSVIND_CLI_SIM_FRAMES naming a file, the USB frames the first module's traffic took

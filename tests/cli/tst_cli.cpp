@@ -636,10 +636,21 @@ void tst_Cli::flashOnTerminal()
     }
 }
 
-// A box of three modules, one after the other, until the operator interrupts.
+// A box of three modules, one after the other, until the operator interrupts; one that fails
+// gets its line and the bench goes on with the next.
 void tst_Cli::flashEach()
 {
     const QString file = firmware("good.bin");
+    const CliRun failing = cli({ "flash", file, "--yes", "--each" }, "each=2,fault=noanswer@1");
+    QCOMPARE(failing.exitCode, 5);
+    const QStringList failed = failing.outText().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(failed.size(), 2);
+    QVERIFY2(failed[0].startsWith("?\t") && failed[0].contains("ошибка: Ошибка!"),
+        qPrintable(failed[0]));
+    QVERIFY2(failed[1].startsWith("TCT-2026-000000000002\t") && failed[1].endsWith("успешно"),
+        qPrintable(failed[1]));
+    QFile::remove(folder->path() + "/data/journal.jsonl");
+
     const CliRun run = cli({ "flash", file, "--yes", "--each" }, "each=3");
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.outText().split('\n', Qt::SkipEmptyParts);
