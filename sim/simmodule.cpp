@@ -143,6 +143,12 @@ QByteArray SimModule::area(quint8 code) const
     return firmwareAreas.value(code);
 }
 
+void SimModule::setSettingsWritesLost(bool lost)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    settingsWritesLost = lost;
+}
+
 void SimModule::setAreaRejected(quint8 code, bool rejected)
 {
     std::lock_guard<std::mutex> guard(mutex);
@@ -397,7 +403,7 @@ QByteArray SimModule::answerFor(const SimRequest& request, const QByteArray& raw
         ++erases;
         if (openArea == AreaOuterFlash)
             outerFlash.fill(char(0xFF));
-        else if (openArea == AreaSettings)
+        else if (openArea == AreaSettings && !settingsWritesLost)
             settings.fill(char(0xFF));
         else
             firmwareAreas.remove(quint8(openArea));
@@ -461,7 +467,8 @@ void SimModule::commitStaged()
 {
     for (const auto& [address, bytes] : std::as_const(staged)) {
         if (openArea == AreaSettings) {
-            settings = bytes;
+            if (!settingsWritesLost)
+                settings = bytes;
         } else if (openArea == AreaOuterFlash) {
             for (int i = 0; i < bytes.size(); ++i)
                 outerFlash[int((address + quint32(i)) % quint32(outerFlash.size()))] = bytes[i];

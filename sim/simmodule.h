@@ -41,6 +41,9 @@ public:
     QByteArray infoRecord() const;
     QByteArray area(quint8 code) const; // a firmware area as written so far
     void setAreaRejected(quint8 code, bool rejected);
+    // A worn settings page: the module acknowledges every write to it and keeps the old page,
+    // which only a read-back can tell.
+    void setSettingsWritesLost(bool lost);
     int eraseCount() const;
 
     // Faults and timing.
@@ -115,6 +118,7 @@ private:
     bool plugged = false;
     bool denyOpen = false;
     bool paced = false;
+    bool settingsWritesLost = false;
 
     QByteArray outerFlash;
     QByteArray settings;

@@ -1,0 +1,86 @@
+#include "commandrunner.h"
+
+#include "flashbench.h"
+#include "journal.h"
+#include "modulebus.h"
+#include "modulecommands.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringList>
+
+namespace {
+
+QString historyLine(const JournalEntry& entry)
+{
+    QStringList fields { entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+        JournalEntry::operationName(entry.operation),
+        entry.identifier.isEmpty() ? QStringLiteral("-") : entry.identifier,
+        entry.serial.isEmpty() ? QStringLiteral("-") : entry.serial,
+        entry.succeeded ? QStringLiteral("успешно") : QStringLiteral("ошибка") };
+    if (!entry.firmwareAfter.isEmpty() || !entry.firmwareBefore.isEmpty())
+        fields
+            << QStringLiteral("прошивка %1 -> %2").arg(entry.firmwareBefore, entry.firmwareAfter);
+    if (entry.carAfter)
+        fields << QStringLiteral("автомобиль %1").arg(entry.carAfter->number);
+    if (!entry.errors.isEmpty())
+        fields << entry.errors.join(QStringLiteral("; ")).replace('\n', ' ');
+    return fields.join(QStringLiteral("  "));
+}
+
+} // namespace
+
+CommandRunner::CommandRunner(const CliRequest& request, const CliOutput& output)
+    : request(request)
+    , output(output)
+{
+}
+
+ExitCode CommandRunner::run()
+{
+    switch (request.command) {
+    case CliRequest::Command::List:
+        return list();
+    case CliRequest::Command::History:
+        return history();
+    case CliRequest::Command::Flash:
+        if (request.each)
+            return FlashBench(request, output).run();
+        return ModuleCommands(request, output).run();
+    default:
+        return ModuleCommands(request, output).run();
+    }
+}
+
+ExitCode CommandRunner::list() const
+{
+    QJsonArray modules;
+    QStringList lines;
+    for (const ModuleBus::Module& module : ModuleBus::modules()) {
+        const QString path = QString::fromLocal8Bit(module.path);
+        modules.append(QJsonObject { { "path", path }, { "usbSerial", module.usbSerial } });
+        lines << (module.usbSerial.isEmpty() ? path : path + '\t' + module.usbSerial);
+    }
+    output.result(QJsonObject { { "modules", modules } }, lines.join('\n'));
+    return ExitCode::Done;
+}
+
+ExitCode CommandRunner::history() const
+{
+    const Journal journal;
+    const Journal::Reading reading = journal.read();
+    QJsonArray entries;
+    QStringList lines;
+    for (const JournalEntry& entry : reading.entries) {
+        entries.append(QJsonDocument::fromJson(entry.toJson()).object());
+        lines << historyLine(entry);
+    }
+    if (reading.skipped > 0)
+        CliOutput::message(QStringLiteral("Журнал %1: пропущено повреждённых строк: %2")
+                               .arg(journal.path())
+                               .arg(reading.skipped));
+    output.result(QJsonObject { { "journal", journal.path() }, { "entries", entries },
+                      { "skipped", reading.skipped } },
+        lines.isEmpty() ? QString() : lines.join('\n'));
+    return ExitCode::Done;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// What a script sees of a command: the exit statuses are part of the command line's interface
+// and never change meaning.
+enum class ExitCode {
+    Done = 0,
+    Usage = 2,
+    NoModule = 3, // none, more than one without --path, or busy with another program
+    FileRefused = 4, // CRC-32, identifier, unreadable or malformed
+    ModuleFailed = 5,
+    VerifyMismatch = 6,
+};

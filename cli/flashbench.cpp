@@ -1,0 +1,140 @@
+#include "flashbench.h"
+
+#include "firmwarecheck.h"
+#include "interruptwatch.h"
+#include "modulebus.h"
+#include "modulecommands.h"
+#include "moduleconnection.h"
+#include "moduleidentity.h"
+#include "outcomereport.h"
+#include "progressbar.h"
+#include "sessiontexts.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QThread>
+
+#include <memory>
+
+FlashBench::FlashBench(const CliRequest& request, const CliOutput& output)
+    : request(request)
+    , output(output)
+{
+}
+
+QJsonObject FlashBench::Line::json() const
+{
+    return QJsonObject { { "serial", serial }, { "versionBefore", versionBefore },
+        { "versionAfter", versionAfter.isEmpty() ? QJsonValue() : QJsonValue(versionAfter) },
+        { "result", code == ExitCode::Done ? QStringLiteral("ok") : QStringLiteral("failed") },
+        { "exitCode", int(code) },
+        { "error", error.isEmpty() ? QJsonValue() : QJsonValue(error) } };
+}
+
+QString FlashBench::Line::text() const
+{
+    return QStringLiteral("%1\t%2 -> %3\t%4")
+        .arg(serial.isEmpty() ? QStringLiteral("?") : serial,
+            versionBefore.isEmpty() ? QStringLiteral("?") : versionBefore,
+            versionAfter.isEmpty() ? QStringLiteral("?") : versionAfter,
+            code == ExitCode::Done
+                ? QStringLiteral("успешно")
+                : QStringLiteral("ошибка: ") + QString(error).replace('\n', ' '));
+}
+
+ExitCode FlashBench::run()
+{
+    // A file refused for its own sake is refused for every module: say so before the first one.
+    if (!ModuleCommands::readableFile(request.file))
+        return ExitCode::FileRefused;
+    if (!FirmwareCheck::crcValid(request.file)) {
+        CliOutput::message(
+            SessionTexts::badCrcTitle() + QLatin1Char('\n') + SessionTexts::chooseAnotherFile());
+        return ExitCode::FileRefused;
+    }
+    if (!ModuleCommands::confirmed(request.yes,
+            QStringLiteral("Записывать прошивку %1 в каждый подключаемый модуль?")
+                .arg(QFileInfo(request.file).fileName()))) {
+        CliOutput::message(QStringLiteral("Прошивка не записана."));
+        return ExitCode::Usage;
+    }
+    CliOutput::message(QStringLiteral("Подключайте модули по одному; закончить: Ctrl+C."));
+
+    ExitCode worst = ExitCode::Done;
+    std::optional<std::string> handled;
+    bool crowdTold = false;
+    while (!InterruptWatch::interrupted()) {
+        const ModuleBus::Choice choice
+            = ModuleBus::choose(QString(), 0, InterruptWatch::interrupted);
+        const std::optional<std::string> identity = ModuleIdentity::current();
+        if (!choice.module || !identity || identity == handled) {
+            if (!choice.module && !crowdTold && !ModuleBus::modules().isEmpty()) {
+                CliOutput::message(choice.error);
+                crowdTold = true;
+            }
+            QThread::msleep(ModuleBus::PollMs);
+            continue;
+        }
+        crowdTold = false;
+        handled = identity;
+        const Line line = flashOne(choice.module->path);
+        if (line.code == ExitCode::Usage)
+            continue; // flashed before in this run
+        if (line.code != ExitCode::Done)
+            worst = line.code;
+        output.line(output.json()
+                ? QString::fromUtf8(QJsonDocument(line.json()).toJson(QJsonDocument::Compact))
+                : line.text());
+    }
+    return worst;
+}
+
+FlashBench::Line FlashBench::flashOne(const QByteArray& path)
+{
+    Line line;
+    std::unique_ptr<ProgressBar> progress;
+    ModuleOperations::Hooks hooks;
+    hooks.progress = [&progress](qint32 percent) {
+        if (progress)
+            progress->update(int(percent));
+    };
+    ModuleConnection connection;
+    line.code = connection.open(path, hooks);
+    if (line.code != ExitCode::Done) {
+        line.error = QStringLiteral("модуль не открыт");
+        return line;
+    }
+    ModuleOperations& operations = connection.operations();
+    const ModuleState& state = connection.state();
+    const auto failed = [&line](const OperationOutcome& outcome) {
+        line.code = OutcomeReport::exitCode(outcome);
+        line.error = outcome.errorLine();
+        return line;
+    };
+    const OperationOutcome identified = operations.info();
+    if (!identified.ok())
+        return failed(identified);
+    line.serial = state.serial;
+    line.versionBefore = state.firmwareVersion;
+    if (flashed.contains(state.serial)) {
+        CliOutput::message(
+            QStringLiteral("Модуль %1 уже прошит в этом сеансе: отключите его.").arg(state.serial));
+        line.code = ExitCode::Usage;
+        return line;
+    }
+    const OperationOutcome loaded = operations.loadFirmware(request.file);
+    if (!loaded.ok())
+        return failed(loaded);
+    progress
+        = std::make_unique<ProgressBar>(QStringLiteral("Запись прошивки %1").arg(state.serial));
+    const OperationOutcome written = operations.writeFirmware(request.file);
+    progress.reset();
+    if (!written.ok())
+        return failed(written);
+    flashed.insert(line.serial);
+    const OperationOutcome after = operations.info();
+    if (!after.ok())
+        return failed(after);
+    line.versionAfter = state.firmwareVersion;
+    return line;
+}

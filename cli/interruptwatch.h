@@ -1,0 +1,10 @@
+#pragma once
+
+// Ctrl+C, SIGTERM and SIGHUP while the command line works with a module: a firmware write or
+// settings save under way is finished, and the command stops at the next point where the
+// module is in a whole state.
+class InterruptWatch {
+public:
+    static void install();
+    static bool interrupted();
+};

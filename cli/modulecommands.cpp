@@ -1,0 +1,465 @@
+#include "modulecommands.h"
+
+#include "backupfile.h"
+#include "deviceinfo.h"
+#include "firmwarecheck.h"
+#include "flashbench.h"
+#include "interruptwatch.h"
+#include "modulebus.h"
+#include "outcomereport.h"
+#include "protocolcodes.h"
+#include "settingsblock.h"
+#include "settingsoffer.h"
+#include "settingsreader.h"
+#include "terminal.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QStringList>
+
+namespace {
+
+constexpr quint8 FirmwareFunction = 1;
+constexpr quint8 DatabaseFunction = 2;
+constexpr quint8 SettingsFunction = 4;
+constexpr quint8 ReadBoth = DatabaseFunction | SettingsFunction;
+
+const quint8* bytes(const QByteArray& page)
+{
+    return reinterpret_cast<const quint8*>(page.constData());
+}
+
+QString yesNo(bool value) { return value ? QStringLiteral("да") : QStringLiteral("нет"); }
+
+QJsonArray functionsJson(const QList<quint8>& codes, const QList<QString>& comments)
+{
+    QJsonArray functions;
+    for (int k = 0; k < codes.size(); ++k)
+        functions.append(QJsonObject {
+            { "code", codes[k] }, { "comment", k < comments.size() ? comments[k] : QString() } });
+    return functions;
+}
+
+QString codesText(const QList<quint8>& codes)
+{
+    QStringList texts;
+    for (quint8 code : codes)
+        texts << QString::number(code);
+    return texts.isEmpty() ? QStringLiteral("-") : texts.join(',');
+}
+
+} // namespace
+
+ModuleCommands::ModuleCommands(const CliRequest& request, const CliOutput& output)
+    : request(request)
+    , output(output)
+{
+}
+
+ModuleOperations::Hooks ModuleCommands::hooks()
+{
+    ModuleOperations::Hooks hooks;
+    hooks.carData = [this](CarData* group) { database.emplace_back(group); };
+    hooks.progress = [this](qint32 percent) {
+        if (progress)
+            progress->update(int(percent));
+    };
+    hooks.confirm = [this](const QString& text, const QString& infText) {
+        return confirmed(request.yes, text + QLatin1Char('\n') + infText);
+    };
+    return hooks;
+}
+
+bool ModuleCommands::readableFile(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && QFileInfo(path).isFile())
+        return true;
+    CliOutput::message(
+        QStringLiteral("Файл %1 не читается: %2")
+            .arg(path,
+                file.errorString().isEmpty() ? QStringLiteral("это не файл") : file.errorString()));
+    return false;
+}
+
+bool ModuleCommands::confirmed(bool yes, const QString& question)
+{
+    if (yes)
+        return true;
+    if (!Terminal::canAsk()) {
+        CliOutput::message(question);
+        CliOutput::message(QStringLiteral("Нет терминала, чтобы подтвердить: добавьте --yes."));
+        return false;
+    }
+    return Terminal::confirm(question);
+}
+
+ExitCode ModuleCommands::run()
+{
+    const ModuleBus::Choice choice
+        = ModuleBus::choose(request.path, request.waitSeconds, InterruptWatch::interrupted);
+    if (!choice.module) {
+        CliOutput::message(choice.error);
+        return choice.code;
+    }
+    devicePath = QString::fromLocal8Bit(choice.module->path);
+    const ExitCode opened = connection.open(choice.module->path, hooks());
+    if (opened != ExitCode::Done)
+        return opened;
+    const OperationOutcome identified = connection.operations().info();
+    if (!identified.ok())
+        return OutcomeReport::report(identified);
+    for (const Result& report : identified.reports) {
+        if (report.cmd == DoneInfo)
+            functionality = DeviceInfo::functionality(report.data);
+    }
+
+    switch (request.command) {
+    case CliRequest::Command::Info:
+        return info();
+    case CliRequest::Command::Cars:
+        return cars();
+    case CliRequest::Command::Settings:
+        return settings();
+    case CliRequest::Command::Set:
+        return set();
+    case CliRequest::Command::Backup:
+        return backup();
+    case CliRequest::Command::Restore:
+        return restore();
+    case CliRequest::Command::Flash:
+        return flash();
+    default:
+        return ExitCode::Usage;
+    }
+}
+
+ExitCode ModuleCommands::refuse(const QString& text) const
+{
+    CliOutput::message(text);
+    return ExitCode::Usage;
+}
+
+QJsonObject ModuleCommands::infoJson(quint32 flashSize) const
+{
+    const ModuleState& state = connection.state();
+    return QJsonObject {
+        { "path", devicePath },
+        { "version", state.firmwareVersion },
+        { "serial", state.serial },
+        { "identifier", state.identifier },
+        { "flashSize", qint64(flashSize) },
+        { "settingsReadable", state.settingsReadable },
+        { "functionality",
+            QJsonObject { { "firmware", (functionality & FirmwareFunction) != 0 },
+                { "database", (functionality & DatabaseFunction) != 0 },
+                { "settings", (functionality & SettingsFunction) != 0 } } },
+    };
+}
+
+ExitCode ModuleCommands::info()
+{
+    const ModuleState& state = connection.state();
+    const quint32 flashSize = connection.outerFlashSize();
+    QStringList functions;
+    if (functionality & FirmwareFunction)
+        functions << QStringLiteral("прошивка");
+    if (functionality & DatabaseFunction)
+        functions << QStringLiteral("база автомобилей");
+    if (functionality & SettingsFunction)
+        functions << QStringLiteral("настройки");
+    const QString text
+        = QStringLiteral("Версия прошивки: %1\nСерийный номер: %2\n"
+                         "Идентификатор: %3\nВнешняя флеш-память: %4 МБ\n"
+                         "Настройки читаются: %5\nФункции: %6")
+              .arg(state.firmwareVersion, state.serial, state.identifier)
+              .arg(flashSize / (1024 * 1024))
+              .arg(yesNo(state.settingsReadable), functions.join(QStringLiteral(", ")));
+    output.result(infoJson(flashSize), text);
+    return ExitCode::Done;
+}
+
+OperationOutcome ModuleCommands::readModule()
+{
+    progress = std::make_unique<ProgressBar>(QStringLiteral("Чтение базы автомобилей"));
+    const OperationOutcome read = connection.operations().readSettings(ReadBoth);
+    progress.reset();
+    pageBackup = read.backupPath;
+    return read;
+}
+
+ExitCode ModuleCommands::readAll()
+{
+    if (!connection.state().settingsReadable) {
+        CliOutput::message(QStringLiteral("Настройки этого модуля не читаются: сначала запишите в "
+                                          "него прошивку."));
+        return ExitCode::ModuleFailed;
+    }
+    const OperationOutcome read = readModule();
+    if (!read.ok())
+        return OutcomeReport::report(read);
+    // An erased or damaged page names no car and no settings: showing it, or writing changes
+    // onto it, would pass garbage off as the module's settings.
+    if (!SettingsBlock::isIntact(connection.state().page)) {
+        CliOutput::message(
+            QStringLiteral("Страница настроек модуля повреждена или стёрта. "
+                           "Верните её из резервной копии: tarsvind-cli restore ФАЙЛ"));
+        return ExitCode::ModuleFailed;
+    }
+    return ExitCode::Done;
+}
+
+ExitCode ModuleCommands::cars()
+{
+    progress = std::make_unique<ProgressBar>(QStringLiteral("Чтение базы автомобилей"));
+    const OperationOutcome read
+        = connection.operations().readSettings(SettingsReader::ReadDatabaseOnly);
+    progress.reset();
+    if (!read.ok())
+        return OutcomeReport::report(read);
+    QJsonArray cars;
+    QStringList lines;
+    for (const auto& group : database) {
+        const QJsonArray status = functionsJson(group->status, group->statusComment);
+        const QJsonArray control = functionsJson(group->control, group->controlComment);
+        for (int k = 0; k < CarData::maxCars && group->numbers[k] != 0; ++k) {
+            cars.append(QJsonObject { { "number", group->numbers[k] }, { "name", group->names[k] },
+                { "status", status }, { "control", control } });
+            lines << QStringLiteral("%1\t%2\tстатус: %3\tуправление: %4")
+                         .arg(group->numbers[k])
+                         .arg(group->names[k], codesText(group->status), codesText(group->control));
+        }
+    }
+    output.result(QJsonObject { { "cars", cars } }, lines.join('\n'));
+    return ExitCode::Done;
+}
+
+const CarData* ModuleCommands::groupOf(quint16 car) const
+{
+    for (const auto& group : database) {
+        for (int k = 0; k < CarData::maxCars && group->numbers[k] != 0; ++k) {
+            if (group->numbers[k] == car)
+                return group.get();
+        }
+    }
+    return nullptr;
+}
+
+QJsonObject ModuleCommands::settingsJson() const
+{
+    const ModuleState& state = connection.state();
+    const quint16 car = SettingsBlock::carNumber(bytes(state.page));
+    const CarData* group = groupOf(car);
+    const QStringList names = SettingsBlock::settingNames();
+    QJsonArray settings;
+    for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
+        settings.append(QJsonObject { { "index", k + 1 }, { "name", names[k] },
+            { "on", SettingsBlock::isOn(bytes(state.page), k) },
+            { "offered", group && SettingsOffer::offered(k, group->status, group->control) } });
+    }
+    return QJsonObject { { "car",
+                             QJsonObject { { "number", car }, { "name", state.carName(car) } } },
+        { "settings", settings } };
+}
+
+QString ModuleCommands::settingsText() const
+{
+    const QJsonObject document = settingsJson();
+    const QJsonObject car = document.value("car").toObject();
+    QStringList lines { QStringLiteral("Автомобиль: %1 %2")
+                            .arg(car.value("number").toInt())
+                            .arg(car.value("name").toString()) };
+    for (const QJsonValue& value : document.value("settings").toArray()) {
+        const QJsonObject setting = value.toObject();
+        lines << QStringLiteral("%1\t%2\t%3%4")
+                     .arg(setting.value("index").toInt(), 2)
+                     .arg(setting.value("on").toBool() ? QStringLiteral("вкл")
+                                                       : QStringLiteral("выкл"),
+                         setting.value("name").toString(),
+                         setting.value("offered").toBool() ? QString()
+                                                           : QStringLiteral(" (недоступна)"));
+    }
+    return lines.join('\n');
+}
+
+ExitCode ModuleCommands::settings()
+{
+    const ExitCode read = readAll();
+    if (read != ExitCode::Done)
+        return read;
+    output.result(settingsJson(), settingsText());
+    return ExitCode::Done;
+}
+
+std::optional<quint16> ModuleCommands::carNamed(const QString& name, QString* error) const
+{
+    QList<quint16> numbers;
+    for (const auto& group : database) {
+        for (int k = 0; k < CarData::maxCars && group->numbers[k] != 0; ++k) {
+            if (group->names[k].compare(name, Qt::CaseInsensitive) == 0
+                && !numbers.contains(group->numbers[k]))
+                numbers << group->numbers[k];
+        }
+    }
+    if (numbers.size() == 1)
+        return numbers.first();
+    if (numbers.isEmpty()) {
+        *error = QStringLiteral("Автомобиля «%1» нет в базе модуля (список: tarsvind-cli cars).")
+                     .arg(name);
+    } else {
+        QStringList texts;
+        for (quint16 number : numbers)
+            texts << QString::number(number);
+        *error = QStringLiteral("Автомобилей «%1» в базе несколько: %2. Укажите номер: --car.")
+                     .arg(name, texts.join(QStringLiteral(", ")));
+    }
+    return std::nullopt;
+}
+
+ExitCode ModuleCommands::set()
+{
+    const ExitCode read = readAll();
+    if (read != ExitCode::Done)
+        return read;
+    const QByteArray page = connection.state().page;
+    std::optional<quint16> car = request.carNumber;
+    if (!request.carName.isEmpty()) {
+        QString error;
+        car = carNamed(request.carName, &error);
+        if (!car)
+            return refuse(error);
+    }
+    if (car && !groupOf(*car))
+        return refuse(QStringLiteral("Автомобиля %1 нет в базе модуля (список: tarsvind-cli cars).")
+                          .arg(*car));
+    const quint16 chosen = car.value_or(SettingsBlock::carNumber(bytes(page)));
+    const CarData* group = groupOf(chosen);
+    QList<bool> settings;
+    for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
+        settings << SettingsBlock::isOn(bytes(page), k);
+    const QStringList names = SettingsBlock::settingNames();
+    for (int number : request.switchOn) {
+        if (!group || !SettingsOffer::switchable(number - 1, group->status, group->control))
+            return refuse(QStringLiteral("Настройка %1 «%2» недоступна для автомобиля %3.")
+                              .arg(number)
+                              .arg(names[number - 1])
+                              .arg(chosen));
+        settings[number - 1] = true;
+    }
+    for (int number : request.switchOff)
+        settings[number - 1] = false;
+
+    // The module's flash wears with every write: a page that would come out the same is left.
+    QList<bool> current;
+    for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
+        current << SettingsBlock::isOn(bytes(page), k);
+    if (settings == current && chosen == SettingsBlock::carNumber(bytes(page))) {
+        CliOutput::message(QStringLiteral("Модуль уже настроен так: запись не нужна."));
+        QJsonObject document = settingsJson();
+        document.insert("backup", pageBackup);
+        output.result(document, settingsText());
+        return ExitCode::Done;
+    }
+
+    const OperationOutcome saved = connection.operations().save(settings, car);
+    if (!saved.backupPath.isEmpty())
+        CliOutput::message(QStringLiteral("Резервная копия: %1").arg(saved.backupPath));
+    if (!saved.ok())
+        return OutcomeReport::report(saved);
+    QJsonObject document = settingsJson();
+    document.insert("backup", saved.backupPath);
+    output.result(document, settingsText());
+    return ExitCode::Done;
+}
+
+ExitCode ModuleCommands::backup()
+{
+    // With the database, so the backup names the car as well as its number.
+    const ExitCode read = readAll();
+    if (read != ExitCode::Done)
+        return read;
+    QString path = pageBackup;
+    if (!request.file.isEmpty()) {
+        const BackupRecord record = connection.operations().backupOf(connection.state().page);
+        const BackupReading written = BackupFile::write(record, request.file);
+        if (!written.ok()) {
+            CliOutput::message(written.message);
+            return ExitCode::FileRefused;
+        }
+        path = QFileInfo(request.file).absoluteFilePath();
+    }
+    if (path.isEmpty()) {
+        CliOutput::message(
+            QStringLiteral("Страница настроек модуля повреждена: копия не сохранена."));
+        return ExitCode::ModuleFailed;
+    }
+    output.result(QJsonObject { { "backup", path }, { "identifier", connection.state().identifier },
+                      { "serial", connection.state().serial } },
+        path);
+    return ExitCode::Done;
+}
+
+ExitCode ModuleCommands::restore()
+{
+    // The car database is read first, so a backup whose car this module does not know is
+    // refused; the page itself is the operation's to judge.
+    if (connection.state().settingsReadable) {
+        const OperationOutcome read = readModule();
+        if (!read.ok())
+            return OutcomeReport::report(read);
+    }
+    const OperationOutcome restored = connection.operations().restoreFile(request.file);
+    if (!restored.backupPath.isEmpty())
+        CliOutput::message(QStringLiteral("Резервная копия: %1").arg(restored.backupPath));
+    if (!restored.ok())
+        return OutcomeReport::report(restored);
+    QJsonObject document = settingsJson();
+    document.insert("backup", restored.backupPath);
+    output.result(document, settingsText());
+    return ExitCode::Done;
+}
+
+ExitCode ModuleCommands::flash()
+{
+    if (!readableFile(request.file))
+        return ExitCode::FileRefused;
+    ModuleOperations& operations = connection.operations();
+    const OperationOutcome loaded = operations.loadFirmware(request.file);
+    if (!loaded.ok())
+        return OutcomeReport::report(loaded);
+    const ModuleState& state = connection.state();
+    const QString versionBefore = state.firmwareVersion;
+    const QString fileVersion = FirmwareCheck::versionText(loaded.result());
+    if (!confirmed(request.yes,
+            QStringLiteral("Записать прошивку %1 (версия %2) в модуль %3 (версия %4)?")
+                .arg(QFileInfo(request.file).fileName(), fileVersion, state.serial, versionBefore)))
+        return refuse(QStringLiteral("Прошивка не записана."));
+
+    progress = std::make_unique<ProgressBar>(QStringLiteral("Запись прошивки"));
+    const OperationOutcome written = operations.writeFirmware(request.file);
+    progress.reset();
+    if (!written.backupPath.isEmpty())
+        CliOutput::message(QStringLiteral("Резервная копия: %1").arg(written.backupPath));
+    if (!written.ok())
+        return OutcomeReport::report(written);
+
+    const OperationOutcome after = operations.info();
+    std::optional<bool> changed;
+    if (after.ok())
+        changed = operations.changedSinceFirmwareWrite();
+    if (changed.value_or(false))
+        CliOutput::message(QStringLiteral("Настройки модуля после записи прошивки отличаются от "
+                                          "резервной копии. Вернуть их: tarsvind-cli restore %1")
+                               .arg(written.backupPath));
+    output.result(
+        QJsonObject { { "serial", state.serial }, { "identifier", state.identifier },
+            { "versionBefore", versionBefore },
+            { "versionAfter", after.ok() ? QJsonValue(state.firmwareVersion) : QJsonValue() },
+            { "file", QFileInfo(request.file).absoluteFilePath() },
+            { "backup", written.backupPath },
+            { "settingsChanged", changed ? QJsonValue(*changed) : QJsonValue() } },
+        QStringLiteral("Прошивка записана: %1 -> %2")
+            .arg(versionBefore, after.ok() ? state.firmwareVersion : QStringLiteral("?")));
+    return after.ok() ? ExitCode::Done : OutcomeReport::report(after);
+}

@@ -1,0 +1,191 @@
+#include "simscenario.h"
+
+#include "scenariobuilder.h"
+#include "simbus.h"
+#include "simmodule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QStringList>
+#include <QThread>
+
+#include <csignal>
+#include <thread>
+
+namespace {
+
+constexpr quint16 chosenCar = 101; // the first car of the sample database
+constexpr int sampleRecords = 2;
+
+std::optional<SimFault> faultNamed(const QString& name)
+{
+    static const QHash<QString, SimFault> names = {
+        { "noanswer", SimFault::NoAnswer },
+        { "header", SimFault::WrongHeader },
+        { "crc", SimFault::BadCrc },
+        { "write", SimFault::WriteError },
+        { "unplug", SimFault::Unplug },
+    };
+    const auto found = names.find(name);
+    if (found == names.end())
+        return std::nullopt;
+    return *found;
+}
+
+QString pageFile(const QString& folder, int number)
+{
+    return QDir(folder).absoluteFilePath(QStringLiteral("module-%1.settings").arg(number));
+}
+
+} // namespace
+
+SimScenario& SimScenario::instance()
+{
+    static SimScenario scenario;
+    return scenario;
+}
+
+QByteArray SimScenario::serialOf(int number)
+{
+    return QByteArray("TCT-2026-") + QByteArray::number(number).rightJustified(12, '0');
+}
+
+std::shared_ptr<SimModule> SimScenario::makeModule(int number) const
+{
+    auto module = std::make_shared<SimModule>();
+    module->usbSerial = QString::fromLatin1(serialOf(number));
+    module->setInfoRecord(
+        ScenarioBuilder::infoRecord(1, 2, 34, QByteArray("T\x01\x02\x03", 4), serialOf(number)));
+    ScenarioBuilder::installCarDatabase(*module, ScenarioBuilder::sampleCarDatabase(sampleRecords));
+    QList<bool> flags;
+    for (int i = 0; i < 14; ++i)
+        flags << (i % 3 != 2);
+    module->setSettingsPage(ScenarioBuilder::settingsPage(chosenCar, flags));
+    QFile saved(pageFile(stateFolder, number));
+    if (!stateFolder.isEmpty() && saved.open(QIODevice::ReadOnly))
+        module->setSettingsPage(saved.readAll());
+    return module;
+}
+
+bool SimScenario::install(const QString& description, const QString& folder, QString* error)
+{
+    stateFolder = folder;
+    int count = 1;
+    int lateMs = 0;
+    int sequence = 0;
+    bool erased = false;
+    bool blank = false;
+    bool mismatch = false;
+    bool paced = false;
+    std::optional<std::pair<SimFault, int>> fault;
+    for (const QString& word : description.split(',', Qt::SkipEmptyParts)) {
+        const QString key = word.section('=', 0, 0).trimmed();
+        const QString value = word.section('=', 1).trimmed();
+        bool ok = true;
+        if (key == "none")
+            count = 0;
+        else if (key == "one")
+            count = 1;
+        else if (key == "two")
+            count = 2;
+        else if (key == "erased")
+            erased = true;
+        else if (key == "blank")
+            blank = true;
+        else if (key == "mismatch")
+            mismatch = true;
+        else if (key == "paced")
+            paced = true;
+        else if (key == "late")
+            lateMs = value.toInt(&ok);
+        else if (key == "each")
+            sequence = value.toInt(&ok);
+        else if (key == "fault") {
+            const std::optional<SimFault> kind = faultNamed(value.section('@', 0, 0));
+            const int exchange = value.section('@', 1).toInt(&ok);
+            ok = ok && kind;
+            if (ok)
+                fault = std::pair { *kind, exchange };
+        } else
+            ok = false;
+        if (!ok) {
+            *error = QStringLiteral("TARSVIND_CLI_SIM: %1?").arg(word);
+            return false;
+        }
+    }
+    if (sequence > 0)
+        count = sequence;
+    for (int number = 1; number <= count; ++number)
+        modules.push_back(makeModule(number));
+    if (!modules.empty()) {
+        SimModule& first = *modules.front();
+        if (erased) {
+            first.writeOuterFlash(0, QByteArray(int(first.outerFlashSize()), char(0xFF)));
+            first.setSettingsPage(QByteArray(1024, char(0xFF)));
+        }
+        if (blank)
+            first.setInfoRecord(QByteArray(45, 0));
+        first.setSettingsWritesLost(mismatch);
+        if (fault)
+            first.injectFault(fault->second, fault->first);
+    }
+    for (const auto& module : modules)
+        module->setPaced(paced);
+
+    if (sequence > 0)
+        startSequence(sequence, lateMs);
+    else if (lateMs > 0)
+        std::thread([this, lateMs] {
+            QThread::msleep(ulong(lateMs));
+            for (const auto& module : modules)
+                SimBus::instance().plug(module);
+        }).detach();
+    else
+        for (const auto& module : modules)
+            SimBus::instance().plug(module);
+    return true;
+}
+
+// A bench operator's box of modules: one on the bus at a time, the next plugged in once the
+// one before has taken its firmware and been unplugged.
+void SimScenario::startSequence(int count, int delayMs)
+{
+    std::thread([this, count, delayMs] {
+        QThread::msleep(ulong(delayMs));
+        for (int index = 0; index < count; ++index) {
+            SimModule& module = *modules[size_t(index)];
+            SimBus::instance().plug(modules[size_t(index)]);
+            // Taken away once the command line has talked to it and let it go: it holds the
+            // module from its information read to the new version's, written or not.
+            while (module.exchangeCount() == 0 || SimBus::instance().openHandles() > 0)
+                QThread::msleep(20);
+            SimBus::instance().unplug(modules[size_t(index)]);
+            QThread::msleep(150);
+        }
+        std::raise(SIGINT);
+    }).detach();
+}
+
+void SimScenario::saveState() const
+{
+    if (stateFolder.isEmpty())
+        return;
+    QDir().mkpath(stateFolder);
+    for (size_t index = 0; index < modules.size(); ++index) {
+        QFile file(pageFile(stateFolder, int(index) + 1));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(modules[index]->settingsPage());
+    }
+}
+
+void SimScenario::writeFrames(const QString& path) const
+{
+    if (path.isEmpty() || modules.empty())
+        return;
+    const SimModule& first = *modules.front();
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(
+            QByteArray::number(first.writtenReports().size() + first.answerReportCount()) + '\n');
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// One run of the command line's simulated build as a process: its exit status, its two output
+// streams, and stdout read as the JSON document --json promises.
+struct CliRun {
+    int exitCode = -1;
+    bool crashed = false;
+    QByteArray out;
+    QByteArray err;
+
+    QJsonObject json() const;
+    QString errText() const { return QString::fromUtf8(err); }
+    QString outText() const { return QString::fromUtf8(out); }
+
+    // Runs with the simulated bus described by `scenario` (see TARSVIND_CLI_SIM), the data folder
+    // and the module state in `folder`, and the lock file in it too.
+    static CliRun run(const QStringList& arguments, const QString& scenario, const QString& folder,
+        const QByteArray& input = {}, int timeoutMs = 60000);
+    // The same on a terminal of its own (util-linux's script), `input` typed into it; stdout
+    // then holds everything the terminal showed.
+    static CliRun onTerminal(const QStringList& arguments, const QString& scenario,
+        const QString& folder, const QByteArray& input);
+    static QProcessEnvironment environment(const QString& scenario, const QString& folder);
+};

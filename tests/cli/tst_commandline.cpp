@@ -1,0 +1,182 @@
+#include "commandline.h"
+#include "progressbar.h"
+
+#include <QTest>
+
+#include <cstdio>
+
+class tst_CommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void accepted_data();
+    void accepted();
+    void refused_data();
+    void refused();
+    void helpNamesEveryCommand();
+    void progressOffTerminal();
+    void progressOnTerminal();
+};
+
+namespace {
+
+QStringList argv(const QString& line)
+{
+    return QStringList { "tarsvind-cli" } + line.split(' ', Qt::SkipEmptyParts);
+}
+
+QString describe(const CliRequest& request)
+{
+    QStringList parts { QString::number(int(request.command)) };
+    if (request.json)
+        parts << "json";
+    if (request.waitSeconds)
+        parts << QStringLiteral("wait=%1").arg(*request.waitSeconds);
+    if (!request.path.isEmpty())
+        parts << "path=" + request.path;
+    if (!request.file.isEmpty())
+        parts << "file=" + request.file;
+    if (request.yes)
+        parts << "yes";
+    if (request.each)
+        parts << "each";
+    if (request.carNumber)
+        parts << QStringLiteral("car=%1").arg(*request.carNumber);
+    if (!request.carName.isEmpty())
+        parts << "name=" + request.carName;
+    for (int n : request.switchOn)
+        parts << QStringLiteral("on%1").arg(n);
+    for (int n : request.switchOff)
+        parts << QStringLiteral("off%1").arg(n);
+    return parts.join(' ');
+}
+
+QByteArray readBack(FILE* file)
+{
+    std::fflush(file);
+    std::rewind(file);
+    QByteArray bytes;
+    char buffer[256];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, qsizetype(read));
+    return bytes;
+}
+
+} // namespace
+
+void tst_CommandLine::accepted_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("request");
+    QTest::newRow("info") << argv("info") << "1";
+    QTest::newRow("json before the command") << argv("--json info") << "1 json";
+    QTest::newRow("bare wait: no limit, the command is not its value")
+        << argv("--wait info") << "1 wait=0";
+    QTest::newRow("wait with seconds") << argv("settings --wait=15") << "3 wait=15";
+    QTest::newRow("path") << argv("cars --path /dev/hidraw3") << "2 path=/dev/hidraw3";
+    QTest::newRow("set") << argv("set --car 101 --on 3 --off 12 --on 14")
+                         << "4 car=101 on3 on14 off12";
+    QTest::newRow("set by name") << (argv("set") << "--car-name"
+                                                 << "Лада Веста 2019")
+                                 << "4 name=Лада Веста 2019";
+    QTest::newRow("backup to the data folder") << argv("backup") << "5";
+    QTest::newRow("backup to a file") << argv("backup page.json") << "5 file=page.json";
+    QTest::newRow("restore") << argv("restore page.json --yes") << "6 file=page.json yes";
+    QTest::newRow("flash each") << argv("flash fw.bin --yes --each") << "7 file=fw.bin yes each";
+    QTest::newRow("history") << argv("history --json") << "8 json";
+    QTest::newRow("list") << argv("list") << "0";
+}
+
+void tst_CommandLine::accepted()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, request);
+    const CommandLine::Parsed parsed = CommandLine::parse(arguments);
+    QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
+    QVERIFY(parsed.request);
+    QCOMPARE(describe(*parsed.request), request);
+}
+
+void tst_CommandLine::refused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no command") << argv("--json") << "Не указана команда";
+    QTest::newRow("unknown command") << argv("erase") << "Неизвестная команда: erase";
+    QTest::newRow("unknown option") << argv("info --force") << "Неизвестный параметр: force";
+    QTest::newRow("option without its value")
+        << argv("info --path") << "Параметру --path нужно значение.";
+    QTest::newRow("value for a switch")
+        << argv("info --json=yes") << "Параметр --json не принимает значения.";
+    QTest::newRow("flash without file") << argv("flash --yes") << "нужен файл";
+    QTest::newRow("restore without file") << argv("restore") << "нужен файл";
+    QTest::newRow("extra argument") << argv("info more") << "Лишний аргумент: more";
+    QTest::newRow("setting 0") << argv("set --on 0") << "от 1 до 14";
+    QTest::newRow("setting 15") << argv("set --off 15") << "от 1 до 14";
+    QTest::newRow("setting not a number") << argv("set --on x") << "от 1 до 14";
+    QTest::newRow("on and off at once") << argv("set --on 3 --off 3") << "и включена, и выключена";
+    QTest::newRow("car twice") << argv("set --car 1 --car-name A") << "не тем и другим";
+    QTest::newRow("car not a number") << argv("set --car abc") << "Номер автомобиля";
+    QTest::newRow("set without change") << argv("set") << "нужно что-то изменить";
+    QTest::newRow("negative wait") << argv("info --wait=-4") << "--wait";
+    QTest::newRow("wait not a number") << argv("info --wait=soon") << "--wait";
+    QTest::newRow("yes on info") << argv("info --yes") << "--yes не относится к команде info";
+    QTest::newRow("car on flash") << argv("flash f.bin --car 3") << "--car не относится";
+    QTest::newRow("each with a path") << argv("flash f.bin --each --path /dev/hidraw1") << "--each";
+}
+
+void tst_CommandLine::refused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const CommandLine::Parsed parsed = CommandLine::parse(arguments);
+    QVERIFY(!parsed.request);
+    QVERIFY2(parsed.error.contains(message), qPrintable(parsed.error));
+    QVERIFY(parsed.error.contains("--help"));
+}
+
+void tst_CommandLine::helpNamesEveryCommand()
+{
+    const CommandLine::Parsed parsed = CommandLine::parse(argv("--help"));
+    QVERIFY(!parsed.request);
+    QVERIFY(parsed.error.isEmpty());
+    for (const QString& command : CommandLine::commandNames())
+        QVERIFY2(parsed.output.contains("\n  " + command + ' '), qPrintable(command));
+    for (const char* option : { "--json", "--wait", "--path", "--yes", "--each", "--car-name" })
+        QVERIFY2(parsed.output.contains(option), option);
+}
+
+// Off a terminal the progress is one line per percent reached, never a repeated one, and no
+// carriage returns that would clutter a log.
+void tst_CommandLine::progressOffTerminal()
+{
+    FILE* file = std::tmpfile();
+    QVERIFY(file);
+    {
+        ProgressBar progress(QStringLiteral("Запись"), file, false);
+        for (int percent : { 0, 0, 10, 10, 55, 100, 130 })
+            progress.update(percent);
+    }
+    QCOMPARE(readBack(file), QByteArray("Запись 0%\nЗапись 10%\nЗапись 55%\nЗапись 100%\n"));
+    std::fclose(file);
+}
+
+void tst_CommandLine::progressOnTerminal()
+{
+    FILE* file = std::tmpfile();
+    QVERIFY(file);
+    {
+        ProgressBar progress(QStringLiteral("Запись"), file, true);
+        progress.update(50);
+        progress.update(100);
+    }
+    const QByteArray expected = "\r" + ProgressBar::barLine("Запись", 50).toUtf8() + "\r"
+        + ProgressBar::barLine("Запись", 100).toUtf8() + "\n";
+    QCOMPARE(readBack(file), expected);
+    QCOMPARE(ProgressBar::barLine("W", 50),
+        QStringLiteral("W [%1%2]  50%").arg(QString(20, '#'), QString(20, '.')));
+    std::fclose(file);
+}
+
+QTEST_GUILESS_MAIN(tst_CommandLine)
+#include "tst_commandline.moc"
