@@ -93,8 +93,6 @@ signals:
     void s_message(quint8 type, QString text, QString infText);
     void s_firmwareDialog();
     void s_setSettingsListToDefault();
-    // The module's identifier and serial once its information is read; both empty when it leaves.
-    void s_moduleIdentity(QString identifier, QString serial);
 
 private slots:
     void openFileForCRC();
@@ -188,7 +186,6 @@ private:
     Result lastResult;
     bool busy = false;
     QString fileName;
-    QString restoreFile;
     QString deviceId;
     qint32 messageAnswer = 0;
     QString deviceSerial;
