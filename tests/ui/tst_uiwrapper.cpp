@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -90,6 +91,17 @@ std::function<void(QWidget*)> recordBoxAndPress(BoxSeen* seen, int key)
     };
 }
 
+// Chooses a file in Qt's own file dialog as a user types it. selectFile() leaves the name field
+// alone once that field has the focus, which the dialog gives it as soon as its window is
+// active: whether it had by then was a matter of timing.
+void acceptFile(QFileDialog* dialog, const QString& path)
+{
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+}
+
 std::function<void(QWidget*)> chooseFile(const QString& path, int* dialogsSeen)
 {
     return [path, dialogsSeen](QWidget* widget) {
@@ -101,8 +113,7 @@ std::function<void(QWidget*)> chooseFile(const QString& path, int* dialogsSeen)
             dialog->reject();
             return;
         }
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
+        acceptFile(dialog, path);
     };
 }
 
@@ -704,8 +715,7 @@ void TestUIWrapper::backupsFollowTheModule()
         QVERIFY(dialog);
         openedIn = dialog->directory().absolutePath();
         QCOMPARE(dialog->nameFilters(), QStringList { "Резервные копии (*.json)" });
-        dialog->selectFile(stored.path);
-        QMetaObject::invokeMethod(dialog, "accept");
+        acceptFile(dialog, stored.path);
     });
     driver.expect([](QWidget* widget) {
         if (auto* dialog = qobject_cast<QFileDialog*>(widget))
