@@ -16,6 +16,11 @@ SettingsReader::SettingsReader(
 {
 }
 
+void SettingsReader::setDatabaseProgress(std::function<void(qint32)> progress)
+{
+    databaseProgress = std::move(progress);
+}
+
 std::optional<Result> SettingsReader::read(hid_device* device, quint8 mode, quint32 outerFlashSize)
 {
     readable = true;
@@ -94,6 +99,7 @@ Result SettingsReader::scanDatabase(hid_device* device, quint32 outerFlashSize)
     Result answer = areaExchange(device, CmdWriteBegin, AreaOuterFlash, 0);
     if (answer.error != ResultOk)
         return answer;
+    qint32 reported = -1;
     for (quint64 block = 0; block < outerFlashSize; block += BlockSize) {
         const quint64 start = block + RecordOffset;
         if (start >= outerFlashSize)
@@ -102,6 +108,11 @@ Result SettingsReader::scanDatabase(hid_device* device, quint32 outerFlashSize)
         if (std::optional<Result> failed = readRecordText(device, quint32(start), text))
             return *failed;
         parser.parse(text, sink);
+        const auto percent = qint32((block + BlockSize) * 100 / outerFlashSize);
+        if (databaseProgress && percent > reported) {
+            reported = percent;
+            databaseProgress(qMin(percent, 100));
+        }
     }
     return areaExchange(device, CmdWriteEnd, AreaOuterFlash, ChunkLength);
 }

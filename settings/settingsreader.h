@@ -37,6 +37,10 @@ public:
     // probe whose module refuses the settings area only at the close.
     std::optional<Result> read(hid_device* device, quint8 mode, quint32 outerFlashSize);
 
+    // Told the share of the outer flash scanned so far, 0..100, each time it grows by a whole
+    // percent: the database read is the one long read, and a command line shows it.
+    void setDatabaseProgress(std::function<void(qint32)> progress);
+
     bool settingsReadable() const { return readable; }
     bool settingsReadFailed() const { return readFailed; }
 
@@ -56,6 +60,7 @@ private:
     bool& readable;
     bool& readFailed;
     CarDataSink sink;
+    std::function<void(qint32)> databaseProgress;
     CarDatabaseParser parser;
     bool probing = false;
     quint8 params[8] = {};

@@ -10,6 +10,7 @@
 #include <QThread>
 
 namespace {
+constexpr quint8 DatabaseReadProgress = 2; // the progress kind of the car-database read
 constexpr quint8 FirmwareWriteProgress = 3; // the progress kind of the firmware write
 }
 
@@ -37,6 +38,8 @@ Result Loader::readData(hid_device* device, quint8 cmd, quint32 length)
 void Loader::loadSettings(hid_device* device, quint8 mode)
 {
     SettingsReader reader(transport, settingsReadable, settingsReadFailed, carDataSink());
+    reader.setDatabaseProgress(
+        [this](qint32 percent) { emit s_getPercents(DatabaseReadProgress, percent); });
     if (std::optional<Result> report = reader.read(device, mode, outerFlashSize))
         emit s_getResult(*report);
 }

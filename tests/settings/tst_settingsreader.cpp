@@ -38,6 +38,7 @@ private:
     bool readable = false;
     bool readFailed = true;
     std::vector<std::unique_ptr<CarData>> groups;
+    QList<qint32> percents;
 };
 
 namespace {
@@ -64,6 +65,7 @@ void tst_SettingsReader::init()
     readable = false;
     readFailed = true;
     groups.clear();
+    percents.clear();
 }
 
 void tst_SettingsReader::cleanup()
@@ -78,6 +80,7 @@ std::optional<Result> tst_SettingsReader::run(quint8 mode, quint32 outerFlashSiz
     HidTransport transport(&crc);
     SettingsReader reader(
         transport, readable, readFailed, [this](CarData* group) { groups.emplace_back(group); });
+    reader.setDatabaseProgress([this](qint32 percent) { percents << percent; });
     return reader.read(device, mode, outerFlashSize);
 }
 
@@ -123,6 +126,8 @@ void tst_SettingsReader::read()
     QCOMPARE(result->cmd, quint8(DoneSettingsLoaded));
     QCOMPARE(resultBytes(*result, 1024), withPage ? module->settingsPage() : QByteArray(1024, 0));
     QCOMPARE(groups.size(), size_t(withDatabase ? 2 : 0));
+    // Half the flash after the first block, all of it after the second; nothing without a scan.
+    QCOMPARE(percents, withDatabase ? QList<qint32>({ 50, 100 }) : QList<qint32>());
     if (withDatabase) {
         QCOMPARE(groups[0]->names[1], QStringLiteral("Beta"));
         QCOMPARE(groups[1]->numbers[0], quint16(250));
@@ -275,6 +280,11 @@ void tst_SettingsReader::erasedFlash()
     QVERIFY(result.has_value());
     QCOMPARE(result->error, 0);
     QCOMPARE(result->cmd, quint8(DoneSettingsLoaded));
+    // 256 blocks: every whole percent once, in order.
+    QList<qint32> everyPercent;
+    for (qint32 percent = 0; percent <= 100; ++percent)
+        everyPercent << percent;
+    QCOMPARE(percents, everyPercent);
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsReader)
