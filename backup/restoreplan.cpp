@@ -39,7 +39,8 @@ bool RestorePlan::differs(const BackupRecord& backup, const QByteArray& page)
 
 QString RestorePlan::otherDeviceText()
 {
-    return QCoreApplication::translate("RestorePlan", "Данная резервная копия сделана для другого устройства");
+    return QCoreApplication::translate(
+        "RestorePlan", "Данная резервная копия сделана для другого устройства");
 }
 
 QString RestorePlan::otherDeviceHint()
@@ -49,11 +50,13 @@ QString RestorePlan::otherDeviceHint()
 
 QString RestorePlan::otherSerialText()
 {
-    return QCoreApplication::translate("RestorePlan", "Резервная копия сделана для модуля с другим серийным номером");
+    return QCoreApplication::translate(
+        "RestorePlan", "Резервная копия сделана для модуля с другим серийным номером");
 }
 
 QString RestorePlan::otherSerialHint(const QString& backupSerial, const QString& moduleSerial)
 {
-    return QCoreApplication::translate("RestorePlan", "Серийный номер в копии: %1, у модуля: %2. Восстановить настройки?")
+    return QCoreApplication::translate(
+        "RestorePlan", "Серийный номер в копии: %1, у модуля: %2. Восстановить настройки?")
         .arg(backupSerial, moduleSerial);
 }

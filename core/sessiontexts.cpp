@@ -48,7 +48,8 @@ QString SessionTexts::errorName(qint32 error)
     case ErrFileOpen:
         return QCoreApplication::translate("SessionTexts", "невозможно открыть файл");
     case ErrVerify:
-        return QCoreApplication::translate("SessionTexts", "записанные настройки не совпадают с прочитанными из устройства");
+        return QCoreApplication::translate(
+            "SessionTexts", "записанные настройки не совпадают с прочитанными из устройства");
     case ErrInternal:
         return QCoreApplication::translate("SessionTexts", "внутренняя ошибка приложения");
     default:
@@ -61,29 +62,41 @@ QString SessionTexts::failure(quint8 cmd, qint32 error)
     return QStringLiteral("%1 :\n%2").arg(cmdName(cmd), errorName(error));
 }
 
-QString SessionTexts::errorTitle() { return QCoreApplication::translate("SessionTexts", "Ошибка!"); }
+QString SessionTexts::errorTitle()
+{
+    return QCoreApplication::translate("SessionTexts", "Ошибка!");
+}
 
 QString SessionTexts::accessHint()
 {
-    return QCoreApplication::translate("SessionTexts", "Нет прав на доступ к модулю: не установлено правило доступа "
-                          "70-tarsvind-can-module.rules. Установите пакет программы или "
-                          "скопируйте правило в /etc/udev/rules.d/, выполните "
-                          "«sudo udevadm trigger» и переподключите модуль.");
+    return QCoreApplication::translate("SessionTexts",
+        "Нет прав на доступ к модулю: не установлено правило доступа "
+        "70-tarsvind-can-module.rules. Установите пакет программы или "
+        "скопируйте правило в /etc/udev/rules.d/, выполните "
+        "«sudo udevadm trigger» и переподключите модуль.");
 }
 
-QString SessionTexts::conflictTitle() { return QCoreApplication::translate("SessionTexts", "Конфликт устройств"); }
+QString SessionTexts::conflictTitle()
+{
+    return QCoreApplication::translate("SessionTexts", "Конфликт устройств");
+}
 
 QString SessionTexts::conflictText()
 {
-    return QCoreApplication::translate("SessionTexts", "Обнаружено несколько целевых устройств. Пожалуйста, отключите лишние "
-                          "устройства.");
+    return QCoreApplication::translate("SessionTexts",
+        "Обнаружено несколько целевых устройств. Пожалуйста, отключите лишние "
+        "устройства.");
 }
 
-QString SessionTexts::badCrcTitle() { return QCoreApplication::translate("SessionTexts", "CRC32 файла некорректна!"); }
+QString SessionTexts::badCrcTitle()
+{
+    return QCoreApplication::translate("SessionTexts", "CRC32 файла некорректна!");
+}
 
 QString SessionTexts::otherDeviceTitle()
 {
-    return QCoreApplication::translate("SessionTexts", "Данный файл прошивки предназначен для другого устройства");
+    return QCoreApplication::translate(
+        "SessionTexts", "Данный файл прошивки предназначен для другого устройства");
 }
 
 QString SessionTexts::chooseAnotherFile()
@@ -91,30 +104,40 @@ QString SessionTexts::chooseAnotherFile()
     return QCoreApplication::translate("SessionTexts", "Попробуйте выбрать другой файл");
 }
 
-QString SessionTexts::chooseCar() { return QCoreApplication::translate("SessionTexts", "Выберите машину..."); }
+QString SessionTexts::chooseCar()
+{
+    return QCoreApplication::translate("SessionTexts", "Выберите машину...");
+}
 
-QString SessionTexts::busyTitle() { return QCoreApplication::translate("SessionTexts", "Модуль занят"); }
+QString SessionTexts::busyTitle()
+{
+    return QCoreApplication::translate("SessionTexts", "Модуль занят");
+}
 
 QString SessionTexts::busyText()
 {
-    return QCoreApplication::translate("SessionTexts", "С модулем работает другая программа (например, tarsvind-cli). "
-                          "Дождитесь ее завершения и повторите.");
+    return QCoreApplication::translate("SessionTexts",
+        "С модулем работает другая программа (например, tarsvind-cli). "
+        "Дождитесь ее завершения и повторите.");
 }
 
 QString SessionTexts::backupRefusedTitle()
 {
-    return QCoreApplication::translate("SessionTexts", "Резервная копия не может быть восстановлена");
+    return QCoreApplication::translate(
+        "SessionTexts", "Резервная копия не может быть восстановлена");
 }
 
 QString SessionTexts::unknownCarTitle()
 {
-    return QCoreApplication::translate("SessionTexts", "Автомобиль из резервной копии отсутствует в базе модуля");
+    return QCoreApplication::translate(
+        "SessionTexts", "Автомобиль из резервной копии отсутствует в базе модуля");
 }
 
 QString SessionTexts::unknownCarText(quint16 number)
 {
-    return QCoreApplication::translate("SessionTexts", "Номер автомобиля в копии: %1. Загрузите в модуль базу автомобилей, "
-                          "в которой он есть, или выберите другую копию.")
+    return QCoreApplication::translate("SessionTexts",
+        "Номер автомобиля в копии: %1. Загрузите в модуль базу автомобилей, "
+        "в которой он есть, или выберите другую копию.")
         .arg(number);
 }
 
@@ -125,17 +148,20 @@ QString SessionTexts::noPageTitle()
 
 QString SessionTexts::noPageText()
 {
-    return QCoreApplication::translate("SessionTexts", "Страница настроек модуля повреждена или не читается: резервная копия "
-                          "не может быть наложена на нее.");
+    return QCoreApplication::translate("SessionTexts",
+        "Страница настроек модуля повреждена или не читается: резервная копия "
+        "не может быть наложена на нее.");
 }
 
 QString SessionTexts::offerRestoreTitle()
 {
-    return QCoreApplication::translate("SessionTexts", "После записи прошивки автомобиль или настройки модуля изменились");
+    return QCoreApplication::translate(
+        "SessionTexts", "После записи прошивки автомобиль или настройки модуля изменились");
 }
 
 QString SessionTexts::offerRestoreText(const QString& backupTime)
 {
-    return QCoreApplication::translate("SessionTexts", "Восстановить их из резервной копии от %1, сделанной перед записью?")
+    return QCoreApplication::translate(
+        "SessionTexts", "Восстановить их из резервной копии от %1, сделанной перед записью?")
         .arg(backupTime);
 }
