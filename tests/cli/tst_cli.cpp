@@ -681,10 +681,13 @@ void tst_Cli::flashOnTerminal_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("yes") << QByteArray("да\n") << 0;
-    QTest::newRow("y") << QByteArray("y\n") << 0;
-    QTest::newRow("no") << QByteArray("n\n") << 2;
-    QTest::newRow("just Enter") << QByteArray("\n") << 2;
+    QTest::addColumn<QString>("language");
+    QTest::newRow("yes") << QByteArray("да\n") << 0 << "ru";
+    QTest::newRow("y") << QByteArray("y\n") << 0 << "ru";
+    QTest::newRow("no") << QByteArray("n\n") << 2 << "ru";
+    QTest::newRow("just Enter") << QByteArray("\n") << 2 << "ru";
+    QTest::newRow("English yes") << QByteArray("yes\n") << 0 << "en";
+    QTest::newRow("English just Enter") << QByteArray("\n") << 2 << "en";
 }
 
 // On a terminal the command line asks before it writes, and draws its progress as a bar that
@@ -693,21 +696,27 @@ void tst_Cli::flashOnTerminal()
 {
     QFETCH(QByteArray, answer);
     QFETCH(int, exitCode);
+    QFETCH(QString, language);
+    const bool russian = language == "ru";
     const QString file = firmware("good.bin");
-    const CliRun run = CliRun::onTerminal({ "flash", file }, "one", folder->path(), answer);
+    const CliRun run
+        = CliRun::onTerminal({ "--lang", language, "flash", file }, "one", folder->path(), answer);
     QCOMPARE(run.exitCode, exitCode);
     const QString shown = run.outText();
-    QVERIFY2(shown.contains("Записать прошивку good.bin (версия 1.03.4501) в модуль "
-                            "TCT-2026-000000000001 (версия 1.02.0034)? [д/Н]"),
+    QVERIFY2(shown.contains(russian ? "Записать прошивку good.bin (версия 1.03.4501) в модуль "
+                                      "TCT-2026-000000000001 (версия 1.02.0034)? [д/Н]"
+                                    : "Write firmware good.bin (version 1.03.4501) to module "
+                                      "TCT-2026-000000000001 (version 1.02.0034)? [y/N]"),
         qPrintable(shown));
     const bool written = lastOf(JournalEntry::Operation::FirmwareWrite).has_value();
     QCOMPARE(written, exitCode == 0);
+    const QString writing = russian ? "Запись прошивки" : "Writing firmware";
     if (exitCode == 0) {
         QVERIFY2(
-            shown.contains("\rЗапись прошивки [" + QString(40, '#') + "] 100%"), qPrintable(shown));
-        QVERIFY(!shown.contains("Запись прошивки 100%"));
+            shown.contains("\r" + writing + " [" + QString(40, '#') + "] 100%"), qPrintable(shown));
+        QVERIFY(!shown.contains(writing + " 100%"));
     } else {
-        QVERIFY(shown.contains("Прошивка не записана."));
+        QVERIFY(shown.contains(russian ? "Прошивка не записана." : "Firmware not written."));
     }
 }
 
