@@ -1,0 +1,217 @@
+import QtQuick
+import QtTest
+import "../screens"
+
+// Both screens with the English catalogues installed, walked through their states. In each state
+// the key texts are English, no visible text is Russian, and none is cut off or wider than the
+// place the screen gives it (buttons, panel labels, the fourteen settings, the rotated column
+// names of the table).
+Item {
+    id: top
+
+    readonly property var mainComponent: Qt.createComponent("qrc:/qml/ZAROR_Ivavozorer/main.qml")
+    readonly property var tableComponent: Qt.createComponent("qrc:/qml/ZAROR_Ivavozorer/table.qml")
+
+    width: 800
+    height: 600
+
+    EnglishForm {
+        id: form
+    }
+
+    FakeController {
+        id: qml
+    }
+
+    FakeView {
+        id: view
+    }
+
+    TestCase {
+        id: testCase
+
+        property var screen: null
+
+        function item(name) {
+            const found = findChild(screen, name);
+            verify(found, "no item " + name);
+            return found;
+        }
+
+        function descendants(root) {
+            let all = [root];
+            for (let i = 0; i < root.children.length; ++i)
+                all = all.concat(descendants(root.children[i]));
+            // A list view's rows sit under its content item, which is not among its children.
+            if (root.contentItem && root.contentItem !== root && root.children.indexOf(root.contentItem) < 0)
+                all = all.concat(descendants(root.contentItem));
+            return all;
+        }
+
+        function shown(item) {
+            for (let it = item; it; it = it.parent) {
+                if (!it.visible || it.opacity === 0)
+                    return false;
+            }
+            return true;
+        }
+
+        function isTextItem(it) {
+            return it.text !== undefined && it.contentWidth !== undefined && it.font !== undefined;
+        }
+
+        // Every visible text of the screen as "objectName: text", with what is wrong with it.
+        function faults() {
+            const found = [];
+            for (const it of descendants(screen)) {
+                if (!isTextItem(it) || !shown(it) || String(it.text).trim() === "")
+                    continue;
+                const name = (it.objectName || "text") + " \"" + it.text + "\"";
+                if (/[\u0400-\u04FF]/.test(it.text))
+                    found.push(name + " is Russian");
+                if (it.truncated)
+                    found.push(name + " is cut off");
+                // Texts given a width of their own must stay inside it.
+                if (it.width > 0 && it.width !== it.implicitWidth && it.contentWidth > it.width + 1)
+                    found.push(name + " is " + it.contentWidth + " wide in " + it.width);
+                if (it.wrapMode !== undefined && it.wrapMode !== Text.NoWrap && it.height > 0
+                        && it.contentHeight > it.height + 1)
+                    found.push(name + " is " + it.contentHeight + " high in " + it.height);
+            }
+            return found;
+        }
+
+        function verifyFits(state) {
+            const found = faults();
+            verify(found.length === 0, state + ": " + found.join("; "));
+        }
+
+        function showMain() {
+            fixture.loadCars([{
+                        "name": "Audi A4",
+                        "number": 1001,
+                        "checked": true
+                    }, {
+                        "name": "BMW X5",
+                        "number": 2002
+                    }]);
+            compare(mainComponent.status, Component.Ready, mainComponent.errorString());
+            screen = createTemporaryObject(mainComponent, top);
+            verify(screen);
+            screen.durationAnimation = 0;
+        }
+
+        function connect() {
+            qml.s_connect();
+            screen.setFunctionality(7);
+            item("deviceText").text = "1.02.0034";
+            item("serialText").text = "TS-0001234";
+        }
+
+        function openSettings() {
+            connect();
+            item("carNumberForeground").text = "1001";
+            mouseClick(item("btnSettings"));
+            qml.s_settings();
+            tryVerify(() => item("rightPanel").visible && item("rightPanel").x === 300);
+        }
+
+        function init() {
+            form.reset();
+        }
+
+        function test_mainScreenDisconnectedAndConnected() {
+            showMain();
+            compare(item("btnFirmware").buttonText, "Firmware file");
+            compare(item("btnInfo").buttonText, "Database");
+            compare(item("btnSettings").buttonText, "Settings");
+            verifyFits("disconnected");
+            connect();
+            verifyFits("connected");
+        }
+
+        function test_settingsPanel() {
+            showMain();
+            openSettings();
+            compare(item("btnSaveSettings").buttonText, "Save");
+            compare(item("header").text, "Settings");
+            verifyFits("settings");
+            mouseClick(item("carField"));
+            verify(screen.carListOpen);
+            wait(250);
+            compare(item("filterField").text, "Search by name...");
+            verifyFits("settings with the car list");
+        }
+
+        function test_restoreList_data() {
+            return [{
+                    "tag": "empty",
+                    "rows": []
+                }, {
+                    "tag": "two backups",
+                    "rows": [{
+                            "path": "/b/1.json",
+                            "time": "12.12.2026  10:15:00",
+                            "car": "1001  Audi A4",
+                            "firmware": "firmware 1.02.0034"
+                        }, {
+                            "path": "/b/2.json",
+                            "time": "11.12.2026  09:00:00",
+                            "car": "2002  BMW X5",
+                            "firmware": ""
+                        }]
+                }];
+        }
+
+        function test_restoreList(data) {
+            showMain();
+            openSettings();
+            form.backupRows = data.rows;
+            tryVerify(() => item("btnRestore").visible);
+            compare(item("btnRestore").buttonText, "Restore");
+            mouseClick(item("btnRestore"));
+            tryCompare(item("restoreList"), "opacity", 1);
+            compare(item("header").text, "Backups");
+            verifyFits("restore list, " + data.tag);
+        }
+
+        function test_firmwarePage() {
+            showMain();
+            connect();
+            mouseClick(item("btnFirmware"));
+            qml.s_ldFirmware();
+            tryVerify(() => item("rightPanel").visible && item("rightPanel").x === 300);
+            compare(item("header").text, "File information");
+            compare(item("btnSaveFirmware").buttonText, "Upload");
+            verifyFits("firmware file chosen");
+            mouseClick(item("btnSaveFirmware"));
+            item("btnSaveFirmware").percents = 100;
+            qml.s_svFirmware();
+            compare(item("header").text, "File loaded");
+            verifyFits("firmware written");
+        }
+
+        function test_aboutPanel() {
+            showMain();
+            mouseClick(item("leftHelp"));
+            tryCompare(item("aboutPanel"), "opacity", 1);
+            verifyFits("about");
+        }
+
+        function test_table() {
+            fixture.loadCars([{
+                        "name": "Audi A4",
+                        "number": 1001,
+                        "checked": true
+                    }]);
+            compare(tableComponent.status, Component.Ready, tableComponent.errorString());
+            screen = createTemporaryObject(tableComponent, top);
+            verify(screen);
+            compare(item("carCountText").text, "Cars in database: 1");
+            verifyFits("table, status functions");
+            form.s_tab();
+            wait(300);
+            verifyFits("table, control functions");
+        }
+    }
+}
