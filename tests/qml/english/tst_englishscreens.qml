@@ -40,10 +40,13 @@ Item {
 
         function descendants(root) {
             let all = [root];
-            for (let i = 0; i < root.children.length; ++i)
+            let hasContentItem = false;
+            for (let i = 0; i < root.children.length; ++i) {
+                hasContentItem = hasContentItem || root.children[i] === root.contentItem;
                 all = all.concat(descendants(root.children[i]));
-            // A list view's rows sit under its content item, which is not among its children.
-            if (root.contentItem && root.contentItem !== root && root.children.indexOf(root.contentItem) < 0)
+            }
+            // A flickable's rows sit under its content item, which may not be among its children.
+            if (root.contentItem && root.contentItem !== root && !hasContentItem)
                 all = all.concat(descendants(root.contentItem));
             return all;
         }
@@ -74,6 +77,19 @@ Item {
                 // Texts given a width of their own must stay inside it.
                 if (it.width > 0 && it.width !== it.implicitWidth && it.contentWidth > it.width + 1)
                     found.push(name + " is " + it.contentWidth + " wide in " + it.width);
+                // And inside the item that holds them, where that has a size.
+                const box = it.parent;
+                if (it.rotation === 0 && box && box.width > 0) {
+                    const painted = Math.min(it.width, it.contentWidth);
+                    let left = it.x;
+                    if (it.horizontalAlignment === Text.AlignHCenter)
+                        left += (it.width - painted) / 2;
+                    else if (it.horizontalAlignment === Text.AlignRight)
+                        left += it.width - painted;
+                    if (left < -1 || left + painted > box.width + 1)
+                        found.push(name + " leaves its " + box.width + " wide place ("
+                                   + left + " to " + (left + painted) + ")");
+                }
                 if (it.wrapMode !== undefined && it.wrapMode !== Text.NoWrap && it.height > 0
                         && it.contentHeight > it.height + 1)
                     found.push(name + " is " + it.contentHeight + " high in " + it.height);
@@ -125,8 +141,11 @@ Item {
             compare(item("btnFirmware").buttonText, "Firmware file");
             compare(item("btnInfo").buttonText, "Database");
             compare(item("btnSettings").buttonText, "Settings");
+            // The screen fades in as it opens.
+            tryVerify(() => shown(item("btnSettings")));
             verifyFits("disconnected");
             connect();
+            tryVerify(() => shown(item("serialText")));
             verifyFits("connected");
         }
 
@@ -208,10 +227,13 @@ Item {
             screen = createTemporaryObject(tableComponent, top);
             verify(screen);
             compare(item("carCountText").text, "Cars in database: 1");
+            tryVerify(() => shown(item("carCountText")) && shown(item("columnHeader0")));
             verifyFits("table, status functions");
             form.s_tab();
-            wait(300);
+            tryVerify(() => shown(item("columnHeader5")));
             verifyFits("table, control functions");
         }
+
+        when: windowShown
     }
 }
