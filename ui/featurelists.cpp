@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 
-QStringList FeatureLists::settingsNames() { return SettingsBlock::settingNames(); }
+QStringList FeatureLists::settingsNames() { return SettingsBlock::settingTitles(); }
 
 QList<quint8> FeatureLists::settingsDefaults()
 {
