@@ -1,5 +1,6 @@
 #include "signalexit.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -15,10 +16,10 @@ void SignalExit::onSignal(int signal)
 {
     if (requested) {
         if (writeCheck && writeCheck->isActive()) {
-            std::fprintf(stderr,
-                "Сигнал %d пропущен: программа закроется, как только закончится запись в "
-                "модуль\n",
-                signal);
+            const QString line = tr("Сигнал %1 пропущен: программа закроется, как только "
+                                    "закончится запись в модуль")
+                                     .arg(signal);
+            std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
             std::fflush(stderr);
         }
         return;

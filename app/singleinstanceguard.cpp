@@ -83,16 +83,16 @@ QString SingleInstanceGuard::heldPath() const
 void SingleInstanceGuard::showRefusal(Outcome outcome)
 {
     QMessageBox box;
-    box.setWindowTitle(QObject::tr("Ошибка!"));
+    box.setWindowTitle(tr("Ошибка!"));
     if (outcome == Outcome::AlreadyRunning) {
         box.setIcon(QMessageBox::Warning);
-        box.setText(QObject::tr("Один экземпляр данного приложения уже запущен!"));
+        box.setText(tr("Один экземпляр данного приложения уже запущен!"));
         box.setInformativeText(
-            QObject::tr("Закройте лишние копии приложения и попробуйте еще раз"));
+            tr("Закройте лишние копии приложения и попробуйте еще раз"));
     } else {
         box.setIcon(QMessageBox::Critical);
-        box.setText(QObject::tr("Непредвиденная ошибка чтения/записи"));
-        box.setInformativeText(QObject::tr("Попробуйте перезапустить приложение"));
+        box.setText(tr("Непредвиденная ошибка чтения/записи"));
+        box.setInformativeText(tr("Попробуйте перезапустить приложение"));
     }
     box.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "lockfile.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <memory>
@@ -15,6 +16,8 @@
 // copy also locks that private file where it can: a copy that started on it alone, while the
 // fixed path was someone else's, is still found there once the fixed path is free again.
 class SingleInstanceGuard {
+    Q_DECLARE_TR_FUNCTIONS(SingleInstanceGuard)
+
 public:
     enum class Outcome {
         Acquired,

@@ -2,7 +2,7 @@
 
 #include "fontdatabasewarmup.h"
 #include "hidwrapper.h"
-#include "qttranslationloader.h"
+#include "language.h"
 #include "signalexit.h"
 #include "singleinstanceguard.h"
 #include "terminationsignals.h"
@@ -10,11 +10,14 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QProcessEnvironment>
 
 int StartUp::run(QApplication& app, const std::function<void()>& beforeBridge)
 {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/appicon.ico")));
-    QtTranslationLoader::install(app); // Qt's own texts in Russian, the refusal box's too
+    // Before the first text is made: the refusal box and Qt's own texts speak the language too.
+    Language::install(
+        app, Language::choose(app.arguments(), QProcessEnvironment::systemEnvironment()));
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
 
     SingleInstanceGuard guard = SingleInstanceGuard::forThisUser();

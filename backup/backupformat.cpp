@@ -2,6 +2,7 @@
 
 #include "settingsblock.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -158,21 +159,27 @@ QString BackupFormat::problemText(BackupProblem problem)
     case BackupProblem::None:
         return QString();
     case BackupProblem::CannotOpen:
-        return QStringLiteral("Невозможно открыть файл резервной копии");
+        return QCoreApplication::translate(
+            "BackupFormat", "Невозможно открыть файл резервной копии");
     case BackupProblem::NotABackup:
-        return QStringLiteral("Файл не является резервной копией настроек");
+        return QCoreApplication::translate(
+            "BackupFormat", "Файл не является резервной копией настроек");
     case BackupProblem::NewerFormat:
-        return QStringLiteral("Резервная копия создана более новой версией программы");
+        return QCoreApplication::translate(
+            "BackupFormat", "Резервная копия создана более новой версией программы");
     case BackupProblem::Damaged:
-        return QStringLiteral("Файл резервной копии поврежден или неполон");
+        return QCoreApplication::translate(
+            "BackupFormat", "Файл резервной копии поврежден или неполон");
     case BackupProblem::PageDamaged:
-        return QStringLiteral("Страница настроек в резервной копии повреждена: контрольная сумма "
-                              "не совпадает");
+        return QCoreApplication::translate("BackupFormat",
+            "Страница настроек в резервной копии повреждена: контрольная сумма "
+            "не совпадает");
     case BackupProblem::Contradicts:
-        return QStringLiteral("Автомобиль или настройки в резервной копии не совпадают с её "
-                              "страницей настроек");
+        return QCoreApplication::translate("BackupFormat",
+            "Автомобиль или настройки в резервной копии не совпадают с её "
+            "страницей настроек");
     case BackupProblem::CannotWrite:
-        return QStringLiteral("Невозможно сохранить резервную копию");
+        return QCoreApplication::translate("BackupFormat", "Невозможно сохранить резервную копию");
     }
     return QString();
 }

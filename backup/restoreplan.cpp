@@ -2,6 +2,8 @@
 
 #include "settingsblock.h"
 
+#include <QCoreApplication>
+
 RestorePlan::Identity RestorePlan::check(
     const BackupRecord& backup, const QString& identifier, const QString& serial)
 {
@@ -37,21 +39,24 @@ bool RestorePlan::differs(const BackupRecord& backup, const QByteArray& page)
 
 QString RestorePlan::otherDeviceText()
 {
-    return QStringLiteral("Данная резервная копия сделана для другого устройства");
+    return QCoreApplication::translate(
+        "RestorePlan", "Данная резервная копия сделана для другого устройства");
 }
 
 QString RestorePlan::otherDeviceHint()
 {
-    return QStringLiteral("Выберите резервную копию этого модуля");
+    return QCoreApplication::translate("RestorePlan", "Выберите резервную копию этого модуля");
 }
 
 QString RestorePlan::otherSerialText()
 {
-    return QStringLiteral("Резервная копия сделана для модуля с другим серийным номером");
+    return QCoreApplication::translate(
+        "RestorePlan", "Резервная копия сделана для модуля с другим серийным номером");
 }
 
 QString RestorePlan::otherSerialHint(const QString& backupSerial, const QString& moduleSerial)
 {
-    return QStringLiteral("Серийный номер в копии: %1, у модуля: %2. Восстановить настройки?")
+    return QCoreApplication::translate(
+        "RestorePlan", "Серийный номер в копии: %1, у модуля: %2. Восстановить настройки?")
         .arg(backupSerial, moduleSerial);
 }

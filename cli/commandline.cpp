@@ -27,7 +27,8 @@ constexpr int settingsCount = 14;
 
 QString usageError(const QString& text)
 {
-    return text + QStringLiteral("\nСправка: tarsvind-cli --help");
+    return text + QLatin1Char('\n')
+        + QCoreApplication::translate("CommandLine", "Справка: tarsvind-cli --help");
 }
 
 std::optional<int> settingNumber(const QString& text)
@@ -64,21 +65,41 @@ QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command co
     return {};
 }
 
-// The parser's own messages are English; the two a user can meet besides an unknown option are
-// told again in Russian, anything else is passed on as it is.
+// The option a message of the parser names, when the message is `qtText` in the language Qt's
+// own texts are in: Russian when its catalogue is installed, English otherwise.
+std::optional<QString> optionIn(const QString& text, const char* qtText)
+{
+    // Kept out of a literal call so that our catalogue does not take Qt's texts for its own.
+    static const char* const context = "QCommandLineParser";
+    const QString pattern = QCoreApplication::translate(context, qtText);
+    const int at = pattern.indexOf(QLatin1String("%1"));
+    if (at < 0)
+        return std::nullopt;
+    const QRegularExpression form(QLatin1Char('^')
+        + QRegularExpression::escape(pattern.left(at)) + QStringLiteral("(.*)")
+        + QRegularExpression::escape(pattern.mid(at + 2)) + QLatin1Char('$'));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
+}
+
+// The parser's own messages are terse; the two a user can meet besides an unknown option are
+// told again in our words, anything else is passed on as it is.
 QString parserError(const QCommandLineParser& parser)
 {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
-        return QStringLiteral("Неизвестный параметр: %1").arg(unknown.first());
+        return QCoreApplication::translate("CommandLine", "Неизвестный параметр: %1")
+            .arg(unknown.first());
     const QString text = parser.errorText();
-    static const QRegularExpression quoted(QStringLiteral("'([^']*)'"));
-    const QString option = quoted.match(text).captured(1);
-    if (text.startsWith(QLatin1String("Missing value after")))
-        return QStringLiteral("Параметру %1 нужно значение.").arg(option);
-    if (text.startsWith(QLatin1String("Unexpected value after")))
-        return QStringLiteral("Параметр %1 не принимает значения.").arg(option);
-    return QStringLiteral("Неверные аргументы: %1").arg(text);
+    if (const auto option = optionIn(text, "Missing value after '%1'."))
+        return QCoreApplication::translate("CommandLine", "Параметру %1 нужно значение.")
+            .arg(*option);
+    if (const auto option = optionIn(text, "Unexpected value after '%1'."))
+        return QCoreApplication::translate("CommandLine", "Параметр %1 не принимает значения.")
+            .arg(*option);
+    return QCoreApplication::translate("CommandLine", "Неверные аргументы: %1").arg(text);
 }
 
 } // namespace
@@ -135,7 +156,8 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
 
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
-        parsed.error = usageError(QStringLiteral("Не указана команда."));
+        parsed.error
+            = usageError(QCoreApplication::translate("CommandLine", "Не указана команда."));
         return parsed;
     }
     const QString name = positional.takeFirst();
@@ -148,13 +170,15 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         }
     }
     if (!known) {
-        parsed.error = usageError(QStringLiteral("Неизвестная команда: %1").arg(name));
+        parsed.error = usageError(
+            QCoreApplication::translate("CommandLine", "Неизвестная команда: %1").arg(name));
         return parsed;
     }
     const QString misplaced = misplacedOption(parser, request.command);
     if (!misplaced.isEmpty()) {
         parsed.error = usageError(
-            QStringLiteral("Параметр --%1 не относится к команде %2.").arg(misplaced, name));
+            QCoreApplication::translate("CommandLine", "Параметр --%1 не относится к команде %2.")
+                .arg(misplaced, name));
         return parsed;
     }
 
@@ -163,11 +187,13 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         || request.command == Command::Flash;
     const bool needsFile = request.command == Command::Restore || request.command == Command::Flash;
     if (positional.size() > (takesFile ? 1 : 0)) {
-        parsed.error = usageError(QStringLiteral("Лишний аргумент: %1").arg(positional.last()));
+        parsed.error = usageError(QCoreApplication::translate("CommandLine", "Лишний аргумент: %1")
+                                      .arg(positional.last()));
         return parsed;
     }
     if (needsFile && positional.isEmpty()) {
-        parsed.error = usageError(QStringLiteral("Команде %1 нужен файл.").arg(name));
+        parsed.error = usageError(
+            QCoreApplication::translate("CommandLine", "Команде %1 нужен файл.").arg(name));
         return parsed;
     }
     if (!positional.isEmpty())
@@ -182,26 +208,29 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         const int seconds = parser.value("wait").toInt(&ok);
         if (!ok || seconds < 0) {
             parsed.error = usageError(
-                QStringLiteral("--wait ждёт число секунд: %1").arg(parser.value("wait")));
+                QCoreApplication::translate("CommandLine", "--wait ждёт число секунд: %1")
+                    .arg(parser.value("wait")));
             return parsed;
         }
         request.waitSeconds = seconds;
     }
     if (request.each && request.path.size() > 0) {
-        parsed.error = usageError(QStringLiteral("--each прошивает каждый модуль: без --path."));
+        parsed.error = usageError(QCoreApplication::translate(
+            "CommandLine", "--each прошивает каждый модуль: без --path."));
         return parsed;
     }
 
     if (parser.isSet("car") && parser.isSet("car-name")) {
-        parsed.error = usageError(
-            QStringLiteral("Укажите автомобиль номером или названием, не тем и другим."));
+        parsed.error = usageError(QCoreApplication::translate(
+            "CommandLine", "Укажите автомобиль номером или названием, не тем и другим."));
         return parsed;
     }
     if (parser.isSet("car")) {
         bool ok = false;
         const uint number = parser.value("car").toUInt(&ok);
         if (!ok || number > 9999) {
-            parsed.error = usageError(QStringLiteral("Номер автомобиля — число от 0 до 9999: %1")
+            parsed.error = usageError(QCoreApplication::translate(
+                "CommandLine", "Номер автомобиля — число от 0 до 9999: %1")
                                           .arg(parser.value("car")));
             return parsed;
         }
@@ -209,7 +238,8 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     }
     request.carName = parser.value("car-name");
     if (parser.isSet("car-name") && request.carName.isEmpty()) {
-        parsed.error = usageError(QStringLiteral("Пустое название автомобиля."));
+        parsed.error
+            = usageError(QCoreApplication::translate("CommandLine", "Пустое название автомобиля."));
         return parsed;
     }
     for (const auto& [option, target] :
@@ -217,7 +247,8 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         for (const QString& value : parser.values(QString::fromLatin1(option))) {
             const std::optional<int> number = settingNumber(value);
             if (!number) {
-                parsed.error = usageError(QStringLiteral("Номер настройки — от 1 до 14: --%1 %2")
+                parsed.error = usageError(QCoreApplication::translate(
+                    "CommandLine", "Номер настройки — от 1 до 14: --%1 %2")
                                               .arg(QString::fromLatin1(option), value));
                 return parsed;
             }
@@ -226,14 +257,15 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     }
     for (int number : std::as_const(request.switchOn)) {
         if (request.switchOff.contains(number)) {
-            parsed.error = usageError(
-                QStringLiteral("Настройка %1 не может быть и включена, и выключена.").arg(number));
+            parsed.error = usageError(QCoreApplication::translate(
+                "CommandLine", "Настройка %1 не может быть и включена, и выключена.")
+                                          .arg(number));
             return parsed;
         }
     }
     if (request.command == Command::Set && !request.carNumber && request.carName.isEmpty()
         && request.switchOn.isEmpty() && request.switchOff.isEmpty()) {
-        parsed.error = usageError(QStringLiteral(
+        parsed.error = usageError(QCoreApplication::translate("CommandLine",
             "Команде set нужно что-то изменить: --car, --car-name, --on или --off."));
         return parsed;
     }
@@ -243,7 +275,7 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
 
 QString CommandLine::helpText()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate("CommandLine",
         "Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]\n"
         "\n"
         "Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).\n"
@@ -274,6 +306,8 @@ QString CommandLine::helpText()
         "  --path ПУТЬ               модуль, когда подключено несколько (см. list)\n"
         "  -h, --help                эта справка\n"
         "  --version                 версия программы\n"
+        "  --lang ru|en              язык сообщений (без него — TARSVIND_LANG, затем язык\n"
+        "                            системы)\n"
         "\n"
         "Коды завершения:\n"
         "  0 выполнено; 2 ошибка в аргументах; 3 нет модуля, несколько модулей без --path или\n"

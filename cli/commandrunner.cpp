@@ -5,6 +5,7 @@
 #include "modulebus.h"
 #include "modulecommands.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
@@ -17,12 +18,14 @@ QString historyLine(const JournalEntry& entry)
         JournalEntry::operationName(entry.operation),
         entry.identifier.isEmpty() ? QStringLiteral("-") : entry.identifier,
         entry.serial.isEmpty() ? QStringLiteral("-") : entry.serial,
-        entry.succeeded ? QStringLiteral("успешно") : QStringLiteral("ошибка") };
+        entry.succeeded ? QCoreApplication::translate("CommandRunner", "успешно")
+                        : QCoreApplication::translate("CommandRunner", "ошибка") };
     if (!entry.firmwareAfter.isEmpty() || !entry.firmwareBefore.isEmpty())
-        fields
-            << QStringLiteral("прошивка %1 -> %2").arg(entry.firmwareBefore, entry.firmwareAfter);
+        fields << QCoreApplication::translate("CommandRunner", "прошивка %1 -> %2")
+                      .arg(entry.firmwareBefore, entry.firmwareAfter);
     if (entry.carAfter)
-        fields << QStringLiteral("автомобиль %1").arg(entry.carAfter->number);
+        fields << QCoreApplication::translate("CommandRunner", "автомобиль %1")
+                      .arg(entry.carAfter->number);
     if (!entry.errors.isEmpty())
         fields << entry.errors.join(QStringLiteral("; ")).replace('\n', ' ');
     return fields.join(QStringLiteral("  "));
@@ -76,7 +79,8 @@ ExitCode CommandRunner::history() const
         lines << historyLine(entry);
     }
     if (reading.skipped > 0)
-        CliOutput::message(QStringLiteral("Журнал %1: пропущено повреждённых строк: %2")
+        CliOutput::message(QCoreApplication::translate(
+            "CommandRunner", "Журнал %1: пропущено повреждённых строк: %2")
                                .arg(journal.path())
                                .arg(reading.skipped));
     output.result(QJsonObject { { "journal", journal.path() }, { "entries", entries },

@@ -10,6 +10,7 @@
 #include "progressbar.h"
 #include "sessiontexts.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QThread>
@@ -38,8 +39,9 @@ QString FlashBench::Line::text() const
             versionBefore.isEmpty() ? QStringLiteral("?") : versionBefore,
             versionAfter.isEmpty() ? QStringLiteral("?") : versionAfter,
             code == ExitCode::Done
-                ? QStringLiteral("успешно")
-                : QStringLiteral("ошибка: ") + QString(error).replace('\n', ' '));
+                ? QCoreApplication::translate("FlashBench", "успешно")
+                : QCoreApplication::translate("FlashBench", "ошибка: %1")
+                      .arg(QString(error).replace('\n', ' ')));
 }
 
 ExitCode FlashBench::run()
@@ -53,12 +55,14 @@ ExitCode FlashBench::run()
         return ExitCode::FileRefused;
     }
     if (!ModuleCommands::confirmed(request.yes,
-            QStringLiteral("Записывать прошивку %1 в каждый подключаемый модуль?")
+            QCoreApplication::translate(
+                "FlashBench", "Записывать прошивку %1 в каждый подключаемый модуль?")
                 .arg(QFileInfo(request.file).fileName()))) {
-        CliOutput::message(QStringLiteral("Прошивка не записана."));
+        CliOutput::message(QCoreApplication::translate("FlashBench", "Прошивка не записана."));
         return ExitCode::Usage;
     }
-    CliOutput::message(QStringLiteral("Подключайте модули по одному; закончить: Ctrl+C."));
+    CliOutput::message(QCoreApplication::translate(
+        "FlashBench", "Подключайте модули по одному; закончить: Ctrl+C."));
 
     ExitCode worst = ExitCode::Done;
     std::optional<std::string> handled;
@@ -101,7 +105,7 @@ FlashBench::Line FlashBench::flashOne(const QByteArray& path)
     ModuleConnection connection;
     line.code = connection.open(path, hooks);
     if (line.code != ExitCode::Done) {
-        line.error = QStringLiteral("модуль не открыт");
+        line.error = QCoreApplication::translate("FlashBench", "модуль не открыт");
         return line;
     }
     ModuleOperations& operations = connection.operations();
@@ -117,16 +121,17 @@ FlashBench::Line FlashBench::flashOne(const QByteArray& path)
     line.serial = state.serial;
     line.versionBefore = state.firmwareVersion;
     if (flashed.contains(state.serial)) {
-        CliOutput::message(
-            QStringLiteral("Модуль %1 уже прошит в этом сеансе: отключите его.").arg(state.serial));
+        CliOutput::message(QCoreApplication::translate(
+            "FlashBench", "Модуль %1 уже прошит в этом сеансе: отключите его.")
+                               .arg(state.serial));
         line.code = ExitCode::Usage;
         return line;
     }
     const OperationOutcome loaded = operations.loadFirmware(request.file);
     if (!loaded.ok())
         return failed(loaded);
-    progress
-        = std::make_unique<ProgressBar>(QStringLiteral("Запись прошивки %1").arg(state.serial));
+    progress = std::make_unique<ProgressBar>(
+        QCoreApplication::translate("FlashBench", "Запись прошивки %1").arg(state.serial));
     const OperationOutcome written = operations.writeFirmware(request.file);
     progress.reset();
     if (!written.ok())

@@ -1,6 +1,11 @@
 #include "interruptwatch.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <initializer_list>
 
 #ifndef Q_OS_WIN
@@ -11,12 +16,24 @@ namespace {
 
 volatile std::sig_atomic_t signalled = 0;
 
+// Translated and encoded before the handlers go in: the handler itself may only write bytes.
+char notice[256] = {};
+std::size_t noticeLength = 0;
+
+void prepareNotice()
+{
+    const QString line = QCoreApplication::translate(
+        "InterruptWatch", "Прервано: текущая операция будет завершена.");
+    const QByteArray text = (QLatin1Char('\n') + line + QLatin1Char('\n')).toUtf8();
+    noticeLength = std::min<std::size_t>(std::size_t(text.size()), sizeof notice);
+    std::memcpy(notice, text.constData(), noticeLength);
+}
+
 extern "C" void noteSignal(int)
 {
     signalled = 1;
 #ifndef Q_OS_WIN
-    static const char notice[] = "\nПрервано: текущая операция будет завершена.\n";
-    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, notice, sizeof notice - 1);
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, notice, noticeLength);
 #endif
 }
 
@@ -24,6 +41,7 @@ extern "C" void noteSignal(int)
 
 void InterruptWatch::install()
 {
+    prepareNotice();
 #ifdef Q_OS_WIN
     std::signal(SIGINT, noteSignal);
     std::signal(SIGTERM, noteSignal);

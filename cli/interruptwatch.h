@@ -5,6 +5,7 @@
 // module is in a whole state.
 class InterruptWatch {
 public:
+    // After the language's catalogues: the notice the handler prints is made here.
     static void install();
     static bool interrupted();
 };

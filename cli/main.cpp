@@ -2,8 +2,10 @@
 #include "commandline.h"
 #include "commandrunner.h"
 #include "interruptwatch.h"
+#include "language.h"
 
 #include <QCoreApplication>
+#include <QProcessEnvironment>
 
 #include <cstdio>
 
@@ -34,7 +36,10 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("tarsvind-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARSVIND_VERSION));
 
-    const CommandLine::Parsed parsed = CommandLine::parse(QCoreApplication::arguments());
+    const QStringList arguments = QCoreApplication::arguments();
+    // Before the first text is made, the parser's messages included.
+    Language::install(app, Language::choose(arguments, QProcessEnvironment::systemEnvironment()));
+    const CommandLine::Parsed parsed = CommandLine::parse(Language::withoutOption(arguments));
     if (!parsed.error.isEmpty()) {
         CliOutput::message(parsed.error);
         return int(ExitCode::Usage);
@@ -54,7 +59,7 @@ int main(int argc, char* argv[])
 #endif
     InterruptWatch::install();
     if (hid_init() != 0) {
-        CliOutput::message(QStringLiteral("Не удалось открыть USB HID."));
+        CliOutput::message(QCoreApplication::translate("CliMain", "Не удалось открыть USB HID."));
         return int(ExitCode::NoModule);
     }
     const CliOutput output(parsed.request->json);

@@ -1,5 +1,6 @@
 #include "modulebus.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -38,7 +39,8 @@ ModuleBus::Choice ModuleBus::pick(const QList<Module>& present, const QString& p
             }
         }
         choice.code = ExitCode::NoModule;
-        choice.error = QStringLiteral("Модуль %1 не подключен.").arg(path);
+        choice.error
+            = QCoreApplication::translate("ModuleBus", "Модуль %1 не подключен.").arg(path);
         return choice;
     }
     if (present.size() == 1) {
@@ -47,9 +49,10 @@ ModuleBus::Choice ModuleBus::pick(const QList<Module>& present, const QString& p
     }
     choice.code = ExitCode::NoModule;
     choice.error = present.isEmpty()
-        ? QStringLiteral("Модуль не подключен.")
-        : QStringLiteral("Подключено несколько модулей (%1): выберите один параметром --path "
-                         "(список: tarsvind-cli list).")
+        ? QCoreApplication::translate("ModuleBus", "Модуль не подключен.")
+        : QCoreApplication::translate("ModuleBus",
+            "Подключено несколько модулей (%1): выберите один параметром --path "
+            "(список: tarsvind-cli list).")
               .arg(present.size());
     return choice;
 }

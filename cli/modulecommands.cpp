@@ -13,6 +13,7 @@
 #include "settingsreader.h"
 #include "terminal.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -30,7 +31,11 @@ const quint8* bytes(const QByteArray& page)
     return reinterpret_cast<const quint8*>(page.constData());
 }
 
-QString yesNo(bool value) { return value ? QStringLiteral("да") : QStringLiteral("нет"); }
+QString yesNo(bool value)
+{
+    return value ? QCoreApplication::translate("ModuleCommands", "да")
+                 : QCoreApplication::translate("ModuleCommands", "нет");
+}
 
 QJsonArray functionsJson(const QList<quint8>& codes, const QList<QString>& comments)
 {
@@ -76,10 +81,11 @@ bool ModuleCommands::readableFile(const QString& path)
     QFile file(path);
     if (file.open(QIODevice::ReadOnly) && QFileInfo(path).isFile())
         return true;
-    CliOutput::message(
-        QStringLiteral("Файл %1 не читается: %2")
-            .arg(path,
-                file.errorString().isEmpty() ? QStringLiteral("это не файл") : file.errorString()));
+    CliOutput::message(QCoreApplication::translate("ModuleCommands", "Файл %1 не читается: %2")
+                           .arg(path,
+                               file.errorString().isEmpty()
+                                   ? QCoreApplication::translate("ModuleCommands", "это не файл")
+                                   : file.errorString()));
     return false;
 }
 
@@ -89,7 +95,8 @@ bool ModuleCommands::confirmed(bool yes, const QString& question)
         return true;
     if (!Terminal::canAsk()) {
         CliOutput::message(question);
-        CliOutput::message(QStringLiteral("Нет терминала, чтобы подтвердить: добавьте --yes."));
+        CliOutput::message(QCoreApplication::translate(
+            "ModuleCommands", "Нет терминала, чтобы подтвердить: добавьте --yes."));
         return false;
     }
     return Terminal::confirm(question);
@@ -164,15 +171,16 @@ ExitCode ModuleCommands::info()
     const quint32 flashSize = connection.outerFlashSize();
     QStringList functions;
     if (functionality & FirmwareFunction)
-        functions << QStringLiteral("прошивка");
+        functions << QCoreApplication::translate("ModuleCommands", "прошивка");
     if (functionality & DatabaseFunction)
-        functions << QStringLiteral("база автомобилей");
+        functions << QCoreApplication::translate("ModuleCommands", "база автомобилей");
     if (functionality & SettingsFunction)
-        functions << QStringLiteral("настройки");
+        functions << QCoreApplication::translate("ModuleCommands", "настройки");
     const QString text
-        = QStringLiteral("Версия прошивки: %1\nСерийный номер: %2\n"
-                         "Идентификатор: %3\nВнешняя флеш-память: %4 МБ\n"
-                         "Настройки читаются: %5\nФункции: %6")
+        = QCoreApplication::translate("ModuleCommands",
+            "Версия прошивки: %1\nСерийный номер: %2\n"
+            "Идентификатор: %3\nВнешняя флеш-память: %4 МБ\n"
+            "Настройки читаются: %5\nФункции: %6")
               .arg(state.firmwareVersion, state.serial, state.identifier)
               .arg(flashSize / (1024 * 1024))
               .arg(yesNo(state.settingsReadable), functions.join(QStringLiteral(", ")));
@@ -182,7 +190,8 @@ ExitCode ModuleCommands::info()
 
 OperationOutcome ModuleCommands::readModule()
 {
-    progress = std::make_unique<ProgressBar>(QStringLiteral("Чтение базы автомобилей"));
+    progress = std::make_unique<ProgressBar>(
+        QCoreApplication::translate("ModuleCommands", "Чтение базы автомобилей"));
     const OperationOutcome read = connection.operations().readSettings(ReadBoth);
     progress.reset();
     pageBackup = read.backupPath;
@@ -192,8 +201,9 @@ OperationOutcome ModuleCommands::readModule()
 ExitCode ModuleCommands::readAll()
 {
     if (!connection.state().settingsReadable) {
-        CliOutput::message(QStringLiteral("Настройки этого модуля не читаются: сначала запишите в "
-                                          "него прошивку."));
+        CliOutput::message(QCoreApplication::translate("ModuleCommands",
+            "Настройки этого модуля не читаются: сначала запишите в "
+            "него прошивку."));
         return ExitCode::ModuleFailed;
     }
     const OperationOutcome read = readModule();
@@ -202,9 +212,9 @@ ExitCode ModuleCommands::readAll()
     // An erased or damaged page names no car and no settings: showing it, or writing changes
     // onto it, would pass garbage off as the module's settings.
     if (!SettingsBlock::isIntact(connection.state().page)) {
-        CliOutput::message(
-            QStringLiteral("Страница настроек модуля повреждена или стёрта. "
-                           "Верните её из резервной копии: tarsvind-cli restore ФАЙЛ"));
+        CliOutput::message(QCoreApplication::translate("ModuleCommands",
+            "Страница настроек модуля повреждена или стёрта. "
+            "Верните её из резервной копии: tarsvind-cli restore ФАЙЛ"));
         return ExitCode::ModuleFailed;
     }
     return ExitCode::Done;
@@ -212,7 +222,8 @@ ExitCode ModuleCommands::readAll()
 
 ExitCode ModuleCommands::cars()
 {
-    progress = std::make_unique<ProgressBar>(QStringLiteral("Чтение базы автомобилей"));
+    progress = std::make_unique<ProgressBar>(
+        QCoreApplication::translate("ModuleCommands", "Чтение базы автомобилей"));
     const OperationOutcome read
         = connection.operations().readSettings(SettingsReader::ReadDatabaseOnly);
     progress.reset();
@@ -226,7 +237,8 @@ ExitCode ModuleCommands::cars()
         for (int k = 0; k < CarData::maxCars && group->numbers[k] != 0; ++k) {
             cars.append(QJsonObject { { "number", group->numbers[k] }, { "name", group->names[k] },
                 { "status", status }, { "control", control } });
-            lines << QStringLiteral("%1\t%2\tстатус: %3\tуправление: %4")
+            lines << QCoreApplication::translate(
+                "ModuleCommands", "%1\t%2\tстатус: %3\tуправление: %4")
                          .arg(group->numbers[k])
                          .arg(group->names[k], codesText(group->status), codesText(group->control));
         }
@@ -267,18 +279,22 @@ QString ModuleCommands::settingsText() const
 {
     const QJsonObject document = settingsJson();
     const QJsonObject car = document.value("car").toObject();
-    QStringList lines { QStringLiteral("Автомобиль: %1 %2")
+    // The document names the settings as backups do; the table speaks the user's language.
+    const QStringList titles = SettingsBlock::settingTitles();
+    QStringList lines { QCoreApplication::translate("ModuleCommands", "Автомобиль: %1 %2")
                             .arg(car.value("number").toInt())
                             .arg(car.value("name").toString()) };
     for (const QJsonValue& value : document.value("settings").toArray()) {
         const QJsonObject setting = value.toObject();
         lines << QStringLiteral("%1\t%2\t%3%4")
                      .arg(setting.value("index").toInt(), 2)
-                     .arg(setting.value("on").toBool() ? QStringLiteral("вкл")
-                                                       : QStringLiteral("выкл"),
-                         setting.value("name").toString(),
-                         setting.value("offered").toBool() ? QString()
-                                                           : QStringLiteral(" (недоступна)"));
+                     .arg(setting.value("on").toBool()
+                             ? QCoreApplication::translate("ModuleCommands", "вкл")
+                             : QCoreApplication::translate("ModuleCommands", "выкл"),
+                         titles.value(setting.value("index").toInt() - 1),
+                         setting.value("offered").toBool()
+                             ? QString()
+                             : QCoreApplication::translate("ModuleCommands", " (недоступна)"));
     }
     return lines.join('\n');
 }
@@ -305,13 +321,15 @@ std::optional<quint16> ModuleCommands::carNamed(const QString& name, QString* er
     if (numbers.size() == 1)
         return numbers.first();
     if (numbers.isEmpty()) {
-        *error = QStringLiteral("Автомобиля «%1» нет в базе модуля (список: tarsvind-cli cars).")
+        *error = QCoreApplication::translate(
+            "ModuleCommands", "Автомобиля «%1» нет в базе модуля (список: tarsvind-cli cars).")
                      .arg(name);
     } else {
         QStringList texts;
         for (quint16 number : numbers)
             texts << QString::number(number);
-        *error = QStringLiteral("Автомобилей «%1» в базе несколько: %2. Укажите номер: --car.")
+        *error = QCoreApplication::translate(
+            "ModuleCommands", "Автомобилей «%1» в базе несколько: %2. Укажите номер: --car.")
                      .arg(name, texts.join(QStringLiteral(", ")));
     }
     return std::nullopt;
@@ -331,17 +349,19 @@ ExitCode ModuleCommands::set()
             return refuse(error);
     }
     if (car && !groupOf(*car))
-        return refuse(QStringLiteral("Автомобиля %1 нет в базе модуля (список: tarsvind-cli cars).")
+        return refuse(QCoreApplication::translate(
+            "ModuleCommands", "Автомобиля %1 нет в базе модуля (список: tarsvind-cli cars).")
                           .arg(*car));
     const quint16 chosen = car.value_or(SettingsBlock::carNumber(bytes(page)));
     const CarData* group = groupOf(chosen);
     QList<bool> settings;
     for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
         settings << SettingsBlock::isOn(bytes(page), k);
-    const QStringList names = SettingsBlock::settingNames();
+    const QStringList names = SettingsBlock::settingTitles();
     for (int number : request.switchOn) {
         if (!group || !SettingsOffer::switchable(number - 1, group->status, group->control))
-            return refuse(QStringLiteral("Настройка %1 «%2» недоступна для автомобиля %3.")
+            return refuse(QCoreApplication::translate(
+                "ModuleCommands", "Настройка %1 «%2» недоступна для автомобиля %3.")
                               .arg(number)
                               .arg(names[number - 1])
                               .arg(chosen));
@@ -355,7 +375,8 @@ ExitCode ModuleCommands::set()
     for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
         current << SettingsBlock::isOn(bytes(page), k);
     if (settings == current && chosen == SettingsBlock::carNumber(bytes(page))) {
-        CliOutput::message(QStringLiteral("Модуль уже настроен так: запись не нужна."));
+        CliOutput::message(QCoreApplication::translate(
+            "ModuleCommands", "Модуль уже настроен так: запись не нужна."));
         QJsonObject document = settingsJson();
         document.insert("backup", pageBackup);
         output.result(document, settingsText());
@@ -364,7 +385,8 @@ ExitCode ModuleCommands::set()
 
     const OperationOutcome saved = connection.operations().save(settings, car);
     if (!saved.backupPath.isEmpty())
-        CliOutput::message(QStringLiteral("Резервная копия: %1").arg(saved.backupPath));
+        CliOutput::message(QCoreApplication::translate("ModuleCommands", "Резервная копия: %1")
+                               .arg(saved.backupPath));
     if (!saved.ok())
         return OutcomeReport::report(saved);
     QJsonObject document = settingsJson();
@@ -390,8 +412,8 @@ ExitCode ModuleCommands::backup()
         path = QFileInfo(request.file).absoluteFilePath();
     }
     if (path.isEmpty()) {
-        CliOutput::message(
-            QStringLiteral("Страница настроек модуля повреждена: копия не сохранена."));
+        CliOutput::message(QCoreApplication::translate(
+            "ModuleCommands", "Страница настроек модуля повреждена: копия не сохранена."));
         return ExitCode::ModuleFailed;
     }
     output.result(QJsonObject { { "backup", path }, { "identifier", connection.state().identifier },
@@ -411,7 +433,8 @@ ExitCode ModuleCommands::restore()
     }
     const OperationOutcome restored = connection.operations().restoreFile(request.file);
     if (!restored.backupPath.isEmpty())
-        CliOutput::message(QStringLiteral("Резервная копия: %1").arg(restored.backupPath));
+        CliOutput::message(QCoreApplication::translate("ModuleCommands", "Резервная копия: %1")
+                               .arg(restored.backupPath));
     if (!restored.ok())
         return OutcomeReport::report(restored);
     QJsonObject document = settingsJson();
@@ -432,15 +455,18 @@ ExitCode ModuleCommands::flash()
     const QString versionBefore = state.firmwareVersion;
     const QString fileVersion = FirmwareCheck::versionText(loaded.result());
     if (!confirmed(request.yes,
-            QStringLiteral("Записать прошивку %1 (версия %2) в модуль %3 (версия %4)?")
+            QCoreApplication::translate(
+                "ModuleCommands", "Записать прошивку %1 (версия %2) в модуль %3 (версия %4)?")
                 .arg(QFileInfo(request.file).fileName(), fileVersion, state.serial, versionBefore)))
-        return refuse(QStringLiteral("Прошивка не записана."));
+        return refuse(QCoreApplication::translate("ModuleCommands", "Прошивка не записана."));
 
-    progress = std::make_unique<ProgressBar>(QStringLiteral("Запись прошивки"));
+    progress = std::make_unique<ProgressBar>(
+        QCoreApplication::translate("ModuleCommands", "Запись прошивки"));
     const OperationOutcome written = operations.writeFirmware(request.file);
     progress.reset();
     if (!written.backupPath.isEmpty())
-        CliOutput::message(QStringLiteral("Резервная копия: %1").arg(written.backupPath));
+        CliOutput::message(QCoreApplication::translate("ModuleCommands", "Резервная копия: %1")
+                               .arg(written.backupPath));
     if (!written.ok())
         return OutcomeReport::report(written);
 
@@ -449,8 +475,9 @@ ExitCode ModuleCommands::flash()
     if (after.ok())
         changed = operations.changedSinceFirmwareWrite();
     if (changed.value_or(false))
-        CliOutput::message(QStringLiteral("Настройки модуля после записи прошивки отличаются от "
-                                          "резервной копии. Вернуть их: tarsvind-cli restore %1")
+        CliOutput::message(QCoreApplication::translate("ModuleCommands",
+            "Настройки модуля после записи прошивки отличаются от "
+            "резервной копии. Вернуть их: tarsvind-cli restore %1")
                                .arg(written.backupPath));
     output.result(
         QJsonObject { { "serial", state.serial }, { "identifier", state.identifier },
@@ -459,7 +486,7 @@ ExitCode ModuleCommands::flash()
             { "file", QFileInfo(request.file).absoluteFilePath() },
             { "backup", written.backupPath },
             { "settingsChanged", changed ? QJsonValue(*changed) : QJsonValue() } },
-        QStringLiteral("Прошивка записана: %1 -> %2")
+        QCoreApplication::translate("ModuleCommands", "Прошивка записана: %1 -> %2")
             .arg(versionBefore, after.ok() ? state.firmwareVersion : QStringLiteral("?")));
     return after.ok() ? ExitCode::Done : OutcomeReport::report(after);
 }

@@ -5,6 +5,7 @@
 #include "protocolcodes.h"
 #include "sessiontexts.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 ModuleConnection::~ModuleConnection() { close(); }
@@ -14,7 +15,8 @@ ExitCode ModuleConnection::open(const QByteArray& path, ModuleOperations::Hooks 
     if (!lock.acquire()) {
         CliOutput::message(lock.busy()
                 ? SessionTexts::busyTitle() + QLatin1Char('\n') + SessionTexts::busyText()
-                : QStringLiteral("Нет доступа к файлу блокировки модуля %1: %2")
+                : QCoreApplication::translate(
+                    "ModuleConnection", "Нет доступа к файлу блокировки модуля %1: %2")
                       .arg(lock.path(), lock.errorString()));
         return ExitCode::NoModule;
     }

@@ -2,6 +2,8 @@
 
 #include "clioutput.h"
 
+#include <QCoreApplication>
+
 ExitCode OutcomeReport::exitCode(const OperationOutcome& outcome)
 {
     using Failure = OperationOutcome::Failure;
@@ -33,7 +35,7 @@ ExitCode OutcomeReport::report(const OperationOutcome& outcome)
         if (!outcome.text.isEmpty())
             text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + outcome.text;
         if (outcome.failure == OperationOutcome::Failure::Declined && text.isEmpty())
-            text = QStringLiteral("Отменено.");
+            text = QCoreApplication::translate("OutcomeReport", "Отменено.");
         CliOutput::message(text);
     }
     return exitCode(outcome);

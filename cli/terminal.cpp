@@ -1,5 +1,6 @@
 #include "terminal.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 #ifdef Q_OS_WIN
@@ -19,7 +20,7 @@ bool Terminal::canAsk() { return isTerminal(stdin) && isTerminal(stderr); }
 bool Terminal::confirm(const QString& question)
 {
     QTextStream err(stderr);
-    err << question << QStringLiteral(" [д/Н] ") << Qt::flush;
+    err << question << QCoreApplication::translate("Terminal", " [д/Н] ") << Qt::flush;
     QTextStream in(stdin);
     const QString answer = in.readLine().trimmed().toLower();
     return answer == QLatin1String("y") || answer == QLatin1String("yes")

@@ -2,23 +2,25 @@
 
 #include "protocolcodes.h"
 
+#include <QCoreApplication>
+
 QString SessionTexts::cmdName(quint8 cmd)
 {
     switch (cmd) {
     case CmdQuery:
-        return QStringLiteral("Опрос устройства");
+        return QCoreApplication::translate("SessionTexts", "Опрос устройства");
     case CmdWriteBegin:
-        return QStringLiteral("Начало записи");
+        return QCoreApplication::translate("SessionTexts", "Начало записи");
     case CmdWriteData:
-        return QStringLiteral("Запись данных");
+        return QCoreApplication::translate("SessionTexts", "Запись данных");
     case CmdWriteEnd:
-        return QStringLiteral("Конец записи");
+        return QCoreApplication::translate("SessionTexts", "Конец записи");
     case CmdErase:
-        return QStringLiteral("Стирание памяти");
+        return QCoreApplication::translate("SessionTexts", "Стирание памяти");
     case CmdRead:
-        return QStringLiteral("Чтение данных");
+        return QCoreApplication::translate("SessionTexts", "Чтение данных");
     default:
-        return QStringLiteral("Неизвестная команда");
+        return QCoreApplication::translate("SessionTexts", "Неизвестная команда");
     }
 }
 
@@ -26,31 +28,32 @@ QString SessionTexts::errorName(qint32 error)
 {
     switch (error) {
     case ErrNoAnswer:
-        return QStringLiteral("ожидание ответа от устройства");
+        return QCoreApplication::translate("SessionTexts", "ожидание ответа от устройства");
     case ErrRead:
-        return QStringLiteral("ошибка чтения");
+        return QCoreApplication::translate("SessionTexts", "ошибка чтения");
     case ErrRejected:
-        return QStringLiteral("устройство не выполнило команду");
+        return QCoreApplication::translate("SessionTexts", "устройство не выполнило команду");
     case ErrChecksum:
-        return QStringLiteral("контрольная сумма не совпадает");
+        return QCoreApplication::translate("SessionTexts", "контрольная сумма не совпадает");
     case ErrWrite:
-        return QStringLiteral("ошибка записи");
+        return QCoreApplication::translate("SessionTexts", "ошибка записи");
     case -9:
-        return QStringLiteral("устройство не отвечает");
+        return QCoreApplication::translate("SessionTexts", "устройство не отвечает");
     case -11:
-        return QStringLiteral("нет связи с устройством");
+        return QCoreApplication::translate("SessionTexts", "нет связи с устройством");
     case ErrSessionOpen:
-        return QStringLiteral("ошибка открытия сессии");
+        return QCoreApplication::translate("SessionTexts", "ошибка открытия сессии");
     case -14:
-        return QStringLiteral("приложение закрыто некорректно");
+        return QCoreApplication::translate("SessionTexts", "приложение закрыто некорректно");
     case ErrFileOpen:
-        return QStringLiteral("невозможно открыть файл");
+        return QCoreApplication::translate("SessionTexts", "невозможно открыть файл");
     case ErrVerify:
-        return QStringLiteral("записанные настройки не совпадают с прочитанными из устройства");
+        return QCoreApplication::translate(
+            "SessionTexts", "записанные настройки не совпадают с прочитанными из устройства");
     case ErrInternal:
-        return QStringLiteral("внутренняя ошибка приложения");
+        return QCoreApplication::translate("SessionTexts", "внутренняя ошибка приложения");
     default:
-        return QStringLiteral("неизвестная ошибка");
+        return QCoreApplication::translate("SessionTexts", "неизвестная ошибка");
     }
 }
 
@@ -59,81 +62,106 @@ QString SessionTexts::failure(quint8 cmd, qint32 error)
     return QStringLiteral("%1 :\n%2").arg(cmdName(cmd), errorName(error));
 }
 
-QString SessionTexts::errorTitle() { return QStringLiteral("Ошибка!"); }
+QString SessionTexts::errorTitle()
+{
+    return QCoreApplication::translate("SessionTexts", "Ошибка!");
+}
 
 QString SessionTexts::accessHint()
 {
-    return QStringLiteral("Нет прав на доступ к модулю: не установлено правило доступа "
-                          "70-tarsvind-can-module.rules. Установите пакет программы или "
-                          "скопируйте правило в /etc/udev/rules.d/, выполните "
-                          "«sudo udevadm trigger» и переподключите модуль.");
+    return QCoreApplication::translate("SessionTexts",
+        "Нет прав на доступ к модулю: не установлено правило доступа "
+        "70-tarsvind-can-module.rules. Установите пакет программы или "
+        "скопируйте правило в /etc/udev/rules.d/, выполните "
+        "«sudo udevadm trigger» и переподключите модуль.");
 }
 
-QString SessionTexts::conflictTitle() { return QStringLiteral("Конфликт устройств"); }
+QString SessionTexts::conflictTitle()
+{
+    return QCoreApplication::translate("SessionTexts", "Конфликт устройств");
+}
 
 QString SessionTexts::conflictText()
 {
-    return QStringLiteral("Обнаружено несколько целевых устройств. Пожалуйста, отключите лишние "
-                          "устройства.");
+    return QCoreApplication::translate("SessionTexts",
+        "Обнаружено несколько целевых устройств. Пожалуйста, отключите лишние "
+        "устройства.");
 }
 
-QString SessionTexts::badCrcTitle() { return QStringLiteral("CRC32 файла некорректна!"); }
+QString SessionTexts::badCrcTitle()
+{
+    return QCoreApplication::translate("SessionTexts", "CRC32 файла некорректна!");
+}
 
 QString SessionTexts::otherDeviceTitle()
 {
-    return QStringLiteral("Данный файл прошивки предназначен для другого устройства");
+    return QCoreApplication::translate(
+        "SessionTexts", "Данный файл прошивки предназначен для другого устройства");
 }
 
 QString SessionTexts::chooseAnotherFile()
 {
-    return QStringLiteral("Попробуйте выбрать другой файл");
+    return QCoreApplication::translate("SessionTexts", "Попробуйте выбрать другой файл");
 }
 
-QString SessionTexts::chooseCar() { return QStringLiteral("Выберите машину..."); }
+QString SessionTexts::chooseCar()
+{
+    return QCoreApplication::translate("SessionTexts", "Выберите машину...");
+}
 
-QString SessionTexts::busyTitle() { return QStringLiteral("Модуль занят"); }
+QString SessionTexts::busyTitle()
+{
+    return QCoreApplication::translate("SessionTexts", "Модуль занят");
+}
 
 QString SessionTexts::busyText()
 {
-    return QStringLiteral("С модулем работает другая программа (например, tarsvind-cli). "
-                          "Дождитесь ее завершения и повторите.");
+    return QCoreApplication::translate("SessionTexts",
+        "С модулем работает другая программа (например, tarsvind-cli). "
+        "Дождитесь ее завершения и повторите.");
 }
 
 QString SessionTexts::backupRefusedTitle()
 {
-    return QStringLiteral("Резервная копия не может быть восстановлена");
+    return QCoreApplication::translate(
+        "SessionTexts", "Резервная копия не может быть восстановлена");
 }
 
 QString SessionTexts::unknownCarTitle()
 {
-    return QStringLiteral("Автомобиль из резервной копии отсутствует в базе модуля");
+    return QCoreApplication::translate(
+        "SessionTexts", "Автомобиль из резервной копии отсутствует в базе модуля");
 }
 
 QString SessionTexts::unknownCarText(quint16 number)
 {
-    return QStringLiteral("Номер автомобиля в копии: %1. Загрузите в модуль базу автомобилей, "
-                          "в которой он есть, или выберите другую копию.")
+    return QCoreApplication::translate("SessionTexts",
+        "Номер автомобиля в копии: %1. Загрузите в модуль базу автомобилей, "
+        "в которой он есть, или выберите другую копию.")
         .arg(number);
 }
 
 QString SessionTexts::noPageTitle()
 {
-    return QStringLiteral("Не удалось прочитать настройки модуля");
+    return QCoreApplication::translate("SessionTexts", "Не удалось прочитать настройки модуля");
 }
 
 QString SessionTexts::noPageText()
 {
-    return QStringLiteral("Страница настроек модуля повреждена или не читается: резервная копия "
-                          "не может быть наложена на нее.");
+    return QCoreApplication::translate("SessionTexts",
+        "Страница настроек модуля повреждена или не читается: резервная копия "
+        "не может быть наложена на нее.");
 }
 
 QString SessionTexts::offerRestoreTitle()
 {
-    return QStringLiteral("После записи прошивки автомобиль или настройки модуля изменились");
+    return QCoreApplication::translate(
+        "SessionTexts", "После записи прошивки автомобиль или настройки модуля изменились");
 }
 
 QString SessionTexts::offerRestoreText(const QString& backupTime)
 {
-    return QStringLiteral("Восстановить их из резервной копии от %1, сделанной перед записью?")
+    return QCoreApplication::translate(
+        "SessionTexts", "Восстановить их из резервной копии от %1, сделанной перед записью?")
         .arg(backupTime);
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-// The fixed Russian texts of the controller's message boxes.
+// The texts of the controller's message boxes, in the chosen language.
 class SessionTexts {
 public:
     static QString cmdName(quint8 cmd);

@@ -1,5 +1,6 @@
 #include "sleepinhibitor.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusReply>
 
@@ -11,11 +12,15 @@ SleepInhibitor::SleepInhibitor(const QDBusConnection& bus, int timeoutMs)
 
 SleepInhibitor::~SleepInhibitor() { release(); }
 
-QString SleepInhibitor::who() { return QStringLiteral("Программатор Tarsvind CAN Телематика"); }
+QString SleepInhibitor::who()
+{
+    return QCoreApplication::translate("SleepInhibitor", "Программатор Tarsvind CAN Телематика");
+}
 
 QString SleepInhibitor::defaultReason()
 {
-    return QStringLiteral("Идет запись в модуль: сон или выключение компьютера прервут ее");
+    return QCoreApplication::translate(
+        "SleepInhibitor", "Идет запись в модуль: сон или выключение компьютера прервут ее");
 }
 
 bool SleepInhibitor::acquire(const QString& reason)

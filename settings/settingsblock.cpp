@@ -2,24 +2,43 @@
 
 #include "crccalculator.h"
 
+#include <QCoreApplication>
+
+namespace {
+// Backups and the journal record the Russian names, and a backup is checked against them when it
+// is read: they are data, the same in every language. Only what is shown is translated.
+const char* const names[SettingsBlock::SettingsCount] = {
+    QT_TRANSLATE_NOOP("SettingsBlock", "Педаль тормоза"),
+    QT_TRANSLATE_NOOP("SettingsBlock", "Стояночный тормоз"),
+    QT_TRANSLATE_NOOP("SettingsBlock", "Двигатель заведен"),
+    QT_TRANSLATE_NOOP("SettingsBlock", "Зажигание"),
+    QT_TRANSLATE_NOOP("SettingsBlock", "Двери"),
+    QT_TRANSLATE_NOOP("SettingsBlock", "Багажник"),
+    QT_TRANSLATE_NOOP("SettingsBlock", "Капот"),
+    QT_TRANSLATE_NOOP("SettingsBlock", "Управление аварийной сигнализацией"),
+    QT_TRANSLATE_NOOP("SettingsBlock", "Закрыть центральный замок"),
+    QT_TRANSLATE_NOOP("SettingsBlock", "Открыть центральный замок"),
+    QT_TRANSLATE_NOOP("SettingsBlock", "Открыть багажник"),
+    QT_TRANSLATE_NOOP("SettingsBlock", "Последовательное открытие дверей"),
+    QT_TRANSLATE_NOOP("SettingsBlock", "Функция \"Комфорт\""),
+    QT_TRANSLATE_NOOP("SettingsBlock", "Управление штатной сигнализацией"),
+};
+}
+
 QStringList SettingsBlock::settingNames()
 {
-    return {
-        QStringLiteral("Педаль тормоза"),
-        QStringLiteral("Стояночный тормоз"),
-        QStringLiteral("Двигатель заведен"),
-        QStringLiteral("Зажигание"),
-        QStringLiteral("Двери"),
-        QStringLiteral("Багажник"),
-        QStringLiteral("Капот"),
-        QStringLiteral("Управление аварийной сигнализацией"),
-        QStringLiteral("Закрыть центральный замок"),
-        QStringLiteral("Открыть центральный замок"),
-        QStringLiteral("Открыть багажник"),
-        QStringLiteral("Последовательное открытие дверей"),
-        QStringLiteral("Функция \"Комфорт\""),
-        QStringLiteral("Управление штатной сигнализацией"),
-    };
+    QStringList list;
+    for (const char* name : names)
+        list << QString::fromUtf8(name);
+    return list;
+}
+
+QStringList SettingsBlock::settingTitles()
+{
+    QStringList list;
+    for (const char* name : names)
+        list << QCoreApplication::translate("SettingsBlock", name);
+    return list;
 }
 
 int SettingsBlock::flagOffset(int setting) { return setting <= 6 ? 2 + setting : 3 + setting; }

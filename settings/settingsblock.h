@@ -19,9 +19,11 @@ public:
     static constexpr int SpareOffset = 9;
     static constexpr int CheckOffset = 1020;
 
-    // The names of the 14 settings in flag order, as the settings panel shows them and as
-    // backups record them.
+    // The names of the 14 settings in flag order as backups and the journal record them: the
+    // Russian ones whatever the language, so a backup reads back in any.
     static QStringList settingNames();
+    // The same names in the chosen language, as the settings panel and the tables show them.
+    static QStringList settingTitles();
     static int flagOffset(int setting);
     // Digits above 9 are not refused: each nibble simply counts as its value.
     static quint16 bcdToQuint16(quint8 low, quint8 high);

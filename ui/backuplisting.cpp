@@ -3,6 +3,7 @@
 #include "backupfile.h"
 #include "backupstore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QVariantMap>
 
@@ -32,7 +33,8 @@ QVariantList BackupListing::rows(
         row.insert(QStringLiteral("car"), readable ? carText(reading.record) : QString());
         row.insert(QStringLiteral("firmware"),
             readable && !reading.record.firmwareVersion.isEmpty()
-                ? QStringLiteral("прошивка ") + reading.record.firmwareVersion
+                ? QCoreApplication::translate("BackupListing", "прошивка %1")
+                      .arg(reading.record.firmwareVersion)
                 : QString());
         rows.append(row);
     }

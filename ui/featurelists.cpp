@@ -5,7 +5,9 @@
 #include "listproxymodel.h"
 #include "settingsblock.h"
 
-QStringList FeatureLists::settingsNames() { return SettingsBlock::settingNames(); }
+#include <QCoreApplication>
+
+QStringList FeatureLists::settingsNames() { return SettingsBlock::settingTitles(); }
 
 QList<quint8> FeatureLists::settingsDefaults()
 {
@@ -20,25 +22,25 @@ QList<quint8> FeatureLists::settingsDefaults()
 QStringList FeatureLists::statusNames()
 {
     return {
-        QStringLiteral("Двери"),
-        QStringLiteral("Багажник"),
-        QStringLiteral("Капот"),
-        QStringLiteral("Зажигание"),
-        QStringLiteral("Педаль тормоза"),
-        QStringLiteral("Стояночный тормоз"),
-        QStringLiteral("Двигатель заведен"),
+        QCoreApplication::translate("FeatureLists", "Двери"),
+        QCoreApplication::translate("FeatureLists", "Багажник"),
+        QCoreApplication::translate("FeatureLists", "Капот"),
+        QCoreApplication::translate("FeatureLists", "Зажигание"),
+        QCoreApplication::translate("FeatureLists", "Педаль тормоза"),
+        QCoreApplication::translate("FeatureLists", "Стояночный тормоз"),
+        QCoreApplication::translate("FeatureLists", "Двигатель заведен"),
     };
 }
 
 QStringList FeatureLists::controlNames()
 {
     return {
-        QStringLiteral("Управление центральным замком"),
-        QStringLiteral("Управление штатной сигнализацией"),
-        QStringLiteral("Управление аварийной световой сигнализацией"),
-        QStringLiteral("Последовательное открывание дверей"),
-        QStringLiteral("Отпереть багажник"),
-        QStringLiteral("Функция \"Комфорт\""),
+        QCoreApplication::translate("FeatureLists", "Управление центральным замком"),
+        QCoreApplication::translate("FeatureLists", "Управление штатной сигнализацией"),
+        QCoreApplication::translate("FeatureLists", "Управление аварийной световой сигнализацией"),
+        QCoreApplication::translate("FeatureLists", "Последовательное открывание дверей"),
+        QCoreApplication::translate("FeatureLists", "Отпереть багажник"),
+        QCoreApplication::translate("FeatureLists", "Функция \"Комфорт\""),
     };
 }
 

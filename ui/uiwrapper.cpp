@@ -45,13 +45,15 @@ constexpr int tableMinimumHeight = 265;
 // own dark blue, so their soft edges and fading panels never show black.
 const QColor opaqueBackdrop(0x1a, 0x22, 0x2c);
 
-const QString helpDocument = QStringLiteral("help/Help.pdf");
+const QString helpFolder = QStringLiteral("help/");
+const QString russianGuide = QStringLiteral("Help.pdf");
 
 // The help document in the working directory first (where the program has always looked), then
 // beside the executable, then one folder up (the build tree keeps it there), then in the
 // installed data directory.
-QString findHelpDocument()
+QString findHelpDocument(const QString& name)
 {
+    const QString helpDocument = helpFolder + name;
     const QDir programDir(QCoreApplication::applicationDirPath());
     QStringList candidates { QDir::current().absoluteFilePath(helpDocument),
         programDir.absoluteFilePath(helpDocument),
@@ -68,7 +70,8 @@ QString findHelpDocument()
 
 } // namespace
 
-const QString UIWrapper::windowTitle = QStringLiteral("Программатор Tarsvind CAN");
+QString UIWrapper::windowTitle() { return tr("Программатор Tarsvind CAN"); }
+
 const QUrl UIWrapper::defaultScreens = QUrl(QStringLiteral("qrc:/qml/ZAROR_Ivavozorer/"));
 
 UIWrapper::UIWrapper(QObject* parent, const QUrl& screens)
@@ -205,7 +208,7 @@ void UIWrapper::buildMainWindow(bool show)
             QStringLiteral("settingsListModel"), QVariant::fromValue(*settingsList));
         context->setContextProperty(QStringLiteral("carListModel"), carProxyModel);
         mainView->setSource(screenFolder.resolved(QUrl(QStringLiteral("main.qml"))));
-        mainView->setTitle(windowTitle);
+        mainView->setTitle(windowTitle());
         if (show)
             createMainShortcuts(mainView);
     }
@@ -226,7 +229,7 @@ void UIWrapper::openTableWindow()
             QStringLiteral("tableControlListModel"), QVariant::fromValue(tableControlList));
         context->setContextProperty(QStringLiteral("carListModel"), carProxyModel);
         tableView->setSource(screenFolder.resolved(QUrl(QStringLiteral("table.qml"))));
-        tableView->setTitle(windowTitle);
+        tableView->setTitle(windowTitle());
         createTableShortcuts(tableView);
     }
     mainView->hide();
@@ -429,7 +432,11 @@ void UIWrapper::createConnections() { connect(this, &UIWrapper::s_help, this, &U
 // nobody can read counts as not opened.
 bool UIWrapper::help()
 {
-    const QString document = findHelpDocument();
+    // Each language names its own guide; a language whose guide is missing gets the Russian one.
+    const QString ownGuide = tr("Help.pdf", "file name of the user guide in this language");
+    QString document = findHelpDocument(ownGuide);
+    if (document.isEmpty() && ownGuide != russianGuide)
+        document = findHelpDocument(russianGuide);
     if (document.isEmpty())
         return false;
     return DesktopAssociations::hasHandlerFor(QStringLiteral("application/pdf"))
@@ -471,7 +478,7 @@ QString UIWrapper::getVersion() { return QStringLiteral("1.2.4494"); }
 
 QString UIWrapper::getFileDescription()
 {
-    return QStringLiteral("Программатор Tarsvind CAN Телематика");
+    return tr("Программатор Tarsvind CAN Телематика");
 }
 
 QString UIWrapper::getCopyright() { return QStringLiteral("© 2026 Tarsvind"); }

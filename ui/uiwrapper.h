@@ -38,7 +38,8 @@ public:
     // How often a waiting exit looks whether the write has ended.
     static constexpr int ExitWaitCheckMs = 20;
 
-    static const QString windowTitle;
+    // The title the desktop shows for both windows, in the chosen language.
+    static QString windowTitle();
     static const QUrl defaultScreens;
 
     // `screens` is the folder holding main.qml and table.qml.

@@ -26,7 +26,7 @@ Item {
         width: parent.width
         textFormat: Text.RichText
         wrapMode: Text.WordWrap
-        text: "<b><font size=\"4\">О программе:</font></b><br>" + form.getFileDescription()
+        text: "<b><font size=\"4\">" + qsTr("О программе:") + "</font></b><br>" + form.getFileDescription()
         color: "#c8d4e0"
         font.family: Defines.FONT_FAMILY
         font.pixelSize: 13
@@ -40,7 +40,7 @@ Item {
         width: parent.width
         textFormat: Text.RichText
         wrapMode: Text.WordWrap
-        text: "Версия: " + form.getVersion() + "<br>" + form.getCopyright()
+        text: qsTr("Версия: %1").arg(form.getVersion()) + "<br>" + form.getCopyright()
         color: "#c8d4e0"
         font.family: Defines.FONT_FAMILY
         font.pixelSize: 13
@@ -88,7 +88,7 @@ Item {
             anchors.right: parent.right
             width: 119
             height: 29
-            buttonText: "Справка"
+            buttonText: qsTr("Справка")
 
             ButtonArea {
                 onClicked: {
@@ -104,7 +104,7 @@ Item {
 
         anchors.top: linkRow.bottom
         anchors.topMargin: 6
-        text: "Резервные копии и журнал:"
+        text: qsTr("Резервные копии и журнал:")
         color: "#c8d4e0"
     }
 

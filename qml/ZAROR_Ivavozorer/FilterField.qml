@@ -12,6 +12,7 @@ TextInput {
     property bool edited: false
     property color textColor: "#ffffff"
     property color placeholderColor: "#6f849a"
+    readonly property string placeholder: qsTr("Поиск по названию...")
 
     // Hands the field's current filter to the model again, for a model that another screen may
     // have filtered meanwhile.
@@ -20,7 +21,7 @@ TextInput {
             filterModel.setFilterFixedString(edited ? text : "");
     }
 
-    text: Defines.FIRST_CHANGE_TEXT
+    text: placeholder
     verticalAlignment: TextInput.AlignVCenter
     clip: true
     selectByMouse: true
@@ -37,7 +38,7 @@ TextInput {
         } else if (!activeFocus && text === "") {
             // Marked first, so that the placeholder arriving next filters by nothing.
             edited = false;
-            text = Defines.FIRST_CHANGE_TEXT;
+            text = placeholder;
         }
     }
     onTextChanged: {

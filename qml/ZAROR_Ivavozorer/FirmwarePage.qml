@@ -14,7 +14,7 @@ Item {
     Label {
         x: 20
         y: 64
-        text: "Файл:"
+        text: qsTr("Файл:")
     }
 
     Rectangle {
@@ -56,7 +56,7 @@ Item {
     Label {
         x: 20
         y: 136
-        text: "Версия:"
+        text: qsTr("Версия:")
     }
 
     Value {
@@ -76,7 +76,7 @@ Item {
         y: 262
         width: 119
         height: 29
-        buttonText: "Загрузить"
+        buttonText: qsTr("Загрузить")
 
         ButtonArea {
             onClicked: {

@@ -98,7 +98,7 @@ Image {
             id: btnFirmware
 
             objectName: "btnFirmware"
-            buttonText: "Выбор файла прошивки"
+            buttonText: qsTr("Выбор файла прошивки")
 
             ButtonArea {
                 onClicked: leftPanel.screen.startCommand(btnFirmware, Defines.BTN_FIRMWARE)
@@ -109,7 +109,7 @@ Image {
             id: btnInfo
 
             objectName: "btnInfo"
-            buttonText: "База данных"
+            buttonText: qsTr("База данных")
 
             ButtonArea {
                 onClicked: leftPanel.screen.startCommand(btnInfo, Defines.BTN_SETTINGS)
@@ -120,7 +120,7 @@ Image {
             id: btnSettings
 
             objectName: "btnSettings"
-            buttonText: "Настройки"
+            buttonText: qsTr("Настройки")
 
             ButtonArea {
                 onClicked: {
@@ -144,7 +144,7 @@ Image {
     Label {
         x: 22
         y: 292
-        text: "Версия прошивки:"
+        text: qsTr("Версия прошивки:")
     }
 
     Value {
@@ -160,7 +160,7 @@ Image {
     Label {
         x: 22
         y: 336
-        text: "Серийный номер:"
+        text: qsTr("Серийный номер:")
     }
 
     Value {

@@ -165,7 +165,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             visible: restoreList.backups.length === 0
-            text: "Резервных копий этого модуля пока нет"
+            text: qsTr("Резервных копий этого модуля пока нет")
             color: "#6f849a"
             font.family: Defines.FONT_FAMILY
             font.italic: true
@@ -198,7 +198,7 @@ Item {
         y: 356
         width: 170
         height: 29
-        buttonText: "Из файла..."
+        buttonText: qsTr("Из файла...")
 
         ButtonArea {
             onClicked: restoreList.chooseFile()
@@ -213,7 +213,7 @@ Item {
         y: 356
         width: 119
         height: 29
-        buttonText: "Назад"
+        buttonText: qsTr("Назад")
 
         ButtonArea {
             onClicked: restoreList.closed()

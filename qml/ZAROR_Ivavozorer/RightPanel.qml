@@ -76,7 +76,7 @@ Image {
         text: {
             if (rightPanel.screen.rightPage === "Firmware")
                 return rightPanel.screen.firmwareHeader;
-            return rightPanel.screen.restoreListOpen ? "Резервные копии" : "Настройки";
+            return rightPanel.screen.restoreListOpen ? qsTr("Резервные копии") : qsTr("Настройки");
         }
         color: "#ffffff"
         elide: Text.ElideRight

@@ -167,7 +167,7 @@ Item {
             Label {
                 x: 20
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Модель:"
+                text: qsTr("Модель:")
             }
 
             Rectangle {
@@ -238,7 +238,7 @@ Item {
             Label {
                 x: 20
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Номер:"
+                text: qsTr("Номер:")
             }
 
             Value {
@@ -375,7 +375,7 @@ Item {
             y: 356
             width: 170
             height: 29
-            buttonText: "Восстановить"
+            buttonText: qsTr("Восстановить")
 
             ButtonArea {
                 // The list covers the button before the mouse can leave it.
@@ -394,7 +394,7 @@ Item {
             y: 356
             width: 119
             height: 29
-            buttonText: "Сохранить"
+            buttonText: qsTr("Сохранить")
             state: "Disabled"
 
             ButtonArea {

@@ -27,9 +27,6 @@ const STATUS_FUNCTIONS_COUNT = 7;
 const CONTROL_FUNCTIONS_COUNT = 6;
 const SETTINGS_LIST_COUNT = 14;
 
-// Placeholder of the car-name filter fields
-const FIRST_CHANGE_TEXT = "Поиск по названию...";
-
 // The typeface of every text, and where its three faces lie in the resources.
 const FONT_FAMILY = "Open Sans";
 const FONT_REGULAR = "qrc:/res/fonts/OpenSans-Regular.ttf";

@@ -23,7 +23,7 @@ Item {
     // The page the right panel shows; it stays set while the panel slides back, so the panel
     // does not go blank on its way out.
     property string rightPage: "Settings"
-    property string firmwareHeader: "Информация о файле"
+    property string firmwareHeader: qsTr("Информация о файле")
     readonly property bool panelShown: state === "Firmware" || state === "Settings"
     readonly property bool carChosen: rightPanel.settingsPage.carChosen
     // The window follows the screen's width; the view sets the root's size from outside, which
@@ -183,7 +183,7 @@ Item {
         function onS_ldFirmware() {
             rightPanel.firmwarePage.gauge.opacity = 1;
             rightPanel.firmwarePage.btnSaveFirmware.percents = 0;
-            root.firmwareHeader = "Информация о файле";
+            root.firmwareHeader = qsTr("Информация о файле");
             root.state = "Firmware";
             root.setMainButtonsState("Enabled");
         }
@@ -191,7 +191,7 @@ Item {
         function onS_svFirmware() {
             root.state = "Firmware";
             root.setMainButtonsState("Enabled");
-            root.firmwareHeader = "Файл загружен";
+            root.firmwareHeader = qsTr("Файл загружен");
         }
 
         target: qml

@@ -71,7 +71,7 @@ Item {
         carTable.currentIndex = carListModel.getChecked();
         if (carTable.currentIndex >= 0)
             carTable.positionViewAtIndex(carTable.currentIndex, ListView.Center);
-        carCountText.text = "Машин в базе: " + carTable.count;
+        carCountText.text = qsTr("Машин в базе: %1").arg(carTable.count);
         focusList();
         fadeIn.start();
     }
@@ -206,7 +206,7 @@ Item {
         y: 20
         width: 200
         height: 30
-        buttonText: "Назад"
+        buttonText: qsTr("Назад")
 
         MouseArea {
             anchors.fill: parent
@@ -263,7 +263,7 @@ Item {
         objectName: "statusTab"
         x: 20
         y: table.y - 26
-        text: "Статусные функции"
+        text: qsTr("Статусные функции")
         onClicked: {
             root.state = "";
             root.focusList();
@@ -276,7 +276,7 @@ Item {
         objectName: "controlTab"
         x: statusTabButton.x + statusTabButton.width
         y: statusTabButton.y
-        text: "Функции управления"
+        text: qsTr("Функции управления")
         onClicked: {
             root.state = "State1";
             root.focusList();
@@ -344,7 +344,7 @@ Item {
                 Text {
                     x: 8
                     y: 10
-                    text: "Модель"
+                    text: qsTr("Модель")
                     color: "#ffffff"
                     font.family: Defines.FONT_FAMILY
                     font.weight: Font.DemiBold

@@ -63,6 +63,7 @@ bool tst_Signals::startDemo()
     environment.insert("TMPDIR", dir->filePath("tmp"));
     environment.insert("XDG_RUNTIME_DIR", dir->filePath("runtime"));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("TARSVIND_LANG", "ru"); // the texts looked for are Russian
     demo->setProcessEnvironment(environment);
     demo->start(dir->filePath("tarsvind-demo"), {});
     // Started, and the module identified: its serial number is what the first session shows.

@@ -15,18 +15,25 @@ const QString warningBox = QStringLiteral(
 const QString criticalBox = QStringLiteral(
     "BOX 3|Ошибка!|Непредвиденная ошибка чтения/записи|Попробуйте перезапустить приложение");
 const QString mainWindowShown = QStringLiteral("RUNNING Программатор Tarsvind CAN");
+const QString englishWarningBox = QStringLiteral(
+    "BOX 2|Error!|Another copy of this application is already running!|Close the other copies "
+    "of the application and try again");
+const QString englishWindowShown = QStringLiteral("RUNNING Tarsvind CAN Programmer");
 
 // One start of the programmer (the probe build of it) with its own temporary directories.
 class Start {
 public:
-    Start(const QString& tempDir, const QString& runtimeDir)
+    // `language` goes into TARSVIND_LANG; the texts looked for are Russian unless told.
+    Start(const QString& tempDir, const QString& runtimeDir, const QString& language = "ru",
+        const QStringList& arguments = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("TMPDIR", tempDir);
         environment.insert("XDG_RUNTIME_DIR", runtimeDir);
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("TARSVIND_LANG", language);
         process.setProcessEnvironment(environment);
-        process.start(STARTUP_PROBE, {});
+        process.start(STARTUP_PROBE, arguments);
     }
     ~Start()
     {
@@ -80,6 +87,8 @@ private slots:
     void init();
     void starts_data();
     void starts();
+    void speaksTheChosenLanguage_data();
+    void speaksTheChosenLanguage();
 
 private:
     std::unique_ptr<QTemporaryDir> scratch;
@@ -163,6 +172,38 @@ void TestStartUp::starts()
         // The lock file stays, empty, after the run.
         QCOMPARE(QFileInfo(lockPath).size(), 0);
     }
+}
+
+void TestStartUp::speaksTheChosenLanguage_data()
+{
+    QTest::addColumn<QString>("variable"); // TARSVIND_LANG
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("English by the variable") << "en" << QStringList() << englishWindowShown
+                                             << englishWarningBox;
+    QTest::newRow("the argument wins over the variable")
+        << "ru" << QStringList { "--lang", "en" } << englishWindowShown << englishWarningBox;
+    QTest::newRow("Russian by the argument")
+        << "en" << QStringList { "--lang=ru" } << mainWindowShown << warningBox;
+}
+
+// The window title and the refusal of a second copy, both made before and after the guard.
+void TestStartUp::speaksTheChosenLanguage()
+{
+    QFETCH(QString, variable);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, window);
+    QFETCH(QString, refusal);
+
+    Start first(tempDir, runtimeDir, variable, arguments);
+    QVERIFY2(first.waitForLine(window), qPrintable(first.output));
+    Start second(tempDir, runtimeDir, variable, arguments);
+    QVERIFY2(second.waitForLine(refusal), qPrintable(second.output));
+    QCOMPARE(second.finish(), 0);
+    first.quit();
+    QCOMPARE(first.finish(), 0);
 }
 
 QTEST_MAIN(TestStartUp)

@@ -12,6 +12,8 @@ QProcessEnvironment CliRun::environment(const QString& scenario, const QString& 
     environment.insert("TARSVIND_CLI_SIM_STATE", folder + "/modules");
     environment.insert("TARSVIND_DATA_DIR", folder + "/data");
     environment.insert("TARSVIND_LOCK_FILE", folder + "/module.lock");
+    // The texts the tests look for are the Russian ones, whatever the machine's locale.
+    environment.insert("TARSVIND_LANG", "ru");
     return environment;
 }
 
@@ -45,8 +47,14 @@ CliRun CliRun::onTerminal(const QStringList& arguments, const QString& scenario,
 CliRun CliRun::run(const QStringList& arguments, const QString& scenario, const QString& folder,
     const QByteArray& input, int timeoutMs)
 {
+    return runIn(arguments, environment(scenario, folder), folder, input, timeoutMs);
+}
+
+CliRun CliRun::runIn(const QStringList& arguments, const QProcessEnvironment& environment,
+    const QString& folder, const QByteArray& input, int timeoutMs)
+{
     QProcess process;
-    process.setProcessEnvironment(environment(scenario, folder));
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     process.start(CLI_PROGRAM, arguments);
     CliRun run;

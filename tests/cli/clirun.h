@@ -26,5 +26,9 @@ struct CliRun {
     // then holds everything the terminal showed.
     static CliRun onTerminal(const QStringList& arguments, const QString& scenario,
         const QString& folder, const QByteArray& input);
+    // The same in `environment` as it is.
+    static CliRun runIn(const QStringList& arguments, const QProcessEnvironment& environment,
+        const QString& folder, const QByteArray& input = {}, int timeoutMs = 60000);
+    // The run's environment: the simulated bus, the folders, and the Russian texts.
     static QProcessEnvironment environment(const QString& scenario, const QString& folder);
 };

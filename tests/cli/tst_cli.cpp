@@ -21,6 +21,9 @@ private slots:
 
     void helpAndUsage_data();
     void helpAndUsage();
+    void language_data();
+    void language();
+    void settingsInEnglishKeepTheirDocumentNames();
     void list_data();
     void list();
     void moduleChoice_data();
@@ -293,6 +296,78 @@ void tst_Cli::moduleFailure()
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.errText().contains("Ошибка!") && run.errText().contains("ожидание ответа"),
         run.err.constData());
+}
+
+// What the machine's locale, TARSVIND_LANG and --lang make of the help and of a usage error,
+// the latter told in the parser's words when Qt's own catalogue follows the choice.
+void tst_Cli::language_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("chosen"); // TARSVIND_LANG
+    QTest::addColumn<QStringList>("option");
+    QTest::addColumn<bool>("russian");
+    const QString none;
+    QTest::newRow("C locale") << "C" << none << QStringList {} << false;
+    QTest::newRow("POSIX locale") << "POSIX" << none << QStringList {} << false;
+    QTest::newRow("English locale") << "en_US.UTF-8" << none << QStringList {} << false;
+    QTest::newRow("German locale") << "de_DE.UTF-8" << none << QStringList {} << false;
+    QTest::newRow("Russian locale") << "ru_RU.UTF-8" << none << QStringList {} << true;
+    QTest::newRow("environment over locale") << "ru_RU.UTF-8"
+                                             << "en" << QStringList {} << false;
+    QTest::newRow("environment ru") << "C"
+                                    << "ru" << QStringList {} << true;
+    QTest::newRow("--lang over locale")
+        << "ru_RU.UTF-8" << none << QStringList { "--lang", "en" } << false;
+    QTest::newRow("--lang= over environment") << "C"
+                                              << "en" << QStringList { "--lang=ru" } << true;
+}
+
+void tst_Cli::language()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, option);
+    QFETCH(bool, russian);
+    QProcessEnvironment environment = CliRun::environment("one", folder->path());
+    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANGUAGE", "TARSVIND_LANG" })
+        environment.remove(name);
+    environment.insert("LANG", locale);
+    if (!chosen.isEmpty())
+        environment.insert("TARSVIND_LANG", chosen);
+
+    const CliRun help
+        = CliRun::runIn(option + QStringList { "--help" }, environment, folder->path());
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY2(help.outText().startsWith(
+                 russian ? "Использование: tarsvind-cli" : "Usage: tarsvind-cli [options] COMMAND"),
+        help.out.constData());
+
+    const CliRun misuse
+        = CliRun::runIn(option + QStringList { "info", "--json=yes" }, environment, folder->path());
+    QCOMPARE(misuse.exitCode, 2);
+    QCOMPARE(misuse.errText().trimmed(),
+        russian ? QStringLiteral("Параметр --json не принимает значения.\n"
+                                 "Справка: tarsvind-cli --help")
+                : QStringLiteral("Option --json takes no value.\nHelp: tarsvind-cli --help"));
+}
+
+// The table is for reading and speaks the user's language; the document is for scripts and names
+// the settings as backups do, the same in every language.
+void tst_Cli::settingsInEnglishKeepTheirDocumentNames()
+{
+    QProcessEnvironment environment = CliRun::environment("one", folder->path());
+    environment.insert("TARSVIND_LANG", "en");
+    const CliRun table = CliRun::runIn({ "settings" }, environment, folder->path());
+    QCOMPARE(table.exitCode, 0);
+    const QStringList lines = table.outText().split('\n');
+    QVERIFY2(lines.value(0).startsWith("Car: 101 "), table.out.constData());
+    QCOMPARE(lines.value(1), QStringLiteral(" 1\ton\tBrake pedal (not available)"));
+    QCOMPARE(lines.value(3), QStringLiteral(" 3\toff\tEngine running"));
+
+    const CliRun document = CliRun::runIn({ "settings", "--json" }, environment, folder->path());
+    QCOMPARE(document.exitCode, 0);
+    const QJsonArray list = document.json().value("settings").toArray();
+    QCOMPARE(list.first().toObject().value("name").toString(), QStringLiteral("Педаль тормоза"));
 }
 
 void tst_Cli::settingsAndCars()
@@ -606,10 +681,13 @@ void tst_Cli::flashOnTerminal_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("yes") << QByteArray("да\n") << 0;
-    QTest::newRow("y") << QByteArray("y\n") << 0;
-    QTest::newRow("no") << QByteArray("n\n") << 2;
-    QTest::newRow("just Enter") << QByteArray("\n") << 2;
+    QTest::addColumn<QString>("language");
+    QTest::newRow("yes") << QByteArray("да\n") << 0 << "ru";
+    QTest::newRow("y") << QByteArray("y\n") << 0 << "ru";
+    QTest::newRow("no") << QByteArray("n\n") << 2 << "ru";
+    QTest::newRow("just Enter") << QByteArray("\n") << 2 << "ru";
+    QTest::newRow("English yes") << QByteArray("yes\n") << 0 << "en";
+    QTest::newRow("English just Enter") << QByteArray("\n") << 2 << "en";
 }
 
 // On a terminal the command line asks before it writes, and draws its progress as a bar that
@@ -618,21 +696,27 @@ void tst_Cli::flashOnTerminal()
 {
     QFETCH(QByteArray, answer);
     QFETCH(int, exitCode);
+    QFETCH(QString, language);
+    const bool russian = language == "ru";
     const QString file = firmware("good.bin");
-    const CliRun run = CliRun::onTerminal({ "flash", file }, "one", folder->path(), answer);
+    const CliRun run
+        = CliRun::onTerminal({ "--lang", language, "flash", file }, "one", folder->path(), answer);
     QCOMPARE(run.exitCode, exitCode);
     const QString shown = run.outText();
-    QVERIFY2(shown.contains("Записать прошивку good.bin (версия 1.03.4501) в модуль "
-                            "TCT-2026-000000000001 (версия 1.02.0034)? [д/Н]"),
+    QVERIFY2(shown.contains(russian ? "Записать прошивку good.bin (версия 1.03.4501) в модуль "
+                                      "TCT-2026-000000000001 (версия 1.02.0034)? [д/Н]"
+                                    : "Write firmware good.bin (version 1.03.4501) to module "
+                                      "TCT-2026-000000000001 (version 1.02.0034)? [y/N]"),
         qPrintable(shown));
     const bool written = lastOf(JournalEntry::Operation::FirmwareWrite).has_value();
     QCOMPARE(written, exitCode == 0);
+    const QString writing = russian ? "Запись прошивки" : "Writing firmware";
     if (exitCode == 0) {
         QVERIFY2(
-            shown.contains("\rЗапись прошивки [" + QString(40, '#') + "] 100%"), qPrintable(shown));
-        QVERIFY(!shown.contains("Запись прошивки 100%"));
+            shown.contains("\r" + writing + " [" + QString(40, '#') + "] 100%"), qPrintable(shown));
+        QVERIFY(!shown.contains(writing + " 100%"));
     } else {
-        QVERIFY(shown.contains("Прошивка не записана."));
+        QVERIFY(shown.contains(russian ? "Прошивка не записана." : "Firmware not written."));
     }
 }
 

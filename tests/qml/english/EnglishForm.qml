@@ -1,0 +1,8 @@
+import "../screens"
+
+// The bridge stand-in with the English program's description.
+FakeForm {
+    function getFileDescription() {
+        return "Tarsvind CAN Telematics Programmer";
+    }
+}

@@ -1,0 +1,667 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ru_RU">
+<context>
+    <name>BackupFormat</name>
+    <message>
+        <source>Невозможно открыть файл резервной копии</source>
+        <translation>Cannot open the backup file</translation>
+    </message>
+    <message>
+        <source>Файл не является резервной копией настроек</source>
+        <translation>The file is not a settings backup</translation>
+    </message>
+    <message>
+        <source>Резервная копия создана более новой версией программы</source>
+        <translation>The backup was made by a newer version of the program</translation>
+    </message>
+    <message>
+        <source>Файл резервной копии поврежден или неполон</source>
+        <translation>The backup file is damaged or incomplete</translation>
+    </message>
+    <message>
+        <source>Страница настроек в резервной копии повреждена: контрольная сумма не совпадает</source>
+        <translation>The settings page in the backup is damaged: checksum mismatch</translation>
+    </message>
+    <message>
+        <source>Автомобиль или настройки в резервной копии не совпадают с её страницей настроек</source>
+        <translation>The car or the settings in the backup do not match its settings page</translation>
+    </message>
+    <message>
+        <source>Невозможно сохранить резервную копию</source>
+        <translation>Cannot save the backup</translation>
+    </message>
+</context>
+<context>
+    <name>CliMain</name>
+    <message>
+        <source>Не удалось открыть USB HID.</source>
+        <translation>Cannot open USB HID.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Справка: tarsvind-cli --help</source>
+        <translation>Help: tarsvind-cli --help</translation>
+    </message>
+    <message>
+        <source>Неизвестный параметр: %1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>Параметру %1 нужно значение.</source>
+        <translation>Option %1 needs a value.</translation>
+    </message>
+    <message>
+        <source>Параметр %1 не принимает значения.</source>
+        <translation>Option %1 takes no value.</translation>
+    </message>
+    <message>
+        <source>Неверные аргументы: %1</source>
+        <translation>Invalid arguments: %1</translation>
+    </message>
+    <message>
+        <source>Не указана команда.</source>
+        <translation>No command given.</translation>
+    </message>
+    <message>
+        <source>Неизвестная команда: %1</source>
+        <translation>Unknown command: %1</translation>
+    </message>
+    <message>
+        <source>Параметр --%1 не относится к команде %2.</source>
+        <translation>Option --%1 does not apply to the command %2.</translation>
+    </message>
+    <message>
+        <source>Лишний аргумент: %1</source>
+        <translation>Unexpected argument: %1</translation>
+    </message>
+    <message>
+        <source>Команде %1 нужен файл.</source>
+        <translation>The command %1 needs a file.</translation>
+    </message>
+    <message>
+        <source>--wait ждёт число секунд: %1</source>
+        <translation>--wait takes a number of seconds: %1</translation>
+    </message>
+    <message>
+        <source>--each прошивает каждый модуль: без --path.</source>
+        <translation>--each flashes every module: no --path with it.</translation>
+    </message>
+    <message>
+        <source>Укажите автомобиль номером или названием, не тем и другим.</source>
+        <translation>Give the car by number or by name, not both.</translation>
+    </message>
+    <message>
+        <source>Номер автомобиля — число от 0 до 9999: %1</source>
+        <translation>The car number is a number from 0 to 9999: %1</translation>
+    </message>
+    <message>
+        <source>Пустое название автомобиля.</source>
+        <translation>Empty car name.</translation>
+    </message>
+    <message>
+        <source>Номер настройки — от 1 до 14: --%1 %2</source>
+        <translation>The setting number is from 1 to 14: --%1 %2</translation>
+    </message>
+    <message>
+        <source>Настройка %1 не может быть и включена, и выключена.</source>
+        <translation>Setting %1 cannot be both on and off.</translation>
+    </message>
+    <message>
+        <source>Команде set нужно что-то изменить: --car, --car-name, --on или --off.</source>
+        <translation>The command set needs something to change: --car, --car-name, --on or --off.</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
+
+Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).
+
+Команды:
+  list                      модули на шине (путь к устройству)
+  info                      версия прошивки, серийный номер, идентификатор, объём
+                            внешней флеш-памяти, чтение настроек, функциональность
+  cars                      база автомобилей: номер, название, функции статуса и управления
+  settings                  выбранный автомобиль и 14 настроек
+  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]...
+                            изменить автомобиль и настройки (N от 1 до 14): резервная
+                            копия, запись, проверка чтением
+  backup [ФАЙЛ]             резервная копия настроек (в папку данных или в ФАЙЛ)
+  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии (--yes: копию
+                            модуля с другим серийным номером тоже)
+  flash ФАЙЛ [--yes] [--each]
+                            записать прошивку: проверка CRC-32 и идентификатора,
+                            резервная копия настроек, запись; без --yes спрашивает
+                            на терминале; --each прошивает каждый подключённый модуль
+                            по очереди, пока не прервут (Ctrl+C)
+  history                   журнал операций
+
+Параметры:
+  --json                    результат одним документом JSON на stdout
+  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется)
+  --path ПУТЬ               модуль, когда подключено несколько (см. list)
+  -h, --help                эта справка
+  --version                 версия программы
+  --lang ru|en              язык сообщений (без него — TARSVIND_LANG, затем язык
+                            системы)
+
+Коды завершения:
+  0 выполнено; 2 ошибка в аргументах; 3 нет модуля, несколько модулей без --path или
+  модуль занят другой программой; 4 файл отклонён (CRC-32, идентификатор, не читается,
+  повреждён); 5 ошибка модуля; 6 записанное не совпало при проверке.
+
+Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli
+</source>
+        <translation>Usage: tarsvind-cli [options] COMMAND [arguments]
+
+Tarsvind CAN Telematics Programmer without a window: the module over USB (HID 0483:0001).
+
+Commands:
+  list                      modules on the bus (device path)
+  info                      firmware version, serial number, identifier, outer flash
+                            size, settings readable, functions
+  cars                      car database: number, name, status and control functions
+  settings                  the chosen car and the 14 settings
+  set [--car NUMBER | --car-name NAME] [--on N]... [--off N]...
+                            change the car and the settings (N from 1 to 14): backup,
+                            write, check by reading back
+  backup [FILE]             settings backup (into the data folder or into FILE)
+  restore FILE [--yes]      restore the settings from a backup (--yes: also a backup
+                            of a module with another serial number)
+  flash FILE [--yes] [--each]
+                            write firmware: CRC-32 and identifier check, settings
+                            backup, write; without --yes asks on the terminal;
+                            --each flashes every connected module in turn until
+                            interrupted (Ctrl+C)
+  history                   operation log
+
+Options:
+  --json                    the result as one JSON document on stdout
+  --wait[=SECONDS]          wait for a module (without a number: as long as it takes)
+  --path PATH               the module, when several are connected (see list)
+  -h, --help                this help
+  --version                 program version
+  --lang ru|en              language of the messages (without it: TARSVIND_LANG, then
+                            the system language)
+
+Exit codes:
+  0 done; 2 invalid arguments; 3 no module, several modules without --path, or the
+  module is busy with another program; 4 file refused (CRC-32, identifier, unreadable,
+  damaged); 5 module error; 6 what was written did not match when read back.
+
+Messages go to stderr, results to stdout. More: man tarsvind-cli
+</translation>
+    </message>
+</context>
+<context>
+    <name>CommandRunner</name>
+    <message>
+        <source>успешно</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>ошибка</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>прошивка %1 -&gt; %2</source>
+        <translation>firmware %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>автомобиль %1</source>
+        <translation>car %1</translation>
+    </message>
+    <message>
+        <source>Журнал %1: пропущено повреждённых строк: %2</source>
+        <translation>Log %1: damaged lines skipped: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FlashBench</name>
+    <message>
+        <source>успешно</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>ошибка: %1</source>
+        <translation>failed: %1</translation>
+    </message>
+    <message>
+        <source>Записывать прошивку %1 в каждый подключаемый модуль?</source>
+        <translation>Write firmware %1 to every module connected?</translation>
+    </message>
+    <message>
+        <source>Прошивка не записана.</source>
+        <translation>Firmware not written.</translation>
+    </message>
+    <message>
+        <source>Подключайте модули по одному; закончить: Ctrl+C.</source>
+        <translation>Connect the modules one at a time; to finish: Ctrl+C.</translation>
+    </message>
+    <message>
+        <source>модуль не открыт</source>
+        <translation>module not opened</translation>
+    </message>
+    <message>
+        <source>Модуль %1 уже прошит в этом сеансе: отключите его.</source>
+        <translation>Module %1 is already flashed in this run: disconnect it.</translation>
+    </message>
+    <message>
+        <source>Запись прошивки %1</source>
+        <translation>Writing firmware %1</translation>
+    </message>
+</context>
+<context>
+    <name>InterruptWatch</name>
+    <message>
+        <source>Прервано: текущая операция будет завершена.</source>
+        <translation>Interrupted: the current operation will be finished.</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleBus</name>
+    <message>
+        <source>Модуль %1 не подключен.</source>
+        <translation>Module %1 is not connected.</translation>
+    </message>
+    <message>
+        <source>Модуль не подключен.</source>
+        <translation>No module connected.</translation>
+    </message>
+    <message>
+        <source>Подключено несколько модулей (%1): выберите один параметром --path (список: tarsvind-cli list).</source>
+        <translation>Several modules connected (%1): choose one with --path (list: tarsvind-cli list).</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleCommands</name>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Файл %1 не читается: %2</source>
+        <translation>Cannot read file %1: %2</translation>
+    </message>
+    <message>
+        <source>это не файл</source>
+        <translation>not a file</translation>
+    </message>
+    <message>
+        <source>Нет терминала, чтобы подтвердить: добавьте --yes.</source>
+        <translation>No terminal to confirm on: add --yes.</translation>
+    </message>
+    <message>
+        <source>прошивка</source>
+        <translation>firmware</translation>
+    </message>
+    <message>
+        <source>база автомобилей</source>
+        <translation>car database</translation>
+    </message>
+    <message>
+        <source>настройки</source>
+        <translation>settings</translation>
+    </message>
+    <message>
+        <source>Версия прошивки: %1
+Серийный номер: %2
+Идентификатор: %3
+Внешняя флеш-память: %4 МБ
+Настройки читаются: %5
+Функции: %6</source>
+        <translation>Firmware version: %1
+Serial number: %2
+Identifier: %3
+Outer flash: %4 MB
+Settings readable: %5
+Functions: %6</translation>
+    </message>
+    <message>
+        <source>Чтение базы автомобилей</source>
+        <translation>Reading the car database</translation>
+    </message>
+    <message>
+        <source>Настройки этого модуля не читаются: сначала запишите в него прошивку.</source>
+        <translation>The settings of this module cannot be read: write firmware to it first.</translation>
+    </message>
+    <message>
+        <source>Страница настроек модуля повреждена или стёрта. Верните её из резервной копии: tarsvind-cli restore ФАЙЛ</source>
+        <translation>The settings page of the module is damaged or erased. Restore it from a backup: tarsvind-cli restore FILE</translation>
+    </message>
+    <message>
+        <source>%1	%2	статус: %3	управление: %4</source>
+        <translation>%1	%2	status: %3	control: %4</translation>
+    </message>
+    <message>
+        <source>Автомобиль: %1 %2</source>
+        <translation>Car: %1 %2</translation>
+    </message>
+    <message>
+        <source>вкл</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выкл</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source> (недоступна)</source>
+        <translation> (not available)</translation>
+    </message>
+    <message>
+        <source>Автомобиля «%1» нет в базе модуля (список: tarsvind-cli cars).</source>
+        <translation>No car &quot;%1&quot; in the module&apos;s database (list: tarsvind-cli cars).</translation>
+    </message>
+    <message>
+        <source>Автомобилей «%1» в базе несколько: %2. Укажите номер: --car.</source>
+        <translation>Several cars &quot;%1&quot; in the database: %2. Give the number: --car.</translation>
+    </message>
+    <message>
+        <source>Автомобиля %1 нет в базе модуля (список: tarsvind-cli cars).</source>
+        <translation>No car %1 in the module&apos;s database (list: tarsvind-cli cars).</translation>
+    </message>
+    <message>
+        <source>Настройка %1 «%2» недоступна для автомобиля %3.</source>
+        <translation>Setting %1 &quot;%2&quot; is not available for car %3.</translation>
+    </message>
+    <message>
+        <source>Модуль уже настроен так: запись не нужна.</source>
+        <translation>The module is already set up so: nothing to write.</translation>
+    </message>
+    <message>
+        <source>Резервная копия: %1</source>
+        <translation>Backup: %1</translation>
+    </message>
+    <message>
+        <source>Страница настроек модуля повреждена: копия не сохранена.</source>
+        <translation>The settings page of the module is damaged: no backup saved.</translation>
+    </message>
+    <message>
+        <source>Записать прошивку %1 (версия %2) в модуль %3 (версия %4)?</source>
+        <translation>Write firmware %1 (version %2) to module %3 (version %4)?</translation>
+    </message>
+    <message>
+        <source>Прошивка не записана.</source>
+        <translation>Firmware not written.</translation>
+    </message>
+    <message>
+        <source>Запись прошивки</source>
+        <translation>Writing firmware</translation>
+    </message>
+    <message>
+        <source>Настройки модуля после записи прошивки отличаются от резервной копии. Вернуть их: tarsvind-cli restore %1</source>
+        <translation>After the firmware write the module&apos;s settings differ from the backup. To get them back: tarsvind-cli restore %1</translation>
+    </message>
+    <message>
+        <source>Прошивка записана: %1 -&gt; %2</source>
+        <translation>Firmware written: %1 -&gt; %2</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleConnection</name>
+    <message>
+        <source>Нет доступа к файлу блокировки модуля %1: %2</source>
+        <translation>No access to the module lock file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeReport</name>
+    <message>
+        <source>Отменено.</source>
+        <translation>Cancelled.</translation>
+    </message>
+</context>
+<context>
+    <name>RestorePlan</name>
+    <message>
+        <source>Данная резервная копия сделана для другого устройства</source>
+        <translation>This backup was made for another device</translation>
+    </message>
+    <message>
+        <source>Выберите резервную копию этого модуля</source>
+        <translation>Choose a backup of this module</translation>
+    </message>
+    <message>
+        <source>Резервная копия сделана для модуля с другим серийным номером</source>
+        <translation>The backup was made for a module with another serial number</translation>
+    </message>
+    <message>
+        <source>Серийный номер в копии: %1, у модуля: %2. Восстановить настройки?</source>
+        <translation>Serial number in the backup: %1, of the module: %2. Restore the settings?</translation>
+    </message>
+</context>
+<context>
+    <name>SessionTexts</name>
+    <message>
+        <source>Опрос устройства</source>
+        <translation>Device query</translation>
+    </message>
+    <message>
+        <source>Начало записи</source>
+        <translation>Write start</translation>
+    </message>
+    <message>
+        <source>Запись данных</source>
+        <translation>Data write</translation>
+    </message>
+    <message>
+        <source>Конец записи</source>
+        <translation>Write end</translation>
+    </message>
+    <message>
+        <source>Стирание памяти</source>
+        <translation>Memory erase</translation>
+    </message>
+    <message>
+        <source>Чтение данных</source>
+        <translation>Data read</translation>
+    </message>
+    <message>
+        <source>Неизвестная команда</source>
+        <translation>Unknown command</translation>
+    </message>
+    <message>
+        <source>ожидание ответа от устройства</source>
+        <translation>waiting for the device to answer</translation>
+    </message>
+    <message>
+        <source>ошибка чтения</source>
+        <translation>read error</translation>
+    </message>
+    <message>
+        <source>устройство не выполнило команду</source>
+        <translation>the device did not carry out the command</translation>
+    </message>
+    <message>
+        <source>контрольная сумма не совпадает</source>
+        <translation>checksum mismatch</translation>
+    </message>
+    <message>
+        <source>ошибка записи</source>
+        <translation>write error</translation>
+    </message>
+    <message>
+        <source>устройство не отвечает</source>
+        <translation>the device does not answer</translation>
+    </message>
+    <message>
+        <source>нет связи с устройством</source>
+        <translation>no connection to the device</translation>
+    </message>
+    <message>
+        <source>ошибка открытия сессии</source>
+        <translation>session open error</translation>
+    </message>
+    <message>
+        <source>приложение закрыто некорректно</source>
+        <translation>the application was closed incorrectly</translation>
+    </message>
+    <message>
+        <source>невозможно открыть файл</source>
+        <translation>cannot open the file</translation>
+    </message>
+    <message>
+        <source>записанные настройки не совпадают с прочитанными из устройства</source>
+        <translation>the written settings do not match those read from the device</translation>
+    </message>
+    <message>
+        <source>внутренняя ошибка приложения</source>
+        <translation>internal application error</translation>
+    </message>
+    <message>
+        <source>неизвестная ошибка</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>Ошибка!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Нет прав на доступ к модулю: не установлено правило доступа 70-tarsvind-can-module.rules. Установите пакет программы или скопируйте правило в /etc/udev/rules.d/, выполните «sudo udevadm trigger» и переподключите модуль.</source>
+        <translation>No permission to access the module: the access rule 70-tarsvind-can-module.rules is not installed. Install the program&apos;s package or copy the rule into /etc/udev/rules.d/, run &quot;sudo udevadm trigger&quot; and reconnect the module.</translation>
+    </message>
+    <message>
+        <source>Конфликт устройств</source>
+        <translation>Device conflict</translation>
+    </message>
+    <message>
+        <source>Обнаружено несколько целевых устройств. Пожалуйста, отключите лишние устройства.</source>
+        <translation>Several target devices found. Please disconnect the extra devices.</translation>
+    </message>
+    <message>
+        <source>CRC32 файла некорректна!</source>
+        <translation>The file&apos;s CRC32 is wrong!</translation>
+    </message>
+    <message>
+        <source>Данный файл прошивки предназначен для другого устройства</source>
+        <translation>This firmware file is meant for another device</translation>
+    </message>
+    <message>
+        <source>Попробуйте выбрать другой файл</source>
+        <translation>Try choosing another file</translation>
+    </message>
+    <message>
+        <source>Выберите машину...</source>
+        <translation>Choose a car...</translation>
+    </message>
+    <message>
+        <source>Модуль занят</source>
+        <translation>Module busy</translation>
+    </message>
+    <message>
+        <source>С модулем работает другая программа (например, tarsvind-cli). Дождитесь ее завершения и повторите.</source>
+        <translation>Another program (for example tarsvind-cli) is working with the module. Wait for it to finish and try again.</translation>
+    </message>
+    <message>
+        <source>Резервная копия не может быть восстановлена</source>
+        <translation>The backup cannot be restored</translation>
+    </message>
+    <message>
+        <source>Автомобиль из резервной копии отсутствует в базе модуля</source>
+        <translation>The car of the backup is not in the module&apos;s database</translation>
+    </message>
+    <message>
+        <source>Номер автомобиля в копии: %1. Загрузите в модуль базу автомобилей, в которой он есть, или выберите другую копию.</source>
+        <translation>Car number in the backup: %1. Load a car database that has it into the module, or choose another backup.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать настройки модуля</source>
+        <translation>Cannot read the module&apos;s settings</translation>
+    </message>
+    <message>
+        <source>Страница настроек модуля повреждена или не читается: резервная копия не может быть наложена на нее.</source>
+        <translation>The module&apos;s settings page is damaged or unreadable: the backup cannot be laid over it.</translation>
+    </message>
+    <message>
+        <source>После записи прошивки автомобиль или настройки модуля изменились</source>
+        <translation>After the firmware write the module&apos;s car or settings changed</translation>
+    </message>
+    <message>
+        <source>Восстановить их из резервной копии от %1, сделанной перед записью?</source>
+        <translation>Restore them from the backup of %1, made before the write?</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsBlock</name>
+    <message>
+        <source>Педаль тормоза</source>
+        <translation>Brake pedal</translation>
+    </message>
+    <message>
+        <source>Стояночный тормоз</source>
+        <translation>Parking brake</translation>
+    </message>
+    <message>
+        <source>Двигатель заведен</source>
+        <translation>Engine running</translation>
+    </message>
+    <message>
+        <source>Зажигание</source>
+        <translation>Ignition</translation>
+    </message>
+    <message>
+        <source>Двери</source>
+        <translation>Doors</translation>
+    </message>
+    <message>
+        <source>Багажник</source>
+        <translation>Trunk</translation>
+    </message>
+    <message>
+        <source>Капот</source>
+        <translation>Hood</translation>
+    </message>
+    <message>
+        <source>Управление аварийной сигнализацией</source>
+        <translation>Hazard lights control</translation>
+    </message>
+    <message>
+        <source>Закрыть центральный замок</source>
+        <translation>Lock central locking</translation>
+    </message>
+    <message>
+        <source>Открыть центральный замок</source>
+        <translation>Unlock central locking</translation>
+    </message>
+    <message>
+        <source>Открыть багажник</source>
+        <translation>Open trunk</translation>
+    </message>
+    <message>
+        <source>Последовательное открытие дверей</source>
+        <translation>Sequential door unlocking</translation>
+    </message>
+    <message>
+        <source>Функция &quot;Комфорт&quot;</source>
+        <translation>&quot;Comfort&quot; function</translation>
+    </message>
+    <message>
+        <source>Управление штатной сигнализацией</source>
+        <translation>Factory alarm control</translation>
+    </message>
+</context>
+<context>
+    <name>SleepInhibitor</name>
+    <message>
+        <source>Программатор Tarsvind CAN Телематика</source>
+        <translation>Tarsvind CAN Telematics Programmer</translation>
+    </message>
+    <message>
+        <source>Идет запись в модуль: сон или выключение компьютера прервут ее</source>
+        <translation>Writing to the module: sleep or shutdown would interrupt it</translation>
+    </message>
+</context>
+<context>
+    <name>Terminal</name>
+    <message>
+        <source> [д/Н] </source>
+        <translation> [y/N] </translation>
+    </message>
+</context>
+</TS>

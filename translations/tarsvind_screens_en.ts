@@ -1,0 +1,287 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ru_RU">
+<context>
+    <name>AboutPanel</name>
+    <message>
+        <source>О программе:</source>
+        <translation>About:</translation>
+    </message>
+    <message>
+        <source>Версия: %1</source>
+        <translation>Version: %1</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Резервные копии и журнал:</source>
+        <translation>Backups and log:</translation>
+    </message>
+</context>
+<context>
+    <name>BackupListing</name>
+    <message>
+        <source>прошивка %1</source>
+        <translation>firmware %1</translation>
+    </message>
+</context>
+<context>
+    <name>FeatureLists</name>
+    <message>
+        <source>Двери</source>
+        <translation>Doors</translation>
+    </message>
+    <message>
+        <source>Багажник</source>
+        <translation>Trunk</translation>
+    </message>
+    <message>
+        <source>Капот</source>
+        <translation>Hood</translation>
+    </message>
+    <message>
+        <source>Зажигание</source>
+        <translation>Ignition</translation>
+    </message>
+    <message>
+        <source>Педаль тормоза</source>
+        <translation>Brake pedal</translation>
+    </message>
+    <message>
+        <source>Стояночный тормоз</source>
+        <translation>Parking brake</translation>
+    </message>
+    <message>
+        <source>Двигатель заведен</source>
+        <translation>Engine running</translation>
+    </message>
+    <message>
+        <source>Управление центральным замком</source>
+        <translation>Central locking control</translation>
+    </message>
+    <message>
+        <source>Управление штатной сигнализацией</source>
+        <translation>Factory alarm control</translation>
+    </message>
+    <message>
+        <source>Управление аварийной световой сигнализацией</source>
+        <translation>Hazard lights control</translation>
+    </message>
+    <message>
+        <source>Последовательное открывание дверей</source>
+        <translation>Sequential door unlocking</translation>
+    </message>
+    <message>
+        <source>Отпереть багажник</source>
+        <translation>Unlock trunk</translation>
+    </message>
+    <message>
+        <source>Функция &quot;Комфорт&quot;</source>
+        <translation>&quot;Comfort&quot; function</translation>
+    </message>
+</context>
+<context>
+    <name>FilterField</name>
+    <message>
+        <source>Поиск по названию...</source>
+        <translation>Search by name...</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwarePage</name>
+    <message>
+        <source>Файл:</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>Версия:</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>Загрузить</source>
+        <translation>Upload</translation>
+    </message>
+</context>
+<context>
+    <name>LeftPanel</name>
+    <message>
+        <source>Выбор файла прошивки</source>
+        <translation>Firmware file</translation>
+    </message>
+    <message>
+        <source>База данных</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Версия прошивки:</source>
+        <translation>Firmware version:</translation>
+    </message>
+    <message>
+        <source>Серийный номер:</source>
+        <translation>Serial number:</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreList</name>
+    <message>
+        <source>Резервных копий этого модуля пока нет</source>
+        <translation>No backups of this module yet</translation>
+    </message>
+    <message>
+        <source>Из файла...</source>
+        <translation>From file...</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>RightPanel</name>
+    <message>
+        <source>Резервные копии</source>
+        <translation>Backups</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Модель:</source>
+        <translation>Model:</translation>
+    </message>
+    <message>
+        <source>Номер:</source>
+        <translation>Number:</translation>
+    </message>
+    <message>
+        <source>Восстановить</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>SignalExit</name>
+    <message>
+        <source>Сигнал %1 пропущен: программа закроется, как только закончится запись в модуль</source>
+        <translation>Signal %1 ignored: the program will close as soon as the write to the module has ended</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstanceGuard</name>
+    <message>
+        <source>Ошибка!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Один экземпляр данного приложения уже запущен!</source>
+        <translation>Another copy of this application is already running!</translation>
+    </message>
+    <message>
+        <source>Закройте лишние копии приложения и попробуйте еще раз</source>
+        <translation>Close the other copies of the application and try again</translation>
+    </message>
+    <message>
+        <source>Непредвиденная ошибка чтения/записи</source>
+        <translation>Unexpected read/write error</translation>
+    </message>
+    <message>
+        <source>Попробуйте перезапустить приложение</source>
+        <translation>Try restarting the application</translation>
+    </message>
+</context>
+<context>
+    <name>UIWrapper</name>
+    <message>
+        <source>Программатор Tarsvind CAN</source>
+        <translation>Tarsvind CAN Programmer</translation>
+    </message>
+    <message>
+        <source>Help.pdf</source>
+        <comment>file name of the user guide in this language</comment>
+        <translation>Help.en.pdf</translation>
+    </message>
+    <message>
+        <source>Программатор Tarsvind CAN Телематика</source>
+        <translation>Tarsvind CAN Telematics Programmer</translation>
+    </message>
+    <message>
+        <source>Выбор резервной копии</source>
+        <translation>Choose a backup</translation>
+    </message>
+    <message>
+        <source>Резервные копии (*.json)</source>
+        <translation>Backups (*.json)</translation>
+    </message>
+    <message>
+        <source>Внимание!</source>
+        <translation>Warning!</translation>
+    </message>
+    <message>
+        <source>Ошибка!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Сообщение</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Выбор файла прошивки</source>
+        <translation>Choose firmware file</translation>
+    </message>
+    <message>
+        <source>Файлы прошивки (*.bin)</source>
+        <translation>Firmware files (*.bin)</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Информация о файле</source>
+        <translation>File information</translation>
+    </message>
+    <message>
+        <source>Файл загружен</source>
+        <translation>File loaded</translation>
+    </message>
+</context>
+<context>
+    <name>table</name>
+    <message>
+        <source>Машин в базе: %1</source>
+        <translation>Cars in database: %1</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Статусные функции</source>
+        <translation>Status functions</translation>
+    </message>
+    <message>
+        <source>Функции управления</source>
+        <translation>Control functions</translation>
+    </message>
+    <message>
+        <source>Модель</source>
+        <translation>Model</translation>
+    </message>
+</context>
+</TS>
