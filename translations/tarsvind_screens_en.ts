@@ -126,6 +126,10 @@
         <source>Серийный номер:</source>
         <translation>Serial number:</translation>
     </message>
+    <message>
+        <source>logo.png</source>
+        <translation>logo_en.png</translation>
+    </message>
 </context>
 <context>
     <name>RestoreList</name>

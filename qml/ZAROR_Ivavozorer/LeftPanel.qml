@@ -81,9 +81,11 @@ Image {
     Image {
         id: logo
 
+        objectName: "logo"
         x: 20
         y: 40
-        source: "logo.png"
+        // The picture's subtitle is in the screens' language: each translation names its own.
+        source: Qt.resolvedUrl(qsTr("logo.png"))
     }
 
     Column {

@@ -22,6 +22,7 @@ const QHash<QString, QSize>& pictureSizes()
         { QStringLiteral("background_340"), QSize(340, 400) },
         { QStringLiteral("background_800"), QSize(800, 600) },
         { QStringLiteral("logo"), QSize(260, 75) },
+        { QStringLiteral("logo_en"), QSize(260, 75) },
         { QStringLiteral("btn_exit"), QSize(20, 20) },
         { QStringLiteral("btn_hide"), QSize(20, 20) },
         { QStringLiteral("btn_help"), QSize(20, 20) },
@@ -85,7 +86,9 @@ QImage Artwork::render(const QString& name, qreal devicePixelRatio)
     if (name.startsWith(QLatin1String("background_")))
         paintPanel(painter, pictureSize, name != QLatin1String("background_800"));
     else if (name == QLatin1String("logo"))
-        paintLogo(painter);
+        paintLogo(painter, QStringLiteral("ТЕЛЕМАТИКА"));
+    else if (name == QLatin1String("logo_en"))
+        paintLogo(painter, QStringLiteral("TELEMATICS"));
     else if (name == QLatin1String("btn_exit"))
         paintRoundButton(painter, QColor(0xd6, 0x45, 0x41), QStringLiteral("exit"));
     else if (name == QLatin1String("btn_hide"))
@@ -215,7 +218,7 @@ void Artwork::paintEmblem(QPainter& painter, const QRectF& rect, bool small)
     painter.drawPolyline(upper.constData(), int(upper.size()));
 }
 
-void Artwork::paintLogo(QPainter& painter)
+void Artwork::paintLogo(QPainter& painter, const QString& subtitleText)
 {
     paintEmblem(painter, QRectF(4, 9.5, 56, 56), false);
 
@@ -242,7 +245,7 @@ void Artwork::paintLogo(QPainter& painter)
     subtitle.setLetterSpacing(QFont::AbsoluteSpacing, 3.4);
     painter.setFont(subtitle);
     painter.setPen(QColor(0x9f, 0xb3, 0xc8));
-    painter.drawText(QPointF(left + 2, 61), QStringLiteral("ТЕЛЕМАТИКА"));
+    painter.drawText(QPointF(left + 2, 61), subtitleText);
 }
 
 // A 20-pixel round button with a white glyph: "exit" (a cross), "hide" (a bar) or "help" (?).

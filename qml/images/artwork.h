@@ -22,7 +22,8 @@ public:
 private:
     static void paintPanel(QPainter& painter, const QSizeF& size, bool withTraces);
     static void paintEmblem(QPainter& painter, const QRectF& rect, bool small);
-    static void paintLogo(QPainter& painter);
+    // The subtitle under the name is the product line in the screens' language.
+    static void paintLogo(QPainter& painter, const QString& subtitleText);
     static void paintRoundButton(QPainter& painter, const QColor& fill, const QString& glyph);
     static void paintCheck(QPainter& painter);
     static void paintDropdown(QPainter& painter, bool active);

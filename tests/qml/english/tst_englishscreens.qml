@@ -144,6 +144,10 @@ Item {
             // The screen fades in as it opens.
             tryVerify(() => shown(item("btnSettings")));
             verifyFits("disconnected");
+            // The logo's subtitle is drawn into the picture: the English one is its own.
+            verify(String(item("logo").source).endsWith("/logo_en.png"), item("logo").source);
+            compare(item("logo").status, Image.Ready);
+            compare(item("logo").sourceSize, Qt.size(260, 75));
             connect();
             tryVerify(() => shown(item("serialText")));
             verifyFits("connected");
