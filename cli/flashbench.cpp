@@ -98,7 +98,7 @@ FlashBench::Line FlashBench::flashOne(const QByteArray& path)
     Line line;
     std::unique_ptr<ProgressBar> progress;
     ModuleOperations::Hooks hooks;
-    hooks.progress = [&progress](qint32 percent) {
+    hooks.progress = [&progress](quint8, qint32 percent) {
         if (progress)
             progress->update(int(percent));
     };

@@ -66,7 +66,7 @@ ModuleOperations::Hooks ModuleCommands::hooks()
 {
     ModuleOperations::Hooks hooks;
     hooks.carData = [this](CarData* group) { database.emplace_back(group); };
-    hooks.progress = [this](qint32 percent) {
+    hooks.progress = [this](quint8, qint32 percent) {
         if (progress)
             progress->update(int(percent));
     };

@@ -76,9 +76,9 @@ QList<Result> ModuleOperations::run(const std::function<void()>& call)
         Qt::DirectConnection);
     QObject::connect(
         &loader, &Loader::s_getPercents, &context,
-        [this](quint8, qint32 percent) {
+        [this](quint8 kind, qint32 percent) {
             if (hooks.progress)
-                hooks.progress(percent);
+                hooks.progress(kind, percent);
         },
         Qt::DirectConnection);
     // What an earlier session's query found holds for this session's worker too. The size is

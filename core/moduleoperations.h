@@ -32,8 +32,9 @@ public:
         // Each car group of a car-database read; the hook takes ownership. Without one, the
         // groups are dropped once their names are noted.
         std::function<void(CarData*)> carData;
-        // Progress of a firmware write, 0..100.
-        std::function<void(qint32)> progress;
+        // Progress of the long exchanges, 0..100, with the worker's kind of progress (2 the
+        // car-database read, 3 the firmware write): the screens show only the write's.
+        std::function<void(quint8 kind, qint32 percent)> progress;
         // A question with OK/Cancel (a backup of another serial number); true for OK. Without
         // one, the answer is no.
         std::function<bool(const QString& text, const QString& infText)> confirm;

@@ -366,9 +366,9 @@ void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
                 QMetaObject::invokeMethod(
                     this, [this, record] { receiveCarData(record); }, Qt::QueuedConnection);
             };
-            hooks.progress = [this](qint32 percent) {
+            hooks.progress = [this](quint8 kind, qint32 percent) {
                 QMetaObject::invokeMethod(
-                    this, [this, percent] { setPercents(ProgressFirmwareWrite, percent); },
+                    this, [this, kind, percent] { setPercents(kind, percent); },
                     Qt::QueuedConnection);
             };
             hooks.confirm = [this](const QString& text, const QString& infText) {
