@@ -33,7 +33,8 @@ BackupRecord sampleRecord()
     record.identifier = QStringLiteral("A-120b-0500");
     record.serial = QStringLiteral("TCT-2026-000000000001");
     record.firmwareVersion = QStringLiteral("1.02.0034");
-    record.time = QDateTime::currentDateTimeUtc();
+    // A fixed time: two records made a moment apart must not differ by their clock.
+    record.time = QDateTime(QDate(2026, 5, 1), QTime(12, 0), Qt::UTC);
     record.carName = QStringLiteral("Лада Веста 2008");
     record.page = QByteArray(SettingsBlock::Size, char(SettingsBlock::FlagOff));
     record.page[0] = char(0x01); // car 101
