@@ -1,6 +1,7 @@
 #include "modulecommands.h"
 
 #include "backupfile.h"
+#include "carfunctions.h"
 #include "deviceinfo.h"
 #include "firmwarecheck.h"
 #include "flashbench.h"
@@ -37,21 +38,31 @@ QString yesNo(bool value)
                  : QCoreApplication::translate("ModuleCommands", "нет");
 }
 
-QJsonArray functionsJson(const QList<quint8>& codes, const QList<QString>& comments)
+// The document names functions as the screens' Russian source does, in every language, like the
+// settings; a code this program does not know has a null name.
+QJsonArray functionsJson(
+    CarFunctions::Kind kind, const QList<quint8>& codes, const QList<QString>& comments)
 {
     QJsonArray functions;
-    for (int k = 0; k < codes.size(); ++k)
-        functions.append(QJsonObject {
-            { "code", codes[k] }, { "comment", k < comments.size() ? comments[k] : QString() } });
+    for (int k = 0; k < codes.size(); ++k) {
+        const QString name = CarFunctions::name(kind, codes[k], CarFunctions::Naming::Source);
+        functions.append(QJsonObject { { "code", codes[k] },
+            { "name", name.isEmpty() ? QJsonValue() : QJsonValue(name) },
+            { "comment", k < comments.size() ? comments[k] : QString() } });
+    }
     return functions;
 }
 
-QString codesText(const QList<quint8>& codes)
+QString functionsText(CarFunctions::Kind kind, const QList<quint8>& codes)
 {
     QStringList texts;
-    for (quint8 code : codes)
-        texts << QString::number(code);
-    return texts.isEmpty() ? QStringLiteral("-") : texts.join(',');
+    for (quint8 code : codes) {
+        const QString name = CarFunctions::name(kind, code);
+        texts << (name.isEmpty()
+                ? QCoreApplication::translate("ModuleCommands", "функция %1").arg(code)
+                : name);
+    }
+    return texts.isEmpty() ? QStringLiteral("-") : texts.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -232,15 +243,19 @@ ExitCode ModuleCommands::cars()
     QJsonArray cars;
     QStringList lines;
     for (const auto& group : database) {
-        const QJsonArray status = functionsJson(group->status, group->statusComment);
-        const QJsonArray control = functionsJson(group->control, group->controlComment);
+        using Kind = CarFunctions::Kind;
+        const QJsonArray status = functionsJson(Kind::Status, group->status, group->statusComment);
+        const QJsonArray control
+            = functionsJson(Kind::Control, group->control, group->controlComment);
+        const QString statusText = functionsText(Kind::Status, group->status);
+        const QString controlText = functionsText(Kind::Control, group->control);
         for (int k = 0; k < CarData::maxCars && group->numbers[k] != 0; ++k) {
             cars.append(QJsonObject { { "number", group->numbers[k] }, { "name", group->names[k] },
                 { "status", status }, { "control", control } });
             lines << QCoreApplication::translate(
                 "ModuleCommands", "%1\t%2\tстатус: %3\tуправление: %4")
                          .arg(group->numbers[k])
-                         .arg(group->names[k], codesText(group->status), codesText(group->control));
+                         .arg(group->names[k], statusText, controlText);
         }
     }
     output.result(QJsonObject { { "cars", cars } }, lines.join('\n'));

@@ -4,7 +4,7 @@
 
 namespace {
 
-using FunctionList = SettingsOffer::FunctionList;
+using FunctionList = CarFunctions::Kind;
 
 // Setting k depends on entry `position` of the car's status or control functions.
 constexpr SettingsOffer::Dependency dependencies[] = {
@@ -28,18 +28,6 @@ constexpr int SettingsCount = int(std::size(dependencies));
 
 } // namespace
 
-const QList<quint8>& SettingsOffer::statusCodes()
-{
-    static const QList<quint8> codes { 2, 3, 4, 5, 7, 8, 9 };
-    return codes;
-}
-
-const QList<quint8>& SettingsOffer::controlCodes()
-{
-    static const QList<quint8> codes { 1, 3, 5, 7, 9, 10 };
-    return codes;
-}
-
 SettingsOffer::Dependency SettingsOffer::dependency(int setting)
 {
     if (setting < 0 || setting >= SettingsCount)
@@ -53,9 +41,8 @@ bool SettingsOffer::offered(
     const Dependency needed = dependency(setting);
     if (needed.position < 0)
         return false;
-    const bool status = needed.list == FunctionList::Status;
-    const quint8 code = (status ? statusCodes() : controlCodes()).value(needed.position);
-    return (status ? carStatus : carControl).contains(code);
+    const quint8 code = CarFunctions::codes(needed.list).value(needed.position);
+    return (needed.list == FunctionList::Status ? carStatus : carControl).contains(code);
 }
 
 bool SettingsOffer::switchable(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "carfunctions.h"
+
 #include <QList>
 #include <QtGlobal>
 
@@ -7,15 +9,11 @@
 // of the car, named by its function code in the car database.
 class SettingsOffer {
 public:
-    enum class FunctionList { Status, Control };
     struct Dependency {
-        FunctionList list;
-        int position; // in the list of known codes of that kind
+        CarFunctions::Kind list;
+        int position; // in the CarFunctions codes of that kind
     };
 
-    // The status and control function codes the screens know, in column order.
-    static const QList<quint8>& statusCodes();
-    static const QList<quint8>& controlCodes();
     // Setting `setting` (0..13) depends on this function.
     static Dependency dependency(int setting);
     // Locking and unlocking stay offered when the factory alarm can be controlled.

@@ -1,6 +1,7 @@
 #include "hidwrapper.h"
 
 #include "carentries.h"
+#include "carfunctions.h"
 #include "carlistbuilder.h"
 #include "crccalculator.h"
 #include "deviceaccess.h"
@@ -16,7 +17,6 @@
 #include "sessiontexts.h"
 #include "settingsblock.h"
 #include "settingsenabling.h"
-#include "settingsoffer.h"
 
 #include <QGuiApplication>
 #include <QThread>
@@ -128,8 +128,8 @@ void HidWrapper::setSettings(QObjectList* receivedSettingsList, ListModel* recei
 
 void HidWrapper::setInitial()
 {
-    statusFunctionCodes = SettingsOffer::statusCodes();
-    controlFunctionCodes = SettingsOffer::controlCodes();
+    statusFunctionCodes = CarFunctions::codes(CarFunctions::Kind::Status);
+    controlFunctionCodes = CarFunctions::codes(CarFunctions::Kind::Control);
     busy = false;
     settingsReloadNeeded = true;
     infoRequestPending = false;

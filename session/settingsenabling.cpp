@@ -10,7 +10,7 @@ bool SettingsEnabling::enabledFunction(const ListObject* car, quint8 setting)
         return false;
     // The car's rows hold one flag per known code, in the order of the known codes.
     const QList<QVariant>& flags
-        = dependency.list == SettingsOffer::FunctionList::Status ? car->status() : car->control();
+        = dependency.list == CarFunctions::Kind::Status ? car->status() : car->control();
     return flags.value(dependency.position).toInt() == 1;
 }
 

@@ -33,6 +33,61 @@
     </message>
 </context>
 <context>
+    <name>CarFunctions</name>
+    <message>
+        <source>Двери</source>
+        <translation>Doors</translation>
+    </message>
+    <message>
+        <source>Багажник</source>
+        <translation>Trunk</translation>
+    </message>
+    <message>
+        <source>Капот</source>
+        <translation>Hood</translation>
+    </message>
+    <message>
+        <source>Зажигание</source>
+        <translation>Ignition</translation>
+    </message>
+    <message>
+        <source>Педаль тормоза</source>
+        <translation>Brake pedal</translation>
+    </message>
+    <message>
+        <source>Стояночный тормоз</source>
+        <translation>Parking brake</translation>
+    </message>
+    <message>
+        <source>Двигатель заведен</source>
+        <translation>Engine running</translation>
+    </message>
+    <message>
+        <source>Управление центральным замком</source>
+        <translation>Central locking control</translation>
+    </message>
+    <message>
+        <source>Управление штатной сигнализацией</source>
+        <translation>Factory alarm control</translation>
+    </message>
+    <message>
+        <source>Управление аварийной световой сигнализацией</source>
+        <translation>Hazard lights control</translation>
+    </message>
+    <message>
+        <source>Последовательное открывание дверей</source>
+        <translation>Sequential door unlocking</translation>
+    </message>
+    <message>
+        <source>Отпереть багажник</source>
+        <translation>Unlock trunk</translation>
+    </message>
+    <message>
+        <source>Функция &quot;Комфорт&quot;</source>
+        <translation>&quot;Comfort&quot; function</translation>
+    </message>
+</context>
+<context>
     <name>CliMain</name>
     <message>
         <source>Не удалось открыть USB HID.</source>
@@ -401,6 +456,10 @@ Functions: %6</translation>
     <message>
         <source>Прошивка записана: %1 -&gt; %2</source>
         <translation>Firmware written: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>функция %1</source>
+        <translation>function %1</translation>
     </message>
 </context>
 <context>

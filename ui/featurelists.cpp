@@ -1,11 +1,10 @@
 #include "featurelists.h"
 
+#include "carfunctions.h"
 #include "listmodel.h"
 #include "listobject.h"
 #include "listproxymodel.h"
 #include "settingsblock.h"
-
-#include <QCoreApplication>
 
 QStringList FeatureLists::settingsNames() { return SettingsBlock::settingTitles(); }
 
@@ -19,29 +18,11 @@ QList<quint8> FeatureLists::settingsDefaults()
     return defaults;
 }
 
-QStringList FeatureLists::statusNames()
-{
-    return {
-        QCoreApplication::translate("FeatureLists", "Двери"),
-        QCoreApplication::translate("FeatureLists", "Багажник"),
-        QCoreApplication::translate("FeatureLists", "Капот"),
-        QCoreApplication::translate("FeatureLists", "Зажигание"),
-        QCoreApplication::translate("FeatureLists", "Педаль тормоза"),
-        QCoreApplication::translate("FeatureLists", "Стояночный тормоз"),
-        QCoreApplication::translate("FeatureLists", "Двигатель заведен"),
-    };
-}
+QStringList FeatureLists::statusNames() { return CarFunctions::names(CarFunctions::Kind::Status); }
 
 QStringList FeatureLists::controlNames()
 {
-    return {
-        QCoreApplication::translate("FeatureLists", "Управление центральным замком"),
-        QCoreApplication::translate("FeatureLists", "Управление штатной сигнализацией"),
-        QCoreApplication::translate("FeatureLists", "Управление аварийной световой сигнализацией"),
-        QCoreApplication::translate("FeatureLists", "Последовательное открывание дверей"),
-        QCoreApplication::translate("FeatureLists", "Отпереть багажник"),
-        QCoreApplication::translate("FeatureLists", "Функция \"Комфорт\""),
-    };
+    return CarFunctions::names(CarFunctions::Kind::Control);
 }
 
 QObjectList* FeatureLists::createSettingsList(QObject* parent)

@@ -400,8 +400,19 @@ void tst_Cli::settingsAndCars()
     const QJsonObject first = all.first().toObject();
     QCOMPARE(first.value("number").toInt(), 101);
     QCOMPARE(first.value("name").toString(), QStringLiteral("Лада Веста 2008"));
-    QVERIFY(!first.value("status").toArray().isEmpty());
-    QVERIFY(first.value("control").toArray().first().toObject().contains("code"));
+    // Car 101's functions are named as the table's columns, in Russian in every language.
+    const QJsonObject boot = first.value("status").toArray().first().toObject();
+    QCOMPARE(boot.value("code").toInt(), 3);
+    QCOMPARE(boot.value("name").toString(), QStringLiteral("Багажник"));
+    const QJsonObject alarm = first.value("control").toArray().first().toObject();
+    QCOMPARE(alarm.value("code").toInt(), 3);
+    QCOMPARE(alarm.value("name").toString(), QStringLiteral("Управление штатной сигнализацией"));
+    QCOMPARE(alarm.value("comment").toString(), QStringLiteral("Иммобилайзер штатный"));
+    QCOMPARE(cli({ "cars", "--json", "--lang", "en" }).json(), cars.json());
+    // The table for a person names them in the chosen language.
+    const QString table = cli({ "cars", "--lang", "en" }).outText();
+    QVERIFY2(table.startsWith("101\tЛада Веста 2008\tstatus: Trunk, Hood, Ignition, "),
+        qPrintable(table.left(200)));
 }
 
 void tst_Cli::setSavesVerifiesAndBacksUp()

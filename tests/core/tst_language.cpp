@@ -1,4 +1,5 @@
 #include "backupformat.h"
+#include "carfunctions.h"
 #include "language.h"
 #include "sessiontexts.h"
 #include "settingsblock.h"
@@ -164,6 +165,10 @@ QString textOf(const QString& which)
         return SessionTexts::busyTitle();
     if (which == "backup refusal")
         return BackupFormat::problemText(BackupProblem::Damaged);
+    if (which == "car function")
+        return CarFunctions::name(CarFunctions::Kind::Status, 3);
+    if (which == "car function, as documents name it")
+        return CarFunctions::name(CarFunctions::Kind::Status, 3, CarFunctions::Naming::Source);
     return SettingsBlock::settingTitles().value(12);
 }
 
@@ -181,6 +186,10 @@ void tst_Language::englishTexts_data()
                                     << "The backup file is damaged or incomplete";
     QTest::newRow("setting title") << "Функция \"Комфорт\""
                                    << "\"Comfort\" function";
+    QTest::newRow("car function") << "Багажник"
+                                  << "Trunk";
+    QTest::newRow("car function, as documents name it") << "Багажник"
+                                                        << "Багажник";
 }
 
 void tst_Language::englishTexts()
