@@ -77,7 +77,7 @@ QByteArray defaultInfoRecord()
 
 SimModule::SimModule()
     : frameGrid(Clock::now())
-    , outerFlash(OuterFlashSmall, char(0xFF))
+    , outerFlash(OuterFlashSmall)
     , settings(SettingsPageSize, char(0xFF))
     , info(defaultInfoRecord())
 {
@@ -86,29 +86,25 @@ SimModule::SimModule()
 void SimModule::setOuterFlashSize(quint32 size)
 {
     std::lock_guard<std::mutex> guard(mutex);
-    outerFlash.resize(size, char(0xFF));
+    outerFlash.resize(size);
 }
 
 quint32 SimModule::outerFlashSize() const
 {
     std::lock_guard<std::mutex> guard(mutex);
-    return quint32(outerFlash.size());
+    return outerFlash.size();
 }
 
 void SimModule::writeOuterFlash(quint32 address, const QByteArray& bytes)
 {
     std::lock_guard<std::mutex> guard(mutex);
-    for (int i = 0; i < bytes.size(); ++i)
-        outerFlash[int((address + quint32(i)) % quint32(outerFlash.size()))] = bytes[i];
+    outerFlash.write(address, bytes);
 }
 
 QByteArray SimModule::readOuterFlash(quint32 address, quint32 length) const
 {
     std::lock_guard<std::mutex> guard(mutex);
-    QByteArray bytes(int(length), 0);
-    for (quint32 i = 0; i < length; ++i)
-        bytes[int(i)] = outerFlash[int((address + i) % quint32(outerFlash.size()))];
-    return bytes;
+    return outerFlash.read(address, length);
 }
 
 void SimModule::setSettingsPage(const QByteArray& page)
@@ -402,7 +398,7 @@ QByteArray SimModule::answerFor(const SimRequest& request, const QByteArray& raw
             return rejection(cmd);
         ++erases;
         if (openArea == AreaOuterFlash)
-            outerFlash.fill(char(0xFF));
+            outerFlash.erase();
         else if (openArea == AreaSettings && !settingsWritesLost)
             settings.fill(char(0xFF));
         else
@@ -450,10 +446,7 @@ QByteArray SimModule::readOpenArea(quint32 address, quint32 length) const
 {
     if (openArea == AreaSettings)
         return settings.mid(int(address - SettingsAddress), int(length));
-    QByteArray bytes(int(length), 0);
-    for (quint32 i = 0; i < length; ++i)
-        bytes[int(i)] = outerFlash[int((address + i) % quint32(outerFlash.size()))];
-    return bytes;
+    return outerFlash.read(address, length);
 }
 
 void SimModule::stageWrite(quint32 address, const QByteArray& bytes)
@@ -470,8 +463,7 @@ void SimModule::commitStaged()
             if (!settingsWritesLost)
                 settings = bytes;
         } else if (openArea == AreaOuterFlash) {
-            for (int i = 0; i < bytes.size(); ++i)
-                outerFlash[int((address + quint32(i)) % quint32(outerFlash.size()))] = bytes[i];
+            outerFlash.write(address, bytes);
         } else {
             // Firmware areas keep their blocks in the order they were written.
             firmwareAreas[quint8(openArea)] += bytes;

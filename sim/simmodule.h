@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simfault.h"
+#include "simflash.h"
 #include "simrequest.h"
 
 #include <QByteArray>
@@ -120,7 +121,7 @@ private:
     bool paced = false;
     bool settingsWritesLost = false;
 
-    QByteArray outerFlash;
+    SimFlash outerFlash;
     QByteArray settings;
     QByteArray info;
     QHash<quint8, QByteArray> firmwareAreas;
