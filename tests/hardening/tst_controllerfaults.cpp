@@ -2,6 +2,7 @@
 #include "listobject.h"
 #include "protocolcodes.h"
 #include "scenariobuilder.h"
+#include "settingsblock.h"
 #include "simbus.h"
 #include "simmodule.h"
 
@@ -24,6 +25,7 @@ private slots:
     void failureShownAndPollResumes_data();
     void failureShownAndPollResumes();
     void unreadableModuleShowsOneBox();
+    void failedSaveKeepsTheChoices();
     void moduleSwappedWhileABoxIsOpen_data();
     void moduleSwappedWhileABoxIsOpen();
 
@@ -227,6 +229,38 @@ void tst_ControllerFaults::unreadableModuleShowsOneBox()
     module->failWritesOf(CmdRead, false);
     bridge->click(Settings);
     QVERIFY(bridge->waitFor("settings"));
+}
+
+// A save that fails leaves the module as it was and the user's choices on the panel: opening the
+// panel again does not read the module over them, and "Сохранить" can be pressed again.
+void tst_ControllerFaults::failedSaveKeepsTheChoices()
+{
+    QVERIFY(prepare(SaveSettings));
+    // Doors, which car 250 offers and the module's page has off.
+    bridge->setting(4)->setChecked(true);
+    const QList<bool> chosen = bridge->settingsChecked();
+    const int flag = SettingsBlock::flagOffset(4);
+    QVERIFY(quint8(module->settingsPage()[flag]) != SettingsBlock::FlagOn);
+    module->injectFault(1, SimFault::WriteError);
+    bridge->click(SaveSettings);
+    const QString failed = box(QStringLiteral("Запись данных"), QStringLiteral("ошибка записи"));
+    QVERIFY(bridge->waitFor(failed));
+    QVERIFY(bridge->waitIdle());
+
+    module->clearFaults();
+    module->clearLog();
+    const int shown = bridge->count("settings");
+    bridge->click(Settings);
+    QVERIFY(bridge->waitFor("settings", shown + 1));
+    QVERIFY(bridge->waitIdle());
+    QCOMPARE(module->exchangeCount(), 0);
+    QCOMPARE(bridge->settingsChecked(), chosen);
+
+    bridge->click(SaveSettings);
+    QTRY_COMPARE_WITH_TIMEOUT(quint8(module->settingsPage()[flag]), SettingsBlock::FlagOn, 5000);
+    QVERIFY(bridge->waitIdle());
+    QCOMPARE(bridge->count(failed), 1);
+    QCOMPARE(bridge->count("disconnect"), 0);
 }
 
 void tst_ControllerFaults::moduleSwappedWhileABoxIsOpen_data()
