@@ -440,8 +440,9 @@ ExitCode ModuleCommands::backup()
 ExitCode ModuleCommands::restore()
 {
     // The car database is read first, so a backup whose car this module does not know is
-    // refused; the page itself is the operation's to judge.
-    if (connection.state().settingsReadable) {
+    // refused; the page itself is the operation's to judge. A file that is no backup at all is
+    // refused at once, without the seconds the database takes.
+    if (connection.state().settingsReadable && BackupFile::read(request.file).ok()) {
         const OperationOutcome read = readModule();
         if (!read.ok())
             return OutcomeReport::report(read);

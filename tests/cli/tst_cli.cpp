@@ -573,7 +573,8 @@ void tst_Cli::restoreRefused_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
     QTest::newRow("damaged file") << "T-0102-0300"
-                                  << "TCT-2026-000000000001" << true << QStringList {} << 4 << "";
+                                  << "TCT-2026-000000000001" << true << QStringList {} << 4
+                                  << "поврежден или неполон";
     QTest::newRow("another device")
         << "X-0908-0700"
         << "TCT-2026-000000000001" << false << QStringList { "--yes" } << 4 << "";
@@ -611,6 +612,8 @@ void tst_Cli::restoreRefused()
     const CliRun run = cli(QStringList { "restore", file } + options);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.errText().contains(message), run.err.constData());
+    // A file that is no backup is refused before the module's database is read.
+    QCOMPARE(run.errText().contains("Чтение базы автомобилей"), !damaged);
     const int car
         = cli({ "settings", "--json" }).json().value("car").toObject().value("number").toInt();
     QCOMPARE(car, exitCode == 0 ? 104 : 101);
