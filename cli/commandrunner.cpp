@@ -20,9 +20,13 @@ QString historyLine(const JournalEntry& entry)
         entry.serial.isEmpty() ? QStringLiteral("-") : entry.serial,
         entry.succeeded ? QCoreApplication::translate("CommandRunner", "успешно")
                         : QCoreApplication::translate("CommandRunner", "ошибка") };
-    if (!entry.firmwareAfter.isEmpty() || !entry.firmwareBefore.isEmpty())
+    // Only a firmware write has a version after; the others name the one they found.
+    if (!entry.firmwareAfter.isEmpty())
         fields << QCoreApplication::translate("CommandRunner", "прошивка %1 -> %2")
                       .arg(entry.firmwareBefore, entry.firmwareAfter);
+    else if (!entry.firmwareBefore.isEmpty())
+        fields << QCoreApplication::translate("CommandRunner", "прошивка %1")
+                      .arg(entry.firmwareBefore);
     if (entry.carAfter)
         fields << QCoreApplication::translate("CommandRunner", "автомобиль %1")
                       .arg(entry.carAfter->number);

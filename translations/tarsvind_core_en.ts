@@ -271,6 +271,10 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
         <source>Журнал %1: пропущено повреждённых строк: %2</source>
         <translation>Log %1: damaged lines skipped: %2</translation>
     </message>
+    <message>
+        <source>прошивка %1</source>
+        <translation>firmware %1</translation>
+    </message>
 </context>
 <context>
     <name>FlashBench</name>

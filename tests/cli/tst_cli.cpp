@@ -182,9 +182,11 @@ void tst_Cli::history()
     save.identifier = "T-0102-0300";
     save.serial = "TCT-1";
     save.carAfter = JournalEntry::Car { 101, "Лада" };
+    save.firmwareBefore = "1.02.0034";
     save.succeeded = true;
     JournalEntry flash = save;
     flash.operation = JournalEntry::Operation::FirmwareWrite;
+    flash.firmwareAfter = "1.03.4501";
     flash.succeeded = false;
     flash.errors = { "Ошибка! Запись прошивки" };
     QVERIFY(journal.append(save));
@@ -212,6 +214,10 @@ void tst_Cli::history()
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[1].contains("firmware-write") && lines[1].contains("ошибка")
         && lines[1].contains("Запись прошивки"));
+    // Only the firmware write has a version after.
+    QVERIFY2(lines[0].contains("прошивка 1.02.0034  ") && !lines[0].contains("->"),
+        qPrintable(lines[0]));
+    QVERIFY2(lines[1].contains("прошивка 1.02.0034 -> 1.03.4501"), qPrintable(lines[1]));
 }
 
 QString tst_Cli::firmware(const QString& name, const QByteArray& devID)
