@@ -329,6 +329,15 @@ OperationOutcome ModuleOperations::loadFirmware(const QString& fileName)
 
 OperationOutcome ModuleOperations::writeFirmware(const QString& fileName)
 {
+    // The file may have been replaced since it was checked (the command line asks in between):
+    // another device's firmware never reaches the module. A file that cannot be read any more is
+    // left to the writer, which refuses it before it touches the module.
+    FirmwareImage checked;
+    if (FirmwareCheck::judge(FirmwareImageParser::load(fileName, checked), state.identifier)
+        == FirmwareCheck::Verdict::OtherDevice) {
+        return refused(Failure::FileRefused, SessionTexts::otherDeviceTitle(),
+            SessionTexts::chooseAnotherFile(), true);
+    }
     JournalEntry entry = entryFor(JournalEntry::Operation::FirmwareWrite);
     entry.firmwareFile = QFileInfo(fileName).fileName();
     entry.firmwareCrc = FirmwareCheck::fileCrc(fileName);

@@ -32,6 +32,7 @@ private slots:
     void firmwareFileVerdicts_data();
     void firmwareFileVerdicts();
     void unreadablePageDoesNotStopAFirmwareWrite();
+    void firmwareReplacedAfterItsCheckIsNotWritten();
     void restoreOfAnotherModulesBackupIsRefused();
 
 private:
@@ -209,6 +210,32 @@ void tst_ModuleOperations::unreadablePageDoesNotStopAFirmwareWrite()
     QVERIFY(entry.noBackup);
     QVERIFY(entry.succeeded);
     QCOMPARE(entry.firmwareFile, QStringLiteral("good.bin"));
+}
+
+// The command line checks the file, then asks; the file may be replaced on disk meanwhile. What
+// is written is judged again against the module, before the module is asked anything.
+void tst_ModuleOperations::firmwareReplacedAfterItsCheckIsNotWritten()
+{
+    QVERIFY(operations().info().ok());
+    const QString file = writeFile(
+        "chosen.bin", ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
+    QVERIFY(operations().loadFirmware(file).ok());
+    SimFirmwareSection other = ScenarioBuilder::firmwareSection(2);
+    other.devID = QByteArray("S\x12\x34\x56", 4);
+    QCOMPARE(writeFile("chosen.bin", ScenarioBuilder::firmwareFile({ other })), file);
+    const int erases = module->eraseCount();
+    const int entries = Journal().read().entries.size();
+    module->clearLog();
+
+    const OperationOutcome written = operations().writeFirmware(file);
+
+    QCOMPARE(written.failure, Failure::FileRefused);
+    QCOMPARE(written.title, SessionTexts::otherDeviceTitle());
+    QCOMPARE(module->eraseCount(), erases);
+    QCOMPARE(module->exchangeCount(), 0);
+    // Nothing was done to the module, so the journal has nothing to say, as for a file refused
+    // when it is chosen.
+    QCOMPARE(Journal().read().entries.size(), entries);
 }
 
 void tst_ModuleOperations::restoreOfAnotherModulesBackupIsRefused()
