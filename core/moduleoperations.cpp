@@ -189,7 +189,11 @@ OperationOutcome ModuleOperations::ensurePage(JournalEntry& entry)
         }
     }
     describePage(state.page, entry.carBefore, entry.settingsBefore);
-    outcome.backupPath = keep(state.page);
+    QString notKept;
+    outcome.backupPath = keep(state.page, &notKept);
+    // The module gave its page and no copy of it could be kept: it is not written over.
+    if (!notKept.isEmpty())
+        return refused(Failure::BackupNotKept, SessionTexts::errorTitle(), notKept, false);
     outcome.noBackup = outcome.backupPath.isEmpty();
     entry.backupPath = outcome.backupPath;
     entry.noBackup = outcome.noBackup;
@@ -349,6 +353,11 @@ OperationOutcome ModuleOperations::writeFirmware(const QString& fileName)
     entry.noBackup = true;
     if (state.settingsReadable) {
         before = ensurePage(entry);
+        if (before.failure == Failure::BackupNotKept) {
+            entry.noBackup = false; // nothing was written
+            finish(entry, before);
+            return before;
+        }
         if (!before.noBackup && SettingsBlock::isIntact(state.page))
             state.beforeFirmware = backupOf(state.page);
     }
@@ -405,14 +414,17 @@ BackupRecord ModuleOperations::backupOf(const QByteArray& page) const
 }
 
 // The path of the backup that holds the page, or empty when none could be kept: the module is
-// not identified, or the page is damaged (it would restore nothing).
-QString ModuleOperations::keep(const QByteArray& page) const
+// not identified, or the page is damaged (it would restore nothing), or the backup could not be
+// written (`notKept` then receives why).
+QString ModuleOperations::keep(const QByteArray& page, QString* notKept) const
 {
     if (!state.identified() || !SettingsBlock::isIntact(page))
         return QString();
     const BackupStore::Stored stored = BackupStore().store(backupOf(page));
     if (stored.outcome == BackupStore::Outcome::Failed) {
         qWarning("Backup not kept: %s", qPrintable(stored.message));
+        if (notKept)
+            *notKept = stored.message;
         return QString();
     }
     return stored.path;

@@ -79,7 +79,7 @@ private:
     QList<Result> run(const std::function<void()>& call);
     OperationOutcome readPage(JournalEntry& entry);
     OperationOutcome ensurePage(JournalEntry& entry);
-    QString keep(const QByteArray& page) const;
+    QString keep(const QByteArray& page, QString* notKept = nullptr) const;
     OperationOutcome writePage(const QByteArray& page, JournalEntry& entry);
     OperationOutcome restoreChecked(const BackupRecord& backup, JournalEntry& entry);
     void takeInfo(const Result& report);

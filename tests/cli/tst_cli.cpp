@@ -39,6 +39,7 @@ private slots:
     void setRefused_data();
     void setRefused();
     void verificationMismatch();
+    void setWithoutRoomForItsBackup();
     void erasedPage();
     void moduleWithoutFirmware();
     void backupToFile();
@@ -500,6 +501,25 @@ void tst_Cli::verificationMismatch()
     QVERIFY(!entries.isEmpty());
     QCOMPARE(entries.last().operation, JournalEntry::Operation::SettingsSave);
     QVERIFY(!entries.last().succeeded);
+}
+
+// The backup due before the save cannot be written: the module is left as it was, and the
+// script is told.
+void tst_Cli::setWithoutRoomForItsBackup()
+{
+    QVERIFY(QDir().mkpath(folder->filePath("data")));
+    QFile standIn(folder->filePath("data/backups"));
+    QVERIFY(standIn.open(QIODevice::WriteOnly));
+    standIn.close();
+
+    const CliRun set = cli({ "set", "--car", "102", "--json" });
+    QCOMPARE(set.exitCode, 5);
+    QVERIFY(set.out.isEmpty());
+    QVERIFY2(set.errText().contains("Невозможно сохранить резервную копию"), set.err.constData());
+    QVERIFY(standIn.remove());
+    const CliRun settings = cli({ "settings", "--json" });
+    QCOMPARE(settings.exitCode, 0);
+    QCOMPARE(settings.json().value("car").toObject().value("number").toInt(), 101);
 }
 
 void tst_Cli::erasedPage()

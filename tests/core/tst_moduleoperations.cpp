@@ -1,4 +1,5 @@
 #include "backupfile.h"
+#include "backupformat.h"
 #include "backupstore.h"
 #include "datafolder.h"
 #include "journal.h"
@@ -33,6 +34,8 @@ private slots:
     void firmwareFileVerdicts();
     void unreadablePageDoesNotStopAFirmwareWrite();
     void firmwareReplacedAfterItsCheckIsNotWritten();
+    void nothingIsWrittenWhenItsBackupCannotBeKept_data();
+    void nothingIsWrittenWhenItsBackupCannotBeKept();
     void restoreOfAnotherModulesBackupIsRefused();
 
 private:
@@ -236,6 +239,47 @@ void tst_ModuleOperations::firmwareReplacedAfterItsCheckIsNotWritten()
     // Nothing was done to the module, so the journal has nothing to say, as for a file refused
     // when it is chosen.
     QCOMPARE(Journal().read().entries.size(), entries);
+}
+
+void tst_ModuleOperations::nothingIsWrittenWhenItsBackupCannotBeKept_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("settings save") << "save";
+    QTest::newRow("restore") << "restore";
+    QTest::newRow("firmware write") << "firmware";
+}
+
+// The module gives its page, but the backups' folder cannot take it (a full disk, a folder left
+// to another user): the page would be written over with no copy of it anywhere.
+void tst_ModuleOperations::nothingIsWrittenWhenItsBackupCannotBeKept()
+{
+    QFETCH(QString, operation);
+    QVERIFY(operations().info().ok());
+    const QString file = writeFile(
+        "good.bin", ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
+    const BackupRecord backup
+        = operations().backupOf(ScenarioBuilder::settingsPage(2001, Flags(14, true)));
+    QVERIFY(!writeFile("backups", "a file where the folder would be").isEmpty());
+    const QByteArray page = module->settingsPage();
+    const int erases = module->eraseCount();
+
+    OperationOutcome outcome;
+    if (operation == "save")
+        outcome = operations().save(Flags(14, true), 2001);
+    else if (operation == "restore")
+        outcome = operations().restore(backup);
+    else
+        outcome = operations().writeFirmware(file);
+
+    QVERIFY(!outcome.ok());
+    QVERIFY(outcome.backupPath.isEmpty());
+    QVERIFY2(outcome.errorLine().contains(BackupFormat::problemText(BackupProblem::CannotWrite)),
+        qPrintable(outcome.errorLine()));
+    QCOMPARE(module->settingsPage(), page);
+    QCOMPARE(module->eraseCount(), erases);
+    const JournalEntry entry = Journal().read().entries.last();
+    QVERIFY(!entry.succeeded);
+    QCOMPARE(entry.errors, QStringList { outcome.errorLine() });
 }
 
 void tst_ModuleOperations::restoreOfAnotherModulesBackupIsRefused()
