@@ -43,6 +43,7 @@ private slots:
     void erasedPage();
     void moduleWithoutFirmware();
     void backupToFile();
+    void backupWithoutRoomForIt();
     void restore();
     void restoreRefused_data();
     void restoreRefused();
@@ -563,6 +564,22 @@ void tst_Cli::backupToFile()
     QCOMPARE(reading.record.serial, QStringLiteral("TCT-2026-000000000001"));
     QCOMPARE(reading.record.carNumber(), quint16(101));
     QCOMPARE(reading.record.carName, QStringLiteral("Лада Веста 2008"));
+}
+
+// The page is whole, but its copy cannot be written: the reason given is the folder's, not a
+// damaged page the technician would then go and restore.
+void tst_Cli::backupWithoutRoomForIt()
+{
+    QVERIFY(QDir().mkpath(folder->filePath("data")));
+    QFile standIn(folder->filePath("data/backups"));
+    QVERIFY(standIn.open(QIODevice::WriteOnly));
+    standIn.close();
+
+    const CliRun run = cli({ "backup", "--json" });
+    QCOMPARE(run.exitCode, 5);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.errText().contains("Невозможно сохранить резервную копию"), run.err.constData());
+    QVERIFY2(!run.errText().contains("повреждена"), run.err.constData());
 }
 
 void tst_Cli::restore()
