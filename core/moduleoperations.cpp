@@ -125,10 +125,14 @@ void ModuleOperations::takeInfo(const Result& report)
 {
     const QString identifier = DeviceInfo::identifier(report.data);
     const QString serial = DeviceInfo::serialOnScreen(report.data);
-    // Another module behind the same connection: nothing read from the last one applies.
+    // Another module behind the same connection: nothing read from the last one applies, but the
+    // flash size this very query found is this module's.
     if ((!state.identifier.isEmpty() && state.identifier != identifier)
-        || (!state.serial.isEmpty() && state.serial != serial))
+        || (!state.serial.isEmpty() && state.serial != serial)) {
+        const quint32 outerFlashSize = state.outerFlashSize;
         state.forget();
+        state.outerFlashSize = outerFlashSize;
+    }
     state.identifier = identifier;
     state.serial = serial;
     state.firmwareVersion = DeviceInfo::versionText(

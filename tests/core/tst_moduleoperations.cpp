@@ -37,6 +37,8 @@ private slots:
     void nothingIsWrittenWhenItsBackupCannotBeKept_data();
     void nothingIsWrittenWhenItsBackupCannotBeKept();
     void restoreOfAnotherModulesBackupIsRefused();
+    void anotherModuleBehindTheConnectionHasItsOwnFlashSize_data();
+    void anotherModuleBehindTheConnectionHasItsOwnFlashSize();
 
 private:
     ModuleOperations operations();
@@ -296,6 +298,35 @@ void tst_ModuleOperations::restoreOfAnotherModulesBackupIsRefused()
     QVERIFY(restored.warning);
     QCOMPARE(module->exchangeCount(), 0);
     QVERIFY(!Journal().read().entries.last().succeeded);
+}
+
+void tst_ModuleOperations::anotherModuleBehindTheConnectionHasItsOwnFlashSize_data()
+{
+    QTest::addColumn<quint32>("earlier");
+    QTest::addColumn<quint32>("now");
+    QTest::newRow("a 4 MB module after a 2 MB one")
+        << Protocol::OuterFlashSmall << Protocol::OuterFlashLarge;
+    QTest::newRow("a 2 MB module after a 4 MB one")
+        << Protocol::OuterFlashLarge << Protocol::OuterFlashSmall;
+}
+
+// The information query finds another module than the one the state knows: what was learnt of
+// the last one goes, but not what the query has just found of this one. A later session's worker
+// reads the car database over the size the state holds.
+void tst_ModuleOperations::anotherModuleBehindTheConnectionHasItsOwnFlashSize()
+{
+    QFETCH(quint32, earlier);
+    QFETCH(quint32, now);
+    state.identifier = QStringLiteral("Z-0000-0000");
+    state.serial = QStringLiteral("earlier");
+    state.outerFlashSize = earlier;
+    module->setOuterFlashSize(now);
+    ScenarioBuilder::installCarDatabase(*module, ScenarioBuilder::sampleCarDatabase(1));
+
+    QVERIFY(operations().info().ok());
+
+    QVERIFY(state.serial != QStringLiteral("earlier"));
+    QCOMPARE(state.outerFlashSize, now);
 }
 
 QTEST_GUILESS_MAIN(tst_ModuleOperations)
