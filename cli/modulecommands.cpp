@@ -1,6 +1,8 @@
 #include "modulecommands.h"
 
 #include "backupfile.h"
+#include "backupformat.h"
+#include "backupstore.h"
 #include "carfunctions.h"
 #include "deviceinfo.h"
 #include "firmwarecheck.h"
@@ -426,9 +428,11 @@ ExitCode ModuleCommands::backup()
         }
         path = QFileInfo(request.file).absoluteFilePath();
     }
+    // The page is whole (readAll() saw to it) and the module identified: only the store failed.
     if (path.isEmpty()) {
-        CliOutput::message(QCoreApplication::translate(
-            "ModuleCommands", "Страница настроек модуля повреждена: копия не сохранена."));
+        CliOutput::message(BackupFormat::problemText(BackupProblem::CannotWrite)
+            + QStringLiteral(": ")
+            + BackupStore().folderFor(connection.state().identifier, connection.state().serial));
         return ExitCode::ModuleFailed;
     }
     output.result(QJsonObject { { "backup", path }, { "identifier", connection.state().identifier },

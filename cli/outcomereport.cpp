@@ -23,6 +23,7 @@ ExitCode OutcomeReport::exitCode(const OperationOutcome& outcome)
         return ExitCode::NoModule;
     case Failure::Module:
     case Failure::NoPage:
+    case Failure::BackupNotKept:
         return ExitCode::ModuleFailed;
     }
     return ExitCode::ModuleFailed;

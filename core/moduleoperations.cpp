@@ -125,10 +125,14 @@ void ModuleOperations::takeInfo(const Result& report)
 {
     const QString identifier = DeviceInfo::identifier(report.data);
     const QString serial = DeviceInfo::serialOnScreen(report.data);
-    // Another module behind the same connection: nothing read from the last one applies.
+    // Another module behind the same connection: nothing read from the last one applies, but the
+    // flash size this very query found is this module's.
     if ((!state.identifier.isEmpty() && state.identifier != identifier)
-        || (!state.serial.isEmpty() && state.serial != serial))
+        || (!state.serial.isEmpty() && state.serial != serial)) {
+        const quint32 outerFlashSize = state.outerFlashSize;
         state.forget();
+        state.outerFlashSize = outerFlashSize;
+    }
     state.identifier = identifier;
     state.serial = serial;
     state.firmwareVersion = DeviceInfo::versionText(
@@ -189,7 +193,11 @@ OperationOutcome ModuleOperations::ensurePage(JournalEntry& entry)
         }
     }
     describePage(state.page, entry.carBefore, entry.settingsBefore);
-    outcome.backupPath = keep(state.page);
+    QString notKept;
+    outcome.backupPath = keep(state.page, &notKept);
+    // The module gave its page and no copy of it could be kept: it is not written over.
+    if (!notKept.isEmpty())
+        return refused(Failure::BackupNotKept, SessionTexts::errorTitle(), notKept, false);
     outcome.noBackup = outcome.backupPath.isEmpty();
     entry.backupPath = outcome.backupPath;
     entry.noBackup = outcome.noBackup;
@@ -329,6 +337,15 @@ OperationOutcome ModuleOperations::loadFirmware(const QString& fileName)
 
 OperationOutcome ModuleOperations::writeFirmware(const QString& fileName)
 {
+    // The file may have been replaced since it was checked (the command line asks in between):
+    // another device's firmware never reaches the module. A file that cannot be read any more is
+    // left to the writer, which refuses it before it touches the module.
+    FirmwareImage checked;
+    if (FirmwareCheck::judge(FirmwareImageParser::load(fileName, checked), state.identifier)
+        == FirmwareCheck::Verdict::OtherDevice) {
+        return refused(Failure::FileRefused, SessionTexts::otherDeviceTitle(),
+            SessionTexts::chooseAnotherFile(), true);
+    }
     JournalEntry entry = entryFor(JournalEntry::Operation::FirmwareWrite);
     entry.firmwareFile = QFileInfo(fileName).fileName();
     entry.firmwareCrc = FirmwareCheck::fileCrc(fileName);
@@ -340,6 +357,11 @@ OperationOutcome ModuleOperations::writeFirmware(const QString& fileName)
     entry.noBackup = true;
     if (state.settingsReadable) {
         before = ensurePage(entry);
+        if (before.failure == Failure::BackupNotKept) {
+            entry.noBackup = false; // nothing was written
+            finish(entry, before);
+            return before;
+        }
         if (!before.noBackup && SettingsBlock::isIntact(state.page))
             state.beforeFirmware = backupOf(state.page);
     }
@@ -396,14 +418,17 @@ BackupRecord ModuleOperations::backupOf(const QByteArray& page) const
 }
 
 // The path of the backup that holds the page, or empty when none could be kept: the module is
-// not identified, or the page is damaged (it would restore nothing).
-QString ModuleOperations::keep(const QByteArray& page) const
+// not identified, or the page is damaged (it would restore nothing), or the backup could not be
+// written (`notKept` then receives why).
+QString ModuleOperations::keep(const QByteArray& page, QString* notKept) const
 {
     if (!state.identified() || !SettingsBlock::isIntact(page))
         return QString();
     const BackupStore::Stored stored = BackupStore().store(backupOf(page));
     if (stored.outcome == BackupStore::Outcome::Failed) {
         qWarning("Backup not kept: %s", qPrintable(stored.message));
+        if (notKept)
+            *notKept = stored.message;
         return QString();
     }
     return stored.path;

@@ -62,8 +62,10 @@ public:
     // The file's CRC-32, its parse and its identifier against the module's. The report is the
     // parser's load report.
     OperationOutcome loadFirmware(const QString& fileName);
-    // A backup first (where the module can give its page; otherwise the journal says none could
-    // be taken and the write goes on), then the write with the sleep inhibitor held.
+    // The file judged again (it may have changed since loadFirmware()): another device's is
+    // refused as there. Then a backup (where the module can give its page; otherwise the journal
+    // says none could be taken and the write goes on), and the write with the sleep inhibitor
+    // held.
     OperationOutcome writeFirmware(const QString& fileName);
     // After a firmware write: reads the page (settings only) and tells whether its car or
     // settings differ from the backup taken before the write. Nothing when there is no such
@@ -77,7 +79,7 @@ private:
     QList<Result> run(const std::function<void()>& call);
     OperationOutcome readPage(JournalEntry& entry);
     OperationOutcome ensurePage(JournalEntry& entry);
-    QString keep(const QByteArray& page) const;
+    QString keep(const QByteArray& page, QString* notKept = nullptr) const;
     OperationOutcome writePage(const QByteArray& page, JournalEntry& entry);
     OperationOutcome restoreChecked(const BackupRecord& backup, JournalEntry& entry);
     void takeInfo(const Result& report);

@@ -19,6 +19,7 @@ struct OperationOutcome {
         UnknownCar, // the backup's car is not in the module's car database
         NoPage, // the module's current page could not be read or is damaged
         Busy, // another program holds the module
+        BackupNotKept, // the page the module gave could not be kept as a backup: not written over
     };
 
     QList<Result> reports;

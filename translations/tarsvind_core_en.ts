@@ -438,10 +438,6 @@ Functions: %6</translation>
         <translation>Backup: %1</translation>
     </message>
     <message>
-        <source>Страница настроек модуля повреждена: копия не сохранена.</source>
-        <translation>The settings page of the module is damaged: no backup saved.</translation>
-    </message>
-    <message>
         <source>Записать прошивку %1 (версия %2) в модуль %3 (версия %4)?</source>
         <translation>Write firmware %1 (version %2) to module %3 (version %4)?</translation>
     </message>

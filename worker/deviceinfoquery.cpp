@@ -65,8 +65,10 @@ Result DeviceInfoQuery::detectFlashSize(hid_device* device, quint32& outerFlashS
     answer = readProbe(device, lineAddress + MirrorDistance);
     if (answer.error != ResultOk)
         return answer;
-    if (std::memcmp(answer.data, probeCopy.constData(), ProbeLength) != 0)
-        outerFlashSize = OuterFlashLarge;
+    // Decided both ways: the worker may hold the size of a module queried before this one.
+    outerFlashSize = std::memcmp(answer.data, probeCopy.constData(), ProbeLength) != 0
+        ? OuterFlashLarge
+        : OuterFlashSmall;
 
     return areaExchange(device, CmdWriteEnd, ProbeLength);
 }

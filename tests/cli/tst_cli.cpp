@@ -39,9 +39,11 @@ private slots:
     void setRefused_data();
     void setRefused();
     void verificationMismatch();
+    void setWithoutRoomForItsBackup();
     void erasedPage();
     void moduleWithoutFirmware();
     void backupToFile();
+    void backupWithoutRoomForIt();
     void restore();
     void restoreRefused_data();
     void restoreRefused();
@@ -508,6 +510,25 @@ void tst_Cli::verificationMismatch()
     QVERIFY(!entries.last().succeeded);
 }
 
+// The backup due before the save cannot be written: the module is left as it was, and the
+// script is told.
+void tst_Cli::setWithoutRoomForItsBackup()
+{
+    QVERIFY(QDir().mkpath(folder->filePath("data")));
+    QFile standIn(folder->filePath("data/backups"));
+    QVERIFY(standIn.open(QIODevice::WriteOnly));
+    standIn.close();
+
+    const CliRun set = cli({ "set", "--car", "102", "--json" });
+    QCOMPARE(set.exitCode, 5);
+    QVERIFY(set.out.isEmpty());
+    QVERIFY2(set.errText().contains("Невозможно сохранить резервную копию"), set.err.constData());
+    QVERIFY(standIn.remove());
+    const CliRun settings = cli({ "settings", "--json" });
+    QCOMPARE(settings.exitCode, 0);
+    QCOMPARE(settings.json().value("car").toObject().value("number").toInt(), 101);
+}
+
 void tst_Cli::erasedPage()
 {
     for (const QStringList& arguments : { QStringList { "settings" }, { "set", "--off", "2" } }) {
@@ -549,6 +570,22 @@ void tst_Cli::backupToFile()
     QCOMPARE(reading.record.serial, QStringLiteral("TCT-2026-000000000001"));
     QCOMPARE(reading.record.carNumber(), quint16(101));
     QCOMPARE(reading.record.carName, QStringLiteral("Лада Веста 2008"));
+}
+
+// The page is whole, but its copy cannot be written: the reason given is the folder's, not a
+// damaged page the technician would then go and restore.
+void tst_Cli::backupWithoutRoomForIt()
+{
+    QVERIFY(QDir().mkpath(folder->filePath("data")));
+    QFile standIn(folder->filePath("data/backups"));
+    QVERIFY(standIn.open(QIODevice::WriteOnly));
+    standIn.close();
+
+    const CliRun run = cli({ "backup", "--json" });
+    QCOMPARE(run.exitCode, 5);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.errText().contains("Невозможно сохранить резервную копию"), run.err.constData());
+    QVERIFY2(!run.errText().contains("повреждена"), run.err.constData());
 }
 
 void tst_Cli::restore()

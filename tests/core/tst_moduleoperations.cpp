@@ -1,4 +1,5 @@
 #include "backupfile.h"
+#include "backupformat.h"
 #include "backupstore.h"
 #include "datafolder.h"
 #include "journal.h"
@@ -32,7 +33,12 @@ private slots:
     void firmwareFileVerdicts_data();
     void firmwareFileVerdicts();
     void unreadablePageDoesNotStopAFirmwareWrite();
+    void firmwareReplacedAfterItsCheckIsNotWritten();
+    void nothingIsWrittenWhenItsBackupCannotBeKept_data();
+    void nothingIsWrittenWhenItsBackupCannotBeKept();
     void restoreOfAnotherModulesBackupIsRefused();
+    void anotherModuleBehindTheConnectionHasItsOwnFlashSize_data();
+    void anotherModuleBehindTheConnectionHasItsOwnFlashSize();
 
 private:
     ModuleOperations operations();
@@ -211,6 +217,73 @@ void tst_ModuleOperations::unreadablePageDoesNotStopAFirmwareWrite()
     QCOMPARE(entry.firmwareFile, QStringLiteral("good.bin"));
 }
 
+// The command line checks the file, then asks; the file may be replaced on disk meanwhile. What
+// is written is judged again against the module, before the module is asked anything.
+void tst_ModuleOperations::firmwareReplacedAfterItsCheckIsNotWritten()
+{
+    QVERIFY(operations().info().ok());
+    const QString file = writeFile(
+        "chosen.bin", ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
+    QVERIFY(operations().loadFirmware(file).ok());
+    SimFirmwareSection other = ScenarioBuilder::firmwareSection(2);
+    other.devID = QByteArray("S\x12\x34\x56", 4);
+    QCOMPARE(writeFile("chosen.bin", ScenarioBuilder::firmwareFile({ other })), file);
+    const int erases = module->eraseCount();
+    const int entries = Journal().read().entries.size();
+    module->clearLog();
+
+    const OperationOutcome written = operations().writeFirmware(file);
+
+    QCOMPARE(written.failure, Failure::FileRefused);
+    QCOMPARE(written.title, SessionTexts::otherDeviceTitle());
+    QCOMPARE(module->eraseCount(), erases);
+    QCOMPARE(module->exchangeCount(), 0);
+    // Nothing was done to the module, so the journal has nothing to say, as for a file refused
+    // when it is chosen.
+    QCOMPARE(Journal().read().entries.size(), entries);
+}
+
+void tst_ModuleOperations::nothingIsWrittenWhenItsBackupCannotBeKept_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("settings save") << "save";
+    QTest::newRow("restore") << "restore";
+    QTest::newRow("firmware write") << "firmware";
+}
+
+// The module gives its page, but the backups' folder cannot take it (a full disk, a folder left
+// to another user): the page would be written over with no copy of it anywhere.
+void tst_ModuleOperations::nothingIsWrittenWhenItsBackupCannotBeKept()
+{
+    QFETCH(QString, operation);
+    QVERIFY(operations().info().ok());
+    const QString file = writeFile(
+        "good.bin", ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
+    const BackupRecord backup
+        = operations().backupOf(ScenarioBuilder::settingsPage(2001, Flags(14, true)));
+    QVERIFY(!writeFile("backups", "a file where the folder would be").isEmpty());
+    const QByteArray page = module->settingsPage();
+    const int erases = module->eraseCount();
+
+    OperationOutcome outcome;
+    if (operation == "save")
+        outcome = operations().save(Flags(14, true), 2001);
+    else if (operation == "restore")
+        outcome = operations().restore(backup);
+    else
+        outcome = operations().writeFirmware(file);
+
+    QVERIFY(!outcome.ok());
+    QVERIFY(outcome.backupPath.isEmpty());
+    QVERIFY2(outcome.errorLine().contains(BackupFormat::problemText(BackupProblem::CannotWrite)),
+        qPrintable(outcome.errorLine()));
+    QCOMPARE(module->settingsPage(), page);
+    QCOMPARE(module->eraseCount(), erases);
+    const JournalEntry entry = Journal().read().entries.last();
+    QVERIFY(!entry.succeeded);
+    QCOMPARE(entry.errors, QStringList { outcome.errorLine() });
+}
+
 void tst_ModuleOperations::restoreOfAnotherModulesBackupIsRefused()
 {
     QVERIFY(operations().info().ok());
@@ -225,6 +298,35 @@ void tst_ModuleOperations::restoreOfAnotherModulesBackupIsRefused()
     QVERIFY(restored.warning);
     QCOMPARE(module->exchangeCount(), 0);
     QVERIFY(!Journal().read().entries.last().succeeded);
+}
+
+void tst_ModuleOperations::anotherModuleBehindTheConnectionHasItsOwnFlashSize_data()
+{
+    QTest::addColumn<quint32>("earlier");
+    QTest::addColumn<quint32>("now");
+    QTest::newRow("a 4 MB module after a 2 MB one")
+        << Protocol::OuterFlashSmall << Protocol::OuterFlashLarge;
+    QTest::newRow("a 2 MB module after a 4 MB one")
+        << Protocol::OuterFlashLarge << Protocol::OuterFlashSmall;
+}
+
+// The information query finds another module than the one the state knows: what was learnt of
+// the last one goes, but not what the query has just found of this one. A later session's worker
+// reads the car database over the size the state holds.
+void tst_ModuleOperations::anotherModuleBehindTheConnectionHasItsOwnFlashSize()
+{
+    QFETCH(quint32, earlier);
+    QFETCH(quint32, now);
+    state.identifier = QStringLiteral("Z-0000-0000");
+    state.serial = QStringLiteral("earlier");
+    state.outerFlashSize = earlier;
+    module->setOuterFlashSize(now);
+    ScenarioBuilder::installCarDatabase(*module, ScenarioBuilder::sampleCarDatabase(1));
+
+    QVERIFY(operations().info().ok());
+
+    QVERIFY(state.serial != QStringLiteral("earlier"));
+    QCOMPARE(state.outerFlashSize, now);
 }
 
 QTEST_GUILESS_MAIN(tst_ModuleOperations)
