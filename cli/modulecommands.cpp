@@ -226,8 +226,8 @@ ExitCode ModuleCommands::readAll()
     // onto it, would pass garbage off as the module's settings.
     if (!SettingsBlock::isIntact(connection.state().page)) {
         CliOutput::message(QCoreApplication::translate("ModuleCommands",
-            "Страница настроек модуля повреждена или стёрта. "
-            "Верните её из резервной копии: tarsvind-cli restore ФАЙЛ"));
+            "Страница настроек модуля повреждена или стёрта. Выберите автомобиль и "
+            "сохраните настройки в программаторе: он запишет страницу заново"));
         return ExitCode::ModuleFailed;
     }
     return ExitCode::Done;

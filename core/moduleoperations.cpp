@@ -197,7 +197,8 @@ OperationOutcome ModuleOperations::ensurePage(JournalEntry& entry)
     outcome.backupPath = keep(state.page, &notKept);
     // The module gave its page and no copy of it could be kept: it is not written over.
     if (!notKept.isEmpty())
-        return refused(Failure::BackupNotKept, SessionTexts::errorTitle(), notKept, false);
+        return refused(Failure::BackupNotKept, SessionTexts::errorTitle(),
+            SessionTexts::backupNotKeptText(notKept), false);
     outcome.noBackup = outcome.backupPath.isEmpty();
     entry.backupPath = outcome.backupPath;
     entry.noBackup = outcome.noBackup;

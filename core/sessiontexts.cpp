@@ -133,6 +133,14 @@ QString SessionTexts::unknownCarTitle()
         "SessionTexts", "Автомобиль из резервной копии отсутствует в базе модуля");
 }
 
+QString SessionTexts::backupNotKeptText(const QString& reason)
+{
+    return reason + QLatin1Char('\n')
+        + QCoreApplication::translate("SessionTexts",
+            "Без резервной копии модуль не записан. Освободите место на диске или "
+            "исправьте права на папку данных и повторите.");
+}
+
 QString SessionTexts::unknownCarText(quint16 number)
 {
     return QCoreApplication::translate("SessionTexts",

@@ -26,6 +26,8 @@ public:
     static QString busyText();
     // A backup file that cannot be taken; the reader's reason goes under it.
     static QString backupRefusedTitle();
+    // A page the module gave could not be kept as a backup: the module is not written.
+    static QString backupNotKeptText(const QString& reason);
     // A backup whose car the module's database does not know.
     static QString unknownCarTitle();
     static QString unknownCarText(quint16 number);

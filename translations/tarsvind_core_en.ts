@@ -390,10 +390,6 @@ Functions: %6</translation>
         <translation>The settings of this module cannot be read: write firmware to it first.</translation>
     </message>
     <message>
-        <source>Страница настроек модуля повреждена или стёрта. Верните её из резервной копии: tarsvind-cli restore ФАЙЛ</source>
-        <translation>The settings page of the module is damaged or erased. Restore it from a backup: tarsvind-cli restore FILE</translation>
-    </message>
-    <message>
         <source>%1	%2	статус: %3	управление: %4</source>
         <translation>%1	%2	status: %3	control: %4</translation>
     </message>
@@ -460,6 +456,10 @@ Functions: %6</translation>
     <message>
         <source>функция %1</source>
         <translation>function %1</translation>
+    </message>
+    <message>
+        <source>Страница настроек модуля повреждена или стёрта. Выберите автомобиль и сохраните настройки в программаторе: он запишет страницу заново</source>
+        <translation>The module&apos;s settings page is damaged or erased. Choose the car and save the settings in the programmer: it writes the page anew</translation>
     </message>
 </context>
 <context>
@@ -644,6 +644,10 @@ Functions: %6</translation>
     <message>
         <source>Восстановить их из резервной копии от %1, сделанной перед записью?</source>
         <translation>Restore them from the backup of %1, made before the write?</translation>
+    </message>
+    <message>
+        <source>Без резервной копии модуль не записан. Освободите место на диске или исправьте права на папку данных и повторите.</source>
+        <translation>The module was not written without a backup. Free some disk space or fix the rights on the data folder and try again.</translation>
     </message>
 </context>
 <context>
