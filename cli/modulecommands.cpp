@@ -446,12 +446,15 @@ ExitCode ModuleCommands::restore()
     // The car database is read first, so a backup whose car this module does not know is
     // refused; the page itself is the operation's to judge. A file that is no backup at all is
     // refused at once, without the seconds the database takes.
-    if (connection.state().settingsReadable && BackupFile::read(request.file).ok()) {
+    const BackupReading reading = BackupFile::read(request.file);
+    if (connection.state().settingsReadable && reading.ok()) {
         const OperationOutcome read = readModule();
         if (!read.ok())
             return OutcomeReport::report(read);
     }
-    const OperationOutcome restored = connection.operations().restoreFile(request.file);
+    ModuleOperations& operations = connection.operations();
+    const OperationOutcome restored
+        = reading.ok() ? operations.restore(reading.record) : operations.restoreFile(request.file);
     if (!restored.backupPath.isEmpty())
         CliOutput::message(QCoreApplication::translate("ModuleCommands", "Резервная копия: %1")
                                .arg(restored.backupPath));
