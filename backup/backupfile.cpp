@@ -1,12 +1,10 @@
 #include "backupfile.h"
 
 #include "backupformat.h"
+#include "durablefile.h"
 #include "settingsblock.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -41,14 +39,17 @@ BackupReading BackupFile::write(const BackupRecord& record, const QString& path)
         return failed(BackupProblem::Damaged, QString());
     if (!SettingsBlock::isIntact(record.page))
         return failed(BackupProblem::PageDamaged, QString());
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return failed(BackupProblem::CannotWrite, QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(BackupProblem::CannotWrite, file.errorString());
     const QByteArray bytes = BackupFormat::encode(record);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return failed(BackupProblem::CannotWrite, file.errorString());
+    QString error;
+    if (!DurableFile::write(path, bytes, &error))
+        return failed(BackupProblem::CannotWrite, error);
+    // What the disk gave back is what a restore will get: a backup is named only once it reads
+    // as the record it was made from.
+    const BackupReading check = read(path);
+    if (!check.ok() || check.record.page != record.page
+        || check.record.identifier != record.identifier || check.record.serial != record.serial)
+        return failed(BackupProblem::CannotWrite,
+            path + QStringLiteral(": ") + (check.ok() ? QStringLiteral("read back differs") : check.message));
     BackupReading written;
     written.record = record;
     return written;

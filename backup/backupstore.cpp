@@ -1,7 +1,9 @@
 #include "backupstore.h"
 
 #include "backupfile.h"
+#include "backupformat.h"
 #include "datafolder.h"
+#include "durablefile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,13 +18,15 @@ namespace {
 constexpr int MaxNamePart = 48;
 const QString StampFormat = QStringLiteral("yyyyMMdd-HHmmss");
 
-QString safePart(const QString& text)
+// `dash` false for the part before the separating '-': with a '-' of its own, identifier "A-B"
+// and serial "C" would share a folder with identifier "A" and serial "B-C".
+QString safePart(const QString& text, bool dash = true)
 {
     QString safe;
     for (const QChar c : text) {
         const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
             || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c.isDigit()
-            || c == QLatin1Char('-') || c == QLatin1Char('_');
+            || (dash && c == QLatin1Char('-')) || c == QLatin1Char('_');
         safe += plain && c.unicode() < 128 ? c : QLatin1Char('_');
     }
     if (safe == text && !safe.isEmpty() && safe.size() <= MaxNamePart)
@@ -60,7 +64,15 @@ QString BackupStore::defaultRoot() { return DataFolder::path() + QStringLiteral(
 
 QString BackupStore::folderName(const QString& identifier, const QString& serial)
 {
-    return safePart(identifier) + QLatin1Char('-') + safePart(serial);
+    // A module's identifier has one shape, with exactly two dashes: kept as it is, as the folders
+    // of earlier versions have it. Any other is made dashless, so the dash after it always
+    // separates it from the serial number.
+    static const QRegularExpression moduleShape(
+        QStringLiteral("^[A-Za-z0-9_]-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}$"));
+    const QString identifierPart = moduleShape.match(identifier).hasMatch()
+        ? identifier
+        : safePart(identifier, false);
+    return identifierPart + QLatin1Char('-') + safePart(serial);
 }
 
 QString BackupStore::folderFor(const QString& identifier, const QString& serial) const
@@ -105,6 +117,13 @@ BackupStore::Stored BackupStore::store(const BackupRecord& record) const
         }
     }
     const QString folder = folderFor(record.identifier, record.serial);
+    QString error;
+    if (!DurableFile::makePrivateFolder(rootPath, &error)
+        || !DurableFile::makePrivateFolder(folder, &error)) {
+        stored.message = BackupFormat::problemText(BackupProblem::CannotWrite)
+            + QStringLiteral(": ") + error;
+        return stored;
+    }
     stored.path = freeName(folder, record.time);
     const BackupReading written = BackupFile::write(record, stored.path);
     stored.outcome = written.ok() ? Outcome::Stored : Outcome::Failed;

@@ -1,15 +1,20 @@
 #include "journal.h"
 
 #include "datafolder.h"
+#include "durablefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
+#include <QSysInfo>
+#include <QUuid>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +36,13 @@ bool endsTorn(int fd)
     return pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n';
 }
 
+bool stillRunning(const JournalEntry& entry)
+{
+    if (entry.pid <= 0 || entry.host != Journal::hostName())
+        return false;
+    return ::kill(pid_t(entry.pid), 0) == 0 || errno == EPERM;
+}
+
 bool appendLine(const QString& path, QByteArray line, QString& error)
 {
     // Read access too, for the look at the last byte.
@@ -40,6 +52,11 @@ bool appendLine(const QString& path, QByteArray line, QString& error)
         error = systemError();
         return false;
     }
+    // Made before the journal was private, or under another umask: the journal names modules and
+    // cars of customers.
+    struct stat info { };
+    if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0)
+        ::fchmod(fd, info.st_mode & 0600);
     if (endsTorn(fd))
         line.prepend('\n');
     // O_APPEND puts the whole line at the end of the file in one step; a short write (a full
@@ -62,6 +79,8 @@ bool appendLine(const QString& path, QByteArray line, QString& error)
     return ::close(fd) == 0 && synced;
 }
 #else
+bool stillRunning(const JournalEntry&) { return false; }
+
 bool appendLine(const QString& path, QByteArray line, QString& error)
 {
     QFile file(path);
@@ -91,11 +110,13 @@ bool Journal::append(const JournalEntry& entry, QString* error) const
 {
     QString reason;
     const QString folder = QFileInfo(filePath).absolutePath();
-    bool ok = QDir().mkpath(folder);
-    if (!ok)
-        reason = folder;
-    else
+    bool ok = DurableFile::makePrivateFolder(folder, &reason);
+    const bool fresh = ok && !QFileInfo::exists(filePath);
+    if (ok)
         ok = appendLine(filePath, entry.toJson() + '\n', reason);
+    // The first line of a new journal is only as safe as the journal's name in its folder.
+    if (ok && fresh)
+        ok = DurableFile::syncFolder(folder, &reason);
     if (!ok && error)
         *error = reason;
     return ok;
@@ -117,4 +138,66 @@ Journal::Reading Journal::read() const
             ++reading.skipped;
     }
     return reading;
+}
+
+QString Journal::newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+QString Journal::hostName() { return QSysInfo::machineHostName(); }
+
+namespace {
+
+QSet<QString> endedIds(const QList<JournalEntry>& lines)
+{
+    QSet<QString> ids;
+    for (const JournalEntry& line : lines) {
+        if (!line.id.isEmpty() && line.stage != JournalEntry::Stage::Started)
+            ids.insert(line.id);
+    }
+    return ids;
+}
+
+} // namespace
+
+QList<JournalEntry> Journal::history(const QList<JournalEntry>& lines)
+{
+    const QSet<QString> ended = endedIds(lines);
+    QList<JournalEntry> entries;
+    for (JournalEntry line : lines) {
+        if (line.stage == JournalEntry::Stage::Started) {
+            if (ended.contains(line.id))
+                continue;
+            if (!stillRunning(line))
+                line.stage = JournalEntry::Stage::Interrupted;
+        }
+        entries << line;
+    }
+    return entries;
+}
+
+QList<JournalEntry> Journal::unfinished(const QString& identifier, const QString& serial) const
+{
+    const QList<JournalEntry> lines = read().entries;
+    const QSet<QString> ended = endedIds(lines);
+    QList<JournalEntry> open;
+    for (const JournalEntry& line : lines) {
+        if (line.stage == JournalEntry::Stage::Started && !ended.contains(line.id)
+            && line.identifier == identifier && line.serial == serial)
+            open << line;
+    }
+    return open;
+}
+
+QList<JournalEntry> Journal::closeUnfinished(
+    const QString& identifier, const QString& serial, QString* error) const
+{
+    QList<JournalEntry> closed;
+    for (JournalEntry line : unfinished(identifier, serial)) {
+        line.stage = JournalEntry::Stage::Interrupted;
+        line.pid = 0;
+        line.host.clear();
+        // Told all the same when the journal cannot be written: the next holder tells again.
+        append(line, error);
+        closed << line;
+    }
+    return closed;
 }

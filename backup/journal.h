@@ -24,6 +24,22 @@ public:
     bool append(const JournalEntry& entry, QString* error = nullptr) const;
     Reading read() const;
 
+    // The journal as a person reads it: one entry per operation. A write's start line gives way
+    // to its end line; a start line that never got one is shown as interrupted, unless the
+    // process that wrote it is still running on this machine (then it stays "started").
+    static QList<JournalEntry> history(const QList<JournalEntry>& lines);
+    // The writes to this module that started and never ended. Only whoever holds the module
+    // may call them cut off: nobody else can be writing it.
+    QList<JournalEntry> unfinished(const QString& identifier, const QString& serial) const;
+    // The start line of each unfinished write closed with an Interrupted line of the same id;
+    // returns those lines (also when the journal could not be written, `error` then says why).
+    QList<JournalEntry> closeUnfinished(
+        const QString& identifier, const QString& serial, QString* error = nullptr) const;
+
+    // An id for the lines of one write, and this machine's name as the lines record it.
+    static QString newId();
+    static QString hostName();
+
 private:
     QString filePath;
 };

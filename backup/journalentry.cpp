@@ -93,10 +93,23 @@ QString JournalEntry::operationName(Operation operation)
     return QString();
 }
 
+QString JournalEntry::resultName() const
+{
+    switch (stage) {
+    case Stage::Started:
+        return QStringLiteral("started");
+    case Stage::Interrupted:
+        return QStringLiteral("interrupted");
+    case Stage::Ended:
+        break;
+    }
+    return succeeded ? QStringLiteral("ok") : QStringLiteral("failed");
+}
+
 QByteArray JournalEntry::toJson() const
 {
     const QDateTime stamp = time.toOffsetFromUtc(time.offsetFromUtc());
-    const QJsonObject object {
+    QJsonObject object {
         { "time", stamp.toString(Qt::ISODateWithMs) },
         { "operation", operationName(operation) },
         { "identifier", textOrNull(identifier) },
@@ -111,11 +124,18 @@ QByteArray JournalEntry::toJson() const
         { "carAfter", carToJson(carAfter) },
         { "settingsBefore", settingsToJson(settingsBefore) },
         { "settingsAfter", settingsToJson(settingsAfter) },
-        { "result", succeeded ? QStringLiteral("ok") : QStringLiteral("failed") },
+        { "result", resultName() },
         { "errors", QJsonArray::fromStringList(errors) },
         { "backup", textOrNull(backupPath) },
         { "noBackup", noBackup },
     };
+    // Only on the lines of writes, so the lines of reads stay as older versions wrote them.
+    if (!id.isEmpty())
+        object.insert("id", id);
+    if (pid > 0) {
+        object.insert("pid", pid);
+        object.insert("host", host);
+    }
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -138,8 +158,12 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
         if (crcOk)
             entry.firmwareCrc = value;
     }
+    static const QStringList Results = { QStringLiteral("ok"), QStringLiteral("failed"),
+        QStringLiteral("started"), QStringLiteral("interrupted") };
+    const QJsonValue pid = o.value("pid");
     if (!entry.time.isValid() || known == AllOperations.end() || !crcOk
-        || (result != QLatin1String("ok") && result != QLatin1String("failed"))
+        || !Results.contains(result) || !(pid.isUndefined() || pid.isDouble())
+        || !textFromJson(o.value("id"), entry.id) || !textFromJson(o.value("host"), entry.host)
         || !o.value("errors").isArray() || !o.value("noBackup").isBool()
         || !textFromJson(o.value("identifier"), entry.identifier)
         || !textFromJson(o.value("serial"), entry.serial)
@@ -154,6 +178,10 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
         return std::nullopt;
     entry.operation = *known;
     entry.succeeded = result == QLatin1String("ok");
+    entry.stage = result == QLatin1String("started") ? Stage::Started
+        : result == QLatin1String("interrupted")     ? Stage::Interrupted
+                                                     : Stage::Ended;
+    entry.pid = qint64(pid.toDouble(0));
     entry.noBackup = o.value("noBackup").toBool();
     for (const QJsonValue& error : o.value("errors").toArray())
         entry.errors << error.toString();

@@ -11,8 +11,14 @@
 // One line of the journal: one operation on one module, what it found and what it left.
 // Fields that an operation does not touch stay empty (a string), unset (an optional) or empty
 // (a list) and are written as null.
+//
+// A write to a module has two lines with the same id: one before the module is touched
+// (Started: the file, its CRC-32 and the backup), one after (Ended). A Started line without its
+// end is a write that a crash or a pulled plug cut off; whoever next holds that module closes
+// it with an Interrupted line.
 struct JournalEntry {
     enum class Operation { Info, SettingsRead, SettingsSave, Restore, FirmwareWrite };
+    enum class Stage { Ended, Started, Interrupted };
     struct Car {
         quint16 number = 0;
         QString name;
@@ -22,7 +28,11 @@ struct JournalEntry {
         }
     };
 
-    QDateTime time;
+    QDateTime time; // when the operation began, on every one of its lines
+    QString id; // shared by the lines of one write; empty for reads and in older journals
+    Stage stage = Stage::Ended;
+    qint64 pid = 0; // the process that began a write, and its machine: was it cut off?
+    QString host;
     Operation operation = Operation::Info;
     QString identifier;
     QString serial;
@@ -34,7 +44,7 @@ struct JournalEntry {
     std::optional<Car> carAfter;
     QList<bool> settingsBefore; // the fourteen settings, or empty when unknown
     QList<bool> settingsAfter;
-    bool succeeded = false;
+    bool succeeded = false; // of an Ended line
     QStringList errors; // the texts of the boxes the user was shown
     QString backupPath; // the backup taken before the operation, if any
     bool noBackup = false; // a backup was due but the module could not give its page
@@ -45,4 +55,6 @@ struct JournalEntry {
     static std::optional<JournalEntry> fromJson(const QByteArray& line);
 
     static QString operationName(Operation operation);
+    // "ok", "failed", "started" or "interrupted", as the line's "result".
+    QString resultName() const;
 };

@@ -12,14 +12,27 @@
 
 namespace {
 
+QString resultText(const JournalEntry& entry)
+{
+    switch (entry.stage) {
+    case JournalEntry::Stage::Started:
+        return QCoreApplication::translate("CommandRunner", "идёт");
+    case JournalEntry::Stage::Interrupted:
+        return QCoreApplication::translate("CommandRunner", "прервано");
+    case JournalEntry::Stage::Ended:
+        break;
+    }
+    return entry.succeeded ? QCoreApplication::translate("CommandRunner", "успешно")
+                           : QCoreApplication::translate("CommandRunner", "ошибка");
+}
+
 QString historyLine(const JournalEntry& entry)
 {
     QStringList fields { entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
         JournalEntry::operationName(entry.operation),
         entry.identifier.isEmpty() ? QStringLiteral("-") : entry.identifier,
         entry.serial.isEmpty() ? QStringLiteral("-") : entry.serial,
-        entry.succeeded ? QCoreApplication::translate("CommandRunner", "успешно")
-                        : QCoreApplication::translate("CommandRunner", "ошибка") };
+        resultText(entry) };
     // Only a firmware write has a version after; the others name the one they found.
     if (!entry.firmwareAfter.isEmpty())
         fields << QCoreApplication::translate("CommandRunner", "прошивка %1 -> %2")
@@ -30,6 +43,12 @@ QString historyLine(const JournalEntry& entry)
     if (entry.carAfter)
         fields << QCoreApplication::translate("CommandRunner", "автомобиль %1")
                       .arg(entry.carAfter->number);
+    if (!entry.firmwareFile.isEmpty())
+        fields << QCoreApplication::translate("CommandRunner", "файл %1").arg(entry.firmwareFile);
+    if (!entry.backupPath.isEmpty())
+        fields << QCoreApplication::translate("CommandRunner", "копия %1").arg(entry.backupPath);
+    else if (entry.noBackup)
+        fields << QCoreApplication::translate("CommandRunner", "без резервной копии");
     if (!entry.errors.isEmpty())
         fields << entry.errors.join(QStringLiteral("; ")).replace('\n', ' ');
     return fields.join(QStringLiteral("  "));
@@ -78,7 +97,9 @@ ExitCode CommandRunner::history() const
     const Journal::Reading reading = journal.read();
     QJsonArray entries;
     QStringList lines;
-    for (const JournalEntry& entry : reading.entries) {
+    // One entry per operation: a write's start line gives way to its end, or shows as
+    // interrupted when it never got one.
+    for (const JournalEntry& entry : Journal::history(reading.entries)) {
         entries.append(QJsonDocument::fromJson(entry.toJson()).object());
         lines << historyLine(entry);
     }

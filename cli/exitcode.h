@@ -9,4 +9,6 @@ enum class ExitCode {
     FileRefused = 4, // CRC-32, identifier, unreadable or malformed
     ModuleFailed = 5,
     VerifyMismatch = 6,
+    // Stopped by a signal: the process ends with 128 + its number (InterruptWatch::exitStatus).
+    Interrupted = 130,
 };

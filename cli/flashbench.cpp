@@ -28,7 +28,7 @@ QJsonObject FlashBench::Line::json() const
     return QJsonObject { { "serial", serial }, { "versionBefore", versionBefore },
         { "versionAfter", versionAfter.isEmpty() ? QJsonValue() : QJsonValue(versionAfter) },
         { "result", code == ExitCode::Done ? QStringLiteral("ok") : QStringLiteral("failed") },
-        { "exitCode", int(code) },
+        { "exitCode", int(code) }, { "noBackup", noBackup },
         { "error", error.isEmpty() ? QJsonValue() : QJsonValue(error) } };
 }
 
@@ -84,6 +84,8 @@ ExitCode FlashBench::run()
         const Line line = flashOne(choice.module->path);
         if (line.code == ExitCode::Usage)
             continue; // flashed before in this run
+        if (line.code == ExitCode::Interrupted)
+            break; // stopped before its write: nothing to report of it
         if (line.code != ExitCode::Done)
             worst = line.code;
         output.line(output.json()
@@ -102,6 +104,13 @@ FlashBench::Line FlashBench::flashOne(const QByteArray& path)
         if (progress)
             progress->update(int(percent));
     };
+    // The run was confirmed for every module; one that has no page to keep is said aloud.
+    hooks.withoutBackup = [](const QString& text, const QString& infText) {
+        CliOutput::message(text + QLatin1Char('\n') + infText.section('\n', 0, 0));
+        return true;
+    };
+    // A stop before this module's write leaves it as it is; one during the write lets it end.
+    hooks.cancelled = InterruptWatch::interrupted;
     ModuleConnection connection;
     line.code = connection.open(path, hooks);
     if (line.code != ExitCode::Done) {
@@ -134,6 +143,7 @@ FlashBench::Line FlashBench::flashOne(const QByteArray& path)
         QCoreApplication::translate("FlashBench", "Запись прошивки %1").arg(state.serial));
     const OperationOutcome written = operations.writeFirmware(request.file);
     progress.reset();
+    line.noBackup = written.noBackup;
     if (!written.ok())
         return failed(written);
     flashed.insert(line.serial);

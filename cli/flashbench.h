@@ -23,6 +23,7 @@ public:
         QString versionAfter;
         ExitCode code = ExitCode::Done;
         QString error;
+        bool noBackup = false; // written without a backup: the module had no page to keep
 
         QJsonObject json() const;
         QString text() const;

@@ -14,7 +14,7 @@
 
 namespace {
 
-volatile std::sig_atomic_t signalled = 0;
+volatile std::sig_atomic_t signalled = 0; // the first signal's number
 
 // Translated and encoded before the handlers go in: the handler itself may only write bytes.
 char notice[256] = {};
@@ -23,15 +23,18 @@ std::size_t noticeLength = 0;
 void prepareNotice()
 {
     const QString line = QCoreApplication::translate(
-        "InterruptWatch", "Прервано: текущая операция будет завершена.");
+        "InterruptWatch",
+        "Прервано: модуль больше не будет записываться; запись, которая уже идёт, будет "
+        "завершена.");
     const QByteArray text = (QLatin1Char('\n') + line + QLatin1Char('\n')).toUtf8();
     noticeLength = std::min<std::size_t>(std::size_t(text.size()), sizeof notice);
     std::memcpy(notice, text.constData(), noticeLength);
 }
 
-extern "C" void noteSignal(int)
+extern "C" void noteSignal(int number)
 {
-    signalled = 1;
+    if (signalled == 0)
+        signalled = number;
 #ifndef Q_OS_WIN
     [[maybe_unused]] const auto written = ::write(STDERR_FILENO, notice, noticeLength);
 #endif
@@ -55,3 +58,5 @@ void InterruptWatch::install()
 }
 
 bool InterruptWatch::interrupted() { return signalled != 0; }
+
+int InterruptWatch::exitStatus() { return signalled == 0 ? 0 : 128 + int(signalled); }

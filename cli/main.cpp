@@ -69,5 +69,7 @@ int main(int argc, char* argv[])
     SimScenario::instance().saveState();
     SimScenario::instance().writeFrames(qEnvironmentVariable("TARSVIND_CLI_SIM_FRAMES"));
 #endif
+    if (code == ExitCode::Interrupted)
+        return InterruptWatch::exitStatus() != 0 ? InterruptWatch::exitStatus() : int(code);
     return int(code);
 }

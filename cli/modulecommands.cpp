@@ -14,6 +14,7 @@
 #include "settingsblock.h"
 #include "settingsoffer.h"
 #include "settingsreader.h"
+#include "sessiontexts.h"
 #include "terminal.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,13 @@ ModuleOperations::Hooks ModuleCommands::hooks()
     hooks.confirm = [this](const QString& text, const QString& infText) {
         return confirmed(request.yes, text + QLatin1Char('\n') + infText);
     };
+    // Said aloud with --yes too: the user must know that nothing can bring the page back.
+    hooks.withoutBackup = [this](const QString& text, const QString& infText) {
+        if (request.yes)
+            CliOutput::message(text + QLatin1Char('\n') + infText);
+        return confirmed(request.yes, text + QLatin1Char('\n') + infText);
+    };
+    hooks.cancelled = InterruptWatch::interrupted;
     return hooks;
 }
 
@@ -121,8 +129,16 @@ ExitCode ModuleCommands::run()
         = ModuleBus::choose(request.path, request.waitSeconds, InterruptWatch::interrupted);
     if (!choice.module) {
         CliOutput::message(choice.error);
-        return choice.code;
+        return InterruptWatch::interrupted() ? ExitCode::Interrupted : choice.code;
     }
+    const ExitCode code = runOn(choice);
+    // A stop asked for while a command read or wrote: what it did is done and said; its status
+    // says it was stopped.
+    return code == ExitCode::Done && InterruptWatch::interrupted() ? ExitCode::Interrupted : code;
+}
+
+ExitCode ModuleCommands::runOn(const ModuleBus::Choice& choice)
+{
     devicePath = QString::fromLocal8Bit(choice.module->path);
     const ExitCode opened = connection.open(choice.module->path, hooks());
     if (opened != ExitCode::Done)
@@ -130,6 +146,7 @@ ExitCode ModuleCommands::run()
     const OperationOutcome identified = connection.operations().info();
     if (!identified.ok())
         return OutcomeReport::report(identified);
+    tellInterrupted(identified.interrupted);
     for (const Result& report : identified.reports) {
         if (report.cmd == DoneInfo)
             functionality = DeviceInfo::functionality(report.data);
@@ -153,6 +170,35 @@ ExitCode ModuleCommands::run()
     default:
         return ExitCode::Usage;
     }
+}
+
+void ModuleCommands::tellInterrupted(const QList<JournalEntry>& entries)
+{
+    for (const JournalEntry& entry : entries) {
+        CliOutput::message(SessionTexts::interruptedTitle() + QLatin1Char('\n')
+            + SessionTexts::interruptedText(SessionTexts::operationText(entry.operation),
+                entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                entry.firmwareFile, entry.backupPath));
+    }
+}
+
+// What every command that writes to the module adds to its document: the backup taken before
+// the write, and whether the write went on without one.
+void ModuleCommands::addBackup(QJsonObject& document, const OperationOutcome& outcome)
+{
+    document.insert("backup", outcome.backupPath);
+    document.insert("noBackup", outcome.noBackup);
+}
+
+void ModuleCommands::tellBackup(const OperationOutcome& outcome)
+{
+    if (!outcome.backupPath.isEmpty())
+        CliOutput::message(QCoreApplication::translate("ModuleCommands", "Резервная копия: %1")
+                               .arg(outcome.backupPath));
+    else if (outcome.noBackup)
+        CliOutput::message(QCoreApplication::translate(
+            "ModuleCommands", "Резервная копия не сделана: у модуля нет страницы настроек, "
+                              "которую можно сохранить."));
 }
 
 ExitCode ModuleCommands::refuse(const QString& text) const
@@ -401,13 +447,11 @@ ExitCode ModuleCommands::set()
     }
 
     const OperationOutcome saved = connection.operations().save(settings, car);
-    if (!saved.backupPath.isEmpty())
-        CliOutput::message(QCoreApplication::translate("ModuleCommands", "Резервная копия: %1")
-                               .arg(saved.backupPath));
+    tellBackup(saved);
     if (!saved.ok())
         return OutcomeReport::report(saved);
     QJsonObject document = settingsJson();
-    document.insert("backup", saved.backupPath);
+    addBackup(document, saved);
     output.result(document, settingsText());
     return ExitCode::Done;
 }
@@ -455,13 +499,11 @@ ExitCode ModuleCommands::restore()
     ModuleOperations& operations = connection.operations();
     const OperationOutcome restored
         = reading.ok() ? operations.restore(reading.record) : operations.restoreFile(request.file);
-    if (!restored.backupPath.isEmpty())
-        CliOutput::message(QCoreApplication::translate("ModuleCommands", "Резервная копия: %1")
-                               .arg(restored.backupPath));
+    tellBackup(restored);
     if (!restored.ok())
         return OutcomeReport::report(restored);
     QJsonObject document = settingsJson();
-    document.insert("backup", restored.backupPath);
+    addBackup(document, restored);
     output.result(document, settingsText());
     return ExitCode::Done;
 }
@@ -487,9 +529,7 @@ ExitCode ModuleCommands::flash()
         QCoreApplication::translate("ModuleCommands", "Запись прошивки"));
     const OperationOutcome written = operations.writeFirmware(request.file);
     progress.reset();
-    if (!written.backupPath.isEmpty())
-        CliOutput::message(QCoreApplication::translate("ModuleCommands", "Резервная копия: %1")
-                               .arg(written.backupPath));
+    tellBackup(written);
     if (!written.ok())
         return OutcomeReport::report(written);
 
@@ -508,7 +548,7 @@ ExitCode ModuleCommands::flash()
             { "versionAfter", after.ok() ? QJsonValue(state.firmwareVersion) : QJsonValue() },
             { "file", QFileInfo(request.file).absoluteFilePath() },
             { "backup", written.backupPath },
-            { "settingsChanged", changed ? QJsonValue(*changed) : QJsonValue() } },
+            { "noBackup", written.noBackup }, { "settingsChanged", changed ? QJsonValue(*changed) : QJsonValue() } },
         QCoreApplication::translate("ModuleCommands", "Прошивка записана: %1 -> %2")
             .arg(versionBefore, after.ok() ? state.firmwareVersion : QStringLiteral("?")));
     return after.ok() ? ExitCode::Done : OutcomeReport::report(after);

@@ -4,6 +4,7 @@
 #include "clioutput.h"
 #include "clirequest.h"
 #include "exitcode.h"
+#include "modulebus.h"
 #include "moduleconnection.h"
 #include "progressbar.h"
 
@@ -29,6 +30,7 @@ public:
     QJsonObject infoJson(quint32 flashSize) const;
 
 private:
+    ExitCode runOn(const ModuleBus::Choice& choice);
     ExitCode info();
     ExitCode cars();
     ExitCode settings();
@@ -42,6 +44,9 @@ private:
     // The same, refused for a module whose settings cannot be read or whose page is damaged.
     ExitCode readAll();
     ExitCode refuse(const QString& text) const;
+    static void tellInterrupted(const QList<JournalEntry>& entries);
+    static void tellBackup(const OperationOutcome& outcome);
+    static void addBackup(QJsonObject& document, const OperationOutcome& outcome);
     const CarData* groupOf(quint16 car) const;
     std::optional<quint16> carNamed(const QString& name, QString* error) const;
     QJsonObject settingsJson() const;

@@ -12,12 +12,11 @@ ModuleConnection::~ModuleConnection() { close(); }
 
 ExitCode ModuleConnection::open(const QByteArray& path, ModuleOperations::Hooks hooks)
 {
+    lock.setPath(ModuleLock::pathFor(path));
     if (!lock.acquire()) {
         CliOutput::message(lock.busy()
                 ? SessionTexts::busyTitle() + QLatin1Char('\n') + SessionTexts::busyText()
-                : QCoreApplication::translate(
-                    "ModuleConnection", "Нет доступа к файлу блокировки модуля %1: %2")
-                      .arg(lock.path(), lock.errorString()));
+                : SessionTexts::lockRefusedText(lock.path(), lock.errorString()));
         return ExitCode::NoModule;
     }
     device = hid_open_path(path.constData());

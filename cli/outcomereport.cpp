@@ -18,7 +18,10 @@ ExitCode OutcomeReport::exitCode(const OperationOutcome& outcome)
     case Failure::UnknownCar:
         return ExitCode::FileRefused;
     case Failure::Declined:
+    case Failure::PageChanged:
         return ExitCode::Usage;
+    case Failure::Interrupted:
+        return ExitCode::Interrupted;
     case Failure::Busy:
         return ExitCode::NoModule;
     case Failure::Module:

@@ -31,6 +31,23 @@ ModuleLock::ModuleLock(const QString& path)
 
 ModuleLock::~ModuleLock() { release(); }
 
+void ModuleLock::setPath(const QString& path)
+{
+    if (path == filePath)
+        return;
+    release();
+    filePath = path;
+}
+
+QString ModuleLock::pathFor(const QByteArray& devicePath)
+{
+    struct stat info { };
+    if (!devicePath.isEmpty() && ::stat(devicePath.constData(), &info) == 0
+        && S_ISCHR(info.st_mode))
+        return QFile::decodeName(devicePath);
+    return defaultPath();
+}
+
 QString ModuleLock::defaultPath()
 {
     const QString overridden = qEnvironmentVariable("TARSVIND_LOCK_FILE");
@@ -44,21 +61,27 @@ QString ModuleLock::defaultPath()
     return folder + QLatin1Char('/') + QString::fromLatin1(FileName);
 }
 
-// Made readable and writable by everyone, so the next user can take it; a file that exists is
-// opened for reading only where it cannot be opened for writing, since flock needs no more.
-// Symlinks are never followed: in a shared folder one could point at a file of the victim's.
+// A device node is opened as it is, for reading: flock needs no more. A lock file is made
+// readable and writable by everyone, so the next user can take it; one that exists is opened
+// for reading only where it cannot be opened for writing. Never blocking: a FIFO planted at the
+// path would otherwise hold the open until someone writes to it. Symlinks are never followed:
+// in a shared folder one could point at a file of the victim's.
 int ModuleLock::open()
 {
     const QByteArray path = QFile::encodeName(filePath);
-    int handle = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    constexpr int Flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    struct stat link { };
+    if (::lstat(path.constData(), &link) == 0 && S_ISCHR(link.st_mode))
+        return ::open(path.constData(), O_RDONLY | Flags);
+    int handle = ::open(path.constData(), O_RDWR | O_CREAT | Flags, 0666);
     if (handle >= 0) {
         struct stat info { };
-        if (::fstat(handle, &info) == 0 && info.st_uid == ::geteuid())
+        if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
             ::fchmod(handle, 0666); // against the umask, for the next user
         return handle;
     }
     if (errno == EACCES)
-        handle = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        handle = ::open(path.constData(), O_RDONLY | Flags);
     return handle;
 }
 
@@ -73,7 +96,7 @@ bool ModuleLock::acquire(int waitMs)
         return false;
     }
     struct stat info { };
-    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(handle, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISCHR(info.st_mode))) {
         error = QStringLiteral("%1: not a regular file").arg(filePath);
         ::close(handle);
         return false;

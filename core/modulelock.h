@@ -3,18 +3,26 @@
 #include <QString>
 
 // The lock the programmer and its command line share, so two programs never talk to one module
-// at once. It is held for a whole command session: an advisory lock (flock) on a file that every
-// user of the machine can open, so a command line run by root and a programmer run by the user
-// at the seat exclude each other too. The file lives in /run/lock (world-writable and sticky:
-// nobody can remove another user's lock file); where that cannot be used, in the user's runtime
-// folder, and then only programs of the same user exclude each other. $TARSVIND_LOCK_FILE
-// overrides the path (tests, the demo).
+// at once. It is held for a whole command session: an advisory lock (flock), as serial-port
+// tools lock the tty itself, on the module's own device node. The system makes that node and
+// gives access to it only to whoever may use the module, so nobody else can plant it, jam it or
+// lock it, and a command line run by root and a programmer run by the user at the seat exclude
+// each other; two modules have two locks.
+//
+// A module with no device node of its own (the simulated one) is locked through a file instead:
+// $TARSVIND_LOCK_FILE, else /run/lock (world-writable and sticky), else the user's runtime
+// folder. Opening never blocks and takes only a regular file (or, for a node, a character
+// device): a FIFO or anything else planted at the path is refused, not waited on.
 class ModuleLock {
 public:
     static constexpr int DefaultWaitMs = 3000;
     static constexpr int RetryMs = 50;
 
     explicit ModuleLock(const QString& path = defaultPath());
+    // The lock of the module at this device path (as the bus enumerates it).
+    static QString pathFor(const QByteArray& devicePath);
+    // Another path for the next acquire(); releases a lock still held.
+    void setPath(const QString& path);
     ~ModuleLock(); // releases a lock still held
     ModuleLock(const ModuleLock&) = delete;
     ModuleLock& operator=(const ModuleLock&) = delete;

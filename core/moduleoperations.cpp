@@ -15,6 +15,7 @@
 #include "settingsreader.h"
 #include "sleepinhibitor.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <memory>
@@ -118,6 +119,14 @@ OperationOutcome ModuleOperations::info()
     QString error;
     if (!Journal().append(entry, &error))
         qWarning("Journal not written: %s", qPrintable(error));
+    // Whoever holds the module now is the only one who could be writing it: a write to it that
+    // began and never ended was cut off.
+    if (outcome.ok() && state.identified()) {
+        error.clear();
+        outcome.interrupted = Journal().closeUnfinished(state.identifier, state.serial, &error);
+        if (!error.isEmpty())
+            qWarning("Journal not written: %s", qPrintable(error));
+    }
     return outcome;
 }
 
@@ -168,9 +177,8 @@ OperationOutcome ModuleOperations::readSettings(quint8 mode)
     return outcome;
 }
 
-OperationOutcome ModuleOperations::readPage(JournalEntry& entry)
+OperationOutcome ModuleOperations::readPage()
 {
-    Q_UNUSED(entry);
     OperationOutcome outcome;
     outcome.reports
         = run([this] { loader.loadSettings(device, SettingsReader::ReadSettingsOnly); });
@@ -180,44 +188,87 @@ OperationOutcome ModuleOperations::readPage(JournalEntry& entry)
     return outcome;
 }
 
-// The page as it is in the module, kept as a backup before it is written over.
-OperationOutcome ModuleOperations::ensurePage(JournalEntry& entry)
+// The page as the module holds it now: another program may have written it since it was last
+// read. A module that refuses the area refuses it again; anything else (a lost answer, a bad
+// CRC, a report that could not be sent) is worth one more try.
+OperationOutcome ModuleOperations::readCurrentPage()
 {
-    OperationOutcome outcome;
-    if (!state.pageKnown()) {
-        outcome = readPage(entry);
-        if (!outcome.ok()) {
-            outcome.noBackup = true;
-            entry.noBackup = true;
-            return outcome;
-        }
-    }
+    state.page.clear();
+    const OperationOutcome first = readPage();
+    if (first.ok() || first.result().error == ErrRejected)
+        return first;
+    return readPage();
+}
+
+// The page just read, kept as a backup before it is written over. A page that is erased or
+// damaged has nothing to keep: the write goes on only when the user agrees.
+OperationOutcome ModuleOperations::backUpPage(JournalEntry& entry)
+{
     describePage(state.page, entry.carBefore, entry.settingsBefore);
+    if (!SettingsBlock::isIntact(state.page))
+        return goOnWithoutBackup(entry, SessionTexts::noBackupDamaged());
     QString notKept;
+    OperationOutcome outcome;
     outcome.backupPath = keep(state.page, &notKept);
-    // The module gave its page and no copy of it could be kept: it is not written over.
-    if (!notKept.isEmpty())
+    // The module gave its page and no whole copy of it could be kept: it is not written over.
+    if (outcome.backupPath.isEmpty())
         return refused(Failure::BackupNotKept, SessionTexts::errorTitle(),
             SessionTexts::backupNotKeptText(notKept), false);
-    outcome.noBackup = outcome.backupPath.isEmpty();
     entry.backupPath = outcome.backupPath;
-    entry.noBackup = outcome.noBackup;
     return outcome;
 }
 
-OperationOutcome ModuleOperations::save(const QList<bool>& settingsOn, std::optional<quint16> car)
+OperationOutcome ModuleOperations::goOnWithoutBackup(JournalEntry& entry, const QString& reason)
+{
+    entry.noBackup = true;
+    const auto ask = hooks.withoutBackup ? hooks.withoutBackup : hooks.confirm;
+    OperationOutcome outcome;
+    if (!ask || !ask(SessionTexts::noBackupTitle(), SessionTexts::noBackupText(reason)))
+        outcome = refused(Failure::Declined, QString(), QString(), false);
+    outcome.noBackup = true;
+    return outcome;
+}
+
+// The last moment a stop can be honoured with nothing written; past it the journal says the
+// write began, so a crash in the middle leaves a trace of what was being written and with
+// which backup.
+OperationOutcome ModuleOperations::beginWrite(JournalEntry& entry)
+{
+    if (hooks.cancelled && hooks.cancelled())
+        return refused(Failure::Interrupted, QString(), SessionTexts::writeCancelled(), false);
+    entry.id = Journal::newId();
+    entry.stage = JournalEntry::Stage::Started;
+    entry.pid = QCoreApplication::applicationPid();
+    entry.host = Journal::hostName();
+    QString error;
+    if (!Journal().append(entry, &error))
+        qWarning("Journal not written: %s", qPrintable(error));
+    entry.stage = JournalEntry::Stage::Ended;
+    entry.pid = 0;
+    entry.host.clear();
+    return OperationOutcome();
+}
+
+OperationOutcome ModuleOperations::save(
+    const QList<bool>& settingsOn, std::optional<quint16> car, const QByteArray& builtFrom)
 {
     JournalEntry entry = entryFor(JournalEntry::Operation::SettingsSave);
-    const OperationOutcome before = ensurePage(entry);
+    OperationOutcome before = readCurrentPage();
+    if (before.ok())
+        before = backUpPage(entry);
+    if (before.ok() && !builtFrom.isEmpty() && builtFrom != state.page
+        && !(hooks.confirm
+            && hooks.confirm(SessionTexts::pageChangedTitle(), SessionTexts::pageChangedText())))
+        before = withBackupOf(refused(Failure::PageChanged, QString(), QString(), false), before);
+    if (before.ok())
+        before = withBackupOf(beginWrite(entry), before);
     if (!before.ok()) {
         finish(entry, before);
         return before;
     }
     QByteArray page = state.page;
     SettingsBlock::assemble(reinterpret_cast<quint8*>(page.data()), settingsOn, car);
-    OperationOutcome outcome = writePage(page, entry);
-    outcome.backupPath = before.backupPath;
-    outcome.noBackup = before.noBackup;
+    const OperationOutcome outcome = withBackupOf(writePage(page, entry), before);
     finish(entry, outcome);
     return outcome;
 }
@@ -290,22 +341,21 @@ OperationOutcome ModuleOperations::restoreChecked(const BackupRecord& backup, Jo
             SessionTexts::unknownCarText(car), true);
     }
     // Onto the page as it is now: another program may have written it since it was read.
-    state.page.clear();
-    const OperationOutcome before = ensurePage(entry);
-    if (!before.ok())
-        return before;
+    const OperationOutcome read = readCurrentPage();
+    if (!read.ok())
+        return read;
     const QByteArray page = RestorePlan::apply(backup, state.page);
     if (page.isEmpty()) {
-        OperationOutcome noPage = refused(
+        describePage(state.page, entry.carBefore, entry.settingsBefore);
+        return refused(
             Failure::NoPage, SessionTexts::noPageTitle(), SessionTexts::noPageText(), false);
-        noPage.backupPath = before.backupPath;
-        noPage.noBackup = before.noBackup;
-        return noPage;
     }
-    OperationOutcome outcome = writePage(page, entry);
-    outcome.backupPath = before.backupPath;
-    outcome.noBackup = before.noBackup;
-    return outcome;
+    OperationOutcome before = backUpPage(entry);
+    if (before.ok())
+        before = withBackupOf(beginWrite(entry), before);
+    if (!before.ok())
+        return before;
+    return withBackupOf(writePage(page, entry), before);
 }
 
 // --- firmware ---
@@ -351,20 +401,12 @@ OperationOutcome ModuleOperations::writeFirmware(const QString& fileName)
     entry.firmwareFile = QFileInfo(fileName).fileName();
     entry.firmwareCrc = FirmwareCheck::fileCrc(fileName);
     state.beforeFirmware.reset();
-    // A module that cannot give its page is still written: that is how one without firmware,
-    // or with its settings area refused, is brought back.
-    OperationOutcome before;
-    before.noBackup = true;
-    entry.noBackup = true;
-    if (state.settingsReadable) {
-        before = ensurePage(entry);
-        if (before.failure == Failure::BackupNotKept) {
-            entry.noBackup = false; // nothing was written
-            finish(entry, before);
-            return before;
-        }
-        if (!before.noBackup && SettingsBlock::isIntact(state.page))
-            state.beforeFirmware = backupOf(state.page);
+    OperationOutcome before = backUpBeforeFirmware(entry);
+    if (before.ok())
+        before = withBackupOf(beginWrite(entry), before);
+    if (!before.ok()) {
+        finish(entry, before);
+        return before;
     }
     OperationOutcome outcome;
     {
@@ -385,10 +427,28 @@ OperationOutcome ModuleOperations::writeFirmware(const QString& fileName)
         if (fileRefused)
             outcome.failure = Failure::FileRefused;
     }
-    outcome.backupPath = before.backupPath;
-    outcome.noBackup = before.noBackup;
+    outcome = withBackupOf(outcome, before);
     finish(entry, outcome);
     return outcome;
+}
+
+// A module that cannot give its page is still written, once the user agrees: that is how one
+// without firmware, or with its settings area refused, is brought back. One that merely failed
+// to answer is not: its page may be there to keep.
+OperationOutcome ModuleOperations::backUpBeforeFirmware(JournalEntry& entry)
+{
+    if (!state.settingsReadable)
+        return goOnWithoutBackup(entry, SessionTexts::noBackupRefused());
+    const OperationOutcome read = readCurrentPage();
+    if (!read.ok()) {
+        if (read.result().error == ErrRejected)
+            return goOnWithoutBackup(entry, SessionTexts::noBackupRefused());
+        return read;
+    }
+    const OperationOutcome before = backUpPage(entry);
+    if (before.ok() && !before.noBackup)
+        state.beforeFirmware = backupOf(state.page);
+    return before;
 }
 
 std::optional<bool> ModuleOperations::changedSinceFirmwareWrite(OperationOutcome* outcome)
@@ -479,6 +539,14 @@ OperationOutcome ModuleOperations::moduleFailure(const QList<Result>& reports)
     outcome.failure = last.error == ErrVerify ? Failure::Verify : Failure::Module;
     outcome.title = SessionTexts::errorTitle();
     outcome.text = SessionTexts::failure(last.cmd, last.error);
+    return outcome;
+}
+
+OperationOutcome ModuleOperations::withBackupOf(
+    OperationOutcome outcome, const OperationOutcome& before)
+{
+    outcome.backupPath = before.backupPath;
+    outcome.noBackup = before.noBackup;
     return outcome;
 }
 

@@ -38,20 +38,32 @@ public:
         // A question with OK/Cancel (a backup of another serial number); true for OK. Without
         // one, the answer is no.
         std::function<bool(const QString& text, const QString& infText)> confirm;
+        // A write about to go on without a backup, the reason in the text: true to go on.
+        // Without one, the confirm hook is asked.
+        std::function<bool(const QString& text, const QString& infText)> withoutBackup;
+        // Looked at right before the first write request: true stops the operation there, with
+        // nothing written.
+        std::function<bool()> cancelled;
     };
 
     ModuleOperations(Loader& loader, hid_device* device, ModuleState& state, Hooks hooks = {});
 
     // The device information query. Its reports in order: a probe that cannot be sent reports,
-    // and the query goes on to report again. Updates the state's identity.
+    // and the query goes on to report again. Updates the state's identity, and closes in the
+    // journal the writes to this module that began earlier and never ended (the outcome's
+    // `interrupted`).
     OperationOutcome info();
     // SettingsReader modes: 4 settings only, 2 car database only, anything else both. A whole
     // page read is kept as a backup (not again when it equals the newest one).
     OperationOutcome readSettings(quint8 mode);
     // The fourteen settings and, when given, the car go onto the page as it is in the module
-    // (read first when it was not read in this connection); a backup of that page is kept, the
-    // page is written and read back. The verified page is what the state holds afterwards.
-    OperationOutcome save(const QList<bool>& settingsOn, std::optional<quint16> car);
+    // now (read again first); a backup of that page is kept, the page is written and read back.
+    // The verified page is what the state holds afterwards. When `builtFrom` is given (the page
+    // the caller's choices were made on) and the module's page differs from it, another program
+    // wrote it meanwhile: the confirm hook decides whether it is written over (PageChanged when
+    // not).
+    OperationOutcome save(const QList<bool>& settingsOn, std::optional<quint16> car,
+        const QByteArray& builtFrom = QByteArray());
     // A backup file, checked and put back (see restore(const BackupRecord&)).
     OperationOutcome restoreFile(const QString& path);
     // The backup's car and settings onto the current page (always read first), then saved as
@@ -63,9 +75,11 @@ public:
     // parser's load report.
     OperationOutcome loadFirmware(const QString& fileName);
     // The file judged again (it may have changed since loadFirmware()): another device's is
-    // refused as there. Then a backup (where the module can give its page; otherwise the journal
-    // says none could be taken and the write goes on), and the write with the sleep inhibitor
-    // held.
+    // refused as there. Then a backup of the page read anew. A module that refuses its settings
+    // area, or gives an erased or damaged page, has none to give: the write goes on without one
+    // once the withoutBackup hook agrees. Any other failure of the read (no answer, a bad CRC)
+    // is tried once more, then fails the operation with nothing written. Then the write with the
+    // sleep inhibitor held.
     OperationOutcome writeFirmware(const QString& fileName);
     // After a firmware write: reads the page (settings only) and tells whether its car or
     // settings differ from the backup taken before the write. Nothing when there is no such
@@ -77,8 +91,12 @@ public:
 
 private:
     QList<Result> run(const std::function<void()>& call);
-    OperationOutcome readPage(JournalEntry& entry);
-    OperationOutcome ensurePage(JournalEntry& entry);
+    OperationOutcome readPage();
+    OperationOutcome readCurrentPage();
+    OperationOutcome backUpPage(JournalEntry& entry);
+    OperationOutcome goOnWithoutBackup(JournalEntry& entry, const QString& reason);
+    OperationOutcome backUpBeforeFirmware(JournalEntry& entry);
+    OperationOutcome beginWrite(JournalEntry& entry);
     QString keep(const QByteArray& page, QString* notKept = nullptr) const;
     OperationOutcome writePage(const QByteArray& page, JournalEntry& entry);
     OperationOutcome restoreChecked(const BackupRecord& backup, JournalEntry& entry);
@@ -88,6 +106,8 @@ private:
         const QByteArray& page, std::optional<JournalEntry::Car>& car, QList<bool>& settings) const;
     void finish(JournalEntry& entry, const OperationOutcome& outcome) const;
     static OperationOutcome moduleFailure(const QList<Result>& reports);
+    // `outcome` with the backup that `before` took, or said it could not.
+    static OperationOutcome withBackupOf(OperationOutcome outcome, const OperationOutcome& before);
     static OperationOutcome refused(
         OperationOutcome::Failure failure, const QString& title, const QString& text, bool warning);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journalentry.h"
 #include "result.h"
 
 #include <QList>
@@ -20,6 +21,8 @@ struct OperationOutcome {
         NoPage, // the module's current page could not be read or is damaged
         Busy, // another program holds the module
         BackupNotKept, // the page the module gave could not be kept as a backup: not written over
+        Interrupted, // a stop was asked for before anything was written
+        PageChanged, // the page changed since the panel read it, and the user chose to reload
     };
 
     QList<Result> reports;
@@ -29,6 +32,8 @@ struct OperationOutcome {
     bool warning = false; // a warning rather than an error box
     QString backupPath; // the backup taken before the operation, if one was
     bool noBackup = false; // a backup was due and the module could not give its page
+    // Writes to this module that an earlier program began and never ended, found by info().
+    QList<JournalEntry> interrupted;
 
     bool ok() const { return failure == Failure::None; }
     // The last report, or a Result with ErrInternal when there was none.

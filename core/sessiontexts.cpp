@@ -173,3 +173,91 @@ QString SessionTexts::offerRestoreText(const QString& backupTime)
         "SessionTexts", "Восстановить их из резервной копии от %1, сделанной перед записью?")
         .arg(backupTime);
 }
+
+QString SessionTexts::noBackupTitle()
+{
+    return QCoreApplication::translate("SessionTexts", "Резервная копия настроек не сделана");
+}
+
+QString SessionTexts::noBackupText(const QString& reason)
+{
+    return reason + QLatin1Char('\n')
+        + QCoreApplication::translate("SessionTexts",
+            "Модуль будет записан без резервной копии: его прежние настройки вернуть будет "
+            "нельзя. Продолжить?");
+}
+
+QString SessionTexts::noBackupRefused()
+{
+    return QCoreApplication::translate(
+        "SessionTexts", "Модуль не отдаёт страницу настроек: её нельзя сохранить.");
+}
+
+QString SessionTexts::noBackupDamaged()
+{
+    return QCoreApplication::translate("SessionTexts",
+        "Страница настроек модуля стёрта или повреждена: сохранять в копию нечего.");
+}
+
+QString SessionTexts::pageChangedTitle()
+{
+    return QCoreApplication::translate("SessionTexts", "Настройки в модуле изменились");
+}
+
+QString SessionTexts::pageChangedText()
+{
+    return QCoreApplication::translate("SessionTexts",
+        "После того как настройки были прочитаны, их изменила другая программа (например, "
+        "командная строка). Резервная копия того, что сейчас в модуле, сделана.\n"
+        "OK: записать выбранное на панели поверх них.\n"
+        "Отмена: ничего не записывать и загрузить настройки модуля заново.");
+}
+
+QString SessionTexts::interruptedTitle()
+{
+    return QCoreApplication::translate("SessionTexts", "Прошлая запись в модуль не завершена");
+}
+
+QString SessionTexts::interruptedText(
+    const QString& operation, const QString& time, const QString& file, const QString& backup)
+{
+    QString text = QCoreApplication::translate("SessionTexts",
+        "%1 (начата %2) была прервана: программа закрылась или модуль отключили во время записи.")
+                       .arg(operation, time);
+    if (!file.isEmpty())
+        text += QLatin1Char('\n')
+            + QCoreApplication::translate("SessionTexts", "Файл прошивки: %1. Запишите прошивку снова.")
+                  .arg(file);
+    if (!backup.isEmpty())
+        text += QLatin1Char('\n')
+            + QCoreApplication::translate(
+                "SessionTexts", "Резервная копия настроек, сделанная перед ней: %1").arg(backup);
+    return text;
+}
+
+QString SessionTexts::operationText(JournalEntry::Operation operation)
+{
+    switch (operation) {
+    case JournalEntry::Operation::SettingsSave:
+        return QCoreApplication::translate("SessionTexts", "Запись настроек");
+    case JournalEntry::Operation::Restore:
+        return QCoreApplication::translate("SessionTexts", "Восстановление настроек");
+    case JournalEntry::Operation::FirmwareWrite:
+        return QCoreApplication::translate("SessionTexts", "Запись прошивки");
+    default:
+        return QCoreApplication::translate("SessionTexts", "Операция");
+    }
+}
+
+QString SessionTexts::writeCancelled()
+{
+    return QCoreApplication::translate("SessionTexts", "Остановлено до записи: модуль не изменён.");
+}
+
+QString SessionTexts::lockRefusedText(const QString& path, const QString& reason)
+{
+    return QCoreApplication::translate("SessionTexts",
+        "Нет доступа к блокировке модуля %1: %2. Без неё модуль не используется, чтобы две "
+        "программы не записывали его одновременно.")
+        .arg(path, reason);
+}

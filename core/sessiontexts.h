@@ -1,5 +1,7 @@
 #pragma once
 
+#include "journalentry.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -24,6 +26,9 @@ public:
     // Another program (the command line) holds the module.
     static QString busyTitle();
     static QString busyText();
+    // The module's lock cannot be taken at all (not merely held by another program): nothing is
+    // done with the module without it.
+    static QString lockRefusedText(const QString& path, const QString& reason);
     // A backup file that cannot be taken; the reader's reason goes under it.
     static QString backupRefusedTitle();
     // A page the module gave could not be kept as a backup: the module is not written.
@@ -34,6 +39,21 @@ public:
     // The module's page, onto which a backup goes, could not be read or is damaged.
     static QString noPageTitle();
     static QString noPageText();
+    // A write about to go on with no backup of the page, and why there is none.
+    static QString noBackupTitle();
+    static QString noBackupText(const QString& reason);
+    static QString noBackupRefused(); // the module cannot give its page: it refuses the area
+    static QString noBackupDamaged(); // the page it gave is erased or damaged
+    // A stop asked for (Ctrl+C) before anything was written.
+    static QString writeCancelled();
+    // The page in the module is not the one the settings panel was built from.
+    static QString pageChangedTitle();
+    static QString pageChangedText();
+    // A write to this module that started earlier and never ended (a crash, a pulled cable).
+    static QString interruptedTitle();
+    static QString interruptedText(const QString& operation, const QString& time,
+        const QString& file, const QString& backup);
+    static QString operationText(JournalEntry::Operation operation);
     // After a firmware write that changed the car or the settings.
     static QString offerRestoreTitle();
     static QString offerRestoreText(const QString& backupTime);

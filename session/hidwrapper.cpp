@@ -192,6 +192,9 @@ void HidWrapper::checkCurrentDev()
     } else if (afterFirmwareCheckPending && connected) {
         afterFirmwareCheckPending = false;
         afterFirmwareCheckPending = !clickAutomatically(BtnAfterFirmware);
+    } else if (settingsReloadPending && connected) {
+        settingsReloadPending = false;
+        settingsReloadPending = !clickAutomatically(BtnSettings);
     }
 }
 
@@ -227,6 +230,9 @@ void HidWrapper::moduleLeft()
     identifiedModule.reset();
     identityCheckDue = false;
     afterFirmwareCheckPending = false;
+    settingsReloadPending = false;
+    lockRefusalShown = false;
+    panelPage.clear();
     moduleState.forget();
     emit s_moduleIdentity(QString(), QString());
     emit s_writeQml(QStringLiteral("deviceText"), QStringLiteral("text"), QStringLiteral(" "));
@@ -289,22 +295,34 @@ void HidWrapper::click(quint8 code)
 }
 
 // The command line may be talking to the module: a user's command waits a few seconds for it,
-// then says the module is busy; the poll's own reads try again on the next tick, quietly.
+// then says the module is busy; the poll's own reads try again on the next tick, quietly. A lock
+// that cannot be taken at all is said once per module, and nothing is done without it.
 bool HidWrapper::takeModuleLock(bool automatic)
 {
-    if (moduleLock.acquire(automatic ? 0 : ModuleLock::DefaultWaitMs))
+    moduleLock.setPath(ModuleLock::pathFor(DeviceAccess::modulePath()));
+    if (moduleLock.acquire(automatic ? 0 : ModuleLock::DefaultWaitMs)) {
+        lockRefusalShown = false;
         return true;
-    if (automatic) {
+    }
+    if (automatic)
         automaticRequestDeferred = true;
-    } else if (moduleLock.busy()) {
+    const bool busyNow = moduleLock.busy();
+    if (!busyNow)
+        qWarning("Module lock not taken: %s", qPrintable(moduleLock.errorString()));
+    if (automatic && (busyNow || lockRefusalShown))
+        return false;
+    if (busyNow) {
         askUser(MessageWarning, SessionTexts::busyTitle(), SessionTexts::busyText());
+    } else {
+        lockRefusalShown = true;
+        askUser(MessageError, SessionTexts::errorTitle(),
+            SessionTexts::lockRefusedText(moduleLock.path(), moduleLock.errorString()));
+    }
+    // The bus went unwatched while the box was open: the module may have been swapped.
+    identityCheckDue = true;
+    if (!automatic) {
         emit s_connect();
         emit s_firmware();
-    } else {
-        // A lock file that cannot be used must not keep the module from being served: the
-        // command line, which cannot use it either, is then told the same.
-        qWarning("Module lock not taken: %s", qPrintable(moduleLock.errorString()));
-        return true;
     }
     return false;
 }
@@ -505,6 +523,35 @@ void HidWrapper::receiveInfo(const OperationOutcome& outcome)
         receiveResult(report);
     if (outcome.result().cmd == DoneInfo)
         emit s_moduleIdentity(moduleState.identifier, moduleState.serial);
+    showInterrupted(outcome.interrupted);
+}
+
+// Writes to this module that an earlier run began and never ended: the module may hold half of
+// them. Said once; the journal now calls them interrupted.
+void HidWrapper::showInterrupted(const QList<JournalEntry>& entries)
+{
+    for (const JournalEntry& entry : entries) {
+        askUser(MessageWarning, SessionTexts::interruptedTitle(),
+            SessionTexts::interruptedText(SessionTexts::operationText(entry.operation),
+                entry.time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                entry.firmwareFile, entry.backupPath));
+    }
+}
+
+// Another program wrote the page since the panel read it, and the user chose not to write over
+// it: the panel is filled anew from the module.
+void HidWrapper::receiveSaved(const OperationOutcome& outcome)
+{
+    using Failure = OperationOutcome::Failure;
+    if (outcome.failure == Failure::PageChanged) {
+        settingsReloadNeeded = true;
+        settingsReloadPending = true;
+    }
+    // A write that failed may have changed the page itself: the next save is not to take that
+    // for another program's change.
+    if (outcome.failure == Failure::Module || outcome.failure == Failure::Verify)
+        panelPage.clear();
+    receiveOutcome(outcome);
 }
 
 // Ends as a save ends; a restored page then shows on the panel as a read would show it.
@@ -577,6 +624,7 @@ void HidWrapper::receiveResult(Result r)
         emit s_settings();
         break;
     case DoneSettingsSaved:
+        panelPage = QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size);
         settingsReloadNeeded = true;
         emit s_svSettings();
         break;
@@ -667,6 +715,7 @@ void HidWrapper::receiveCarData(CarData* record)
 void HidWrapper::takeSettings(const Result& r)
 {
     lastResult = r;
+    panelPage = QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size);
     const quint8* block = settingsBlock();
     if (!crcCalculator->checkBlock32(reinterpret_cast<const char*>(block), SettingsBlock::Size)) {
         showNoCar();
@@ -739,8 +788,12 @@ void HidWrapper::saveSettings()
             }
         }
     });
-    runOperation([flags, car](ModuleOperations& operations) { return operations.save(flags, car); },
-        &HidWrapper::receiveOutcome);
+    const QByteArray builtFrom = panelPage;
+    runOperation(
+        [flags, car, builtFrom](ModuleOperations& operations) {
+            return operations.save(flags, car, builtFrom);
+        },
+        &HidWrapper::receiveSaved);
 }
 
 bool HidWrapper::getEnabledFunction(quint8 number)

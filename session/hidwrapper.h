@@ -131,6 +131,8 @@ private:
     void receiveOutcome(const OperationOutcome& outcome);
     void receiveInfo(const OperationOutcome& outcome);
     void receiveRestore(const OperationOutcome& outcome);
+    void receiveSaved(const OperationOutcome& outcome);
+    void showInterrupted(const QList<JournalEntry>& entries);
     void receiveFirmwareWritten(const OperationOutcome& outcome);
     void receiveAfterFirmware(const OperationOutcome& outcome);
     void showRefusal(const OperationOutcome& outcome);
@@ -163,6 +165,7 @@ private:
     // runs and by the controller's thread between sessions, never by both at once.
     ModuleState moduleState;
     ModuleLock moduleLock;
+    bool lockRefusalShown = false; // the lock could not be taken for this module: said once
     // The poll's own information read on plug-in: a module held by another program is tried
     // again on the next tick rather than reported.
     bool automaticRequest = false;
@@ -170,6 +173,10 @@ private:
     // After a firmware write, once the new firmware's information is read: the page is compared
     // with the backup taken before the write, and restoring it is offered.
     bool afterFirmwareCheckPending = false;
+    // The module's page changed under the panel and the user chose to load it anew.
+    bool settingsReloadPending = false;
+    // The page the settings panel's choices were made on: a save onto another one asks first.
+    QByteArray panelPage;
     QString restoreFile;
     hid_device* device = nullptr;
     bool connected = false;

@@ -98,6 +98,11 @@ void tst_BackupStore::distinctFolders()
     for (const QString& serial : serials)
         names << BackupStore::folderName("A-120b-0500", serial);
     QCOMPARE(names.size(), serials.size());
+
+    // Where the identifier ends and the serial begins must not depend on where the dashes are.
+    QVERIFY(BackupStore::folderName("A-B", "C") != BackupStore::folderName("A", "B-C"));
+    QVERIFY(BackupStore::folderName("A-120b-0500", "0-1")
+        != BackupStore::folderName("A-120b-0500-0", "1"));
 }
 
 void tst_BackupStore::storeAndList()
