@@ -389,11 +389,12 @@ OperationOutcome ModuleOperations::loadFirmware(const QString& fileName)
 OperationOutcome ModuleOperations::writeFirmware(const QString& fileName)
 {
     // The file may have been replaced since it was checked (the command line asks in between):
-    // another device's firmware never reaches the module. A file that cannot be read any more is
-    // left to the writer, which refuses it before it touches the module.
+    // another device's firmware never reaches the module. A file that cannot be read any more,
+    // or fails its CRC-32 now, is left to the writer, which refuses it before it touches the
+    // module: no backup or question is due for a write that cannot happen.
     FirmwareImage checked;
-    if (FirmwareCheck::judge(FirmwareImageParser::load(fileName, checked), state.identifier)
-        == FirmwareCheck::Verdict::OtherDevice) {
+    const Result parsed = FirmwareImageParser::load(fileName, checked);
+    if (FirmwareCheck::judge(parsed, state.identifier) == FirmwareCheck::Verdict::OtherDevice) {
         return refused(Failure::FileRefused, SessionTexts::otherDeviceTitle(),
             SessionTexts::chooseAnotherFile(), true);
     }
@@ -401,12 +402,15 @@ OperationOutcome ModuleOperations::writeFirmware(const QString& fileName)
     entry.firmwareFile = QFileInfo(fileName).fileName();
     entry.firmwareCrc = FirmwareCheck::fileCrc(fileName);
     state.beforeFirmware.reset();
-    OperationOutcome before = backUpBeforeFirmware(entry);
-    if (before.ok())
-        before = withBackupOf(beginWrite(entry), before);
-    if (!before.ok()) {
-        finish(entry, before);
-        return before;
+    OperationOutcome before;
+    if (parsed.error == ResultOk && FirmwareCheck::crcValid(fileName)) {
+        before = backUpBeforeFirmware(entry);
+        if (before.ok())
+            before = withBackupOf(beginWrite(entry), before);
+        if (!before.ok()) {
+            finish(entry, before);
+            return before;
+        }
     }
     OperationOutcome outcome;
     {

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 // The command line as a script sees it: arguments in, exit status, a JSON document on stdout and
 // messages on stderr out, against simulated modules set up per run.
 class tst_Cli : public QObject {
@@ -55,7 +57,9 @@ private slots:
     void flashOnTerminal();
     void flashEach();
     void busyModule();
+    void terminationSignals_data();
     void terminationSignals();
+    void killedInTheMiddleOfAWrite();
 
 private:
     QString firmware(const QString& name, const QByteArray& devID = QByteArray("T\x01\x02\x03", 4));
@@ -827,34 +831,116 @@ void tst_Cli::busyModule()
 
 // SIGTERM (as Ctrl+C) ends a wait for a module at once, and lets a firmware write under way
 // finish.
+void tst_Cli::terminationSignals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("when"); // "soon", or once the journal says the write began
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("waiting for a module, SIGTERM")
+        << QStringList { "--wait", "info" } << "none" << SIGTERM << "soon" << 128 + SIGTERM
+        << false << "Модуль не подключен.";
+    // Ctrl+C while the car database is read: the read ends, the module is not written.
+    QTest::newRow("set, Ctrl+C before the write")
+        << QStringList { "set", "--car", "102" } << "paced" << SIGINT << "soon" << 128 + SIGINT
+        << false << "Остановлено до записи: модуль не изменён.";
+    // Under way, the write is finished; the status still says the command was stopped.
+    QTest::newRow("flash, SIGTERM during the write")
+        << QStringList { "flash", "FILE", "--yes" } << "paced" << SIGTERM << "started"
+        << 128 + SIGTERM << true << "запись, которая уже идёт, будет завершена";
+}
+
 void tst_Cli::terminationSignals()
 {
-    const QString file = firmware("good.bin");
-    const struct {
-        QStringList arguments;
-        QString scenario;
-        int exitCode;
-        QString message;
-    } cases[] = {
-        { { "--wait", "info" }, "none", 3, "Модуль не подключен." },
-        { { "flash", file, "--yes" }, "paced", 0, "текущая операция будет завершена" },
-    };
-    for (const auto& test : cases) {
-        QProcess process;
-        process.setProcessEnvironment(CliRun::environment(test.scenario, folder->path()));
-        process.start(CLI_PROGRAM, test.arguments);
-        QVERIFY(process.waitForStarted());
-        QTest::qWait(150);
-        QCOMPARE(process.state(), QProcess::Running);
-        process.terminate();
-        QVERIFY(process.waitForFinished(10000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), test.exitCode);
-        QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(test.message));
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, scenario);
+    QFETCH(int, signal);
+    QFETCH(QString, when);
+    QFETCH(int, exitCode);
+    QFETCH(bool, written);
+    QFETCH(QString, message);
+    arguments.replaceInStrings("FILE", firmware("good.bin"));
+    const QByteArray pageBefore = cli({ "settings", "--json" }).out;
+    const int entriesBefore = journal().size();
+
+    QProcess process;
+    process.setProcessEnvironment(CliRun::environment(scenario, folder->path()));
+    process.start(CLI_PROGRAM, arguments);
+    QVERIFY(process.waitForStarted());
+    if (when == "soon")
+        QTest::qWait(300);
+    else
+        QVERIFY(QTest::qWaitFor([&] { return journal().size() > entriesBefore + 1
+                                          && journal().last().stage == JournalEntry::Stage::Started; },
+            20000));
+    QCOMPARE(process.state(), QProcess::Running);
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(process.waitForFinished(30000));
+
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains(message), qPrintable(err));
+    if (scenario == "none")
+        return;
+    bool started = false;
+    bool succeeded = false;
+    for (const JournalEntry& entry : journal().mid(entriesBefore)) {
+        started = started || entry.stage == JournalEntry::Stage::Started;
+        succeeded = succeeded || (entry.id.size() > 0 && entry.succeeded);
     }
-    const std::optional<JournalEntry> written = lastOf(JournalEntry::Operation::FirmwareWrite);
-    QVERIFY(written);
-    QVERIFY(written->succeeded);
+    QCOMPARE(started, written);
+    QCOMPARE(succeeded, written);
+    if (arguments.first() == "set")
+        QCOMPARE(cli({ "settings", "--json" }).out, pageBefore);
+}
+
+// A program killed in the middle of a firmware write leaves the journal's line before the write:
+// history shows the write as interrupted, with its file and backup, and the next command on the
+// module says so once and closes it.
+void tst_Cli::killedInTheMiddleOfAWrite()
+{
+    const QString file = firmware("cut.bin");
+    const int entriesBefore = journal().size();
+    QProcess process;
+    process.setProcessEnvironment(CliRun::environment("paced", folder->path()));
+    process.start(CLI_PROGRAM, { "flash", file, "--yes" });
+    QVERIFY(process.waitForStarted());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return journal().size() > entriesBefore + 1
+                  && journal().last().stage == JournalEntry::Stage::Started; },
+        20000));
+    process.kill();
+    QVERIFY(process.waitForFinished(10000));
+
+    const CliRun history = cli({ "history", "--json" }, "none");
+    QCOMPARE(history.exitCode, 0);
+    const QJsonObject last = history.json().value("entries").toArray().last().toObject();
+    QCOMPARE(last.value("operation").toString(), QStringLiteral("firmware-write"));
+    QCOMPARE(last.value("result").toString(), QStringLiteral("interrupted"));
+    QCOMPARE(last.value("firmwareFile").toString(), QStringLiteral("cut.bin"));
+    const QString backup = last.value("backup").toString();
+    QVERIFY(backups().contains(backup));
+    QVERIFY(cli({ "history" }, "none").outText().contains(QStringLiteral("прервано")));
+
+    const CliRun info = cli({ "info" });
+    QCOMPARE(info.exitCode, 0);
+    QVERIFY2(info.errText().contains(QStringLiteral("Прошлая запись в модуль не завершена"))
+            && info.errText().contains(backup),
+        qPrintable(info.errText()));
+    QVERIFY(!cli({ "info" }).errText().contains(QStringLiteral("не завершена")));
+    QCOMPARE(cli({ "history", "--json" }, "none")
+                 .json()
+                 .value("entries")
+                 .toArray()
+                 .last()
+                 .toObject()
+                 .value("operation")
+                 .toString(),
+        QStringLiteral("info"));
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

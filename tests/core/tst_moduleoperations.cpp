@@ -32,7 +32,14 @@ private slots:
     void nothingIsKeptOfAnUnidentifiedModule();
     void firmwareFileVerdicts_data();
     void firmwareFileVerdicts();
-    void unreadablePageDoesNotStopAFirmwareWrite();
+    void pageReadBeforeAFirmwareWrite_data();
+    void pageReadBeforeAFirmwareWrite();
+    void everyWriteStartsFromThePageTheModuleHoldsNow_data();
+    void everyWriteStartsFromThePageTheModuleHoldsNow();
+    void aPageChangedUnderThePanelIsNotWrittenOverUnasked();
+    void aStopBeforeTheWriteWritesNothing_data();
+    void aStopBeforeTheWriteWritesNothing();
+    void aWriteCutOffIsToldByTheNextHolder();
     void firmwareReplacedAfterItsCheckIsNotWritten();
     void nothingIsWrittenWhenItsBackupCannotBeKept_data();
     void nothingIsWrittenWhenItsBackupCannotBeKept();
@@ -41,7 +48,7 @@ private slots:
     void anotherModuleBehindTheConnectionHasItsOwnFlashSize();
 
 private:
-    ModuleOperations operations();
+    ModuleOperations operations(ModuleOperations::Hooks hooks = {});
     QString writeFile(const QString& name, const QByteArray& bytes);
     QList<BackupStore::Entry> backups() const;
 
@@ -78,9 +85,9 @@ void tst_ModuleOperations::cleanup()
     DataFolder::setPath(QString());
 }
 
-ModuleOperations tst_ModuleOperations::operations()
+ModuleOperations tst_ModuleOperations::operations(ModuleOperations::Hooks hooks)
 {
-    return ModuleOperations(*loader, device, state);
+    return ModuleOperations(*loader, device, state, std::move(hooks));
 }
 
 QString tst_ModuleOperations::writeFile(const QString& name, const QByteArray& bytes)
@@ -118,11 +125,18 @@ void tst_ModuleOperations::saveWithoutAReadReadsAndBacksUpFirst()
     QCOMPARE(after.mid(17, 1003), before.mid(17, 1003));
     QCOMPARE(BackupFile::read(saved.backupPath).record.page, before);
     QCOMPARE(state.page, after);
+    // Information, then the save's line before the write and its line after, one id for both.
     const QList<JournalEntry> journal = Journal().read().entries;
-    QCOMPARE(journal.size(), 2);
+    QCOMPARE(journal.size(), 3);
     QCOMPARE(journal[1].operation, JournalEntry::Operation::SettingsSave);
+    QCOMPARE(journal[1].stage, JournalEntry::Stage::Started);
     QCOMPARE(journal[1].backupPath, saved.backupPath);
-    QVERIFY(journal[1].succeeded);
+    QVERIFY(!journal[1].id.isEmpty());
+    QCOMPARE(journal[2].id, journal[1].id);
+    QCOMPARE(journal[2].stage, JournalEntry::Stage::Ended);
+    QCOMPARE(journal[2].backupPath, saved.backupPath);
+    QVERIFY(journal[2].succeeded);
+    QCOMPARE(Journal::history(journal).size(), 2);
 }
 
 void tst_ModuleOperations::samePageIsKeptOnce()
@@ -194,27 +208,230 @@ void tst_ModuleOperations::firmwareFileVerdicts()
     QCOMPARE(module->exchangeCount(), 0);
 }
 
-// A module that refuses its settings area still gets its firmware; the journal says that no
-// backup could be taken.
-void tst_ModuleOperations::unreadablePageDoesNotStopAFirmwareWrite()
+void tst_ModuleOperations::pageReadBeforeAFirmwareWrite_data()
 {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("answer"); // to the question of a write without a backup
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("noBackup");
+    QTest::addColumn<bool>("asked");
+    // A module that refuses its settings area has no page to give: that is how an empty
+    // module is brought back, once the user agrees.
+    QTest::newRow("area refused, user agrees") << "refused" << true << true << true << true;
+    QTest::newRow("area refused, user declines") << "refused" << false << false << true << true;
+    QTest::newRow("erased page, user agrees") << "erased" << true << true << true << true;
+    // A read that merely failed is not "no page": the module is left as it is.
+    QTest::newRow("read requests never sent") << "unsent" << true << false << false << false;
+    QTest::newRow("no answer, twice") << "noanswer2" << true << false << false << false;
+    // One lost answer is tried again, and the backup is taken.
+    QTest::newRow("one answer lost") << "noanswer1" << true << true << false << false;
+    QTest::newRow("one bad CRC") << "crc1" << true << true << false << false;
+}
+
+void tst_ModuleOperations::pageReadBeforeAFirmwareWrite()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, answer);
+    QFETCH(bool, written);
+    QFETCH(bool, noBackup);
+    QFETCH(bool, asked);
     QVERIFY(operations().info().ok());
     const QString file = writeFile(
         "good.bin", ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
-    module->failWritesOf(CmdRead);
+    module->clearLog();
+    // The page read's exchanges: open the area, the reads, close it.
+    const int firstRead = 1;
+    if (fault == "refused")
+        module->setAreaRejected(AreaSettings, true);
+    else if (fault == "erased")
+        module->setSettingsPage(QByteArray(1024, char(0xFF)));
+    else if (fault == "unsent")
+        module->failWritesOf(CmdRead);
+    else if (fault == "noanswer1")
+        module->injectFault(firstRead, SimFault::NoAnswer);
+    else if (fault == "crc1")
+        module->injectFault(firstRead, SimFault::BadCrc);
+    else if (fault == "noanswer2")
+        for (int exchange = 0; exchange < 8; ++exchange)
+            module->injectFault(exchange, SimFault::NoAnswer);
     const int erases = module->eraseCount();
+    QStringList questions;
+    ModuleOperations::Hooks hooks;
+    hooks.confirm = [&](const QString& text, const QString&) {
+        questions << text;
+        return answer;
+    };
 
-    const OperationOutcome written = operations().writeFirmware(file);
+    const OperationOutcome outcome = operations(hooks).writeFirmware(file);
 
-    QVERIFY2(written.ok(), qPrintable(written.errorLine()));
-    QCOMPARE(module->eraseCount(), erases + 1);
-    QVERIFY(written.noBackup);
-    QVERIFY(!state.beforeFirmware);
+    QCOMPARE(outcome.ok(), written);
+    QCOMPARE(module->eraseCount(), erases + (written ? 1 : 0));
+    QCOMPARE(outcome.noBackup, noBackup);
+    QCOMPARE(questions, asked ? QStringList { SessionTexts::noBackupTitle() } : QStringList());
+    QCOMPARE(outcome.backupPath.isEmpty(), noBackup || !written);
+    if (!written && !asked)
+        QCOMPARE(outcome.failure, Failure::Module);
     const JournalEntry entry = Journal().read().entries.last();
     QCOMPARE(entry.operation, JournalEntry::Operation::FirmwareWrite);
-    QVERIFY(entry.noBackup);
-    QVERIFY(entry.succeeded);
+    QCOMPARE(entry.noBackup, noBackup);
+    QCOMPARE(entry.succeeded, written);
     QCOMPARE(entry.firmwareFile, QStringLiteral("good.bin"));
+}
+
+void tst_ModuleOperations::everyWriteStartsFromThePageTheModuleHoldsNow_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("settings save") << "save";
+    QTest::newRow("restore") << "restore";
+    QTest::newRow("firmware write") << "firmware";
+}
+
+// The page was read in an earlier command session; another program (the command line) changed
+// the module since. The backup taken before the write holds what the module had, and a save
+// starts from that page, not from the one read earlier.
+void tst_ModuleOperations::everyWriteStartsFromThePageTheModuleHoldsNow()
+{
+    QFETCH(QString, operation);
+    QVERIFY(operations().info().ok());
+    QVERIFY(operations().readSettings(SettingsReader::ReadSettingsOnly).ok());
+    QByteArray changed = ScenarioBuilder::settingsPage(2001, Flags(14, true));
+    changed[100] = 'X';
+    SettingsBlock::seal(reinterpret_cast<quint8*>(changed.data()));
+    module->setSettingsPage(changed);
+    const QString file = writeFile(
+        "good.bin", ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
+    const BackupRecord backup
+        = operations().backupOf(ScenarioBuilder::settingsPage(101, Flags(14, false)));
+
+    OperationOutcome outcome;
+    if (operation == "save")
+        outcome = operations().save(Flags(14, false), 101);
+    else if (operation == "restore")
+        outcome = operations().restore(backup);
+    else
+        outcome = operations().writeFirmware(file);
+
+    QVERIFY2(outcome.ok(), qPrintable(outcome.errorLine()));
+    QCOMPARE(BackupFile::read(outcome.backupPath).record.page, changed);
+    if (operation != "firmware")
+        QCOMPARE(module->settingsPage().at(100), 'X');
+}
+
+// The programmer's panel was built from one page; by the save, the module holds another. Nothing
+// is written over it unasked; the backup holds what the module had.
+void tst_ModuleOperations::aPageChangedUnderThePanelIsNotWrittenOverUnasked()
+{
+    QVERIFY(operations().info().ok());
+    QVERIFY(operations().readSettings(SettingsReader::ReadSettingsOnly).ok());
+    const QByteArray panel = state.page;
+    const QByteArray changed = ScenarioBuilder::settingsPage(2001, Flags(14, true));
+    module->setSettingsPage(changed);
+    for (const bool answer : { false, true }) {
+        QStringList questions;
+        ModuleOperations::Hooks hooks;
+        hooks.confirm = [&](const QString& text, const QString&) {
+            questions << text;
+            return answer;
+        };
+
+        const OperationOutcome saved = operations(hooks).save(Flags(14, false), 101, panel);
+
+        QCOMPARE(questions, QStringList { SessionTexts::pageChangedTitle() });
+        QCOMPARE(BackupFile::read(saved.backupPath).record.page, changed);
+        if (!answer) {
+            QCOMPARE(saved.failure, Failure::PageChanged);
+            QCOMPARE(module->settingsPage(), changed);
+        } else {
+            QVERIFY(saved.ok());
+            QCOMPARE(SettingsBlock::carNumber(
+                         reinterpret_cast<const quint8*>(module->settingsPage().constData())),
+                quint16(101));
+        }
+    }
+    // The page it was built from is the module's: nothing to ask.
+    QStringList questions;
+    ModuleOperations::Hooks hooks;
+    hooks.confirm = [&](const QString& text, const QString&) {
+        questions << text;
+        return false;
+    };
+    QVERIFY(operations(hooks).save(Flags(14, true), 101, module->settingsPage()).ok());
+    QVERIFY(questions.isEmpty());
+}
+
+void tst_ModuleOperations::aStopBeforeTheWriteWritesNothing_data()
+{
+    everyWriteStartsFromThePageTheModuleHoldsNow_data();
+}
+
+// Ctrl+C on the command line while the page was read: the write never starts, and the journal
+// has no line saying it did.
+void tst_ModuleOperations::aStopBeforeTheWriteWritesNothing()
+{
+    QFETCH(QString, operation);
+    QVERIFY(operations().info().ok());
+    const QString file = writeFile(
+        "good.bin", ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
+    const BackupRecord backup
+        = operations().backupOf(ScenarioBuilder::settingsPage(2001, Flags(14, true)));
+    const QByteArray page = module->settingsPage();
+    const int erases = module->eraseCount();
+    ModuleOperations::Hooks hooks;
+    hooks.cancelled = [] { return true; };
+
+    OperationOutcome outcome;
+    if (operation == "save")
+        outcome = operations(hooks).save(Flags(14, true), 2001);
+    else if (operation == "restore")
+        outcome = operations(hooks).restore(backup);
+    else
+        outcome = operations(hooks).writeFirmware(file);
+
+    QCOMPARE(outcome.failure, Failure::Interrupted);
+    QCOMPARE(module->settingsPage(), page);
+    QCOMPARE(module->eraseCount(), erases);
+    for (const JournalEntry& entry : Journal().read().entries)
+        QVERIFY(entry.stage != JournalEntry::Stage::Started);
+    QVERIFY(!Journal().read().entries.last().succeeded);
+}
+
+// A program that died in the middle of a write left its start line alone. The next one to hold
+// the module is told once, with the file and the backup, and closes the line for good.
+void tst_ModuleOperations::aWriteCutOffIsToldByTheNextHolder()
+{
+    QVERIFY(operations().info().ok());
+    JournalEntry started;
+    started.time = QDateTime::currentDateTimeUtc();
+    started.operation = JournalEntry::Operation::FirmwareWrite;
+    started.identifier = state.identifier;
+    started.serial = state.serial;
+    started.firmwareFile = QStringLiteral("new.bin");
+    started.backupPath = QStringLiteral("/backups/before.json");
+    started.id = Journal::newId();
+    started.stage = JournalEntry::Stage::Started;
+    JournalEntry otherModule = started;
+    otherModule.serial = QStringLiteral("another");
+    otherModule.id = Journal::newId();
+    QVERIFY(Journal().append(started));
+    QVERIFY(Journal().append(otherModule));
+
+    const OperationOutcome first = operations().info();
+    const OperationOutcome second = operations().info();
+
+    QCOMPARE(first.interrupted.size(), 1);
+    QCOMPARE(first.interrupted[0].id, started.id);
+    QCOMPARE(first.interrupted[0].firmwareFile, started.firmwareFile);
+    QCOMPARE(first.interrupted[0].backupPath, started.backupPath);
+    QVERIFY(second.interrupted.isEmpty());
+    int closed = 0;
+    for (const JournalEntry& entry : Journal::history(Journal().read().entries)) {
+        if (entry.id == started.id || entry.id == otherModule.id) {
+            QCOMPARE(entry.stage, JournalEntry::Stage::Interrupted);
+            ++closed;
+        }
+    }
+    QCOMPARE(closed, 2);
+    QCOMPARE(Journal().unfinished(otherModule.identifier, otherModule.serial).size(), 1);
 }
 
 // The command line checks the file, then asks; the file may be replaced on disk meanwhile. What

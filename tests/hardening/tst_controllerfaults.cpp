@@ -159,15 +159,15 @@ void tst_ControllerFaults::failureShownAndPollResumes_data()
     QTest::newRow("settings read: database chunk corrupt")
         << quint8(Settings) << 21 << SimFault::BadCrc << QStringList {}
         << box(reading, QStringLiteral("контрольная сумма не совпадает")) << back << false;
+    // Every write first reads the settings page anew for its backup: the bracket, 18 chunks and
+    // the close.
+    constexpr int pageRead = 20;
     QTest::newRow("settings save: block not written")
-        << quint8(SaveSettings) << 1 << SimFault::WriteError << QStringList {}
+        << quint8(SaveSettings) << pageRead + 1 << SimFault::WriteError << QStringList {}
         << box(QStringLiteral("Запись данных"), QStringLiteral("ошибка записи")) << back << false;
     QTest::newRow("settings save: commit not acknowledged")
-        << quint8(SaveSettings) << 2 << SimFault::NoAnswer << QStringList {}
+        << quint8(SaveSettings) << pageRead + 2 << SimFault::NoAnswer << QStringList {}
         << box(reading, QStringLiteral("ожидание ответа от устройства")) << back << false;
-    // A firmware write first reads the settings page for its backup (the page was not read in
-    // this connection): the bracket, 18 chunks and the close.
-    constexpr int pageRead = 20;
     const QStringList started = { "writeQml btnSaveFirmware percents 0" };
     QTest::newRow("firmware write: erase request not written")
         << quint8(SaveFirmware) << pageRead + 1 << SimFault::WriteError << started
@@ -241,7 +241,7 @@ void tst_ControllerFaults::failedSaveKeepsTheChoices()
     const QList<bool> chosen = bridge->settingsChecked();
     const int flag = SettingsBlock::flagOffset(4);
     QVERIFY(quint8(module->settingsPage()[flag]) != SettingsBlock::FlagOn);
-    module->injectFault(1, SimFault::WriteError);
+    module->injectFault(20 + 1, SimFault::WriteError); // the block, after the page read anew
     bridge->click(SaveSettings);
     const QString failed = box(QStringLiteral("Запись данных"), QStringLiteral("ошибка записи"));
     QVERIFY(bridge->waitFor(failed));

@@ -376,7 +376,8 @@ void tst_DataSafety::moduleSwappedDuringAFailedCommand()
     SimBus::instance().unplug(first);
     plugModule(secondPage,
         ScenarioBuilder::infoRecord(1, 2, 34, QByteArray("S\x12\x34\x56", 4), "SECOND"));
-    QVERIFY(bridge->waitFor(QStringLiteral("message 2 Ошибка! | Чтение данных :\nошибка чтения")));
+    // The save reads the page anew first: the opening of the area finds the module gone.
+    QVERIFY(bridge->waitFor(QStringLiteral("message 2 Ошибка! | Начало записи :\nошибка записи")));
 
     // The module there now is identified as a new arrival.
     QVERIFY(QTest::qWaitFor(

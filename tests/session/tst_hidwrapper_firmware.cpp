@@ -2,6 +2,7 @@
 #include "hidwrapper.h"
 #include "protocolcodes.h"
 #include "scenariobuilder.h"
+#include "sessiontexts.h"
 #include "simbus.h"
 #include "simmodule.h"
 
@@ -173,7 +174,11 @@ void tst_HidWrapperFirmware::fullWrite()
 
     bridge->click(3);
 
+    // The module's page is erased: there is nothing to back up, and the box says so first.
     QVERIFY(bridge->waitFor("svFirmware"));
+    QVERIFY(bridge->events.first().startsWith(
+        "message 3 " + SessionTexts::noBackupTitle() + " | " + SessionTexts::noBackupDamaged()));
+    bridge->events.removeFirst();
     // The module's information is read again by the next poll after the session.
     QVERIFY(bridge->waitFor("writeQml serialText text TCT-2026-000000012345"));
     QVERIFY(bridge->waitIdle());

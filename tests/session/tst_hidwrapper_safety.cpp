@@ -49,7 +49,8 @@ private:
     bool save();
     bool restore(const QString& path);
     QList<BackupStore::Entry> backups() const;
-    QList<JournalEntry> journal() const { return Journal().read().entries; }
+    // One entry per operation, as history shows it: a write's line before it gives way to its end.
+    QList<JournalEntry> journal() const { return Journal::history(Journal().read().entries); }
     QList<JournalEntry::Operation> operations() const;
     QString writeBackup(BackupRecord record);
     BackupRecord newestBackup() const;
@@ -236,8 +237,9 @@ void tst_HidWrapperSafety::saveKeepsThePageBeforeAndVerifiesThePageAfter()
     Flags expected = firstFlags;
     expected[1] = true;
     QCOMPARE(moduleFlags(), expected);
-    // Written, then read back whole: the bracket, the block, the close, then a page read.
-    QCOMPARE(module->requests().size(), 23);
+    // The page read anew (another program may have written it since the panel was filled), then
+    // written, then read back whole: the bracket, the block, the close, then a page read.
+    QCOMPARE(module->requests().size(), 20 + 23);
     const QList<BackupStore::Entry> kept = backups();
     QCOMPARE(kept.size(), 2);
     QCOMPARE(BackupFile::read(kept[1].path).record.page, before);
@@ -389,9 +391,10 @@ void tst_HidWrapperSafety::mismatchAfterSaveIsAFailure()
     const int kept = backups().size();
     const QByteArray other = ScenarioBuilder::settingsPage(2001, Flags(14, false));
     module->clearLog();
-    module->injectFault(2, SimFault::Delay, 300);
+    // After the page read anew (20 exchanges), the close of the write is answered late.
+    module->injectFault(22, SimFault::Delay, 300);
     bridge->click(6);
-    QVERIFY(QTest::qWaitFor([&] { return module->exchangeCount() >= 3; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return module->exchangeCount() >= 23; }, 5000));
     module->setSettingsPage(other);
     QVERIFY(bridge->waitFor(failedSave));
     QVERIFY(bridge->waitIdle());

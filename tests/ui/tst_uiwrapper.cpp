@@ -796,6 +796,8 @@ void TestUIWrapper::exitWaitsForTheWrite()
     file.close();
 
     std::shared_ptr<SimModule> module = SimBus::instance().plugNew();
+    // A page to back up, so the write starts without the box of a write without a backup.
+    module->setSettingsPage(ScenarioBuilder::settingsPage(101, QList<bool>(14, false)));
     QQuickItem* deviceText
         = bridge->mainWindow()->rootObject()->findChild<QQuickItem*>("deviceText");
     QTRY_VERIFY_WITH_TIMEOUT(deviceText->property("text").toString() != " ", 5000);
