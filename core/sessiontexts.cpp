@@ -222,7 +222,8 @@ QString SessionTexts::interruptedText(
     const QString& operation, const QString& time, const QString& file, const QString& backup)
 {
     QString text = QCoreApplication::translate("SessionTexts",
-        "%1 (начата %2) была прервана: программа закрылась или модуль отключили во время записи.")
+        "Операция «%1», начатая %2, не завершилась: программа закрылась или модуль отключили "
+        "во время записи.")
                        .arg(operation, time);
     if (!file.isEmpty())
         text += QLatin1Char('\n')
@@ -239,13 +240,13 @@ QString SessionTexts::operationText(JournalEntry::Operation operation)
 {
     switch (operation) {
     case JournalEntry::Operation::SettingsSave:
-        return QCoreApplication::translate("SessionTexts", "Запись настроек");
+        return QCoreApplication::translate("SessionTexts", "запись настроек");
     case JournalEntry::Operation::Restore:
-        return QCoreApplication::translate("SessionTexts", "Восстановление настроек");
+        return QCoreApplication::translate("SessionTexts", "восстановление настроек");
     case JournalEntry::Operation::FirmwareWrite:
-        return QCoreApplication::translate("SessionTexts", "Запись прошивки");
+        return QCoreApplication::translate("SessionTexts", "запись прошивки");
     default:
-        return QCoreApplication::translate("SessionTexts", "Операция");
+        return QCoreApplication::translate("SessionTexts", "запись в модуль");
     }
 }
 

@@ -275,6 +275,26 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
         <source>прошивка %1</source>
         <translation>firmware %1</translation>
     </message>
+    <message>
+        <source>идёт</source>
+        <translation>in progress</translation>
+    </message>
+    <message>
+        <source>прервано</source>
+        <translation>interrupted</translation>
+    </message>
+    <message>
+        <source>файл %1</source>
+        <translation>file %1</translation>
+    </message>
+    <message>
+        <source>копия %1</source>
+        <translation>backup %1</translation>
+    </message>
+    <message>
+        <source>без резервной копии</source>
+        <translation>without a backup</translation>
+    </message>
 </context>
 <context>
     <name>FlashBench</name>
@@ -314,8 +334,8 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
 <context>
     <name>InterruptWatch</name>
     <message>
-        <source>Прервано: текущая операция будет завершена.</source>
-        <translation>Interrupted: the current operation will be finished.</translation>
+        <source>Прервано: модуль больше не будет записываться; запись, которая уже идёт, будет завершена.</source>
+        <translation>Interrupted: nothing more will be written to the module; a write already under way will be finished.</translation>
     </message>
 </context>
 <context>
@@ -461,12 +481,9 @@ Functions: %6</translation>
         <source>Страница настроек модуля повреждена или стёрта. Выберите автомобиль и сохраните настройки в программаторе: он запишет страницу заново</source>
         <translation>The module&apos;s settings page is damaged or erased. Choose the car and save the settings in the programmer: it writes the page anew</translation>
     </message>
-</context>
-<context>
-    <name>ModuleConnection</name>
     <message>
-        <source>Нет доступа к файлу блокировки модуля %1: %2</source>
-        <translation>No access to the module lock file %1: %2</translation>
+        <source>Резервная копия не сделана: у модуля нет страницы настроек, которую можно сохранить.</source>
+        <translation>No backup was taken: the module has no settings page that can be kept.</translation>
     </message>
 </context>
 <context>
@@ -648,6 +665,74 @@ Functions: %6</translation>
     <message>
         <source>Без резервной копии модуль не записан. Освободите место на диске или исправьте права на папку данных и повторите.</source>
         <translation>The module was not written without a backup. Free some disk space or fix the rights on the data folder and try again.</translation>
+    </message>
+    <message>
+        <source>Резервная копия настроек не сделана</source>
+        <translation>No backup of the settings</translation>
+    </message>
+    <message>
+        <source>Модуль будет записан без резервной копии: его прежние настройки вернуть будет нельзя. Продолжить?</source>
+        <translation>The module will be written without a backup: its present settings cannot be brought back. Go on?</translation>
+    </message>
+    <message>
+        <source>Модуль не отдаёт страницу настроек: её нельзя сохранить.</source>
+        <translation>The module does not give its settings page: it cannot be kept.</translation>
+    </message>
+    <message>
+        <source>Страница настроек модуля стёрта или повреждена: сохранять в копию нечего.</source>
+        <translation>The module&apos;s settings page is erased or damaged: there is nothing to keep.</translation>
+    </message>
+    <message>
+        <source>Настройки в модуле изменились</source>
+        <translation>The settings in the module have changed</translation>
+    </message>
+    <message>
+        <source>После того как настройки были прочитаны, их изменила другая программа (например, командная строка). Резервная копия того, что сейчас в модуле, сделана.
+OK: записать выбранное на панели поверх них.
+Отмена: ничего не записывать и загрузить настройки модуля заново.</source>
+        <translation>Another program (the command line, say) changed them after they were read. A backup of what the module holds now has been taken.
+OK: write the panel&apos;s choices over them.
+Cancel: write nothing and load the module&apos;s settings anew.</translation>
+    </message>
+    <message>
+        <source>Прошлая запись в модуль не завершена</source>
+        <translation>An earlier write to the module did not finish</translation>
+    </message>
+    <message>
+        <source>Файл прошивки: %1. Запишите прошивку снова.</source>
+        <translation>Firmware file: %1. Write the firmware again.</translation>
+    </message>
+    <message>
+        <source>Резервная копия настроек, сделанная перед ней: %1</source>
+        <translation>The settings backup taken before it: %1</translation>
+    </message>
+    <message>
+        <source>Остановлено до записи: модуль не изменён.</source>
+        <translation>Stopped before the write: the module is unchanged.</translation>
+    </message>
+    <message>
+        <source>Нет доступа к блокировке модуля %1: %2. Без неё модуль не используется, чтобы две программы не записывали его одновременно.</source>
+        <translation>The module&apos;s lock %1 cannot be taken: %2. The module is not used without it, so that two programs never write it at once.</translation>
+    </message>
+    <message>
+        <source>Операция «%1», начатая %2, не завершилась: программа закрылась или модуль отключили во время записи.</source>
+        <translation>The %1 begun at %2 did not finish: the program closed or the module was disconnected during the write.</translation>
+    </message>
+    <message>
+        <source>запись настроек</source>
+        <translation>settings save</translation>
+    </message>
+    <message>
+        <source>восстановление настроек</source>
+        <translation>settings restore</translation>
+    </message>
+    <message>
+        <source>запись прошивки</source>
+        <translation>firmware write</translation>
+    </message>
+    <message>
+        <source>запись в модуль</source>
+        <translation>write to the module</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,9 @@
 
 #include <csignal>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 // The command line as a script sees it: arguments in, exit status, a JSON document on stdout and
 // messages on stderr out, against simulated modules set up per run.
 class tst_Cli : public QObject {
@@ -42,6 +45,9 @@ private slots:
     void setRefused();
     void verificationMismatch();
     void setWithoutRoomForItsBackup();
+    void fullDiskRefusesTheWrite_data();
+    void fullDiskRefusesTheWrite();
+    void dataFolderIsPrivate();
     void erasedPage();
     void moduleWithoutFirmware();
     void backupToFile();
@@ -531,6 +537,74 @@ void tst_Cli::setWithoutRoomForItsBackup()
     const CliRun settings = cli({ "settings", "--json" });
     QCOMPARE(settings.exitCode, 0);
     QCOMPARE(settings.json().value("car").toObject().value("number").toInt(), 101);
+}
+
+void tst_Cli::fullDiskRefusesTheWrite_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("set") << QStringList { "set", "--off", "1", "--json" } << 5;
+    QTest::newRow("flash") << QStringList { "flash", "FILE", "--yes", "--json" } << 5;
+    QTest::newRow("backup") << QStringList { "backup", "--json" } << 5;
+    QTest::newRow("backup to a file") << QStringList { "backup", "OUT", "--json" } << 4;
+}
+
+// A disk that fills up while the backup is written: the error shows only once the data is on
+// its way to the disk. Stood in for by the process's file-size limit, which fails a write past
+// it as a full disk would. No backup is named, nothing is written to the module.
+void tst_Cli::fullDiskRefusesTheWrite()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    arguments.replaceInStrings("FILE", firmware("good.bin"));
+    arguments.replaceInStrings("OUT", folder->filePath("out/backup.json"));
+    const QByteArray before = cli({ "settings", "--json" }).out;
+    QVERIFY(QFile::remove(folder->filePath("data/journal.jsonl")));
+    QDir(folder->filePath("data/backups")).removeRecursively();
+
+    QProcess process;
+    process.setProcessEnvironment(CliRun::environment("one", folder->path()));
+    // Room for the module's state and the journal's first lines, none for a whole backup.
+    process.setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit { 3000, 3000 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(CLI_PROGRAM, arguments);
+    QVERIFY(process.waitForFinished(60000));
+
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), exitCode);
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+    QVERIFY2(err.contains("Невозможно сохранить резервную копию"), qPrintable(err));
+    QVERIFY2(!err.contains("Резервная копия:"), qPrintable(err));
+    QVERIFY(backups().isEmpty());
+    QVERIFY(!QFile::exists(folder->filePath("out/backup.json")));
+    QCOMPARE(cli({ "settings", "--json" }).out, before);
+    // No line says a write began: none did.
+    for (const JournalEntry& entry : journal())
+        QVERIFY(entry.stage != JournalEntry::Stage::Started && entry.id.isEmpty());
+}
+
+// The data folder and what is in it are the user's alone, whatever the umask: each backup
+// holds a serial number and a customer's car.
+void tst_Cli::dataFolderIsPrivate()
+{
+    QProcess process;
+    process.setProcessEnvironment(CliRun::environment("one", folder->path()));
+    process.setChildProcessModifier([] { ::umask(0); });
+    process.start(CLI_PROGRAM, { "backup" });
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString data = folder->filePath("data");
+    const QStringList folders = { data, data + "/backups", QFileInfo(backups().first()).path() };
+    for (const QString& path : folders)
+        QCOMPARE(QFileInfo(path).permissions() & 0x0077, QFileDevice::Permissions());
+    for (const QString& path : { backups().first(), data + "/journal.jsonl" }) {
+        QCOMPARE(QFileInfo(path).permissions(),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                | QFileDevice::WriteUser);
+    }
 }
 
 void tst_Cli::erasedPage()

@@ -6,9 +6,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QDir>
+
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The lock two programs take before they talk to the module.
 class tst_ModuleLock : public QObject {
@@ -24,6 +29,8 @@ private slots:
     void refusesASymlink();
     void missingFolderIsAnErrorNotBusy();
     void environmentChoosesThePath();
+    void plantedFifoIsRefusedAtOnce();
+    void deviceNodeIsTheLock();
 
 private:
     QString lockPath() const { return dir->filePath("module.lock"); }
@@ -135,6 +142,56 @@ void tst_ModuleLock::environmentChoosesThePath()
     QVERIFY(ModuleLock::defaultPath().endsWith("/tarsvind-can-module.lock"));
     if (!saved.isEmpty())
         qputenv("TARSVIND_LOCK_FILE", saved);
+}
+
+// Another user plants a FIFO at the shared path. Where the system refuses to open it for
+// writing (fs.protected_fifos, as Debian sets it, in a sticky folder), an open for reading would
+// wait for a writer for ever, and every button of the programmer with it.
+void tst_ModuleLock::plantedFifoIsRefusedAtOnce()
+{
+    const QString shared = dir->filePath("shared");
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+    const QString path = shared + "/module.lock";
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0666) == 0);
+    if (::geteuid() == 0)
+        QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+
+    // On a thread of its own: a lock that blocks must fail the test, not hang it.
+    auto outcome = std::make_shared<std::atomic<int>>(-1);
+    auto error = std::make_shared<QString>();
+    std::thread([outcome, error, path] {
+        ModuleLock lock(path);
+        const bool acquired = lock.acquire(0);
+        *error = lock.errorString();
+        *outcome = acquired ? 1 : (lock.busy() ? 2 : 0);
+    }).detach();
+    QVERIFY2(QTest::qWaitFor([&] { return *outcome >= 0; }, 3000), "the lock's open blocked");
+    QCOMPARE(int(*outcome), 0);
+    QVERIFY2(error->contains("not a regular file"), qPrintable(*error));
+}
+
+// A module with a device node of its own is locked through that node: nobody but whoever may use
+// the module can open it, so nobody else can plant, jam or take the lock. Two processes holding
+// the node exclude each other as they do on the file.
+void tst_ModuleLock::deviceNodeIsTheLock()
+{
+    QCOMPARE(ModuleLock::pathFor("/dev/null"), QStringLiteral("/dev/null"));
+    QCOMPARE(ModuleLock::pathFor("sim:1"), ModuleLock::defaultPath());
+    QCOMPARE(ModuleLock::pathFor(QFile::encodeName(lockPath())), ModuleLock::defaultPath());
+
+    ModuleLock first(QStringLiteral("/dev/null"));
+    QVERIFY2(first.acquire(0), qPrintable(first.errorString()));
+    ModuleLock second(QStringLiteral("/dev/null"));
+    QVERIFY(!second.acquire(0));
+    QVERIFY(second.busy());
+    QProcess other;
+    other.start("flock", { "-n", "/dev/null", "true" });
+    if (!other.waitForFinished(3000))
+        QSKIP("flock(1) is not available");
+    QCOMPARE(other.exitCode(), 1);
+    first.release();
+    QVERIFY(second.acquire(0));
 }
 
 QTEST_GUILESS_MAIN(tst_ModuleLock)

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 // Backups, restores, verified saves, the journal and the module lock, through the real
@@ -42,6 +43,9 @@ private slots:
     void moduleWithoutSettingsIsStillWritten();
     void busyModuleIsReportedAfterAWait();
     void busyModuleOnArrivalIsReadLater();
+    void unusableLockMeansNothingIsWritten();
+    void moduleSwappedWhileTheBusyBoxIsOpen();
+    void interruptedWriteIsToldOnArrival();
 
 private:
     void plugModule(quint16 car, const QList<bool>& flags);
@@ -537,6 +541,93 @@ void tst_HidWrapperSafety::busyModuleOnArrivalIsReadLater()
     other.release();
     QVERIFY(bridge->waitFor(serialShown));
     QCOMPARE(bridge->countStartingWith("message"), 0);
+}
+
+// A lock that cannot be taken at all is no reason to go on without one: another program could
+// hold it and write at the same time. The user is told, with the path, and nothing is done.
+void tst_HidWrapperSafety::unusableLockMeansNothingIsWritten()
+{
+    plugModule(1234, firstFlags);
+    QVERIFY(readSettings());
+    bridge->setting(1)->setChecked(true);
+    const QByteArray page = module->settingsPage();
+    const QByteArray saved = qgetenv("TARSVIND_LOCK_FILE");
+    const QString unusable = data->filePath("no-such-folder/module.lock");
+    qputenv("TARSVIND_LOCK_FILE", unusable.toLocal8Bit());
+    module->clearLog();
+
+    bridge->click(6);
+    QVERIFY(QTest::qWaitFor([&] { return bridge->countStartingWith("message 2") > 0; }, 10000));
+    qputenv("TARSVIND_LOCK_FILE", saved);
+    QVERIFY(bridge->waitIdle());
+
+    const QString box = bridge->startingWith("message 2").first();
+    QVERIFY2(box.contains(unusable), qPrintable(box));
+    QVERIFY(module->requests().isEmpty());
+    QCOMPARE(module->settingsPage(), page);
+    QVERIFY(save());
+    QVERIFY(module->settingsPage() != page);
+}
+
+// The bus is not watched while the busy box is open. A module swapped meanwhile is a new
+// arrival: nothing learnt of the first one is used on it.
+void tst_HidWrapperSafety::moduleSwappedWhileTheBusyBoxIsOpen()
+{
+    plugModule(1234, firstFlags);
+    QVERIFY(readSettings());
+    const std::shared_ptr<SimModule> first = module;
+    ModuleLock other;
+    QVERIFY2(other.acquire(0), qPrintable(other.errorString()));
+    auto second = std::make_shared<SimModule>();
+    second->setInfoRecord(ScenarioBuilder::infoRecord(
+        1, 2, 34, QByteArray("T\x01\x02\x03", 4), QByteArray("SECOND-MODULE")));
+    second->setSettingsPage(ScenarioBuilder::settingsPage(2001, Flags(14, true)));
+    bridge->whileBoxOpen = [&] {
+        SimBus::instance().unplug(first);
+        SimBus::instance().plug(second);
+        other.release();
+    };
+
+    bridge->click(6);
+    QVERIFY(bridge->waitFor("writeQml serialText text SECOND-MODULE", 1, 15000));
+    bridge->whileBoxOpen = nullptr;
+    QVERIFY(bridge->waitIdle());
+
+    QCOMPARE(bridge->count("disconnect"), 1);
+    QCOMPARE(second->settingsPage(), ScenarioBuilder::settingsPage(2001, Flags(14, true)));
+    module = second;
+}
+
+// A write that an earlier run began and never ended is told when its module is next identified,
+// with its file and backup; only once.
+void tst_HidWrapperSafety::interruptedWriteIsToldOnArrival()
+{
+    JournalEntry started;
+    started.time = QDateTime::currentDateTimeUtc();
+    started.operation = Operation::FirmwareWrite;
+    started.identifier = QStringLiteral("T-0102-0300");
+    started.serial = QStringLiteral("TCT-2026-000000012345");
+    started.firmwareFile = QStringLiteral("firmware-1.02.0035.bin");
+    started.backupPath = data->filePath("before.json");
+    started.id = Journal::newId();
+    started.stage = JournalEntry::Stage::Started;
+    QVERIFY(Journal().append(started));
+
+    plugModule(1234, firstFlags);
+    QVERIFY(bridge->waitFor(serialShown));
+    QVERIFY(bridge->waitIdle());
+    QVERIFY(readSettings());
+
+    const QStringList boxes
+        = bridge->startingWith("message 1 " + SessionTexts::interruptedTitle() + " | ");
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes[0].contains(started.firmwareFile));
+    QVERIFY(boxes[0].contains(started.backupPath));
+    const QList<JournalEntry> entries = journal();
+    const auto closed = std::find_if(entries.begin(), entries.end(),
+        [&](const JournalEntry& entry) { return entry.id == started.id; });
+    QVERIFY(closed != entries.end());
+    QCOMPARE(closed->stage, JournalEntry::Stage::Interrupted);
 }
 
 QTEST_MAIN(tst_HidWrapperSafety)
