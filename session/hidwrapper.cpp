@@ -1,5 +1,6 @@
 #include "hidwrapper.h"
 
+#include "backupfile.h"
 #include "carentries.h"
 #include "carfunctions.h"
 #include "carlistbuilder.h"
@@ -14,9 +15,12 @@
 #include "moduleidentity.h"
 #include "moduleoperations.h"
 #include "protocolcodes.h"
+#include "restoredifference.h"
+#include "restoreplan.h"
 #include "sessiontexts.h"
 #include "settingsblock.h"
 #include "settingsenabling.h"
+#include "settingsreader.h"
 
 #include <QGuiApplication>
 #include <QThread>
@@ -291,6 +295,7 @@ void HidWrapper::click(quint8 code)
         writing = false;
         return;
     }
+    sessionCode = code;
     dispatch(code);
 }
 
@@ -320,10 +325,9 @@ bool HidWrapper::takeModuleLock(bool automatic)
     }
     // The bus went unwatched while the box was open: the module may have been swapped.
     identityCheckDue = true;
-    if (!automatic) {
-        emit s_connect();
+    // The user stays where he was; the buttons come back.
+    if (!automatic)
         emit s_firmware();
-    }
     return false;
 }
 
@@ -418,6 +422,11 @@ void HidWrapper::endSession()
 // Asked from the session's thread; the box is the bridge's, answered on the GUI thread.
 bool HidWrapper::confirm(const QString& text, const QString& infText)
 {
+    if (restoreAnswer) {
+        const bool answer = *restoreAnswer;
+        restoreAnswer.reset();
+        return answer;
+    }
     messageAnswer = AnswerCancel;
     askUser(MessageOkCancel, text, infText);
     return messageAnswer != AnswerCancel;
@@ -457,7 +466,8 @@ void HidWrapper::dispatch(quint8 code)
         break;
     case BtnRestore: {
         const QString path = restoreFile;
-        runOperation([path](ModuleOperations& operations) { return operations.restoreFile(path); },
+        runOperation(
+            [this, path](ModuleOperations& operations) { return restoreAsked(operations, path); },
             &HidWrapper::receiveRestore);
         break;
     }
@@ -521,8 +531,10 @@ void HidWrapper::receiveInfo(const OperationOutcome& outcome)
 {
     for (const Result& report : outcome.reports)
         receiveResult(report);
-    if (outcome.result().cmd == DoneInfo)
+    if (outcome.result().cmd == DoneInfo) {
         emit s_moduleIdentity(moduleState.identifier, moduleState.serial);
+        remindInterruption();
+    }
     showInterrupted(outcome.interrupted);
 }
 
@@ -551,7 +563,7 @@ void HidWrapper::receiveSaved(const OperationOutcome& outcome)
     // for another program's change.
     if (outcome.failure == Failure::Module || outcome.failure == Failure::Verify)
         panelPage.clear();
-    receiveOutcome(outcome);
+    receiveSave(outcome);
 }
 
 // Ends as a save ends; a restored page then shows on the panel as a read would show it.
@@ -562,6 +574,7 @@ void HidWrapper::receiveRestore(const OperationOutcome& outcome)
         return;
     takeSettings(outcome.result());
     setSettingsListItemsEnabled();
+    emit s_settingsWritten(WrittenByRestore);
 }
 
 void HidWrapper::receiveFirmwareWritten(const OperationOutcome& outcome)
@@ -580,6 +593,7 @@ void HidWrapper::receiveAfterFirmware(const OperationOutcome& outcome)
     } else if (last.cmd == DoneSettingsSaved) {
         takeSettings(last);
         setSettingsListItemsEnabled();
+        emit s_settingsWritten(WrittenAfterFirmware);
     }
     lastResult.cmd = last.cmd;
     lastResult.error = last.error;
@@ -595,9 +609,12 @@ OperationOutcome HidWrapper::checkAfterFirmware(ModuleOperations& operations)
     if (!changed || !*changed)
         return OperationOutcome();
     const BackupRecord backup = *moduleState.beforeFirmware;
+    const RestoreDifference difference(
+        backup, moduleState.page, [this](quint16 number) { return carNameOf(number); });
     if (!confirm(SessionTexts::offerRestoreTitle(),
             SessionTexts::offerRestoreText(
-                backup.time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))))
+                backup.time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))
+                + QStringLiteral("\n\n") + difference.text()))
         return OperationOutcome();
     return operations.restore(backup);
 }
@@ -608,7 +625,7 @@ void HidWrapper::showRefusal(const OperationOutcome& outcome)
 {
     if (!outcome.text.isEmpty() || !outcome.title.isEmpty())
         askUser(outcome.warning ? MessageWarning : MessageError, outcome.title, outcome.text);
-    emit s_connect();
+    // The user stays on the panel he refused or was refused from.
     emit s_firmware();
 }
 
@@ -664,7 +681,8 @@ void HidWrapper::showDeviceInfo(const Result& r)
 
 void HidWrapper::showFailure(const Result& r)
 {
-    askUser(MessageError, SessionTexts::errorTitle(), SessionTexts::failure(r.cmd, r.error));
+    askUser(MessageError, SessionTexts::errorTitle(),
+        SessionTexts::failure(r.cmd, r.error) + interruptionNote());
     emit s_connect();
     emit s_firmware();
 }
@@ -718,6 +736,9 @@ void HidWrapper::takeSettings(const Result& r)
     panelPage = QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size);
     const quint8* block = settingsBlock();
     if (!crcCalculator->checkBlock32(reinterpret_cast<const char*>(block), SettingsBlock::Size)) {
+        const bool erased
+            = std::all_of(block, block + SettingsBlock::Size, [](quint8 b) { return b == 0xFF; });
+        emit s_pageProblem(erased ? PageErased : PageDamaged, 0);
         showNoCar();
         return;
     }
@@ -749,6 +770,7 @@ void HidWrapper::takeSettings(const Result& r)
         emit s_writeQml(QStringLiteral("carNumberForeground"), QStringLiteral("text"), int(number));
     }
     settingsReloadNeeded = false;
+    emit s_pageProblem(chosen.isEmpty() ? PageCarUnknown : PageFine, number);
     if (chosen.isEmpty())
         showNoCar();
 }
@@ -935,4 +957,106 @@ void HidWrapper::askUser(quint8 type, const QString& text, const QString& infTex
         return;
     }
     emit s_message(type, text, infText);
+}
+
+// --- what the screens tell beside the boxes ---
+
+void HidWrapper::receiveSave(const OperationOutcome& outcome)
+{
+    receiveOutcome(outcome);
+    if (outcome.result().cmd == DoneSettingsSaved)
+        emit s_settingsWritten(WrittenBySave);
+}
+
+// Session thread. The backup is read once; what the restore itself refuses (another device, a car
+// the database lacks, a page it cannot go onto) is left to it, so that its own box says why and no
+// question is asked for nothing. Otherwise the user sees what would change, and nothing is written
+// before he agrees.
+OperationOutcome HidWrapper::restoreAsked(ModuleOperations& operations, const QString& path)
+{
+    const BackupReading reading = BackupFile::read(path);
+    if (!reading.ok())
+        return operations.restoreFile(path);
+    const BackupRecord& backup = reading.record;
+    const RestorePlan::Identity identity
+        = RestorePlan::check(backup, moduleState.identifier, moduleState.serial);
+    const quint16 car = backup.carNumber();
+    const bool carUnknown
+        = moduleState.databaseRead && car != 0 && !moduleState.carNames.contains(car);
+    if (identity == RestorePlan::Identity::OtherIdentifier || carUnknown)
+        return operations.restore(backup);
+    if (!moduleState.pageKnown()) {
+        const OperationOutcome read = operations.readSettings(SettingsReader::ReadSettingsOnly);
+        if (!read.ok())
+            return read;
+    }
+    if (!SettingsBlock::isIntact(moduleState.page))
+        return operations.restore(backup);
+    const bool otherSerial = identity == RestorePlan::Identity::OtherSerial;
+    if (!askRestore(backup, moduleState.page, otherSerial)) {
+        OperationOutcome declined;
+        declined.failure = OperationOutcome::Failure::Declined;
+        return declined;
+    }
+    if (otherSerial)
+        restoreAnswer = true;
+    const OperationOutcome outcome = operations.restore(backup);
+    restoreAnswer.reset();
+    return outcome;
+}
+
+bool HidWrapper::askRestore(const BackupRecord& backup, const QByteArray& pageNow, bool otherSerial)
+{
+    const RestoreDifference difference(
+        backup, pageNow, [this](quint16 number) { return carNameOf(number); });
+    if (otherSerial) {
+        return confirm(RestorePlan::otherSerialText(),
+            RestorePlan::otherSerialHint(backup.serial, moduleState.serial) + QStringLiteral("\n\n")
+                + difference.text());
+    }
+    return confirm(RestoreDifference::question(backup), difference.text());
+}
+
+// The name the car list shows; a database replaced since (by a firmware write) may not know it.
+QString HidWrapper::carNameOf(quint16 number)
+{
+    QString name;
+    runOnGuiThread([&] {
+        if (!carModelGuard)
+            return;
+        for (int row = 0; row < carModelGuard->rowCount(); ++row) {
+            if (carModelGuard->getItem(row)->number() == number) {
+                name = carModelGuard->getItem(row)->name();
+                break;
+            }
+        }
+    });
+    if (name.isEmpty())
+        name = moduleState.carName(number);
+    return name;
+}
+
+// A write that failed while the module left the bus was cut off by the unplug, not refused by the
+// module: the user is told what that leaves in the module, and reminded when it is back.
+QString HidWrapper::interruptionNote()
+{
+    if (!writing)
+        return QString();
+    if (ModuleCounter::enumerateModules().modules > 0)
+        return QString();
+    const InterruptionTexts::Write write = sessionCode == BtnSaveFirmware
+        ? InterruptionTexts::Write::Firmware
+        : InterruptionTexts::Write::Settings;
+    interruptedWrite = write;
+    return QStringLiteral("\n\n") + InterruptionTexts::explanation(write);
+}
+
+void HidWrapper::remindInterruption()
+{
+    if (!interruptedWrite)
+        return;
+    const InterruptionTexts::Write write = *interruptedWrite;
+    interruptedWrite.reset();
+    askUser(
+        MessageWarning, InterruptionTexts::reminderTitle(), InterruptionTexts::reminderText(write));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "backuprecord.h"
 #include "cardata.h"
 #include "hidtransport.h"
+#include "interruptiontexts.h"
 #include "modulecounter.h"
 #include "modulelock.h"
 #include "modulestate.h"
@@ -46,6 +48,15 @@ class QTimer;
 class HidWrapper : public QObject {
     Q_OBJECT
 public:
+    // How a page came to be written, for the screens' notice after the read-back matched.
+    enum SettingsWrite : quint8 {
+        WrittenBySave = 1,
+        WrittenByRestore = 2,
+        WrittenAfterFirmware = 3
+    };
+    // What is wrong with the page the module gave, for the settings panel to tell.
+    enum PageProblem : quint8 { PageFine = 0, PageDamaged = 1, PageErased = 2, PageCarUnknown = 3 };
+
     explicit HidWrapper(QObject* parent = nullptr);
     ~HidWrapper() override;
 
@@ -93,6 +104,11 @@ signals:
     void s_message(quint8 type, QString text, QString infText);
     void s_firmwareDialog();
     void s_setSettingsListToDefault();
+    // To the screens: a page was written and read back unchanged.
+    void s_settingsWritten(quint8 how);
+    // To the screens, before s_settings: the page read is damaged, erased or names a car the
+    // database lacks (its number; 0 when no car is chosen), or is fine.
+    void s_pageProblem(quint8 problem, int carNumber);
 
 private slots:
     void openFileForCRC();
@@ -156,6 +172,12 @@ private:
     void askUser(quint8 type, const QString& text, const QString& infText);
     template <typename Work> void runOnGuiThread(Work work);
     quint8* settingsBlock();
+    void receiveSave(const OperationOutcome& outcome);
+    OperationOutcome restoreAsked(ModuleOperations& operations, const QString& path);
+    bool askRestore(const BackupRecord& backup, const QByteArray& pageNow, bool otherSerial);
+    QString carNameOf(quint16 number);
+    QString interruptionNote();
+    void remindInterruption();
 
     CRCCalculator* crcCalculator = nullptr;
     // Named so as not to hide QObject::thread().
@@ -213,4 +235,11 @@ private:
     QPointer<ListModel> carModelGuard;
     // The car items of the last read and their group lists; lives on the GUI thread.
     QPointer<CarEntries> carEntries;
+    // The question a restore asks with its difference also answers the one the restore itself
+    // would ask (a backup of another serial number): the next confirm() takes this answer.
+    std::optional<bool> restoreAnswer;
+    // The button code of the session running or last run.
+    quint8 sessionCode = 0;
+    // A write cut off by the module leaving the bus: told again when a module comes back.
+    std::optional<InterruptionTexts::Write> interruptedWrite;
 };

@@ -339,6 +339,29 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
     </message>
 </context>
 <context>
+    <name>InterruptionTexts</name>
+    <message>
+        <source>Модуль был отключен во время записи прошивки. Прошивка записана не полностью: модуль не будет работать, пока она не будет записана снова. Подключите модуль и запишите прошивку еще раз, не отключая его до конца записи.</source>
+        <translation>The module was disconnected while its firmware was being written. The firmware is only partly written: the module will not work until it is written again. Plug the module in and write the firmware once more, without unplugging it before the write has ended.</translation>
+    </message>
+    <message>
+        <source>Модуль был отключен во время записи настроек. Его настройки могли остаться прежними или записаться наполовину. Подключите модуль и откройте «Настройки»: проверьте автомобиль и настройки и сохраните их снова или восстановите резервную копию.</source>
+        <translation>The module was disconnected while its settings were being written. Its settings may be unchanged or half written. Plug the module in and open “Settings”: check the car and the settings and save them again, or restore a backup.</translation>
+    </message>
+    <message>
+        <source>Последняя запись в этот модуль была прервана</source>
+        <translation>The last write to this module was cut off</translation>
+    </message>
+    <message>
+        <source>Модуль отключили во время записи прошивки. Запишите прошивку еще раз: «Выбор файла прошивки», затем «Загрузить».</source>
+        <translation>The module was unplugged while its firmware was being written. Write the firmware again: “Firmware file”, then “Upload”.</translation>
+    </message>
+    <message>
+        <source>Модуль отключили во время записи настроек. Откройте «Настройки», проверьте автомобиль и настройки и сохраните их снова или восстановите резервную копию.</source>
+        <translation>The module was unplugged while its settings were being written. Open “Settings”, check the car and the settings and save them again, or restore a backup.</translation>
+    </message>
+</context>
+<context>
     <name>ModuleBus</name>
     <message>
         <source>Модуль %1 не подключен.</source>
@@ -491,6 +514,49 @@ Functions: %6</translation>
     <message>
         <source>Отменено.</source>
         <translation>Cancelled.</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreDifference</name>
+    <message>
+        <source>Автомобиль: %1 → %2</source>
+        <translation>Car: %1 → %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3</source>
+        <translation>%1: %2 → %3</translation>
+    </message>
+    <message>
+        <source>Автомобиль и настройки в модуле уже такие же, как в копии.</source>
+        <translation>The module already holds the car and the settings of the backup.</translation>
+    </message>
+    <message>
+        <source>Автомобиль не меняется: %1</source>
+        <translation>The car stays: %1</translation>
+    </message>
+    <message>
+        <source>Что изменится (сейчас → после восстановления):</source>
+        <translation>What will change (now → after the restore):</translation>
+    </message>
+    <message>
+        <source>Восстановить настройки из резервной копии от %1?</source>
+        <translation>Restore the settings from the backup of %1?</translation>
+    </message>
+    <message>
+        <source>не выбран</source>
+        <translation>none chosen</translation>
+    </message>
+    <message>
+        <source>№ %1</source>
+        <translation>No. %1</translation>
+    </message>
+    <message>
+        <source>вкл.</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выкл.</source>
+        <translation>off</translation>
     </message>
 </context>
 <context>

@@ -77,6 +77,33 @@
     </message>
 </context>
 <context>
+    <name>PageProblemNote</name>
+    <message>
+        <source>Страница настроек в модуле повреждена: ее контрольная сумма не сходится, поэтому автомобиль и настройки прочитать нельзя.</source>
+        <translation>The module’s settings page is damaged: its checksum does not match, so the car and the settings cannot be read.</translation>
+    </message>
+    <message>
+        <source>Страница настроек в модуле пуста (стерта): автомобиль и настройки в нее еще не записаны.</source>
+        <translation>The module’s settings page is empty (erased): no car and no settings have been written to it yet.</translation>
+    </message>
+    <message>
+        <source>В модуле не выбран автомобиль.</source>
+        <translation>No car is chosen in the module.</translation>
+    </message>
+    <message>
+        <source>В модуле выбран автомобиль № %1, которого нет в базе автомобилей модуля.</source>
+        <translation>The module is set for car No. %1, which its car database does not contain.</translation>
+    </message>
+    <message>
+        <source>Выберите автомобиль в списке «Модель» и нажмите «Сохранить».</source>
+        <translation>Choose the car in the “Model” list and press “Save”.</translation>
+    </message>
+    <message>
+        <source>Выберите автомобиль в списке «Модель» и нажмите «Сохранить»: страница будет записана заново. Резервную копию на такую страницу восстановить нельзя.</source>
+        <translation>Choose the car in the “Model” list and press “Save”: the page will be written anew. A backup cannot be restored onto such a page.</translation>
+    </message>
+</context>
+<context>
     <name>RestoreList</name>
     <message>
         <source>Резервных копий этого модуля пока нет</source>
@@ -119,6 +146,14 @@
     <message>
         <source>Сохранить</source>
         <translation>Save</translation>
+    </message>
+    <message>
+        <source>Восстановление резервной копии...</source>
+        <translation>Restoring the backup...</translation>
+    </message>
+    <message>
+        <source>Запись настроек в модуль...</source>
+        <translation>Writing the settings to the module...</translation>
     </message>
 </context>
 <context>
@@ -198,6 +233,46 @@
         <source>Файлы прошивки (*.bin)</source>
         <translation>Firmware files (*.bin)</translation>
     </message>
+    <message>
+        <source>Выбранные автомобиль и настройки не записаны в модуль</source>
+        <translation>The car and settings you chose are not written to the module</translation>
+    </message>
+    <message>
+        <source>Выйти без сохранения? Чтобы записать их, нажмите «Отмена», затем «Сохранить».</source>
+        <translation>Quit without saving? To write them, press “Cancel”, then “Save”.</translation>
+    </message>
+    <message>
+        <source>Выйти</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть папку данных</source>
+        <translation>The data folder could not be opened</translation>
+    </message>
+    <message>
+        <source>Папка: %1
+На этом рабочем столе нет файлового менеджера, который открыл бы ее. Откройте ее вручную.</source>
+        <translation>Folder: %1
+This desktop has no file manager that would open it. Open it by hand.</translation>
+    </message>
+    <message>
+        <source>Руководство пользователя не найдено</source>
+        <translation>The user guide was not found</translation>
+    </message>
+    <message>
+        <source>Файл %1 не найден ни в рабочей папке, ни рядом с программой.</source>
+        <translation>The file %1 is neither in the working folder nor beside the program.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть руководство пользователя</source>
+        <translation>The user guide could not be opened</translation>
+    </message>
+    <message>
+        <source>Файл: %1
+На этом рабочем столе нет программы для просмотра PDF. Установите ее или откройте файл вручную.</source>
+        <translation>File: %1
+This desktop has no PDF viewer. Install one or open the file by hand.</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -208,6 +283,26 @@
     <message>
         <source>Файл загружен</source>
         <translation>File loaded</translation>
+    </message>
+    <message>
+        <source>Настройки записаны и проверены</source>
+        <translation>Settings written and verified</translation>
+    </message>
+    <message>
+        <source>Резервная копия восстановлена и проверена</source>
+        <translation>Backup restored and verified</translation>
+    </message>
+    <message>
+        <source>Настройки из резервной копии восстановлены и проверены</source>
+        <translation>Settings restored from the backup and verified</translation>
+    </message>
+    <message>
+        <source>автомобиль не выбран</source>
+        <translation>no car chosen</translation>
+    </message>
+    <message>
+        <source>%1; включено настроек: %2 из %3. Прочитано из модуля после записи: совпадает.</source>
+        <translation>%1; settings on: %2 of %3. Read back from the module after the write: it matches.</translation>
     </message>
 </context>
 <context>

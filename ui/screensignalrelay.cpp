@@ -15,4 +15,6 @@ ScreenSignalRelay::ScreenSignalRelay(HidWrapper* controller, QObject* parent)
     relay(&HidWrapper::s_firmware, &ScreenSignalRelay::s_firmware);
     relay(&HidWrapper::s_ldFirmware, &ScreenSignalRelay::s_ldFirmware);
     relay(&HidWrapper::s_svFirmware, &ScreenSignalRelay::s_svFirmware);
+    relay(&HidWrapper::s_settingsWritten, &ScreenSignalRelay::s_settingsWritten);
+    relay(&HidWrapper::s_pageProblem, &ScreenSignalRelay::s_pageProblem);
 }

@@ -22,4 +22,6 @@ signals:
     void s_firmware();
     void s_ldFirmware();
     void s_svFirmware();
+    void s_settingsWritten(quint8 how);
+    void s_pageProblem(quint8 problem, int carNumber);
 };

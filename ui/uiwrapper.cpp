@@ -424,7 +424,17 @@ void UIWrapper::setInitial()
     connect(resizeTimer, &QTimer::timeout, this, &UIWrapper::resizeOnDrag);
 }
 
-void UIWrapper::createConnections() { connect(this, &UIWrapper::s_help, this, &UIWrapper::help); }
+void UIWrapper::createConnections()
+{
+    connect(this, &UIWrapper::s_help, this, &UIWrapper::helpOrTell);
+}
+
+// F1 has no button to grey: the user is told instead.
+void UIWrapper::helpOrTell()
+{
+    if (!help())
+        tellNotOpened(QStringLiteral("help"));
+}
 
 // --- Operations for the screens ------------------------------------------------------------
 
@@ -476,10 +486,7 @@ void UIWrapper::endOnceWritten()
 
 QString UIWrapper::getVersion() { return QStringLiteral("1.2.4494"); }
 
-QString UIWrapper::getFileDescription()
-{
-    return tr("Программатор Tarsvind CAN Телематика");
-}
+QString UIWrapper::getFileDescription() { return tr("Программатор Tarsvind CAN Телематика"); }
 
 QString UIWrapper::getCopyright() { return QStringLiteral("© 2026 Tarsvind"); }
 
@@ -524,6 +531,51 @@ bool UIWrapper::openDataFolder()
 {
     const QString folder = DataFolder::path();
     return QDir().mkpath(folder) && QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+bool UIWrapper::confirmDiscardChanges()
+{
+    released(TypeDrag);
+    QMessageBox box(QMessageBox::Warning, tr("Внимание!"),
+        tr("Выбранные автомобиль и настройки не записаны в модуль"),
+        QMessageBox::Ok | QMessageBox::Cancel);
+    box.setInformativeText(tr("Выйти без сохранения? Чтобы записать их, нажмите «Отмена», "
+                              "затем «Сохранить»."));
+    box.button(QMessageBox::Ok)->setText(tr("Выйти"));
+    box.button(QMessageBox::Cancel)->setText(tr("Отмена"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void UIWrapper::tellNotOpened(QString what)
+{
+    released(TypeDrag);
+    QString text;
+    QString infText;
+    if (what == QStringLiteral("folder")) {
+        text = tr("Не удалось открыть папку данных");
+        infText = tr("Папка: %1\nНа этом рабочем столе нет файлового менеджера, который "
+                     "открыл бы ее. Откройте ее вручную.")
+                      .arg(QDir::toNativeSeparators(DataFolder::path()));
+    } else {
+        const QString ownGuide = tr("Help.pdf", "file name of the user guide in this language");
+        QString document = findHelpDocument(ownGuide);
+        if (document.isEmpty())
+            document = findHelpDocument(russianGuide);
+        if (document.isEmpty()) {
+            text = tr("Руководство пользователя не найдено");
+            infText = tr("Файл %1 не найден ни в рабочей папке, ни рядом с программой.")
+                          .arg(helpFolder + ownGuide);
+        } else {
+            text = tr("Не удалось открыть руководство пользователя");
+            infText = tr("Файл: %1\nНа этом рабочем столе нет программы для просмотра PDF. "
+                         "Установите ее или откройте файл вручную.")
+                          .arg(QDir::toNativeSeparators(document));
+        }
+    }
+    QMessageBox box(QMessageBox::Warning, tr("Внимание!"), text, QMessageBox::Ok);
+    box.setInformativeText(infText);
+    box.exec();
 }
 
 // --- Requests of the session controller ----------------------------------------------------

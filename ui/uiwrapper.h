@@ -104,6 +104,11 @@ public slots:
     QString getDataFolder();
     // Opens that folder in the desktop's file manager, making it first when missing.
     bool openDataFolder();
+    // Asks before an exit that would lose choices not yet written; true to leave all the same.
+    bool confirmDiscardChanges();
+    // Says that the desktop could not open the guide ("help") or the data folder ("folder"),
+    // with its path, where the screens would otherwise only grey a button.
+    void tellNotOpened(QString what);
 
 private slots:
     QVariant readQml(QString object, QString property);
@@ -123,6 +128,7 @@ private slots:
     void delay(quint32 msecs);
     void setModuleIdentity(QString identifier, QString serial);
     void endOnceWritten();
+    void helpOrTell();
 
 private:
     void connectController();

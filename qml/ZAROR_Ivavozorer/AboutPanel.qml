@@ -91,9 +91,11 @@ Item {
             buttonText: qsTr("Справка")
 
             ButtonArea {
-                onClicked: {
-                    if (!form.help())
+                onActivated: {
+                    if (!form.help()) {
                         btnHelpDoc.state = "Disabled";
+                        form.tellNotOpened("help");
+                    }
                 }
             }
         }
@@ -138,7 +140,11 @@ Item {
             anchors.fill: parent
             hoverEnabled: true
             enabled: dataFolderText.opened
-            onClicked: dataFolderText.opened = form.openDataFolder()
+            onClicked: {
+                dataFolderText.opened = form.openDataFolder();
+                if (!dataFolderText.opened)
+                    form.tellNotOpened("folder");
+            }
         }
     }
 }

@@ -16,6 +16,17 @@ Rectangle {
     height: 36
     radius: 2
     state: "Enabled"
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        // Other keys go on to the screen (Escape closes the panel).
+        event.accepted = Defines.isPressKey(event.key);
+        if (!event.accepted)
+            return;
+        for (let k = 0; k < button.children.length; ++k) {
+            if (button.children[k].clickByKey)
+                button.children[k].clickByKey();
+        }
+    }
 
     gradient: Gradient {
         GradientStop {
@@ -59,6 +70,18 @@ Rectangle {
                 duration: 200
             }
         }
+    }
+
+    // The keyboard's focus, outside the button so that no state's colours can hide it.
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: 4
+        color: "transparent"
+        border.color: "#8cc8ff"
+        border.width: 2
+        visible: button.activeFocus
     }
 
     Rectangle {

@@ -22,6 +22,7 @@ TextInput {
     }
 
     text: placeholder
+    activeFocusOnTab: true
     verticalAlignment: TextInput.AlignVCenter
     clip: true
     selectByMouse: true

@@ -79,7 +79,7 @@ Item {
         buttonText: qsTr("Загрузить")
 
         ButtonArea {
-            onClicked: {
+            onActivated: {
                 gauge.enableAnimation = true;
                 btnSaveFirmware.state = "Disabled";
                 gauge.percentsVisible = true;

@@ -74,7 +74,7 @@ Image {
             id: leftExit
 
             objectName: "leftExit"
-            onClicked: form.quit()
+            onClicked: leftPanel.screen.requestQuit()
         }
     }
 
@@ -103,7 +103,7 @@ Image {
             buttonText: qsTr("Выбор файла прошивки")
 
             ButtonArea {
-                onClicked: leftPanel.screen.startCommand(btnFirmware, Defines.BTN_FIRMWARE)
+                onActivated: leftPanel.screen.startCommand(btnFirmware, Defines.BTN_FIRMWARE)
             }
         }
 
@@ -114,7 +114,7 @@ Image {
             buttonText: qsTr("База данных")
 
             ButtonArea {
-                onClicked: leftPanel.screen.startCommand(btnInfo, Defines.BTN_SETTINGS)
+                onActivated: leftPanel.screen.startCommand(btnInfo, Defines.BTN_SETTINGS)
             }
         }
 
@@ -125,7 +125,7 @@ Image {
             buttonText: qsTr("Настройки")
 
             ButtonArea {
-                onClicked: {
+                onActivated: {
                     if (leftPanel.screen.state === "Settings")
                         leftPanel.screen.state = "Connected";
                     else

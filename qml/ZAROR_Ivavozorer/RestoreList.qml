@@ -91,8 +91,10 @@ Item {
             enabled: count > 0
             property bool rowPressed: false
 
+            activeFocusOnTab: true
             Keys.onReturnPressed: restoreList.chooseCurrent()
             Keys.onEnterPressed: restoreList.chooseCurrent()
+            Keys.onSpacePressed: restoreList.chooseCurrent()
             Keys.onEscapePressed: restoreList.closed()
 
             highlight: Rectangle {
@@ -201,7 +203,7 @@ Item {
         buttonText: qsTr("Из файла...")
 
         ButtonArea {
-            onClicked: restoreList.chooseFile()
+            onActivated: restoreList.chooseFile()
         }
     }
 
@@ -216,7 +218,7 @@ Item {
         buttonText: qsTr("Назад")
 
         ButtonArea {
-            onClicked: restoreList.closed()
+            onActivated: restoreList.closed()
         }
     }
 }

@@ -12,6 +12,7 @@ Image {
     property alias exitButton: rightExit
     property alias firmwarePage: firmwarePage
     property alias settingsPage: settingsPage
+    property alias notice: notice
 
     objectName: "rightPanel"
     x: 0
@@ -62,7 +63,7 @@ Image {
             id: rightExit
 
             objectName: "rightExit"
-            onClicked: form.quit()
+            onClicked: rightPanel.screen.requestQuit()
         }
     }
 
@@ -106,5 +107,13 @@ Image {
         screen: rightPanel.screen
         anchors.fill: parent
         visible: rightPanel.screen.rightPage === "Settings"
+    }
+
+    // Over the lower part of the page: the settings list's end, or the space under the gauge.
+    Notice {
+        id: notice
+
+        x: 20
+        y: rightPanel.screen.rightPage === "Firmware" ? 340 : 344 - height
     }
 }

@@ -9,6 +9,12 @@ Item {
 
     required property Item screen
     readonly property bool carChosen: carNumberForeground.text !== " "
+    // A choice made on the panel and not yet written to the module.
+    readonly property bool unsaved: btnSaveSettings.state === "Enabled" || btnSaveSettings.state === "Active"
+    // What the controller said of the page read last (HidWrapper::PageProblem).
+    property int pageProblem: 0
+    property int pageCarNumber: 0
+    readonly property string carText: carForeground.text
     property alias btnSaveSettings: btnSaveSettings
     property alias btnRestore: btnRestore
 
@@ -97,6 +103,7 @@ Item {
     // controller reports the save's end.
     function startRestore(path) {
         screen.restoreListOpen = false;
+        screen.notice.showWorking(qsTr("Восстановление резервной копии..."));
         btnRestore.state = "Pressed";
         if (btnSaveSettings.state !== "Disabled")
             btnSaveSettings.state = "Blocked";
@@ -179,7 +186,14 @@ Item {
                 height: parent.height
                 radius: 2
                 color: "#101923"
-                border.color: carFieldArea.containsMouse || settingsPage.screen.carListOpen ? "#3287dc" : "#2f4862"
+                border.color: carField.activeFocus ? "#8cc8ff" : carFieldArea.containsMouse || settingsPage.screen.carListOpen ? "#3287dc" : "#2f4862"
+                border.width: carField.activeFocus ? 2 : 1
+                activeFocusOnTab: true
+                Keys.onPressed: event => {
+                    event.accepted = Defines.isPressKey(event.key) || event.key === Qt.Key_Down;
+                    if (event.accepted)
+                        settingsPage.openCarList();
+                }
 
                 Text {
                     id: carForeground
@@ -261,7 +275,7 @@ Item {
             height: 188
             radius: 2
             color: "#101923"
-            border.color: "#2f4862"
+            border.color: settingsList.activeFocus ? "#8cc8ff" : "#2f4862"
             visible: settingsPage.carChosen
             enabled: settingsPage.carChosen
 
@@ -277,8 +291,34 @@ Item {
                 model: settingsListModel
                 property bool rowPressed: false
 
+                // The settings by keyboard: the arrows move, Space or Enter switches the one
+                // shown as current, as a click does.
+                function toggleCurrent() {
+                    const item = currentItem ? currentItem.setting : null;
+                    if (item && item.enabledSettings) {
+                        item.checked = !item.checked;
+                        btnSaveSettings.state = "Enabled";
+                    }
+                }
+
+                activeFocusOnTab: true
+                keyNavigationEnabled: true
+                highlightMoveDuration: 100
+                Keys.onPressed: event => {
+                    event.accepted = Defines.isPressKey(event.key);
+                    if (event.accepted)
+                        toggleCurrent();
+                }
+
+                highlight: Rectangle {
+                    color: "#1d3d60"
+                    visible: settingsList.activeFocus
+                }
+
                 delegate: Item {
                     id: settingsRow
+
+                    readonly property var setting: modelData
 
                     objectName: "settingsRow" + index
                     width: settingsList.width
@@ -365,6 +405,16 @@ Item {
             }
         }
 
+        PageProblemNote {
+            x: 20
+            y: 156
+            width: 300
+            height: 188
+            problem: settingsPage.pageProblem
+            carNumber: settingsPage.pageCarNumber
+            visible: problem !== 0 && !settingsPage.carChosen
+        }
+
         // Restoring is offered whatever the module holds now: a module left without a car is
         // exactly the one that needs its backup.
         Button {
@@ -379,7 +429,7 @@ Item {
 
             ButtonArea {
                 // The list covers the button before the mouse can leave it.
-                onClicked: {
+                onActivated: {
                     btnRestore.state = "Enabled";
                     settingsPage.screen.openRestoreList();
                 }
@@ -398,7 +448,8 @@ Item {
             state: "Disabled"
 
             ButtonArea {
-                onClicked: {
+                onActivated: {
+                    settingsPage.screen.notice.showWorking(qsTr("Запись настроек в модуль..."));
                     btnSaveSettings.state = "Pressed";
                     settingsPage.screen.setMainButtonsState("Blocked");
                     form.click(Defines.BTN_SAVE_SETTINGS);
@@ -456,7 +507,11 @@ Item {
 
                 Keys.onReturnPressed: settingsPage.chooseCurrentCar()
                 Keys.onEnterPressed: settingsPage.chooseCurrentCar()
-                Keys.onEscapePressed: settingsPage.screen.carListOpen = false
+                Keys.onSpacePressed: settingsPage.chooseCurrentCar()
+                Keys.onEscapePressed: {
+                    settingsPage.screen.carListOpen = false;
+                    carField.forceActiveFocus();
+                }
 
                 highlight: Rectangle {
                     color: "#1d3d60"

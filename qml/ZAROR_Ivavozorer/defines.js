@@ -32,3 +32,8 @@ const FONT_FAMILY = "Open Sans";
 const FONT_REGULAR = "qrc:/res/fonts/OpenSans-Regular.ttf";
 const FONT_SEMIBOLD = "qrc:/res/fonts/OpenSans-Semibold.ttf";
 const FONT_BOLD = "qrc:/res/fonts/OpenSans-Bold.ttf";
+
+// The keys that press whatever has the keyboard's focus: Space, Return and Enter.
+function isPressKey(key) {
+    return key === 0x20 || key === 0x01000004 || key === 0x01000005;
+}

@@ -26,6 +26,9 @@ Item {
     property string firmwareHeader: qsTr("Информация о файле")
     readonly property bool panelShown: state === "Firmware" || state === "Settings"
     readonly property bool carChosen: rightPanel.settingsPage.carChosen
+    readonly property Item notice: rightPanel.notice
+    // No command runs: the small buttons take clicks.
+    readonly property bool idle: leftPanel.helpButton.state !== "Blocked"
     // The window follows the screen's width; the view sets the root's size from outside, which
     // would cut a plain width binding, so the width is assigned whenever the wanted one changes.
     readonly property int wantedWidth: panelShown ? maxWidth : minWidth
@@ -91,6 +94,59 @@ Item {
         form.pressed(Defines.TYPE_DRAG, x, y);
     }
 
+    // The exit buttons and the window's close: choices not yet written would be lost, so the
+    // user is asked first.
+    function requestQuit() {
+        if (rightPanel.settingsPage.unsaved && !form.confirmDiscardChanges())
+            return;
+        form.quit();
+    }
+
+    // Escape closes what was opened last: a list, the About panel, then the right panel.
+    function closeByEscape() {
+        if (carListOpen) {
+            carListOpen = false;
+        } else if (restoreListOpen) {
+            restoreListOpen = false;
+        } else if (state === "About") {
+            closeAbout();
+        } else if (panelShown && idle) {
+            state = "Connected";
+        } else {
+            return false;
+        }
+        root.forceActiveFocus();
+        return true;
+    }
+
+    function keepFocus() {
+        const window = root.Window.window;
+        const focused = window ? window.activeFocusItem : null;
+        if (window && (!focused || focused === window.contentItem))
+            root.forceActiveFocus();
+    }
+
+    // What the notice says once a page was written and read back unchanged.
+    function settingsWrittenNotice(how) {
+        const titles = {
+            "1": qsTr("Настройки записаны и проверены"),
+            "2": qsTr("Резервная копия восстановлена и проверена"),
+            "3": qsTr("Настройки из резервной копии восстановлены и проверены")
+        };
+        let on = 0;
+        for (let k = 0; k < settingsListModel.length; ++k) {
+            if (settingsListModel[k].checked)
+                ++on;
+        }
+        const car = rightPanel.settingsPage.carChosen ? carForegroundText() : qsTr("автомобиль не выбран");
+        const detail = qsTr("%1; включено настроек: %2 из %3. Прочитано из модуля после записи: совпадает.").arg(car).arg(on).arg(settingsListModel.length);
+        notice.showDone(titles[String(how)] || titles["1"], detail);
+    }
+
+    function carForegroundText() {
+        return rightPanel.settingsPage.carText;
+    }
+
     function listPage(list, rowHeight) {
         return Math.max(1, Math.floor(list.height / rowHeight) - 1);
     }
@@ -99,6 +155,10 @@ Item {
     height: 400
     state: "Disconnected"
     opacity: 0
+    focus: true
+    Keys.onEscapePressed: event => {
+        event.accepted = closeByEscape();
+    }
     onWantedWidthChanged: width = wantedWidth
     onWidthChanged: form.resize(width, height)
     onSavedStateChanged: {
@@ -143,11 +203,23 @@ Item {
             root.state = "Connected";
             root.setMainButtonsState("Blocked");
             rightPanel.settingsPage.commandEnded();
+            root.notice.stopWorking();
         }
 
         function onS_disconnect() {
             root.state = "Disconnected";
             rightPanel.settingsPage.commandEnded();
+            rightPanel.settingsPage.pageProblem = 0;
+            root.notice.stopWorking();
+        }
+
+        function onS_settingsWritten(how) {
+            root.settingsWrittenNotice(how);
+        }
+
+        function onS_pageProblem(problem, carNumber) {
+            rightPanel.settingsPage.pageProblem = problem;
+            rightPanel.settingsPage.pageCarNumber = carNumber;
         }
 
         function onS_settings() {
@@ -173,6 +245,7 @@ Item {
         function onS_firmware() {
             root.setMainButtonsState("Enabled");
             rightPanel.settingsPage.commandEnded();
+            root.notice.stopWorking();
             // A save that failed ends here too; its changes are still unsaved, so the button
             // must not stay spinning.
             const save = rightPanel.settingsPage.btnSaveSettings;
@@ -227,9 +300,21 @@ Item {
         target: form
     }
 
+    // A focused button that starts a command is disabled and loses the focus, and so does a list
+    // that closes: the screen takes it, so that the keys (Escape, Tab) go on working.
+    Connections {
+        function onActiveFocusItemChanged() {
+            // Looked at once the change is over: an item enabled by the same change (a list that
+            // opens) takes the focus it was given.
+            Qt.callLater(root.keepFocus);
+        }
+
+        target: root.Window.window
+    }
+
     Connections {
         function onS_close() {
-            form.quit();
+            root.requestQuit();
         }
 
         target: view

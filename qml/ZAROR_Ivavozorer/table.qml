@@ -63,6 +63,8 @@ Item {
     width: 800
     height: 600
     opacity: 0
+    // Escape goes back as "Назад" does, from the list or the filter field.
+    Keys.onEscapePressed: backToMain()
     onStateChanged: hideComment()
     Component.onCompleted: {
         // The table starts unfiltered whatever the main screen's filter was, so the count below

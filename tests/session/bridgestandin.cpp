@@ -62,6 +62,11 @@ void BridgeStandIn::connectController()
     connect(c, &HidWrapper::s_firmware, this, [this] { log("firmware"); });
     connect(c, &HidWrapper::s_ldFirmware, this, [this] { log("ldFirmware"); });
     connect(c, &HidWrapper::s_svFirmware, this, [this] { log("svFirmware"); });
+    connect(c, &HidWrapper::s_settingsWritten, this,
+        [this](quint8 how) { notes << QStringLiteral("settingsWritten %1").arg(how); });
+    connect(c, &HidWrapper::s_pageProblem, this, [this](quint8 problem, int car) {
+        notes << QStringLiteral("pageProblem %1 %2").arg(problem).arg(car);
+    });
     connect(c, &HidWrapper::s_writeQml, this,
         [this](const QString& object, const QString& property, const QVariant& value) {
             log(QStringLiteral("writeQml %1 %2 %3").arg(object, property, value.toString()));

@@ -32,6 +32,9 @@ public:
     // "message 2 Ошибка! | Опрос устройства :\nошибка открытия сессии", "fileDialog",
     // "settingsDefaults", "sort".
     QStringList events;
+    // What the screens are told beside the boxes, kept apart so the order of `events` stays the
+    // boxes' and states': "settingsWritten 1", "pageProblem 1 0".
+    QStringList notes;
     int count(const QString& event) const;
     int countStartingWith(const QString& prefix) const;
     QStringList startingWith(const QString& prefix) const;

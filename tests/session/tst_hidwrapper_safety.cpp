@@ -3,10 +3,12 @@
 #include "bridgestandin.h"
 #include "datafolder.h"
 #include "hidwrapper.h"
+#include "interruptiontexts.h"
 #include "journal.h"
 #include "listobject.h"
 #include "modulelock.h"
 #include "protocolcodes.h"
+#include "restoredifference.h"
 #include "restoreplan.h"
 #include "scenariobuilder.h"
 #include "sessiontexts.h"
@@ -37,6 +39,10 @@ private slots:
     void refusedRestoreChangesNothing();
     void otherSerialAsksFirst_data();
     void otherSerialAsksFirst();
+    void restoreAsksWithItsDifference_data();
+    void restoreAsksWithItsDifference();
+    void unplugDuringAWriteIsExplainedAndRemembered_data();
+    void unplugDuringAWriteIsExplainedAndRemembered();
     void mismatchAfterSaveIsAFailure();
     void firmwareWriteBacksUpAndOffersRestore_data();
     void firmwareWriteBacksUpAndOffersRestore();
@@ -346,9 +352,10 @@ void tst_HidWrapperSafety::refusedRestoreChangesNothing()
 
     QVERIFY(restore(path));
 
-    QCOMPARE(bridge->events.size(), 3);
+    QCOMPARE(bridge->events.size(), 2);
     QVERIFY2(bridge->events[0].startsWith(box), qPrintable(bridge->events[0]));
-    QCOMPARE(bridge->events.mid(1), (QStringList { "connect", "firmware" }));
+    // The user stays on the panel: only the waiting ends.
+    QCOMPARE(bridge->events.mid(1), (QStringList { "firmware" }));
     QCOMPARE(module->settingsPage(), before);
     QCOMPARE(settingsPageWrites(), 0);
     const JournalEntry refused = journal().last();
@@ -379,12 +386,113 @@ void tst_HidWrapperSafety::otherSerialAsksFirst()
 
     QVERIFY(restore(path));
 
+    // One question, which shows the difference too.
     const QString question = "message 3 " + RestorePlan::otherSerialText() + " | "
         + RestorePlan::otherSerialHint(record.serial, QStringLiteral("TCT-2026-000000012345"));
-    QCOMPARE(bridge->count(question), 1);
+    QCOMPARE(bridge->startingWith(question).size(), 1);
+    QCOMPARE(bridge->countStartingWith("message 3"), 1);
+    QVERIFY(bridge->startingWith(question).first().contains("Автомобиль: Kia Rio → Лада Веста"));
     QCOMPARE(moduleCar(), restored ? quint16(2001) : quint16(1234));
     QCOMPARE(moduleFlags(), restored ? Flags(14, true) : firstFlags);
     QCOMPARE(bridge->count("svSettings"), restored ? 1 : 0);
+}
+
+void tst_HidWrapperSafety::restoreAsksWithItsDifference_data()
+{
+    QTest::addColumn<qint32>("answer");
+    QTest::newRow("OK writes") << BridgeStandIn::AnswerOk;
+    QTest::newRow("cancel writes nothing") << BridgeStandIn::AnswerCancel;
+}
+
+// A backup of this very module is not put back at one click: the user first sees the car and
+// each setting that would change, and only OK writes.
+void tst_HidWrapperSafety::restoreAsksWithItsDifference()
+{
+    QFETCH(qint32, answer);
+    plugModule(1234, firstFlags);
+    QVERIFY(readSettings());
+    BackupRecord record = newestBackup();
+    record.page = ScenarioBuilder::settingsPage(2001, Flags(14, true));
+    const QString path = writeBackup(record);
+    QVERIFY(!path.isEmpty());
+    const QByteArray before = module->settingsPage();
+    module->clearLog();
+    bridge->events.clear();
+    bridge->notes.clear();
+    bridge->messageAnswers = { answer };
+
+    QVERIFY(restore(path));
+
+    const QStringList questions = bridge->startingWith("message 3 ");
+    QCOMPARE(questions.size(), 1);
+    const QString question = questions.first();
+    QVERIFY2(question.startsWith("message 3 " + RestoreDifference::question(record) + " | "),
+        qPrintable(question));
+    QVERIFY(question.contains("Автомобиль: Kia Rio → Лада Веста"));
+    const QStringList titles = SettingsBlock::settingTitles();
+    for (int k = 0; k < 14; ++k) {
+        const QString line = titles[k] + ": выкл. → вкл.";
+        QVERIFY2(question.contains(line) == !firstFlags[k], qPrintable(titles[k]));
+    }
+    const bool written = answer == BridgeStandIn::AnswerOk;
+    QCOMPARE(settingsPageWrites(), written ? 1 : 0);
+    QCOMPARE(module->settingsPage() == before, !written);
+    QCOMPARE(bridge->notes.contains("settingsWritten 2"), written);
+    // Declining keeps the user on the panel, with no box.
+    if (!written)
+        QCOMPARE(bridge->events.mid(1), (QStringList { "firmware" }));
+}
+
+void tst_HidWrapperSafety::unplugDuringAWriteIsExplainedAndRemembered_data()
+{
+    QTest::addColumn<bool>("firmware");
+    QTest::newRow("settings save") << false;
+    QTest::newRow("firmware write") << true;
+}
+
+// Cut off by the unplug, a write says so under the box's own text, and the module's return is
+// met with a reminder of what to do.
+void tst_HidWrapperSafety::unplugDuringAWriteIsExplainedAndRemembered()
+{
+    QFETCH(bool, firmware);
+    plugModule(1234, firstFlags);
+    QVERIFY(readSettings());
+    if (firmware) {
+        const QString file = firmwareFile();
+        QVERIFY(!file.isEmpty());
+        bridge->fileChoices = { file };
+        bridge->click(1);
+        QVERIFY(bridge->waitFor("ldFirmware"));
+        QVERIFY(bridge->waitIdle());
+    }
+    const InterruptionTexts::Write write
+        = firmware ? InterruptionTexts::Write::Firmware : InterruptionTexts::Write::Settings;
+    module->clearLog();
+    bridge->events.clear();
+    module->injectFault(firmware ? 6 : 2, SimFault::Unplug);
+
+    bridge->click(firmware ? 3 : 6);
+    QVERIFY(QTest::qWaitFor([&] { return bridge->countStartingWith("message 2 ") > 0; }, 10000));
+    QVERIFY(bridge->waitIdle());
+
+    const QString box = bridge->startingWith("message 2 ").first();
+    QVERIFY2(box.startsWith("message 2 " + SessionTexts::errorTitle() + " | "), qPrintable(box));
+    QVERIFY2(box.endsWith("\n\n" + InterruptionTexts::explanation(write)), qPrintable(box));
+    QVERIFY(bridge->waitFor("disconnect"));
+
+    const QString reminder = "message 1 " + InterruptionTexts::reminderTitle() + " | "
+        + InterruptionTexts::reminderText(write);
+    QCOMPARE(bridge->count(reminder), 0);
+    SimBus::instance().plug(module);
+    QVERIFY(bridge->waitFor(reminder));
+    QVERIFY(bridge->waitIdle());
+    // Once is enough.
+    SimBus::instance().unplugAll();
+    QVERIFY(bridge->waitFor("disconnect", 2));
+    SimBus::instance().plug(module);
+    QVERIFY(bridge->waitFor(serialShown, 2));
+    QVERIFY(bridge->waitIdle());
+    QCOMPARE(bridge->count(reminder), 1);
 }
 
 // The module takes the write, yet holds another page when it is read back.
@@ -452,6 +560,13 @@ void tst_HidWrapperSafety::firmwareWriteBacksUpAndOffersRestore()
 
     const QString offer = "message 3 " + SessionTexts::offerRestoreTitle() + " | ";
     QCOMPARE(bridge->startingWith(offer).size(), changedByTheWrite ? 1 : 0);
+    // The offer says what changed: the car the write left and the one the backup holds (by
+    // number: the database was not read here), and each setting.
+    if (changedByTheWrite) {
+        const QString asked = bridge->startingWith(offer).first();
+        QVERIFY(asked.contains("\nАвтомобиль: № 2001 → № 1234\n"));
+        QVERIFY(asked.contains("\n" + SettingsBlock::settingTitles()[0] + ": выкл. → вкл."));
+    }
     const bool restored = changedByTheWrite && answer == BridgeStandIn::AnswerOk;
     QCOMPARE(module->settingsPage() == before, restored || !changedByTheWrite);
 
@@ -520,7 +635,8 @@ void tst_HidWrapperSafety::busyModuleIsReportedAfterAWait()
     QVERIFY(waited.elapsed() >= ModuleLock::DefaultWaitMs - 100);
     QVERIFY(bridge->waitFor("firmware"));
     QVERIFY(bridge->waitIdle());
-    QCOMPARE(bridge->events, (QStringList { busy, "connect", "firmware" }));
+    // The user stays where he was: only the waiting ends.
+    QCOMPARE(bridge->events, (QStringList { busy, "firmware" }));
     QVERIFY(module->requests().isEmpty());
 
     other.release();

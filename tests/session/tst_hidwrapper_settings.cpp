@@ -25,6 +25,8 @@ private slots:
     void saveWritesTheBlock();
     void pageFailingItsCheck();
     void carNotInTheDatabase();
+    void pageProblemIsTold_data();
+    void pageProblemIsTold();
     void unreadableSettingsReadTheDatabaseOnly();
     void fourMegabyteFlashIsReadWhole();
 
@@ -235,6 +237,36 @@ void tst_HidWrapperSettings::pageFailingItsCheck()
     QVERIFY(readSettings());
     QCOMPARE(loads(), 2);
     QCOMPARE(bridge->carModel.rowCount(), 4); // the earlier cars were dropped, not kept
+}
+
+void tst_HidWrapperSettings::pageProblemIsTold_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("told");
+    const Flags flags = { T, F, T, T, F, T, T, F, T, T, F, T, F, T };
+    QByteArray damaged = ScenarioBuilder::settingsPage(1234, flags);
+    damaged[500] = char(damaged[500] ^ 0x01);
+    QTest::newRow("damaged") << damaged << "pageProblem 1 0";
+    QTest::newRow("erased") << QByteArray(1024, char(0xFF)) << "pageProblem 2 0";
+    QTest::newRow("car not in the database")
+        << ScenarioBuilder::settingsPage(4321, flags) << "pageProblem 3 4321";
+    QTest::newRow("no car chosen") << ScenarioBuilder::settingsPage(0, flags) << "pageProblem 3 0";
+    QTest::newRow("fine") << ScenarioBuilder::settingsPage(1234, flags) << "pageProblem 0 1234";
+}
+
+// The panel is told what is wrong with the page before it is shown, so that a damaged page is
+// not mistaken for a car the database lacks.
+void tst_HidWrapperSettings::pageProblemIsTold()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, told);
+    plugModule(page);
+    QVERIFY(bridge->waitFor("writeQml serialText text TCT-2026-000000012345"));
+    QVERIFY(bridge->waitIdle());
+
+    QVERIFY(readSettings());
+
+    QCOMPARE(bridge->notes, QStringList { told });
 }
 
 void tst_HidWrapperSettings::carNotInTheDatabase()

@@ -475,6 +475,8 @@ void TestUIWrapper::shortcutsPerWindow()
         bridge->loadQml(true, 2);
     QWindow* window = table ? static_cast<QWindow*>(bridge->tableWindow()) : bridge->mainWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
+    // F1 where the desktop cannot open the guide says so in a box; closed here, as a user would.
+    ModalDriver driver;
     QSignalSpy spy(bridge.get(), signal.constData());
     QTest::keyClick(window, Qt::Key(key & ~Qt::KeyboardModifierMask),
         Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));

@@ -9,4 +9,6 @@ QtObject {
     signal s_firmware
     signal s_ldFirmware
     signal s_svFirmware
+    signal s_settingsWritten(int how)
+    signal s_pageProblem(int problem, int carNumber)
 }

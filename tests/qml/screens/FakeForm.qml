@@ -12,6 +12,8 @@ QtObject {
     property string chosenBackupFile: ""
     property string dataFolder: "~/.local/share/tarsvind-programmer"
     property bool dataFolderOpens: true
+    // The answer to the question before an exit that would lose unsaved choices.
+    property bool discardAnswer: true
 
     signal s_noTransparent
     signal s_transparent
@@ -42,6 +44,16 @@ QtObject {
         chosenBackupFile = "";
         dataFolder = "~/.local/share/tarsvind-programmer";
         dataFolderOpens = true;
+        discardAnswer = true;
+    }
+
+    function confirmDiscardChanges() {
+        record("confirmDiscardChanges", arguments);
+        return discardAnswer;
+    }
+
+    function tellNotOpened(what) {
+        record("tellNotOpened", arguments);
     }
 
     function checkTransparency() {

@@ -310,6 +310,15 @@ Item {
                 }, {
                     "tag": "module unplugged",
                     "emit": () => qml.s_disconnect()
+                }, {
+                    "tag": "Escape in the list",
+                    "emit": () => keyClick(Qt.Key_Escape)
+                }, {
+                    "tag": "Escape in the filter field",
+                    "emit": () => {
+                        item("filterField").forceActiveFocus();
+                        keyClick(Qt.Key_Escape);
+                    }
                 }];
         }
 

@@ -1,0 +1,60 @@
+import QtQuick
+import "defines.js" as Defines
+
+// Where the settings would be, when the module's page gives no car: what is wrong with the page
+// and what to do. A damaged or erased page is written anew by a save; a car the database lacks is
+// chosen again from the list.
+Rectangle {
+    id: note
+
+    // The controller's word on the page read last (HidWrapper::PageProblem) and its car number.
+    property int problem: 0
+    property int carNumber: 0
+
+    readonly property string problemText: {
+        switch (problem) {
+        case 1:
+            return qsTr("Страница настроек в модуле повреждена: ее контрольная сумма не сходится, поэтому автомобиль и настройки прочитать нельзя.");
+        case 2:
+            return qsTr("Страница настроек в модуле пуста (стерта): автомобиль и настройки в нее еще не записаны.");
+        case 3:
+            return carNumber === 0 ? qsTr("В модуле не выбран автомобиль.") : qsTr("В модуле выбран автомобиль № %1, которого нет в базе автомобилей модуля.").arg(carNumber);
+        }
+        return "";
+    }
+    readonly property string adviceText: problem === 3 ? qsTr("Выберите автомобиль в списке «Модель» и нажмите «Сохранить».") : qsTr("Выберите автомобиль в списке «Модель» и нажмите «Сохранить»: страница будет записана заново. Резервную копию на такую страницу восстановить нельзя.")
+
+    objectName: "pageProblemNote"
+    radius: 2
+    color: "#101923"
+    border.color: problem === 3 ? "#2f4862" : "#c0392b"
+    visible: problem !== 0
+
+    Column {
+        x: 12
+        y: 10
+        width: parent.width - 24
+        spacing: 8
+
+        Text {
+            objectName: "pageProblemText"
+            width: parent.width
+            text: note.problemText
+            wrapMode: Text.WordWrap
+            color: note.problem === 3 ? "#ffffff" : "#ff8a7a"
+            font.family: Defines.FONT_FAMILY
+            font.weight: Font.DemiBold
+            font.pixelSize: 13
+        }
+
+        Text {
+            objectName: "pageProblemAdvice"
+            width: parent.width
+            text: note.adviceText
+            wrapMode: Text.WordWrap
+            color: "#dde6ef"
+            font.family: Defines.FONT_FAMILY
+            font.pixelSize: 12
+        }
+    }
+}

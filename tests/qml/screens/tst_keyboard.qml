@@ -1,0 +1,184 @@
+import QtQuick
+import QtTest
+
+// A whole job from the keyboard alone: Tab and Shift+Tab move a visible focus, Enter and Space
+// press, Escape closes the list and the panel.
+Item {
+    id: top
+
+    readonly property var screenComponent: Qt.createComponent("qrc:/qml/ZAROR_Ivavozorer/main.qml")
+
+    width: 700
+    height: 420
+
+    FakeForm {
+        id: form
+    }
+
+    FakeController {
+        id: qml
+    }
+
+    FakeView {
+        id: view
+    }
+
+    TestCase {
+        id: testCase
+
+        property var screen: null
+
+        when: windowShown
+
+        function item(name) {
+            const found = findChild(screen, name);
+            verify(found, "no item " + name);
+            return found;
+        }
+
+        // Tab until the item has the focus; every stop on the way shows its focus.
+        function tabTo(name, backwards) {
+            const target = item(name);
+            for (let k = 0; k < 40 && !target.activeFocus; ++k)
+                keyClick(Qt.Key_Tab, backwards ? Qt.ShiftModifier : Qt.NoModifier);
+            verify(target.activeFocus, name + " is not reached by Tab");
+        }
+
+        function clicksSent() {
+            return form.callsOf("click").map(call => call[1]);
+        }
+
+        function init() {
+            form.reset();
+            fixture.resetSettings();
+            fixture.loadCars([{
+                        "name": "Audi A4",
+                        "number": 1001,
+                        "checked": true
+                    }, {
+                        "name": "BMW X5",
+                        "number": 2002
+                    }]);
+            screen = createTemporaryObject(screenComponent, top);
+            verify(screen);
+            screen.durationAnimation = 0;
+            screen.forceActiveFocus();
+        }
+
+        function test_focusIsVisible_data() {
+            return [{
+                    "tag": "main button",
+                    "name": "btnSettings",
+                    "ring": true
+                }, {
+                    "tag": "small button",
+                    "name": "leftExit",
+                    "ring": true
+                }];
+        }
+
+        function test_focusIsVisible(data) {
+            qml.s_connect();
+            screen.setFunctionality(7);
+            tabTo(data.name);
+            const ring = findChild(item(data.name), "focusRing");
+            verify(ring.visible);
+            keyClick(Qt.Key_Tab);
+            verify(!ring.visible);
+            tabTo(data.name, true);
+            verify(ring.visible);
+        }
+
+        function test_wholeJobFromTheKeyboard() {
+            qml.s_connect();
+            screen.setFunctionality(7);
+            item("carNumberForeground").text = "1001";
+            item("carForeground").text = "Audi A4";
+            // Settings, by Space.
+            tabTo("btnSettings");
+            keyClick(Qt.Key_Space);
+            compare(clicksSent(), [4]);
+            qml.s_settings();
+            compare(screen.state, "Settings");
+            tryVerify(() => item("rightPanel").visible && item("rightPanel").x === 300);
+            // A car, from the list opened with Enter.
+            tabTo("carField");
+            keyClick(Qt.Key_Return);
+            verify(screen.carListOpen);
+            keyClick(Qt.Key_Down);
+            keyClick(Qt.Key_Return);
+            verify(!screen.carListOpen);
+            compare(item("carNumberForeground").text, "2002");
+            // A setting switched by Space in the list.
+            tabTo("settingsList");
+            const list = item("settingsList");
+            let row = list.currentIndex;
+            while (!fixture.settingsItem(row).enabledSettings)
+                row = ++list.currentIndex;
+            const before = fixture.settingsItem(row).checked;
+            keyClick(Qt.Key_Space);
+            compare(fixture.settingsItem(row).checked, !before);
+            // Save, by Enter.
+            tabTo("btnSaveSettings");
+            keyClick(Qt.Key_Enter);
+            compare(clicksSent(), [4, 6]);
+            qml.s_svSettings();
+            qml.s_settingsWritten(1);
+            // Restore: the list, its first backup by Enter.
+            form.backupRows = [{
+                    "path": "/b/1.json",
+                    "time": "01.12.2026  11:00:00",
+                    "car": "1001  Audi A4",
+                    "firmware": ""
+                }];
+            tabTo("btnRestore");
+            keyClick(Qt.Key_Return);
+            verify(screen.restoreListOpen);
+            verify(item("backupList").activeFocus);
+            keyClick(Qt.Key_Return);
+            compare(form.callsOf("restoreBackup"), [["restoreBackup", "/b/1.json"]]);
+            qml.s_svSettings();
+            qml.s_settingsWritten(2);
+            // Escape closes the backup list, then the panel.
+            tabTo("btnRestore");
+            keyClick(Qt.Key_Return);
+            verify(screen.restoreListOpen);
+            keyClick(Qt.Key_Escape);
+            verify(!screen.restoreListOpen);
+            compare(screen.state, "Settings");
+            keyClick(Qt.Key_Escape);
+            compare(screen.state, "Connected");
+            // The table, through the database button.
+            tabTo("btnInfo");
+            keyClick(Qt.Key_Space);
+            qml.s_settings();
+            compare(form.callsOf("loadQml").pop(), ["loadQml", true, 2]);
+            // Exit.
+            tabTo("leftExit");
+            keyClick(Qt.Key_Return);
+            compare(form.callsOf("quit").length, 1);
+        }
+
+        function test_escapeLeavesNothingRunning() {
+            qml.s_connect();
+            screen.setFunctionality(7);
+            item("carNumberForeground").text = "1001";
+            tabTo("btnSettings");
+            keyClick(Qt.Key_Space);
+            qml.s_settings();
+            tryVerify(() => item("rightPanel").visible && item("rightPanel").x === 300);
+            tabTo("settingsList");
+            keyClick(Qt.Key_Space);
+            tabTo("btnSaveSettings");
+            keyClick(Qt.Key_Space);
+            // While the save runs the panel stays: it shows the save's end.
+            keyClick(Qt.Key_Escape);
+            compare(screen.state, "Settings");
+            qml.s_svSettings();
+            keyClick(Qt.Key_Escape);
+            compare(screen.state, "Connected");
+        }
+
+        name: "Keyboard"
+    }
+}
