@@ -2,6 +2,7 @@
 
 #include "scenariobuilder.h"
 #include "simbus.h"
+#include "settingsblock.h"
 #include "simmodule.h"
 
 #include <QCoreApplication>
@@ -181,6 +182,28 @@ QString DemoBench::status() const
                     .arg(write.closed ? "closed" : "open");
     }
     return text;
+}
+
+QString DemoBench::erasePage()
+{
+    first->setSettingsPage(QByteArray(1024, char(0xFF)));
+    return QStringLiteral("first module's settings page erased");
+}
+
+QString DemoBench::changePage()
+{
+    QByteArray page = first->settingsPage();
+    if (!SettingsBlock::isIntact(page))
+        return QStringLiteral("the page is erased or damaged: nothing to change");
+    auto* block = reinterpret_cast<quint8*>(page.data());
+    const quint16 car = SettingsBlock::carNumber(block) == chosenCar() ? 102 : chosenCar();
+    QList<bool> flags;
+    for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
+        flags << !SettingsBlock::isOn(block, k);
+    SettingsBlock::assemble(block, flags, car);
+    SettingsBlock::seal(block);
+    first->setSettingsPage(page);
+    return QStringLiteral("first module's page changed as another program would: car %1").arg(car);
 }
 
 QString DemoBench::pace(bool on)

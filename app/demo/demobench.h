@@ -25,6 +25,11 @@ public:
     // delay (the last two take milliseconds).
     QString injectFault(const QString& kind, int milliseconds);
     QString status() const;
+    // The first module's settings page erased, as on a module that never had one written.
+    QString erasePage();
+    // The first module's page changed as another program (the command line) would change it:
+    // the next car of the database and every setting switched.
+    QString changePage();
     // Paces the first module like a USB full-speed device (a firmware write then takes seconds).
     QString pace(bool on);
     static QStringList faultNames();

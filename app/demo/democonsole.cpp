@@ -140,7 +140,8 @@ void DemoConsole::readFrom(int fd, QByteArray& pending, QSocketNotifier* notifie
 QString DemoConsole::usage()
 {
     return QStringLiteral("commands: unplug | plug | second | unplug-second | fault KIND [ms] "
-                          "(KIND: %1) | pace on|off | click CODE | choose FILE | status | help")
+                          "(KIND: %1) | erase | change | pace on|off | click CODE | choose FILE | status | "
+                          "help")
         .arg(DemoBench::faultNames().join(' '));
 }
 
@@ -158,6 +159,10 @@ QString DemoConsole::execute(const QString& line)
         return bench.unplugSecondModule();
     if (command == "status")
         return bench.status();
+    if (command == "erase")
+        return bench.erasePage();
+    if (command == "change")
+        return bench.changePage();
     if (command == "pace" && words.size() == 2)
         return bench.pace(words[1].toLower() == "on");
     if (command == "click" && words.size() == 2)

@@ -226,13 +226,16 @@ Item {
             const gauge = rightPanel.firmwarePage.gauge;
             gauge.enableAnimation = false;
             gauge.opacity = 0;
+            // Read anew while the panel is open (another program changed the module's page and
+            // the user chose to load it): the panel now shows the module, nothing is unsaved.
+            const reloaded = root.state === "Settings" && leftPanel.btnSettings.state !== "Pressed";
             if (leftPanel.btnSettings.state === "Pressed")
                 root.state = "Settings";
             else if (leftPanel.btnInfo.state === "Pressed")
                 form.loadQml(true, Defines.LOAD_INFO_MODE);
             root.setMainButtonsState("Enabled");
             rightPanel.settingsPage.commandEnded();
-            if (!root.carChosen)
+            if (!root.carChosen || reloaded)
                 rightPanel.settingsPage.btnSaveSettings.state = "Disabled";
         }
 

@@ -52,6 +52,8 @@ private slots:
     void unusableLockMeansNothingIsWritten();
     void moduleSwappedWhileTheBusyBoxIsOpen();
     void interruptedWriteIsToldOnArrival();
+    void pageChangedUnderThePanel_data();
+    void pageChangedUnderThePanel();
 
 private:
     void plugModule(quint16 car, const QList<bool>& flags);
@@ -744,6 +746,50 @@ void tst_HidWrapperSafety::interruptedWriteIsToldOnArrival()
         [&](const JournalEntry& entry) { return entry.id == started.id; });
     QVERIFY(closed != entries.end());
     QCOMPARE(closed->stage, JournalEntry::Stage::Interrupted);
+}
+
+void tst_HidWrapperSafety::pageChangedUnderThePanel_data()
+{
+    QTest::addColumn<qint32>("answer");
+    QTest::newRow("written over when asked to") << BridgeStandIn::AnswerOk;
+    QTest::newRow("loaded anew otherwise") << BridgeStandIn::AnswerCancel;
+}
+
+// The command line changed the module's page while the settings panel was open: the save asks,
+// having backed up what the module holds now; Cancel writes nothing and fills the panel from the
+// module again.
+void tst_HidWrapperSafety::pageChangedUnderThePanel()
+{
+    QFETCH(qint32, answer);
+    plugModule(1234, firstFlags);
+    QVERIFY(readSettings());
+    bridge->setting(1)->setChecked(true);
+    const QByteArray changed = ScenarioBuilder::settingsPage(2001, Flags(14, false));
+    module->setSettingsPage(changed);
+    bridge->messageAnswers = { answer };
+    const int reads = bridge->count("settings");
+
+    bridge->click(6);
+    const QString question = "message 3 " + SessionTexts::pageChangedTitle() + " | "
+        + SessionTexts::pageChangedText();
+    QVERIFY(bridge->waitFor(question));
+    if (answer == BridgeStandIn::AnswerOk) {
+        QVERIFY(bridge->waitFor("svSettings"));
+        QVERIFY(bridge->waitIdle());
+        QCOMPARE(moduleCar(), quint16(1234));
+        QVERIFY(moduleFlags()[1]);
+    } else {
+        QVERIFY(bridge->waitFor("settings", reads + 1));
+        QVERIFY(bridge->waitIdle());
+        QCOMPARE(module->settingsPage(), changed);
+        QCOMPARE(bridge->count("svSettings"), 0);
+        QCOMPARE(bridge->settingsChecked(), Flags(14, false));
+    }
+    // What the module held when the save came is kept, whatever was chosen.
+    const QList<BackupStore::Entry> kept = backups();
+    QVERIFY(std::any_of(kept.begin(), kept.end(), [&](const BackupStore::Entry& entry) {
+        return BackupFile::read(entry.path).record.page == changed;
+    }));
 }
 
 QTEST_MAIN(tst_HidWrapperSafety)
