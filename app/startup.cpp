@@ -2,6 +2,7 @@
 
 #include "fontdatabasewarmup.h"
 #include "hidwrapper.h"
+#include "instancebeacon.h"
 #include "language.h"
 #include "signalexit.h"
 #include "singleinstanceguard.h"
@@ -23,9 +24,14 @@ int StartUp::run(QApplication& app, const std::function<void()>& beforeBridge)
     SingleInstanceGuard guard = SingleInstanceGuard::forThisUser();
     const SingleInstanceGuard::Outcome outcome = guard.acquire();
     if (outcome != SingleInstanceGuard::Outcome::Acquired) {
+        // The user most likely lost the first window behind others: it comes forward.
+        if (outcome == SingleInstanceGuard::Outcome::AlreadyRunning)
+            InstanceBeacon::callFirst();
         SingleInstanceGuard::showRefusal(outcome);
         return 0;
     }
+    InstanceBeacon beacon;
+    beacon.listen();
     const FontDatabaseWarmUp fontList; // read beside the window's construction
     if (beforeBridge)
         beforeBridge();
@@ -40,6 +46,7 @@ int StartUp::run(QApplication& app, const std::function<void()>& beforeBridge)
             [controller] { return controller->writeInProgress(); }, [&bridge] { bridge.quit(); } });
         QObject::connect(&terminationSignals, &TerminationSignals::s_received, &signalExit,
             &SignalExit::onSignal);
+        QObject::connect(&beacon, &InstanceBeacon::s_called, &bridge, &UIWrapper::comeForward);
         exitCode = app.exec();
     } // the bridge stops the controller and its thread before the lock is let go
     return exitCode;

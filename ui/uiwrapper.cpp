@@ -459,6 +459,17 @@ void UIWrapper::click(quint8 code) { emit s_click(code); }
 // settings, and the controller is not given long enough at teardown for a whole write. So the
 // exit refuses new commands at once but waits for a write under way, the screens still up and
 // showing its progress, and ends the program when the write has ended.
+void UIWrapper::comeForward()
+{
+    QMLView* window = currentWindow() ? currentWindow() : mainView;
+    if (!window)
+        return;
+    if (window->windowStates() & Qt::WindowMinimized)
+        window->showNormal();
+    window->raise();
+    window->requestActivate();
+}
+
 void UIWrapper::quit()
 {
     hidWrapper->quit();

@@ -76,6 +76,8 @@ signals:
     void s_help();
 
 public slots:
+    // A second start of the programmer: the window in use comes to the front, unminimised.
+    void comeForward();
     void loadQml(bool show, quint8 m);
     bool help();
     void hide();
