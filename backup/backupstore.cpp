@@ -94,6 +94,11 @@ QList<BackupStore::Entry> BackupStore::list(const QString& identifier, const QSt
     return entries;
 }
 
+std::optional<BackupStore::Entry> BackupStore::entryOf(const QString& path)
+{
+    return entryFor(QFileInfo(path));
+}
+
 std::optional<BackupStore::Entry> BackupStore::newest(
     const QString& identifier, const QString& serial) const
 {

@@ -41,6 +41,8 @@ public:
     // Newest first. Files whose names are not backup names are left out; the content is not
     // read, so a damaged backup is listed and refused only when it is opened.
     QList<Entry> list(const QString& identifier, const QString& serial) const;
+    // The entry a backup's file name makes; nothing for a name that is no backup name.
+    static std::optional<Entry> entryOf(const QString& path);
     std::optional<Entry> newest(const QString& identifier, const QString& serial) const;
 
     // Keeps the record, unless the module's newest backup holds the same page.

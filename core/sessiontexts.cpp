@@ -262,3 +262,10 @@ QString SessionTexts::lockRefusedText(const QString& path, const QString& reason
         "программы не записывали его одновременно.")
         .arg(path, reason);
 }
+
+QString SessionTexts::timeText(const QDateTime& time)
+{
+    //: The format of a date and time in boxes and lists (QDateTime::toString)
+    return time.toLocalTime().toString(
+        QCoreApplication::translate("SessionTexts", "dd.MM.yyyy HH:mm:ss"));
+}

@@ -2,6 +2,7 @@
 
 #include "journalentry.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
@@ -12,6 +13,9 @@ public:
     static QString errorName(qint32 error);
     // "<command> :\n<error>", the informative text of every failure box.
     static QString failure(quint8 cmd, qint32 error);
+
+    // A moment as the boxes and lists show it, local time, in the language's own way.
+    static QString timeText(const QDateTime& time);
 
     static QString errorTitle();
     // Added under the open-failure text when the module's node refuses this user.

@@ -545,7 +545,7 @@ void HidWrapper::showInterrupted(const QList<JournalEntry>& entries)
     for (const JournalEntry& entry : entries) {
         askUser(MessageWarning, SessionTexts::interruptedTitle(),
             SessionTexts::interruptedText(SessionTexts::operationText(entry.operation),
-                entry.time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                SessionTexts::timeText(entry.time),
                 entry.firmwareFile, entry.backupPath));
     }
 }
@@ -613,7 +613,7 @@ OperationOutcome HidWrapper::checkAfterFirmware(ModuleOperations& operations)
         backup, moduleState.page, [this](quint16 number) { return carNameOf(number); });
     if (!confirm(SessionTexts::offerRestoreTitle(),
             SessionTexts::offerRestoreText(
-                backup.time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))
+                SessionTexts::timeText(backup.time))
                 + QStringLiteral("\n\n") + difference.text()))
         return OperationOutcome();
     return operations.restore(backup);

@@ -1,5 +1,7 @@
 #include "restoredifference.h"
 
+#include "sessiontexts.h"
+
 #include "settingsblock.h"
 
 #include <QCoreApplication>
@@ -81,7 +83,7 @@ QString RestoreDifference::text() const
 
 QString RestoreDifference::timeText(const BackupRecord& backup)
 {
-    return backup.time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    return SessionTexts::timeText(backup.time);
 }
 
 QString RestoreDifference::question(const BackupRecord& backup)

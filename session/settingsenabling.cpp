@@ -3,6 +3,8 @@
 #include "listobject.h"
 #include "settingsoffer.h"
 
+#include <QCoreApplication>
+
 bool SettingsEnabling::enabledFunction(const ListObject* car, quint8 setting)
 {
     const SettingsOffer::Dependency dependency = SettingsOffer::dependency(setting);
@@ -30,4 +32,35 @@ void SettingsEnabling::apply(const QObjectList& settingsItems, const ListObject*
         if (auto* item = qobject_cast<ListObject*>(settingsItems.value(k)))
             item->setEnabledSettings(true);
     }
+}
+
+QString SettingsEnabling::hint(const ListObject* car, quint8 setting)
+{
+    if (!car)
+        return QCoreApplication::translate(
+            "SettingsEnabling", "Выберите автомобиль: от него зависит, какие настройки доступны.");
+    const SettingsOffer::Dependency dependency = SettingsOffer::dependency(setting);
+    if (dependency.position < 0)
+        return QString();
+    const bool viaAlarm = !enabledFunction(car, setting)
+        && (setting == SettingsOffer::LockSetting || setting == SettingsOffer::UnlockSetting)
+        && enabledFunction(car, SettingsOffer::FactoryAlarmSetting);
+    if (viaAlarm)
+        return QCoreApplication::translate("SettingsEnabling",
+            "Центрального замка в базе для «%1» нет: замок управляется через штатную "
+            "сигнализацию.")
+            .arg(car->name());
+    if (!enabledFunction(car, setting))
+        return QCoreApplication::translate("SettingsEnabling",
+            "Автомобиль «%1» не поддерживает эту функцию: настройка для него не действует и "
+            "не меняется.")
+            .arg(car->name());
+    const QList<QVariant>& comments = dependency.list == CarFunctions::Kind::Status
+        ? car->statusComment()
+        : car->controlComment();
+    const QString comment = comments.value(dependency.position).toString();
+    return comment.isEmpty()
+        ? QString()
+        : QCoreApplication::translate("SettingsEnabling", "Примечание базы автомобилей: %1")
+              .arg(comment);
 }

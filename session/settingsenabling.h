@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObjectList>
+#include <QString>
 #include <QtGlobal>
 
 class ListObject;
@@ -15,4 +16,8 @@ public:
     // unlocking (items 8 and 9) stay offered when the car's factory alarm can be controlled, even
     // without central locking.
     static void apply(const QObjectList& settingsItems, const ListObject* car);
+    // What the settings panel says of a setting when the pointer rests on it: why it cannot be
+    // switched for this car, or the car database's comment on the function it depends on;
+    // empty when there is nothing to add.
+    static QString hint(const ListObject* car, quint8 setting);
 };

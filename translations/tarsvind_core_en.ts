@@ -800,6 +800,11 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
         <source>запись в модуль</source>
         <translation>write to the module</translation>
     </message>
+    <message>
+        <source>dd.MM.yyyy HH:mm:ss</source>
+        <extracomment>The format of a date and time in boxes and lists (QDateTime::toString)</extracomment>
+        <translation>yyyy-MM-dd HH:mm:ss</translation>
+    </message>
 </context>
 <context>
     <name>SettingsBlock</name>
@@ -858,6 +863,25 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
     <message>
         <source>Управление штатной сигнализацией</source>
         <translation>Factory alarm control</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsEnabling</name>
+    <message>
+        <source>Выберите автомобиль: от него зависит, какие настройки доступны.</source>
+        <translation>Choose the car: which settings are available depends on it.</translation>
+    </message>
+    <message>
+        <source>Центрального замка в базе для «%1» нет: замок управляется через штатную сигнализацию.</source>
+        <translation>The database gives “%1” no central locking: the locks are worked through the factory alarm.</translation>
+    </message>
+    <message>
+        <source>Автомобиль «%1» не поддерживает эту функцию: настройка для него не действует и не меняется.</source>
+        <translation>“%1” does not support this function: the setting has no effect on it and is not changed.</translation>
+    </message>
+    <message>
+        <source>Примечание базы автомобилей: %1</source>
+        <translation>Note of the car database: %1</translation>
     </message>
 </context>
 <context>

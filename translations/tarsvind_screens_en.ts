@@ -26,6 +26,26 @@
         <source>прошивка %1</source>
         <translation>firmware %1</translation>
     </message>
+    <message>
+        <source>(название неизвестно)</source>
+        <translation>(name unknown)</translation>
+    </message>
+    <message>
+        <source>Прошивка: %1</source>
+        <translation>Firmware: %1</translation>
+    </message>
+    <message>
+        <source>Автомобиль: %1</source>
+        <translation>Car: %1</translation>
+    </message>
+    <message>
+        <source>вкл</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выкл</source>
+        <translation>off</translation>
+    </message>
 </context>
 <context>
     <name>FilterField</name>
@@ -116,6 +136,14 @@
     <message>
         <source>Назад</source>
         <translation>Back</translation>
+    </message>
+    <message>
+        <source>Содержимое</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
     </message>
 </context>
 <context>
@@ -272,6 +300,28 @@ This desktop has no file manager that would open it. Open it by hand.</translati
 На этом рабочем столе нет программы для просмотра PDF. Установите ее или откройте файл вручную.</source>
         <translation>File: %1
 This desktop has no PDF viewer. Install one or open the file by hand.</translation>
+    </message>
+    <message>
+        <source>Резервная копия от %1</source>
+        <translation>Backup from %1</translation>
+    </message>
+    <message>
+        <source>Удалить эту резервную копию?</source>
+        <translation>Delete this backup?</translation>
+    </message>
+    <message>
+        <source>Файл будет удален с диска, вернуть его будет нельзя:
+%1</source>
+        <translation>The file will be deleted from the disk and cannot be brought back:
+%1</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Не удалось удалить резервную копию</source>
+        <translation>The backup could not be deleted</translation>
     </message>
 </context>
 <context>

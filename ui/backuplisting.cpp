@@ -2,17 +2,26 @@
 
 #include "backupfile.h"
 #include "backupstore.h"
+#include "settingsblock.h"
+#include "sessiontexts.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace {
 
-QString carText(const BackupRecord& record)
+// A backup made while the module had no car database (right after a firmware write) names no
+// car: another backup of the module may, or the row says the name is unknown.
+QString carText(const BackupRecord& record, const QHash<quint16, QString>& knownNames)
 {
-    const QString number = QString::number(record.carNumber());
-    return record.carName.isEmpty() ? number : number + QStringLiteral("  ") + record.carName;
+    const quint16 car = record.carNumber();
+    QString name = record.carName.isEmpty() ? knownNames.value(car) : record.carName;
+    if (name.isEmpty())
+        name = QCoreApplication::translate("BackupListing", "(название неизвестно)");
+    return QString::number(car) + QStringLiteral("  ") + name;
 }
 
 } // namespace
@@ -24,13 +33,22 @@ QVariantList BackupListing::rows(
     if (identifier.isEmpty() && serial.isEmpty())
         return rows;
     const QList<BackupStore::Entry> entries = store.list(identifier, serial);
+    QList<BackupReading> readings;
+    QHash<quint16, QString> knownNames;
     for (const BackupStore::Entry& entry : entries) {
+        readings << BackupFile::read(entry.path);
+        const BackupRecord& record = readings.last().record;
+        if (readings.last().ok() && !record.carName.isEmpty())
+            knownNames.insert(record.carNumber(), record.carName);
+    }
+    for (int k = 0; k < entries.size(); ++k) {
+        const BackupStore::Entry& entry = entries[k];
+        const BackupReading& reading = readings[k];
         QVariantMap row;
         row.insert(QStringLiteral("path"), entry.path);
         row.insert(QStringLiteral("time"), timeText(entry.time));
-        const BackupReading reading = BackupFile::read(entry.path);
         const bool readable = reading.ok();
-        row.insert(QStringLiteral("car"), readable ? carText(reading.record) : QString());
+        row.insert(QStringLiteral("car"), readable ? carText(reading.record, knownNames) : QString());
         row.insert(QStringLiteral("firmware"),
             readable && !reading.record.firmwareVersion.isEmpty()
                 ? QCoreApplication::translate("BackupListing", "прошивка %1")
@@ -43,5 +61,30 @@ QVariantList BackupListing::rows(
 
 QString BackupListing::timeText(const QDateTime& time)
 {
-    return time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy  HH:mm:ss"));
+    return SessionTexts::timeText(time);
+}
+
+QString BackupListing::contents(const QString& path)
+{
+    const BackupReading reading = BackupFile::read(path);
+    if (!reading.ok())
+        return reading.message;
+    const BackupRecord& record = reading.record;
+    QStringList lines;
+    lines << QCoreApplication::translate("BackupListing", "Прошивка: %1")
+                 .arg(record.firmwareVersion.isEmpty() ? QStringLiteral("-")
+                                                       : record.firmwareVersion);
+    lines << QCoreApplication::translate("BackupListing", "Автомобиль: %1")
+                 .arg(carText(record, {}));
+    const QStringList titles = SettingsBlock::settingTitles();
+    const auto* page = reinterpret_cast<const quint8*>(record.page.constData());
+    for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
+        lines << QStringLiteral("%1. %2: %3")
+                     .arg(k + 1)
+                     .arg(titles.value(k),
+                         SettingsBlock::isOn(page, k)
+                             ? QCoreApplication::translate("BackupListing", "вкл")
+                             : QCoreApplication::translate("BackupListing", "выкл"));
+    }
+    return lines.join(QLatin1Char('\n'));
 }

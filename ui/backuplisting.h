@@ -15,4 +15,7 @@ public:
     static QVariantList rows(
         const BackupStore& store, const QString& identifier, const QString& serial);
     static QString timeText(const QDateTime& time);
+    // What a backup holds, as its "contents" box shows it: when, the firmware, the car and each
+    // of the fourteen settings; or the reader's reason when it cannot be read.
+    static QString contents(const QString& path);
 };

@@ -13,6 +13,7 @@
 #include "qmlview.h"
 #include "qtvtcursorshapearea.h"
 #include "screensignalrelay.h"
+#include "settingsenabling.h"
 #include "windowshortcuts.h"
 
 #include <QCoreApplication>
@@ -514,6 +515,55 @@ void UIWrapper::restoreBackup(QString path)
 {
     hidWrapper->setRestoreFile(path);
     emit s_click(RestoreButton);
+}
+
+QString UIWrapper::settingHint(int setting)
+{
+    if (!carModel || setting < 0 || setting > 255)
+        return QString();
+    const int checked = carModel->getChecked();
+    return SettingsEnabling::hint(checked >= 0 ? carModel->getItem(checked) : nullptr,
+        quint8(setting));
+}
+
+QString UIWrapper::backupTitle(const QString& path)
+{
+    const std::optional<BackupStore::Entry> entry = BackupStore::entryOf(path);
+    return entry ? tr("Резервная копия от %1").arg(BackupListing::timeText(entry->time))
+                 : QFileInfo(path).fileName();
+}
+
+void UIWrapper::showBackupContents(QString path)
+{
+    released(TypeDrag);
+    QMessageBox box(QMessageBox::Information, tr("Сообщение"), backupTitle(path), QMessageBox::Ok);
+    box.setInformativeText(BackupListing::contents(path));
+    box.exec();
+}
+
+bool UIWrapper::deleteBackup(QString path)
+{
+    released(TypeDrag);
+    QMessageBox question(QMessageBox::Warning, tr("Внимание!"),
+        tr("Удалить эту резервную копию?") + QLatin1Char('\n') + backupTitle(path),
+        QMessageBox::Ok | QMessageBox::Cancel);
+    question.setInformativeText(
+        tr("Файл будет удален с диска, вернуть его будет нельзя:\n%1")
+            .arg(QDir::toNativeSeparators(path)));
+    question.button(QMessageBox::Ok)->setText(tr("Удалить"));
+    question.button(QMessageBox::Cancel)->setText(tr("Отмена"));
+    question.setDefaultButton(QMessageBox::Cancel);
+    if (question.exec() != QMessageBox::Ok)
+        return false;
+    QFile file(path);
+    if (file.remove())
+        return true;
+    QMessageBox failed(QMessageBox::Critical, tr("Ошибка!"),
+        tr("Не удалось удалить резервную копию"), QMessageBox::Ok);
+    failed.setInformativeText(
+        QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    failed.exec();
+    return false;
 }
 
 // Opens where this module's backups are, so that another of its files is one step away.

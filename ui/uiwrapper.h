@@ -100,6 +100,12 @@ public slots:
     QVariantList backups();
     // Puts a backup back: the controller checks the file and runs the restore as a save.
     void restoreBackup(QString path);
+    // The note on a setting of the settings panel for the car chosen there (see SettingsEnabling).
+    QString settingHint(int setting);
+    // A box with what the backup holds: its car and each of the fourteen settings.
+    void showBackupContents(QString path);
+    // Asks, then deletes the backup file; true when it is gone.
+    bool deleteBackup(QString path);
     // A backup file from anywhere, or an empty path when the dialog was cancelled.
     QString chooseBackupFile();
     // Where the backups and the journal are kept, the home folder shortened to "~".
@@ -134,6 +140,7 @@ private slots:
 
 private:
     void connectController();
+    static QString backupTitle(const QString& path);
     QMLView* createView(bool maximisable);
     void buildMainWindow(bool show);
     void openTableWindow();

@@ -14,6 +14,18 @@ Item {
 
     signal chosen(string path)
     signal closed
+    // A backup was deleted: the rows are to be read again.
+    signal deleted
+
+    function showContents(index) {
+        if (index >= 0 && index < backups.length)
+            form.showBackupContents(backups[index].path);
+    }
+
+    function deleteBackup(index) {
+        if (index >= 0 && index < backups.length && form.deleteBackup(backups[index].path))
+            deleted();
+    }
 
     function chooseCurrent() {
         if (backupList.currentIndex >= 0 && backupList.currentIndex < backups.length)
@@ -96,6 +108,13 @@ Item {
             Keys.onEnterPressed: restoreList.chooseCurrent()
             Keys.onSpacePressed: restoreList.chooseCurrent()
             Keys.onEscapePressed: restoreList.closed()
+            Keys.onDeletePressed: restoreList.deleteBackup(currentIndex)
+            Keys.onPressed: event => {
+                if (event.key === Qt.Key_I) {
+                    restoreList.showContents(currentIndex);
+                    event.accepted = true;
+                }
+            }
 
             highlight: Rectangle {
                 color: "#1d3d60"
@@ -136,7 +155,7 @@ Item {
                     objectName: "backupCar"
                     x: 10
                     y: 23
-                    width: parent.width - 14
+                    width: parent.width - 14 - (rowActions.visible ? rowActions.width + 6 : 0)
                     text: modelData.car
                     elide: Text.ElideRight
                     color: "#dde6ef"
@@ -153,9 +172,61 @@ Item {
                 }
 
                 MouseArea {
+                    id: rowArea
+
                     anchors.fill: parent
+                    hoverEnabled: true
                     onPressedChanged: backupList.rowPressed = pressed
                     onClicked: restoreList.chosen(modelData.path)
+                }
+
+                // On the row in hand: what it holds, and away with it.
+                Row {
+                    id: rowActions
+
+                    objectName: "backupActions"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 4
+                    y: 23
+                    spacing: 10
+                    visible: backupRow.ListView.isCurrentItem || rowArea.containsMouse
+                             || contentsArea.containsMouse || deleteArea.containsMouse
+
+                    Text {
+                        objectName: "backupContents"
+                        text: qsTr("Содержимое")
+                        color: contentsArea.containsMouse ? "#ffffff" : "#8cc8ff"
+                        font.family: Defines.FONT_FAMILY
+                        font.pixelSize: 12
+                        font.underline: true
+
+                        MouseArea {
+                            id: contentsArea
+
+                            anchors.fill: parent
+                            anchors.margins: -3
+                            hoverEnabled: true
+                            onClicked: restoreList.showContents(index)
+                        }
+                    }
+
+                    Text {
+                        objectName: "backupDelete"
+                        text: qsTr("Удалить")
+                        color: deleteArea.containsMouse ? "#ffffff" : "#e08a8a"
+                        font.family: Defines.FONT_FAMILY
+                        font.pixelSize: 12
+                        font.underline: true
+
+                        MouseArea {
+                            id: deleteArea
+
+                            anchors.fill: parent
+                            anchors.margins: -3
+                            hoverEnabled: true
+                            onClicked: restoreList.deleteBackup(index)
+                        }
+                    }
                 }
             }
         }

@@ -22,6 +22,38 @@ Item {
         filterField.applyFilter();
     }
 
+    // The note on a setting appears once the pointer has rested on its row for a moment.
+    function hintRow(row, index, x, y) {
+        if (settingsList.moving) {
+            hideHint();
+            return;
+        }
+        hint.row = row;
+        hint.index = index;
+        hint.pointX = x;
+        hint.pointY = y;
+        if (!settingHint.visible)
+            hintDelay.restart();
+        else
+            showHint();
+    }
+
+    function showHint() {
+        const text = hint.row ? form.settingHint(hint.index) : "";
+        if (!text) {
+            settingHint.visible = false;
+            return;
+        }
+        settingHint.text = text;
+        settingHint.showAt(hint.row, hint.pointX, hint.pointY, settingsPage);
+    }
+
+    function hideHint() {
+        hintDelay.stop();
+        hint.row = null;
+        settingHint.visible = false;
+    }
+
     function openCarList() {
         carList.currentIndex = carListModel.getChecked();
         screen.carListOpen = true;
@@ -382,6 +414,18 @@ Item {
                             btnSaveSettings.state = "Enabled";
                         }
                     }
+
+                    // Over greyed rows too: why a setting cannot be switched is asked of exactly
+                    // those. Takes no buttons, so clicks reach the row beneath.
+                    MouseArea {
+                        objectName: "hintArea"
+                        anchors.fill: parent
+                        acceptedButtons: Qt.NoButton
+                        hoverEnabled: true
+                        onEntered: settingsPage.hintRow(settingsRow, index, mouseX, mouseY)
+                        onPositionChanged: mouse => settingsPage.hintRow(settingsRow, index, mouse.x, mouse.y)
+                        onExited: settingsPage.hideHint()
+                    }
                 }
             }
 
@@ -580,6 +624,28 @@ Item {
         }
     }
 
+    QtObject {
+        id: hint
+
+        property var row: null
+        property int index: -1
+        property real pointX: 0
+        property real pointY: 0
+    }
+
+    Timer {
+        id: hintDelay
+
+        interval: 500
+        onTriggered: settingsPage.showHint()
+    }
+
+    HintBubble {
+        id: settingHint
+
+        objectName: "settingHint"
+    }
+
     RestoreList {
         id: restoreList
 
@@ -588,5 +654,6 @@ Item {
         backups: settingsPage.screen.backups
         onChosen: path => settingsPage.startRestore(path)
         onClosed: settingsPage.screen.restoreListOpen = false
+        onDeleted: settingsPage.screen.backups = form.backups()
     }
 }

@@ -37,11 +37,8 @@ Item {
             hideComment();
             return;
         }
-        const point = row.mapToItem(root, x, y);
         commentTip.text = String(comment);
-        commentTip.x = Math.max(4, Math.min(point.x + 12, width - commentTip.width - 4));
-        commentTip.y = point.y + 20 + commentTip.height < height ? point.y + 20 : point.y - commentTip.height - 8;
-        commentTip.visible = true;
+        commentTip.showAt(row, x, y, root);
     }
 
     function hideComment() {
@@ -555,37 +552,10 @@ Item {
         }
     }
 
-    Rectangle {
+    HintBubble {
         id: commentTip
 
-        property alias text: commentText.text
-
         objectName: "commentTip"
-        visible: false
-        width: commentText.width + 16
-        height: commentText.height + 10
-        radius: 3
-        color: "#fdfbe6"
-        border.color: "#a8a27a"
-
-        Text {
-            id: commentText
-
-            x: 8
-            y: 5
-            width: Math.min(Math.ceil(commentMetrics.advanceWidth) + 1, 300)
-            wrapMode: Text.Wrap
-            color: "#3c3c3c"
-            font.family: Defines.FONT_FAMILY
-            font.pixelSize: 12
-        }
-
-        TextMetrics {
-            id: commentMetrics
-
-            font: commentText.font
-            text: commentText.text
-        }
     }
 
     // Resizing starts only from the corner's lower-right triangle, the part the picture shows.

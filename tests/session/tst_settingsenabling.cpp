@@ -13,6 +13,8 @@ private slots:
     void noCarAllowsNothing();
     void apply_data();
     void apply();
+    void hint_data();
+    void hint();
 };
 
 static QVariantList only(int size, int position)
@@ -105,6 +107,41 @@ void tst_SettingsEnabling::apply()
     auto* boot = qobject_cast<ListObject*>(items[5]);
     QVERIFY(!boot->enabled() && !boot->enabledSettings());
     QCOMPARE(bootSignals.count(), 1);
+}
+
+void tst_SettingsEnabling::hint_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<QString>("contains"); // empty: no note at all
+    // Doors (status 0) are offered and commented; the bonnet (status 2) is offered without a
+    // comment; central locking is missing but the factory alarm (control 1) is there.
+    QTest::newRow("offered, with the database's comment") << 4 << "только передние";
+    QTest::newRow("offered, nothing to add") << 6 << "";
+    QTest::newRow("not offered") << 0 << "не поддерживает";
+    QTest::newRow("locking through the factory alarm") << 8 << "сигнализацию";
+}
+
+// The note the settings panel shows over a setting: why it is grey, or what the database says.
+void tst_SettingsEnabling::hint()
+{
+    QFETCH(int, setting);
+    QFETCH(QString, contains);
+    QVariantList status { 1, 0, 1, 0, 0, 0, 0 };
+    QVariantList control { 0, 1, 0, 0, 0, 0 };
+    QVariantList statusComment { "только передние", "", "", "", "", "", "" };
+    QVariantList controlComment(6, QString());
+    const ListObject car(
+        "Kia Rio", 1234, &status, &control, &statusComment, &controlComment, nullptr);
+
+    const QString text = SettingsEnabling::hint(&car, quint8(setting));
+
+    if (contains.isEmpty())
+        QVERIFY2(text.isEmpty(), qPrintable(text));
+    else
+        QVERIFY2(text.contains(contains), qPrintable(text));
+    if (setting == 0)
+        QVERIFY(text.contains("Kia Rio"));
+    QVERIFY(!SettingsEnabling::hint(nullptr, quint8(setting)).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsEnabling)

@@ -59,21 +59,26 @@ void tst_BackupListing::rowsOfThisModuleNewestFirst()
         store.store(record(Serial, 1001, "Audi A4", Noon)).outcome, BackupStore::Outcome::Stored);
     QCOMPARE(store.store(record(Serial, 2002, QString(), Noon.addDays(3))).outcome,
         BackupStore::Outcome::Stored);
+    // Made right after a firmware write, with no car database to name the car: an earlier backup
+    // of the module names it.
+    QCOMPARE(store.store(record(Serial, 1001, QString(), Noon.addDays(4))).outcome,
+        BackupStore::Outcome::Stored);
     QCOMPARE(store.store(record("999999", 3003, "Lada Vesta", Noon.addDays(5))).outcome,
         BackupStore::Outcome::Stored);
 
     const QVariantList rows = BackupListing::rows(store, Identifier, Serial);
-    QCOMPARE(rows.size(), 2); // another serial's backups are not this module's
-    const QVariantMap newest = rows[0].toMap();
-    const QVariantMap oldest = rows[1].toMap();
-    QCOMPARE(newest.value("time").toString(),
-        Noon.addDays(3).toLocalTime().toString("dd.MM.yyyy  HH:mm:ss"));
-    QCOMPARE(newest.value("car").toString(), QString("2002")); // a car without a name
+    QCOMPARE(rows.size(), 3); // another serial's backups are not this module's
+    QCOMPARE(rows[0].toMap().value("car").toString(), QString("1001  Audi A4"));
+    const QVariantMap unnamed = rows[1].toMap();
+    const QVariantMap oldest = rows[2].toMap();
+    QCOMPARE(unnamed.value("time").toString(),
+        Noon.addDays(3).toLocalTime().toString("dd.MM.yyyy HH:mm:ss"));
+    QCOMPARE(unnamed.value("car").toString(), QString("2002  (название неизвестно)"));
     QCOMPARE(oldest.value("car").toString(), QString("1001  Audi A4"));
     QCOMPARE(oldest.value("firmware").toString(), QString("прошивка 1.02.0034"));
     QCOMPARE(QFileInfo(oldest.value("path").toString()).dir().path(),
         store.folderFor(Identifier, Serial));
-    QVERIFY(QFile::exists(newest.value("path").toString()));
+    QVERIFY(QFile::exists(unnamed.value("path").toString()));
 }
 
 void tst_BackupListing::unreadableFileKeepsItsRow_data()
@@ -97,7 +102,7 @@ void tst_BackupListing::unreadableFileKeepsItsRow()
 
     const QVariantMap row = onlyRow(BackupListing::rows(store, Identifier, Serial));
     QCOMPARE(row.value("path").toString(), file.fileName());
-    QCOMPARE(row.value("time").toString(), Noon.toLocalTime().toString("dd.MM.yyyy  HH:mm:ss"));
+    QCOMPARE(row.value("time").toString(), Noon.toLocalTime().toString("dd.MM.yyyy HH:mm:ss"));
     QCOMPARE(row.value("car").toString(), QString());
     QCOMPARE(row.value("firmware").toString(), QString());
 }

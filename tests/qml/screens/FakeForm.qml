@@ -12,6 +12,8 @@ QtObject {
     property string chosenBackupFile: ""
     property string dataFolder: "~/.local/share/tarsvind-programmer"
     property bool dataFolderOpens: true
+    // Whether deleteBackup() deletes (the user agreed and the file went).
+    property bool deleteAnswer: true
     // The answer to the question before an exit that would lose unsaved choices.
     property bool discardAnswer: true
 
@@ -112,6 +114,17 @@ QtObject {
 
     function restoreBackup(path) {
         record("restoreBackup", arguments);
+    }
+
+    function showBackupContents(path) {
+        record("showBackupContents", arguments);
+    }
+
+    function deleteBackup(path) {
+        record("deleteBackup", arguments);
+        if (deleteAnswer)
+            backupRows = backupRows.filter(row => row.path !== path);
+        return deleteAnswer;
     }
 
     function chooseBackupFile() {

@@ -311,6 +311,48 @@ Item {
             verify(folder.opened);
         }
 
+        function test_backupContentsAndDeletion_data() {
+            return [{
+                    "tag": "by mouse, deleted",
+                    "keys": false,
+                    "answer": true
+                }, {
+                    "tag": "by mouse, kept",
+                    "keys": false,
+                    "answer": false
+                }, {
+                    "tag": "by keys, deleted",
+                    "keys": true,
+                    "answer": true
+                }];
+        }
+
+        // What a backup holds is one click away, and so is deleting it; neither restores it.
+        function test_backupContentsAndDeletion(data) {
+            form.reset();
+            form.deleteAnswer = data.answer;
+            openSettings("1001");
+            openRestoreList(twoBackups);
+            const actions = findChild(item("backupRow0"), "backupActions");
+            verify(actions.visible, "the row in hand offers its actions");
+            verify(!findChild(item("backupRow1"), "backupActions").visible);
+            if (data.keys) {
+                keyClick(Qt.Key_I);
+                keyClick(Qt.Key_Delete);
+            } else {
+                mouseClick(findChild(actions, "backupContents"));
+                mouseClick(findChild(actions, "backupDelete"));
+            }
+            compare(form.callsOf("showBackupContents"), [["showBackupContents", twoBackups[0].path]]);
+            compare(form.callsOf("deleteBackup"), [["deleteBackup", twoBackups[0].path]]);
+            compare(form.callsOf("restoreBackup").length, 0);
+            verify(screen.restoreListOpen);
+            compare(screen.backups.length, data.answer ? 1 : 2);
+            if (data.answer)
+                compare(screen.backups[0].path, twoBackups[1].path);
+            keyClick(Qt.Key_Escape);
+        }
+
         name: "RestoreAndDataFolder"
         when: windowShown
     }
