@@ -1,6 +1,7 @@
 #include "terminal.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 
 #ifdef Q_OS_WIN
@@ -15,12 +16,18 @@
 
 bool Terminal::isTerminal(FILE* stream) { return tarsvind_isatty(tarsvind_fileno(stream)) == 1; }
 
-bool Terminal::canAsk() { return isTerminal(stdin) && isTerminal(stderr); }
+bool Terminal::canAsk() { return isTerminal(stdin); }
 
 bool Terminal::confirm(const QString& question)
 {
-    QTextStream err(stderr);
-    err << question << QCoreApplication::translate("Terminal", " [д/Н] ") << Qt::flush;
+    const QString prompt = question + QCoreApplication::translate("Terminal", " [д/Н] ");
+    QFile terminal(QStringLiteral("/dev/tty"));
+    if (!isTerminal(stderr) && terminal.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        terminal.write(prompt.toUtf8());
+    } else {
+        QTextStream err(stderr);
+        err << prompt << Qt::flush;
+    }
     QTextStream in(stdin);
     const QString answer = in.readLine().trimmed().toLower();
     return answer == QLatin1String("y") || answer == QLatin1String("yes")
