@@ -75,9 +75,9 @@ std::optional<QString> optionIn(const QString& text, const char* qtText)
     const int at = pattern.indexOf(QLatin1String("%1"));
     if (at < 0)
         return std::nullopt;
-    const QRegularExpression form(QLatin1Char('^')
-        + QRegularExpression::escape(pattern.left(at)) + QStringLiteral("(.*)")
-        + QRegularExpression::escape(pattern.mid(at + 2)) + QLatin1Char('$'));
+    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(pattern.left(at))
+        + QStringLiteral("(.*)") + QRegularExpression::escape(pattern.mid(at + 2))
+        + QLatin1Char('$'));
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -255,15 +255,14 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         if (value == QLatin1String("forever"))
             request.waitSeconds = ModuleBus::Forever;
         else if (!ok || seconds < 0)
-            return refuse(
-                QCoreApplication::translate("CommandLine", "--wait ждёт число секунд: %1")
-                    .arg(value));
+            return refuse(QCoreApplication::translate("CommandLine", "--wait ждёт число секунд: %1")
+                              .arg(value));
         else
             request.waitSeconds = seconds;
     }
     if (request.each && request.all)
-        return refuse(QCoreApplication::translate(
-            "CommandLine", "--each прошивает модули по очереди, --all — все сразу: выберите одно."));
+        return refuse(QCoreApplication::translate("CommandLine",
+            "--each прошивает модули по очереди, --all — все сразу: выберите одно."));
     if (request.command == Command::Flash && (request.each || request.all)
         && (!request.path.isEmpty() || !request.serial.isEmpty()))
         return refuse(QCoreApplication::translate(
@@ -282,8 +281,8 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     if (parser.isSet("since")) {
         request.since = sinceDate(parser.value("since"));
         if (!request.since.isValid())
-            return refuse(QCoreApplication::translate("CommandLine",
-                "--since ждёт дату: ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС]: %1")
+            return refuse(QCoreApplication::translate(
+                "CommandLine", "--since ждёт дату: ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС]: %1")
                               .arg(parser.value("since")));
     }
 

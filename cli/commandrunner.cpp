@@ -88,7 +88,7 @@ ExitCode CommandRunner::run()
         if (request.all) {
             const ExitCode code = FlashAll(request, output).run();
             return code == ExitCode::Done && InterruptWatch::interrupted() ? ExitCode::Interrupted
-                                                                            : code;
+                                                                           : code;
         }
         return ModuleCommands(request, output).run();
     default:
@@ -144,7 +144,8 @@ ExitCode CommandRunner::history() const
     const Journal::Reading reading = journal.read();
     QJsonArray entries;
     using Align = TextTable::Align;
-    TextTable table({ Align::Left, Align::Left, Align::Left, Align::Left, Align::Left, Align::Left });
+    TextTable table(
+        { Align::Left, Align::Left, Align::Left, Align::Left, Align::Left, Align::Left });
     // One entry per operation: a write's start line gives way to its end, or shows as
     // interrupted when it never got one.
     for (const JournalEntry& entry : shown(Journal::history(reading.entries), request)) {

@@ -93,8 +93,8 @@ ExitCode FlashAll::run()
                                  .arg(names.join(QStringLiteral(", ")));
     const Confirmation::Answer answer = Confirmation::ask(request.yes, question);
     if (answer != Confirmation::Answer::Yes)
-        return Confirmation::refuse(answer, question,
-            QCoreApplication::translate("FlashAll", "Прошивка не записана."));
+        return Confirmation::refuse(
+            answer, question, QCoreApplication::translate("FlashAll", "Прошивка не записана."));
 
     std::unique_ptr<MultiProgress> display;
     if (CliOutput::showsProgress())
@@ -112,7 +112,9 @@ ExitCode FlashAll::run()
             if (shown)
                 shown->setStatus(row,
                     result->ok() ? QCoreApplication::translate("FlashAll", "записан")
-                                 : QCoreApplication::translate("FlashAll", "ошибка"));
+                        : result->code == ExitCode::Interrupted
+                        ? QCoreApplication::translate("FlashAll", "остановлен")
+                        : QCoreApplication::translate("FlashAll", "ошибка"));
         }));
     }
     for (const auto& thread : threads)

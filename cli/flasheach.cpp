@@ -63,15 +63,14 @@ ExitCode FlashEach::run()
                                  .arg(QFileInfo(request.file).fileName());
     const Confirmation::Answer answer = Confirmation::ask(request.yes, question);
     if (answer != Confirmation::Answer::Yes)
-        return Confirmation::refuse(answer, question,
-            QCoreApplication::translate("FlashEach", "Прошивка не записана."));
+        return Confirmation::refuse(
+            answer, question, QCoreApplication::translate("FlashEach", "Прошивка не записана."));
     CliOutput::note(QCoreApplication::translate(
         "FlashEach", "Подключайте модули по одному; закончить: Ctrl+C."));
 
     const LineJob job(request);
     const auto notWrittenYet = [this](const QString& serial) { return !written.contains(serial); };
-    const QString waiting
-        = QCoreApplication::translate("FlashEach", "Ожидание следующего модуля…");
+    const QString waiting = QCoreApplication::translate("FlashEach", "Ожидание следующего модуля…");
     CliOutput::note(waiting);
     std::optional<std::string> handled;
     bool crowdTold = false;

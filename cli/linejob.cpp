@@ -21,7 +21,8 @@ QJsonObject LineJob::Result::json() const
         { "versionAfter", versionAfter.isEmpty() ? QJsonValue() : QJsonValue(versionAfter) },
         { "result", ok() ? QStringLiteral("ok") : QStringLiteral("failed") },
         { "exitCode", int(code) }, { "kind", kind.isEmpty() ? QJsonValue() : QJsonValue(kind) },
-        { "noBackup", noBackup }, { "backup", backup.isEmpty() ? QJsonValue() : QJsonValue(backup) },
+        { "noBackup", noBackup },
+        { "backup", backup.isEmpty() ? QJsonValue() : QJsonValue(backup) },
         { "settingsChanged", settingsChanged ? QJsonValue(*settingsChanged) : QJsonValue() },
         { "error", error.isEmpty() ? QJsonValue() : QJsonValue(error) } };
 }

@@ -44,9 +44,9 @@ QString LineResults::text() const
 {
     QStringList lines { QCoreApplication::translate("LineResults", "Записано: %1%2")
                             .arg(written.size())
-                            .arg(written.isEmpty()
-                                    ? QString()
-                                    : QStringLiteral(" (%1)").arg(written.join(QStringLiteral(", ")))) };
+                            .arg(written.isEmpty() ? QString()
+                                                   : QStringLiteral(" (%1)").arg(
+                                                       written.join(QStringLiteral(", ")))) };
     if (!failed.isEmpty()) {
         lines << QCoreApplication::translate("LineResults", "Не записано: %1").arg(failed.size());
         for (const LineJob::Result& result : failed)

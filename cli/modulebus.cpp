@@ -74,9 +74,9 @@ ModuleBus::Choice ModuleBus::pick(
             if (told.value(key) == wanted.serial)
                 return Choice { module, ExitCode::Done, QString(), QString() };
         }
-        return none(QCoreApplication::translate(
-            "ModuleBus", "Модуль с серийным номером %1 не подключен.")
-                        .arg(wanted.serial));
+        return none(
+            QCoreApplication::translate("ModuleBus", "Модуль с серийным номером %1 не подключен.")
+                .arg(wanted.serial));
     }
     if (present.size() == 1) {
         choice.module = present.first();

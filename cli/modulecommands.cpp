@@ -128,7 +128,8 @@ std::optional<QString> ModuleCommands::unreadable(const QString& path)
 std::optional<CliOutput::Failure> ModuleCommands::firmwareFileProblem(const QString& path)
 {
     if (const std::optional<QString> why = unreadable(path))
-        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-unreadable"), *why };
+        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-unreadable"),
+            *why };
     if (!FirmwareCheck::crcValid(path))
         return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("bad-crc"),
             SessionTexts::badCrcTitle() + QLatin1Char('\n') + SessionTexts::chooseAnotherFile() };
@@ -181,8 +182,7 @@ std::optional<CliOutput::Failure> ModuleCommands::fileProblem()
         const Confirmation::Answer answer = Confirmation::ask(request.yes, question);
         if (answer == Confirmation::Answer::Yes)
             return std::nullopt;
-        const QString kept
-            = QCoreApplication::translate("ModuleCommands", "Файл не заменён.");
+        const QString kept = QCoreApplication::translate("ModuleCommands", "Файл не заменён.");
         if (answer == Confirmation::Answer::NobodyToAsk)
             return CliOutput::Failure { ExitCode::Usage, QStringLiteral("no-terminal"),
                 Confirmation::cannotAskText(question) + QLatin1Char('\n') + kept };
@@ -199,10 +199,9 @@ ExitCode ModuleCommands::run()
     // A file refused for its own sake is not worth waiting for a module: it is told now, and
     // journalled as a refused write only when its module is there already.
     const bool journalled = request.command != CliRequest::Command::Backup;
-    const ModuleBus::Choice choice
-        = ModuleBus::choose({ request.path, request.serial },
-            problem ? std::nullopt : request.waitSeconds, InterruptWatch::interrupted,
-            [](const ModuleBus::Module& module) { return ModuleConnection::serialOf(module.path); });
+    const ModuleBus::Choice choice = ModuleBus::choose({ request.path, request.serial },
+        problem ? std::nullopt : request.waitSeconds, InterruptWatch::interrupted,
+        [](const ModuleBus::Module& module) { return ModuleConnection::serialOf(module.path); });
     if (problem && (!choice.module || !journalled))
         return CliOutput::fail(problem->code, problem->kind, problem->message);
     if (!choice.module)
@@ -311,9 +310,9 @@ void ModuleCommands::tellBackup(const OperationOutcome& outcome)
         CliOutput::note(QCoreApplication::translate("ModuleCommands", "Резервная копия: %1")
                             .arg(outcome.backupPath));
     else if (outcome.noBackup)
-        CliOutput::note(QCoreApplication::translate(
-            "ModuleCommands", "Резервная копия не сделана: у модуля нет страницы настроек, "
-                              "которую можно сохранить."));
+        CliOutput::note(QCoreApplication::translate("ModuleCommands",
+            "Резервная копия не сделана: у модуля нет страницы настроек, "
+            "которую можно сохранить."));
 }
 
 ExitCode ModuleCommands::info()
@@ -402,14 +401,13 @@ ExitCode ModuleCommands::cars()
             = functionsJson(Kind::Control, group->control, group->controlComment);
         const QString statusText = QCoreApplication::translate("ModuleCommands", "статус: %1")
                                        .arg(functionsText(Kind::Status, group->status));
-        const QString controlText
-            = QCoreApplication::translate("ModuleCommands", "управление: %1")
-                  .arg(functionsText(Kind::Control, group->control));
+        const QString controlText = QCoreApplication::translate("ModuleCommands", "управление: %1")
+                                        .arg(functionsText(Kind::Control, group->control));
         for (int k = 0; k < CarData::maxCars && group->numbers[k] != 0; ++k) {
             cars.append(QJsonObject { { "number", group->numbers[k] }, { "name", group->names[k] },
                 { "status", status }, { "control", control } });
-            table.add({ QString::number(group->numbers[k]), group->names[k], statusText,
-                controlText });
+            table.add(
+                { QString::number(group->numbers[k]), group->names[k], statusText, controlText });
         }
     }
     output.result(QJsonObject { { "cars", cars } }, table.text());
@@ -534,8 +532,7 @@ ExitCode ModuleCommands::set()
                 "ModuleCommands", "Автомобиля %1 нет в базе модуля (список: tarsvind-cli cars).")
                 .arg(*car));
     if (anew && !car)
-        return refuseWrite(Operation::SettingsSave, ExitCode::Usage,
-            QStringLiteral("car-required"),
+        return refuseWrite(Operation::SettingsSave, ExitCode::Usage, QStringLiteral("car-required"),
             QCoreApplication::translate("ModuleCommands",
                 "Страница настроек модуля повреждена или стёрта: чтобы записать её заново, "
                 "укажите автомобиль (--car или --car-name; список: tarsvind-cli cars)."));
@@ -566,6 +563,7 @@ ExitCode ModuleCommands::set()
             "ModuleCommands", "Модуль уже настроен так: запись не нужна."));
         QJsonObject document = settingsJson();
         document.insert("backup", pageBackup);
+        document.insert("noBackup", false);
         output.result(document, settingsText());
         return ExitCode::Done;
     }
@@ -592,10 +590,10 @@ QString ModuleCommands::backupTarget() const
     if (!QFileInfo(request.file).isDir())
         return QFileInfo(request.file).absoluteFilePath();
     const ModuleState& state = connection.state();
-    return QDir(request.file).absoluteFilePath(
-        BackupStore::folderName(state.identifier, state.serial) + QLatin1Char('-')
-        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"))
-        + QStringLiteral(".json"));
+    return QDir(request.file)
+        .absoluteFilePath(BackupStore::folderName(state.identifier, state.serial) + QLatin1Char('-')
+            + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"))
+            + QStringLiteral(".json"));
 }
 
 ExitCode ModuleCommands::backup()
@@ -673,10 +671,10 @@ ExitCode ModuleCommands::flash()
     const ModuleState& state = connection.state();
     const QString versionBefore = state.firmwareVersion;
     const QString fileVersion = FirmwareCheck::versionText(loaded.result());
-    const QString question = QCoreApplication::translate(
-        "ModuleCommands", "Записать прошивку %1 (версия %2) в модуль %3 (версия %4)?")
-                                 .arg(QFileInfo(request.file).fileName(), fileVersion,
-                                     state.serial, versionBefore);
+    const QString question
+        = QCoreApplication::translate(
+            "ModuleCommands", "Записать прошивку %1 (версия %2) в модуль %3 (версия %4)?")
+              .arg(QFileInfo(request.file).fileName(), fileVersion, state.serial, versionBefore);
     const Confirmation::Answer answer = Confirmation::ask(request.yes, question);
     if (answer != Confirmation::Answer::Yes) {
         const QString notWritten
@@ -685,8 +683,8 @@ ExitCode ModuleCommands::flash()
         return Confirmation::refuse(answer, question, notWritten);
     }
 
-    progress = ProgressBar::onStderr(
-        QCoreApplication::translate("ModuleCommands", "Запись прошивки"));
+    progress
+        = ProgressBar::onStderr(QCoreApplication::translate("ModuleCommands", "Запись прошивки"));
     const OperationOutcome written = operations.writeFirmware(request.file);
     progress.reset();
     tellBackup(written);

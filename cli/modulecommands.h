@@ -40,7 +40,8 @@ public:
 private:
     // What is wrong with the command's file, found before the module is waited for.
     std::optional<CliOutput::Failure> fileProblem();
-    ExitCode runOn(const ModuleBus::Module& module, const std::optional<CliOutput::Failure>& problem);
+    ExitCode runOn(
+        const ModuleBus::Module& module, const std::optional<CliOutput::Failure>& problem);
     ExitCode info();
     ExitCode cars();
     ExitCode settings();

@@ -1,5 +1,6 @@
 #include "multiprogress.h"
 
+#include "interruptwatch.h"
 #include "progressbar.h"
 
 #include <cstdio>
@@ -21,15 +22,29 @@ MultiProgress::MultiProgress(const QStringList& labels, bool terminal)
         rows << Row { label, 0, -1, QString() };
     CliOutput::locked([this] {
         CliOutput::setDisplay(this);
+        InterruptWatch::deferNotice(this->terminal);
         redraw();
     });
+}
+
+void MultiProgress::tellStop()
+{
+    if (stopTold || !InterruptWatch::interrupted())
+        return;
+    stopTold = true;
+    put((InterruptWatch::notice() + QLatin1Char('\n')).toUtf8());
 }
 
 MultiProgress::~MultiProgress()
 {
     // The last picture stays on the terminal, above what comes after it.
     CliOutput::locked([this] {
+        if (terminal && InterruptWatch::interrupted() && !stopTold) {
+            clear();
+            redraw();
+        }
         CliOutput::setDisplay(nullptr);
+        InterruptWatch::deferNotice(false);
         drawn = 0;
     });
 }
@@ -55,6 +70,7 @@ void MultiProgress::redraw()
 {
     if (!terminal)
         return;
+    tellStop();
     int width = 0;
     for (const Row& row : std::as_const(rows))
         width = std::max(width, int(row.label.size()));

@@ -33,8 +33,10 @@ private:
         QString status;
     };
     QString lineOf(const Row& row, int labelWidth) const;
+    void tellStop();
 
     QList<Row> rows;
     bool terminal;
     int drawn = 0; // lines drawn at the foot of the terminal
+    bool stopTold = false; // the notice of a stop (Ctrl+C), written above the lines
 };

@@ -27,7 +27,8 @@ QStringList SettingNames::english()
     QStringList names;
     const bool loaded = catalogue.load(Language::ownCatalogues().first());
     for (const QString& name : SettingsBlock::settingNames()) {
-        const QString english = loaded ? catalogue.translate("SettingsBlock", name.toUtf8()) : QString();
+        const QString english
+            = loaded ? catalogue.translate("SettingsBlock", name.toUtf8()) : QString();
         names << (english.isEmpty() ? name : english);
     }
     return names;
@@ -39,7 +40,7 @@ std::optional<int> SettingNames::number(const QString& text)
     const int number = text.trimmed().toInt(&isNumber);
     if (isNumber)
         return number >= 1 && number <= SettingsBlock::SettingsCount ? std::optional(number)
-                                                                      : std::nullopt;
+                                                                     : std::nullopt;
     const QString wanted = folded(text);
     if (wanted.isEmpty())
         return std::nullopt;

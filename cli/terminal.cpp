@@ -22,14 +22,19 @@ bool Terminal::confirm(const QString& question)
 {
     const QString prompt = question + QCoreApplication::translate("Terminal", " [д/Н] ");
     QFile terminal(QStringLiteral("/dev/tty"));
-    if (!isTerminal(stderr) && terminal.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    const bool aside
+        = !isTerminal(stderr) && terminal.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (aside)
         terminal.write(prompt.toUtf8());
-    } else {
-        QTextStream err(stderr);
+    QTextStream err(stderr);
+    if (!aside)
         err << prompt << Qt::flush;
-    }
     QTextStream in(stdin);
-    const QString answer = in.readLine().trimmed().toLower();
+    const QString typed = in.readLine().trimmed();
+    // Asked on the terminal aside from stderr (a log): the log keeps the question and its answer.
+    if (aside)
+        err << prompt << typed << '\n' << Qt::flush;
+    const QString answer = typed.toLower();
     return answer == QLatin1String("y") || answer == QLatin1String("yes")
         || answer == QStringLiteral("д") || answer == QStringLiteral("да");
 }

@@ -11,8 +11,9 @@
 //
 // A module with no device node of its own (the simulated one) is locked through a file instead,
 // one per module: its path, percent-encoded, added to $TARSVIND_LOCK_FILE, else to a file in
-// /run/lock (world-writable and sticky), else in the user's runtime folder. Opening never blocks and takes only a regular file (or, for a node, a character
-// device): a FIFO or anything else planted at the path is refused, not waited on.
+// /run/lock (world-writable and sticky), else in the user's runtime folder. Opening never blocks
+// and takes only a regular file (or, for a node, a character device): a FIFO or anything else
+// planted at the path is refused, not waited on.
 class ModuleLock {
 public:
     static constexpr int DefaultWaitMs = 3000;

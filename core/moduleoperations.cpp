@@ -554,8 +554,8 @@ void ModuleOperations::finish(JournalEntry& entry, const OperationOutcome& outco
     entry.succeeded = outcome.ok();
     // Nothing was begun: the line says the write was refused, not that the module failed it.
     entry.refused = JournalEntry::writes(entry.operation) && !outcome.ok() && entry.id.isEmpty()
-        && outcome.failure != Failure::Module
-        && outcome.failure != Failure::Verify && outcome.failure != Failure::Busy;
+        && outcome.failure != Failure::Module && outcome.failure != Failure::Verify
+        && outcome.failure != Failure::Busy;
     if (!outcome.ok() && !outcome.errorLine().isEmpty())
         entry.errors << outcome.errorLine();
     if (!outcome.backupPath.isEmpty())

@@ -605,6 +605,10 @@ backups, with the firmware file or the backup restored from.
         <source>ошибка</source>
         <translation>failed</translation>
     </message>
+    <message>
+        <source>остановлен</source>
+        <translation>stopped</translation>
+    </message>
 </context>
 <context>
     <name>FlashEach</name>

@@ -144,9 +144,8 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
             first.setInfoRecord(QByteArray(45, 0));
         if (badCode)
             ScenarioBuilder::installCarDatabase(first,
-                { ScenarioBuilder::carRecord(
-                    QByteArray("0901;\n") + QString::fromUtf8("Тестовый автомобиль").toUtf8()
-                    + "\nZZ;03\n01\n") },
+                { ScenarioBuilder::carRecord(QByteArray("0901;\n")
+                    + QString::fromUtf8("Тестовый автомобиль").toUtf8() + "\nZZ;03\n01\n") },
                 sampleRecords);
         first.setSettingsWritesLost(mismatch);
         if (fault)

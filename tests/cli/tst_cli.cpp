@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSet>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -180,7 +180,8 @@ void tst_Cli::list()
     QVERIFY(text.outText().startsWith("sim:1  TCT-2026-000000000001\n"));
 
     // The serial number a script knows chooses among them.
-    const CliRun chosen = cli({ "list", "--serial", "TCT-2026-00000000000" + QString::number(paths.size()) }, scenario);
+    const CliRun chosen = cli(
+        { "list", "--serial", "TCT-2026-00000000000" + QString::number(paths.size()) }, scenario);
     QCOMPARE(chosen.exitCode, 0);
     QCOMPARE(chosen.outText().count('\n'), 1);
     QVERIFY(chosen.outText().startsWith(paths.last() + "  "));
@@ -470,7 +471,8 @@ void tst_Cli::settingsAndCars()
     QCOMPARE(cli({ "cars", "--json", "--lang", "en" }).json(), cars.json());
     // The table for a person names them in the chosen language.
     const QString table = cli({ "cars", "--lang", "en" }).outText();
-    QVERIFY2(table.startsWith("101  Лада Веста 2008  ") && table.contains("  status: Trunk, Hood, Ignition, "),
+    QVERIFY2(table.startsWith("101  Лада Веста 2008  ")
+            && table.contains("  status: Trunk, Hood, Ignition, "),
         qPrintable(table.left(200)));
     // The columns line up: every status begins where the first one does.
     const QStringList rows = table.split('\n', Qt::SkipEmptyParts);
@@ -624,8 +626,10 @@ void tst_Cli::fullDiskRefusesTheWrite()
 
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(process.exitCode(), exitCode);
-    const QJsonObject error
-        = QJsonDocument::fromJson(process.readAllStandardOutput()).object().value("error").toObject();
+    const QJsonObject error = QJsonDocument::fromJson(process.readAllStandardOutput())
+                                  .object()
+                                  .value("error")
+                                  .toObject();
     QCOMPARE(error.value("exit").toInt(), exitCode);
     QVERIFY(error.value("message").toString().contains("Невозможно сохранить резервную копию"));
     QVERIFY2(err.contains("Невозможно сохранить резервную копию"), qPrintable(err));
@@ -726,7 +730,8 @@ void tst_Cli::backupToFile()
     const CliRun into = cli({ "backup", folder->filePath("copy"), "--json" });
     QCOMPARE(into.exitCode, 0);
     const QString named = into.json().value("backup").toString();
-    QVERIFY2(QFileInfo(named).fileName().startsWith("T-0102-0300-TCT-2026-000000000001-"), qPrintable(named));
+    QVERIFY2(QFileInfo(named).fileName().startsWith("T-0102-0300-TCT-2026-000000000001-"),
+        qPrintable(named));
     QCOMPARE(QFileInfo(named).path(), folder->filePath("copy"));
     QVERIFY(BackupFile::read(named).ok());
     // The journal says backup, with the file made.
@@ -974,8 +979,9 @@ void tst_Cli::flashEach()
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.outText().split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 4);
-    QCOMPARE(lines[3], QStringLiteral("Записано: 3 (TCT-2026-000000000001, TCT-2026-000000000002, "
-                                      "TCT-2026-000000000003)"));
+    QCOMPARE(lines[3],
+        QStringLiteral("Записано: 3 (TCT-2026-000000000001, TCT-2026-000000000002, "
+                       "TCT-2026-000000000003)"));
     for (int k = 0; k < 3; ++k) {
         QVERIFY2(lines[k].startsWith(QStringLiteral("TCT-2026-00000000000%1\t").arg(k + 1)),
             qPrintable(lines[k]));
@@ -1018,8 +1024,8 @@ void tst_Cli::terminationSignals_data()
     QTest::addColumn<bool>("written");
     QTest::addColumn<QString>("message");
     QTest::newRow("waiting for a module, SIGTERM")
-        << QStringList { "--wait", "info" } << "none" << SIGTERM << "soon" << 128 + SIGTERM
-        << false << "Модуль не подключен.";
+        << QStringList { "--wait", "info" } << "none" << SIGTERM << "soon" << 128 + SIGTERM << false
+        << "Модуль не подключен.";
     // Ctrl+C while the car database is read: the read ends, the module is not written.
     QTest::newRow("set, Ctrl+C before the write")
         << QStringList { "set", "--car", "102" } << "paced" << SIGINT << "soon" << 128 + SIGINT
@@ -1050,8 +1056,11 @@ void tst_Cli::terminationSignals()
     if (when == "soon")
         QTest::qWait(300);
     else
-        QVERIFY(QTest::qWaitFor([&] { return journal().size() > entriesBefore
-                                          && journal().last().stage == JournalEntry::Stage::Started; },
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return journal().size() > entriesBefore
+                    && journal().last().stage == JournalEntry::Stage::Started;
+            },
             20000));
     QCOMPARE(process.state(), QProcess::Running);
     ::kill(pid_t(process.processId()), signal);
@@ -1087,8 +1096,10 @@ void tst_Cli::killedInTheMiddleOfAWrite()
     process.start(CLI_PROGRAM, { "flash", file, "--yes" });
     QVERIFY(process.waitForStarted());
     QVERIFY(QTest::qWaitFor(
-        [&] { return journal().size() > entriesBefore
-                  && journal().last().stage == JournalEntry::Stage::Started; },
+        [&] {
+            return journal().size() > entriesBefore
+                && journal().last().stage == JournalEntry::Stage::Started;
+        },
         20000));
     process.kill();
     QVERIFY(process.waitForFinished(10000));
@@ -1160,8 +1171,8 @@ void tst_Cli::flashAll()
     QCOMPARE(text.exitCode, 0);
     const QStringList lines = text.outText().split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[2],
-        QStringLiteral("Записано: 2 (TCT-2026-000000000001, TCT-2026-000000000002)"));
+    QCOMPARE(
+        lines[2], QStringLiteral("Записано: 2 (TCT-2026-000000000001, TCT-2026-000000000002)"));
 }
 
 // One module of three fails: the others are written all the same, and the command says which
@@ -1178,8 +1189,8 @@ void tst_Cli::flashAllWithAFailure()
     QCOMPARE(failed.size(), 1);
     QCOMPARE(failed[0].toObject().value("path").toString(), QStringLiteral("sim:1"));
     QCOMPARE(failed[0].toObject().value("kind").toString(), QStringLiteral("module-failed"));
-    QCOMPARE(document.value("error").toObject().value("kind").toString(),
-        QStringLiteral("some-failed"));
+    QCOMPARE(
+        document.value("error").toObject().value("kind").toString(), QStringLiteral("some-failed"));
     QCOMPARE(document.value("error").toObject().value("exit").toInt(), 5);
     QVERIFY(document.value("error").toObject().value("message").toString().startsWith("sim:1: "));
     // No terminal, no --yes: nothing is written, and nothing is asked of the modules.
@@ -1203,7 +1214,8 @@ void tst_Cli::chosenBySerial()
     QCOMPARE(info.exitCode, 0);
     QCOMPARE(info.json().value("path").toString(), QStringLiteral("sim:2"));
     QCOMPARE(info.json().value("serial").toString(), QStringLiteral("TCT-2026-000000000002"));
-    const CliRun set = cli({ "set", "--serial", "TCT-2026-000000000002", "--car", "102" }, scenario);
+    const CliRun set
+        = cli({ "set", "--serial", "TCT-2026-000000000002", "--car", "102" }, scenario);
     QCOMPARE(set.exitCode, 0);
     QCOMPARE(lastOf(JournalEntry::Operation::SettingsSave)->serial,
         QStringLiteral("TCT-2026-000000000002"));
@@ -1220,8 +1232,8 @@ void tst_Cli::chosenBySerial()
 void tst_Cli::flashEachRetriesAFailedModule()
 {
     const QString file = firmware("good.bin");
-    const CliRun run = cli(
-        { "flash", file, "--yes", "--each", "--json" }, "each=2,again,fault=noanswer@30");
+    const CliRun run
+        = cli({ "flash", file, "--yes", "--each", "--json" }, "each=2,again,fault=noanswer@30");
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.outText().split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 4);
@@ -1244,8 +1256,8 @@ void tst_Cli::failuresAsJson_data()
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("unknown option") << QStringList { "--json", "info", "--force" } << "one" << 2
-                                    << "usage";
+    QTest::newRow("unknown option")
+        << QStringList { "--json", "info", "--force" } << "one" << 2 << "usage";
     QTest::newRow("unknown language")
         << QStringList { "--json", "--lang", "de", "info" } << "one" << 2 << "usage";
     QTest::newRow("no module") << QStringList { "--json", "info" } << "none" << 3 << "no-module";
@@ -1267,8 +1279,8 @@ void tst_Cli::failuresAsJson_data()
         << QStringList { "--json", "set", "--car", "9999" } << "one" << 2 << "car-not-found";
     QTest::newRow("setting not offered")
         << QStringList { "--json", "set", "--on", "5" } << "one" << 2 << "setting-unavailable";
-    QTest::newRow("not a backup")
-        << QStringList { "--json", "restore", "GOOD" } << "one" << 4 << "backup-refused";
+    QTest::newRow("not a backup") << QStringList { "--json", "restore", "GOOD" } << "one" << 4
+                                  << "backup-refused";
     QTest::newRow("read back differs")
         << QStringList { "--json", "set", "--off", "2" } << "mismatch" << 6 << "verify-mismatch";
 }
@@ -1305,7 +1317,8 @@ void tst_Cli::setRepairsAnErasedPage()
 {
     const CliRun unasked = cli({ "set", "--car", "102" }, "erasedpage");
     QCOMPARE(unasked.exitCode, 2);
-    QVERIFY2(unasked.errText().contains("Резервная копия настроек не сделана"), unasked.err.constData());
+    QVERIFY2(
+        unasked.errText().contains("Резервная копия настроек не сделана"), unasked.err.constData());
     QCOMPARE(cli({ "settings" }, "erasedpage").exitCode, 5);
 
     const CliRun repaired
@@ -1358,8 +1371,8 @@ void tst_Cli::historyTellsTheJob()
     for (const QJsonValue& entry : entries)
         operations << entry.toObject().value("operation").toString();
     QCOMPARE(operations,
-        (QStringList { "info", "settings-read", "backup", "settings-save", "firmware-write",
-            "restore" }));
+        (QStringList {
+            "info", "settings-read", "backup", "settings-save", "firmware-write", "restore" }));
     QCOMPARE(entries[2].toObject().value("backup").toString(), saved);
     QCOMPARE(entries[4].toObject().value("firmwareFile").toString(), QStringLiteral("good.bin"));
     QCOMPARE(entries[5].toObject().value("restoredFrom").toString(), saved);
@@ -1375,13 +1388,30 @@ void tst_Cli::historyTellsTheJob()
     const QString english = cli({ "history", "--lang", "en" }, "none").outText();
     QVERIFY(english.contains("  firmware write  ") && english.contains("  settings restore  "));
 
-    QCOMPARE(cli({ "history", "--last", "2", "--json" }, "none").json().value("entries").toArray().size(), 2);
+    QCOMPARE(cli({ "history", "--last", "2", "--json" }, "none")
+                 .json()
+                 .value("entries")
+                 .toArray()
+                 .size(),
+        2);
     QCOMPARE(cli({ "history", "--serial", "TCT-OTHER", "--json" }, "none")
-                 .json().value("entries").toArray().size(), 0);
+                 .json()
+                 .value("entries")
+                 .toArray()
+                 .size(),
+        0);
     QCOMPARE(cli({ "history", "--all", "--since", "2000-01-01", "--json" }, "none")
-                 .json().value("entries").toArray().size(), 6);
+                 .json()
+                 .value("entries")
+                 .toArray()
+                 .size(),
+        6);
     QCOMPARE(cli({ "history", "--since", "2999-01-01 10:00", "--json" }, "none")
-                 .json().value("entries").toArray().size(), 0);
+                 .json()
+                 .value("entries")
+                 .toArray()
+                 .size(),
+        0);
 }
 
 // A flash declined and a restore of another device's backup leave their entries: what was
@@ -1439,7 +1469,8 @@ void tst_Cli::fileCheckedBeforeTheWait()
 {
     QElapsedTimer clock;
     clock.start();
-    const CliRun flash = cli({ "--wait", "flash", folder->filePath("missing.bin"), "--yes" }, "none");
+    const CliRun flash
+        = cli({ "--wait", "flash", folder->filePath("missing.bin"), "--yes" }, "none");
     QCOMPARE(flash.exitCode, 4);
     QVERIFY2(flash.errText().contains("не читается"), flash.err.constData());
     const CliRun restore = cli({ "--wait=30", "restore", firmware("good.bin") }, "none");

@@ -91,14 +91,14 @@ void tst_CommandLine::accepted_data()
     QTest::newRow("progress") << argv("cars --progress") << "2 progress";
     QTest::newRow("flash all") << argv("flash fw.bin -y --all --wait=30")
                                << "7 wait=30 file=fw.bin yes all";
-    QTest::newRow("set by setting names in either language")
-        << (argv("set --on") << "Двери"
-                             << "--off"
-                             << "Sequential door unlocking"
-                             << "--on"
-                             << "функция «комфорт»")
-        << "4 on5 on13 off12";
-    QTest::newRow("set repairs, asked beforehand") << argv("set --car 101 --yes") << "4 yes car=101";
+    QTest::newRow("set by setting names in either language") << (argv("set --on")
+        << "Двери"
+        << "--off"
+        << "Sequential door unlocking"
+        << "--on"
+        << "функция «комфорт»") << "4 on5 on13 off12";
+    QTest::newRow("set repairs, asked beforehand")
+        << argv("set --car 101 --yes") << "4 yes car=101";
     QTest::newRow("backup over a file") << argv("backup page.json --yes") << "5 file=page.json yes";
     QTest::newRow("history filtered")
         << argv("history --all --serial TCT-1 --last 5 --since 2026-05-04")
@@ -156,7 +156,8 @@ void tst_CommandLine::refused_data()
     QTest::newRow("each with a path") << argv("flash f.bin --each --path /dev/hidraw1") << "--each";
     QTest::newRow("all with a serial") << argv("flash f.bin --all --serial S") << "--all";
     QTest::newRow("each and all") << argv("flash f.bin --each --all") << "выберите одно";
-    QTest::newRow("path and serial") << argv("info --path /dev/hidraw1 --serial S") << "не тем и другим";
+    QTest::newRow("path and serial")
+        << argv("info --path /dev/hidraw1 --serial S") << "не тем и другим";
     QTest::newRow("quiet and progress") << argv("cars --quiet --progress") << "противоречат";
     QTest::newRow("all on set") << argv("set --car 1 --all") << "--all не относится к команде set";
     QTest::newRow("last zero") << argv("history --last 0") << "--last";
@@ -187,7 +188,8 @@ void tst_CommandLine::commandHelp()
     const QString flash = CommandLine::parse(argv("flash --all --help")).output;
     QVERIFY(flash.contains("--all") && flash.contains("--each") && !flash.contains("history"));
     // A mistake on a command's line points to that command's help.
-    QVERIFY(CommandLine::parse(argv("flash --bogus x.bin")).error.endsWith("tarsvind-cli flash --help"));
+    QVERIFY(CommandLine::parse(argv("flash --bogus x.bin"))
+                .error.endsWith("tarsvind-cli flash --help"));
 }
 
 void tst_CommandLine::helpNamesEveryCommand()
