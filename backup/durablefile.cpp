@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <atomic>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
@@ -45,10 +47,10 @@ bool writeAll(int fd, const QByteArray& bytes)
 }
 
 // A name of our own beside the target: the process id keeps two programs apart, the counter
-// two writes of one program.
+// two writes of one program, threads writing at once included.
 QString temporaryBeside(const QString& path)
 {
-    static int counter = 0;
+    static std::atomic<int> counter { 0 };
     return QStringLiteral("%1.%2-%3.tmp").arg(path).arg(::getpid()).arg(++counter);
 }
 #endif

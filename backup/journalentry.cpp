@@ -16,6 +16,7 @@ const QList<JournalEntry::Operation> AllOperations = {
     JournalEntry::Operation::SettingsSave,
     JournalEntry::Operation::Restore,
     JournalEntry::Operation::FirmwareWrite,
+    JournalEntry::Operation::Backup,
 };
 
 QJsonValue textOrNull(const QString& text) { return text.isEmpty() ? QJsonValue() : text; }
@@ -89,8 +90,16 @@ QString JournalEntry::operationName(Operation operation)
         return QStringLiteral("restore");
     case Operation::FirmwareWrite:
         return QStringLiteral("firmware-write");
+    case Operation::Backup:
+        return QStringLiteral("backup");
     }
     return QString();
+}
+
+bool JournalEntry::writes(Operation operation)
+{
+    return operation == Operation::SettingsSave || operation == Operation::Restore
+        || operation == Operation::FirmwareWrite;
 }
 
 QString JournalEntry::resultName() const
@@ -136,6 +145,10 @@ QByteArray JournalEntry::toJson() const
         object.insert("pid", pid);
         object.insert("host", host);
     }
+    if (!restoredFrom.isEmpty())
+        object.insert("restoredFrom", restoredFrom);
+    if (refused)
+        object.insert("refused", true);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -161,6 +174,7 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
     static const QStringList Results = { QStringLiteral("ok"), QStringLiteral("failed"),
         QStringLiteral("started"), QStringLiteral("interrupted") };
     const QJsonValue pid = o.value("pid");
+    const QJsonValue refused = o.value("refused");
     if (!entry.time.isValid() || known == AllOperations.end() || !crcOk
         || !Results.contains(result) || !(pid.isUndefined() || pid.isDouble())
         || !textFromJson(o.value("id"), entry.id) || !textFromJson(o.value("host"), entry.host)
@@ -171,6 +185,8 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
         || !textFromJson(o.value("firmwareAfter"), entry.firmwareAfter)
         || !textFromJson(o.value("firmwareFile"), entry.firmwareFile)
         || !textFromJson(o.value("backup"), entry.backupPath)
+        || !textFromJson(o.value("restoredFrom"), entry.restoredFrom)
+        || !(refused.isUndefined() || refused.isBool())
         || !carFromJson(o.value("carBefore"), entry.carBefore)
         || !carFromJson(o.value("carAfter"), entry.carAfter)
         || !settingsFromJson(o.value("settingsBefore"), entry.settingsBefore)
@@ -183,6 +199,7 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
                                                      : Stage::Ended;
     entry.pid = qint64(pid.toDouble(0));
     entry.noBackup = o.value("noBackup").toBool();
+    entry.refused = refused.toBool();
     for (const QJsonValue& error : o.value("errors").toArray())
         entry.errors << error.toString();
     return entry;

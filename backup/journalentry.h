@@ -17,7 +17,9 @@
 // end is a write that a crash or a pulled plug cut off; whoever next holds that module closes
 // it with an Interrupted line.
 struct JournalEntry {
-    enum class Operation { Info, SettingsRead, SettingsSave, Restore, FirmwareWrite };
+    // Backup: a copy of the page the user asked for (the command line's `backup`), kept in the
+    // data folder or a file of the user's.
+    enum class Operation { Info, SettingsRead, SettingsSave, Restore, FirmwareWrite, Backup };
     enum class Stage { Ended, Started, Interrupted };
     struct Car {
         quint16 number = 0;
@@ -46,8 +48,12 @@ struct JournalEntry {
     QList<bool> settingsAfter;
     bool succeeded = false; // of an Ended line
     QStringList errors; // the texts of the boxes the user was shown
-    QString backupPath; // the backup taken before the operation, if any
+    QString backupPath; // the backup taken before the operation (of a Backup: the one made)
     bool noBackup = false; // a backup was due but the module could not give its page
+    QString restoredFrom; // of a restore: the backup file it put back, when it came from one
+    // Refused before anything was written: a file or backup not taken, a question answered no,
+    // a stop asked for. Its result is "failed"; older lines never have it.
+    bool refused = false;
 
     // One line of compact JSON, without the line break.
     QByteArray toJson() const;
@@ -55,6 +61,8 @@ struct JournalEntry {
     static std::optional<JournalEntry> fromJson(const QByteArray& line);
 
     static QString operationName(Operation operation);
+    // Whether the operation writes to the module (or means to): a read leaves it as it was.
+    static bool writes(Operation operation);
     // "ok", "failed", "started" or "interrupted", as the line's "result".
     QString resultName() const;
 };

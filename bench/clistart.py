@@ -12,20 +12,9 @@ usage: clistart.py CLI_SIM BARECORE [--runs N]
 import argparse
 import os
 import statistics
-import subprocess
-import sys
 import tempfile
-import time
 
-
-def timed(command, env):
-    start = time.perf_counter()
-    result = subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                            text=True)
-    elapsed = (time.perf_counter() - start) * 1000
-    if result.returncode != 0:
-        sys.exit(f'{command[0]} ended with {result.returncode}: {result.stderr.strip()}')
-    return elapsed
+from processtime import timed
 
 
 def main():

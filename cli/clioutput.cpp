@@ -1,10 +1,20 @@
 #include "clioutput.h"
 
+#include "terminal.h"
+
 #include <QJsonDocument>
 
 #include <cstdio>
+#include <mutex>
 
 namespace {
+
+std::recursive_mutex outputMutex;
+bool beQuiet = false;
+bool progressLines = false;
+bool jsonWritten = false;
+std::optional<CliOutput::Failure> kept;
+CliOutput::Display* display = nullptr;
 
 void write(FILE* stream, const QByteArray& bytes)
 {
@@ -27,14 +37,123 @@ CliOutput::CliOutput(bool json)
 {
 }
 
+void CliOutput::lock() { outputMutex.lock(); }
+
+void CliOutput::unlock() { outputMutex.unlock(); }
+
 void CliOutput::result(const QJsonObject& document, const QString& text) const
 {
-    if (asJson)
+    const std::lock_guard<std::recursive_mutex> guard(outputMutex);
+    if (asJson) {
         write(stdout, QJsonDocument(document).toJson(QJsonDocument::Indented));
-    else if (!text.isEmpty())
+        jsonWritten = true;
+    } else if (!text.isEmpty()) {
         write(stdout, withNewline(text));
+    }
 }
 
-void CliOutput::line(const QString& text) const { write(stdout, withNewline(text)); }
+void CliOutput::line(const QString& text) const
+{
+    const std::lock_guard<std::recursive_mutex> guard(outputMutex);
+    write(stdout, withNewline(text));
+}
 
-void CliOutput::message(const QString& text) { write(stderr, withNewline(text)); }
+void CliOutput::configure(bool quiet, bool progress)
+{
+    const std::lock_guard<std::recursive_mutex> guard(outputMutex);
+    beQuiet = quiet;
+    progressLines = progress;
+}
+
+bool CliOutput::quiet() { return beQuiet; }
+
+bool CliOutput::showsProgress()
+{
+    return !beQuiet && (progressLines || Terminal::isTerminal(stderr));
+}
+
+void CliOutput::note(const QString& text)
+{
+    if (!beQuiet)
+        writeError(withNewline(text));
+}
+
+ExitCode CliOutput::fail(ExitCode code, const QString& kind, const QString& text)
+{
+    {
+        const std::lock_guard<std::recursive_mutex> guard(outputMutex);
+        if (!kept)
+            kept = Failure { code, kind, text };
+    }
+    if (!text.isEmpty())
+        writeError(withNewline(text));
+    return code;
+}
+
+void CliOutput::remember(ExitCode code, const QString& kind, const QString& message)
+{
+    const std::lock_guard<std::recursive_mutex> guard(outputMutex);
+    if (!kept)
+        kept = Failure { code, kind, message };
+}
+
+std::optional<CliOutput::Failure> CliOutput::failure()
+{
+    const std::lock_guard<std::recursive_mutex> guard(outputMutex);
+    return kept;
+}
+
+bool CliOutput::documentWritten()
+{
+    const std::lock_guard<std::recursive_mutex> guard(outputMutex);
+    return jsonWritten;
+}
+
+QString CliOutput::kindOf(ExitCode code)
+{
+    switch (code) {
+    case ExitCode::Done:
+        return QString();
+    case ExitCode::Usage:
+        return QStringLiteral("usage");
+    case ExitCode::NoModule:
+        return QStringLiteral("no-module");
+    case ExitCode::FileRefused:
+        return QStringLiteral("file-refused");
+    case ExitCode::ModuleFailed:
+        return QStringLiteral("module-failed");
+    case ExitCode::VerifyMismatch:
+        return QStringLiteral("verify-mismatch");
+    case ExitCode::Interrupted:
+        return QStringLiteral("interrupted");
+    }
+    return QStringLiteral("failed");
+}
+
+QJsonObject CliOutput::errorDocument(ExitCode code, int status)
+{
+    const std::optional<Failure> failed = failure();
+    // A failure kept under another status (a module that failed, then a stop) still names the
+    // status the command ends with.
+    const bool same = failed && failed->code == code;
+    QString message = same ? failed->message : QString();
+    return QJsonObject { { "error",
+        QJsonObject { { "exit", status }, { "kind", same ? failed->kind : kindOf(code) },
+            { "message", message.trimmed() } } } };
+}
+
+void CliOutput::writeError(const QByteArray& bytes)
+{
+    const std::lock_guard<std::recursive_mutex> guard(outputMutex);
+    if (display)
+        display->clear();
+    write(stderr, bytes);
+    if (display)
+        display->redraw();
+}
+
+void CliOutput::setDisplay(Display* shown)
+{
+    const std::lock_guard<std::recursive_mutex> guard(outputMutex);
+    display = shown;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -11,14 +12,22 @@ struct CliRequest {
 
     Command command = Command::Info;
     bool json = false;
-    // Unset: the module must be there already; 0: wait as long as it takes; N: up to N seconds.
+    bool quiet = false; // nothing on stderr but failures
+    bool progress = false; // progress lines on stderr where it is no terminal
+    // Unset or 0: the module must be there already; ModuleBus::Forever: wait as long as it
+    // takes; N: up to N seconds.
     std::optional<int> waitSeconds;
     QString path; // the module to use when more than one is plugged in
+    QString serial; // the same, by its serial number
     QString file; // backup, restore and flash
-    bool yes = false; // flash without asking
+    bool yes = false; // write without asking (flash, restore, set, backup over a file)
     bool each = false; // flash every module plugged in, one after the other
+    // flash: every module on the bus at once; history: the reads too.
+    bool all = false;
     std::optional<quint16> carNumber;
     QString carName;
     QList<int> switchOn; // settings 1..14
     QList<int> switchOff;
+    std::optional<int> last; // history: only the last N entries
+    QDateTime since; // history: only entries from then on (invalid: all)
 };

@@ -1,5 +1,8 @@
 #include "commandline.h"
 
+#include "modulebus.h"
+#include "settingnames.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -23,21 +26,11 @@ constexpr CommandName commands[] = {
     { "history", CliRequest::Command::History },
 };
 
-constexpr int settingsCount = 14;
-
-QString usageError(const QString& text)
+QString usageError(const QString& text, const QString& command = QString())
 {
     return text + QLatin1Char('\n')
-        + QCoreApplication::translate("CommandLine", "Справка: tarsvind-cli --help");
-}
-
-std::optional<int> settingNumber(const QString& text)
-{
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    if (!ok || number < 1 || number > settingsCount)
-        return std::nullopt;
-    return number;
+        + QCoreApplication::translate("CommandLine", "Справка: tarsvind-cli %1--help")
+              .arg(command.isEmpty() ? QString() : command + QLatin1Char(' '));
 }
 
 // Options that only some commands take: given to another command they are a mistake the user
@@ -45,6 +38,7 @@ std::optional<int> settingNumber(const QString& text)
 QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command command)
 {
     using Command = CliRequest::Command;
+    const bool onModule = command != Command::List && command != Command::History;
     const struct {
         const char* option;
         bool allowed;
@@ -53,10 +47,16 @@ QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command co
         { "car-name", command == Command::Set },
         { "on", command == Command::Set },
         { "off", command == Command::Set },
-        { "yes", command == Command::Flash || command == Command::Restore },
+        { "yes",
+            command == Command::Flash || command == Command::Restore || command == Command::Set
+                || command == Command::Backup },
         { "each", command == Command::Flash },
-        { "path", command != Command::List && command != Command::History },
-        { "wait", command != Command::List && command != Command::History },
+        { "all", command == Command::Flash || command == Command::History },
+        { "path", onModule },
+        { "wait", onModule },
+        { "progress", onModule },
+        { "last", command == Command::History },
+        { "since", command == Command::History },
     };
     for (const auto& rule : rules) {
         if (!rule.allowed && parser.isSet(QString::fromLatin1(rule.option)))
@@ -75,9 +75,9 @@ std::optional<QString> optionIn(const QString& text, const char* qtText)
     const int at = pattern.indexOf(QLatin1String("%1"));
     if (at < 0)
         return std::nullopt;
-    const QRegularExpression form(QLatin1Char('^')
-        + QRegularExpression::escape(pattern.left(at)) + QStringLiteral("(.*)")
-        + QRegularExpression::escape(pattern.mid(at + 2)) + QLatin1Char('$'));
+    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(pattern.left(at))
+        + QStringLiteral("(.*)") + QRegularExpression::escape(pattern.mid(at + 2))
+        + QLatin1Char('$'));
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -102,6 +102,19 @@ QString parserError(const QCommandLineParser& parser)
     return QCoreApplication::translate("CommandLine", "Неверные аргументы: %1").arg(text);
 }
 
+// Whether --json is among the options, looked for by hand: a usage error is answered in JSON too
+// when it was asked for, though the parser did not get that far.
+bool asksForJson(const QStringList& arguments)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--"))
+            return false;
+        if (arguments[i] == QLatin1String("--json") || arguments[i] == QLatin1String("-json"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QStringList CommandLine::commandNames()
@@ -112,7 +125,7 @@ QStringList CommandLine::commandNames()
     return names;
 }
 
-// QCommandLineParser has no option with an optional value: a bare --wait becomes --wait=0,
+// QCommandLineParser has no option with an optional value: a bare --wait becomes --wait=-1,
 // "as long as it takes", so the word after it is never taken for the number of seconds.
 QStringList CommandLine::expandWait(const QStringList& arguments)
 {
@@ -122,30 +135,53 @@ QStringList CommandLine::expandWait(const QStringList& arguments)
         if (argument == QLatin1String("--"))
             optionsEnded = true;
         expanded << (!optionsEnded && argument == QLatin1String("--wait")
-                ? QStringLiteral("--wait=0")
+                ? QStringLiteral("--wait=forever")
                 : argument);
     }
     return expanded;
 }
 
+QDateTime CommandLine::sinceDate(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const QDate day = QDate::fromString(trimmed, Qt::ISODate);
+    if (day.isValid() && trimmed.size() == 10)
+        return QDateTime(day, QTime(0, 0), Qt::LocalTime);
+    QString iso = trimmed;
+    if (iso.size() > 10 && iso[10] == QLatin1Char(' '))
+        iso[10] = QLatin1Char('T');
+    QDateTime time = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (!time.isValid())
+        time = QDateTime::fromString(iso, Qt::ISODate);
+    return time;
+}
+
 CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
 {
     Parsed parsed;
+    parsed.json = asksForJson(arguments);
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({ "h", "help" }, QString());
     const QCommandLineOption version("version", QString());
-    parser.addOptions({ help, version, { "json", QString() }, { "wait", QString(), "SECONDS" },
-        { "path", QString(), "PATH" }, { "yes", QString() }, { "each", QString() },
-        { "car", QString(), "NUMBER" }, { "car-name", QString(), "NAME" }, { "on", QString(), "N" },
-        { "off", QString(), "N" } });
+    parser.addOptions({ help, version, { "json", QString() }, { { "q", "quiet" }, QString() },
+        { "progress", QString() }, { "wait", QString(), "SECONDS" }, { "path", QString(), "PATH" },
+        { "serial", QString(), "SERIAL" }, { { "y", "yes" }, QString() }, { "each", QString() },
+        { "all", QString() }, { "car", QString(), "NUMBER" }, { "car-name", QString(), "NAME" },
+        { "on", QString(), "N" }, { "off", QString(), "N" }, { "last", QString(), "N" },
+        { "since", QString(), "DATE" } });
 
-    if (!parser.parse(expandWait(arguments))) {
-        parsed.error = usageError(parserError(parser));
+    const bool understood = parser.parse(expandWait(arguments));
+    QStringList positional = parser.positionalArguments();
+    const QString name = positional.isEmpty() ? QString() : positional.first();
+    const bool named = commandNames().contains(name);
+    // `flash --help` is the command's own help, whatever else is on the line.
+    if (parser.isSet(help) || (!understood && arguments.contains(QLatin1String("--help")))) {
+        parsed.output = named ? commandHelp(name) : helpText();
         return parsed;
     }
-    if (parser.isSet(help)) {
-        parsed.output = helpText();
+    if (!understood) {
+        parsed.error = usageError(parserError(parser), named ? name : QString());
         return parsed;
     }
     if (parser.isSet(version)) {
@@ -154,13 +190,12 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         return parsed;
     }
 
-    QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
         parsed.error
             = usageError(QCoreApplication::translate("CommandLine", "Не указана команда."));
         return parsed;
     }
-    const QString name = positional.takeFirst();
+    positional.takeFirst();
     CliRequest request;
     bool known = false;
     for (const CommandName& entry : commands) {
@@ -174,101 +209,121 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
             QCoreApplication::translate("CommandLine", "Неизвестная команда: %1").arg(name));
         return parsed;
     }
+    const auto refuse = [&parsed, &name](const QString& text) {
+        parsed.error = usageError(text, name);
+        return parsed;
+    };
     const QString misplaced = misplacedOption(parser, request.command);
-    if (!misplaced.isEmpty()) {
-        parsed.error = usageError(
+    if (!misplaced.isEmpty())
+        return refuse(
             QCoreApplication::translate("CommandLine", "Параметр --%1 не относится к команде %2.")
                 .arg(misplaced, name));
-        return parsed;
-    }
 
     using Command = CliRequest::Command;
     const bool takesFile = request.command == Command::Backup || request.command == Command::Restore
         || request.command == Command::Flash;
     const bool needsFile = request.command == Command::Restore || request.command == Command::Flash;
-    if (positional.size() > (takesFile ? 1 : 0)) {
-        parsed.error = usageError(QCoreApplication::translate("CommandLine", "Лишний аргумент: %1")
-                                      .arg(positional.last()));
-        return parsed;
-    }
-    if (needsFile && positional.isEmpty()) {
-        parsed.error = usageError(
+    if (positional.size() > (takesFile ? 1 : 0))
+        return refuse(QCoreApplication::translate("CommandLine", "Лишний аргумент: %1")
+                          .arg(positional.last()));
+    if (needsFile && positional.isEmpty())
+        return refuse(
             QCoreApplication::translate("CommandLine", "Команде %1 нужен файл.").arg(name));
-        return parsed;
-    }
     if (!positional.isEmpty())
         request.file = positional.first();
 
     request.json = parser.isSet("json");
+    request.quiet = parser.isSet("quiet");
+    request.progress = parser.isSet("progress");
     request.yes = parser.isSet("yes");
     request.each = parser.isSet("each");
+    request.all = parser.isSet("all");
     request.path = parser.value("path");
+    request.serial = parser.value("serial").trimmed();
+    if (parser.isSet("serial") && request.serial.isEmpty())
+        return refuse(QCoreApplication::translate("CommandLine", "Пустой серийный номер."));
+    if (parser.isSet("path") && parser.isSet("serial"))
+        return refuse(QCoreApplication::translate(
+            "CommandLine", "Укажите модуль путём или серийным номером, не тем и другим."));
+    if (parser.isSet("quiet") && parser.isSet("progress"))
+        return refuse(QCoreApplication::translate(
+            "CommandLine", "--quiet и --progress противоречат друг другу."));
     if (parser.isSet("wait")) {
+        const QString value = parser.value("wait");
         bool ok = false;
-        const int seconds = parser.value("wait").toInt(&ok);
-        if (!ok || seconds < 0) {
-            parsed.error = usageError(
-                QCoreApplication::translate("CommandLine", "--wait ждёт число секунд: %1")
-                    .arg(parser.value("wait")));
-            return parsed;
-        }
-        request.waitSeconds = seconds;
+        const int seconds = value.toInt(&ok);
+        if (value == QLatin1String("forever"))
+            request.waitSeconds = ModuleBus::Forever;
+        else if (!ok || seconds < 0)
+            return refuse(QCoreApplication::translate("CommandLine", "--wait ждёт число секунд: %1")
+                              .arg(value));
+        else
+            request.waitSeconds = seconds;
     }
-    if (request.each && request.path.size() > 0) {
-        parsed.error = usageError(QCoreApplication::translate(
-            "CommandLine", "--each прошивает каждый модуль: без --path."));
-        return parsed;
+    if (request.each && request.all)
+        return refuse(QCoreApplication::translate("CommandLine",
+            "--each прошивает модули по очереди, --all — все сразу: выберите одно."));
+    if (request.command == Command::Flash && (request.each || request.all)
+        && (!request.path.isEmpty() || !request.serial.isEmpty()))
+        return refuse(QCoreApplication::translate(
+            "CommandLine", "--%1 прошивает каждый модуль: без --path и --serial.")
+                          .arg(request.each ? QStringLiteral("each") : QStringLiteral("all")));
+
+    if (parser.isSet("last")) {
+        bool ok = false;
+        const int last = parser.value("last").toInt(&ok);
+        if (!ok || last < 1)
+            return refuse(QCoreApplication::translate(
+                "CommandLine", "--last ждёт число записей больше нуля: %1")
+                              .arg(parser.value("last")));
+        request.last = last;
+    }
+    if (parser.isSet("since")) {
+        request.since = sinceDate(parser.value("since"));
+        if (!request.since.isValid())
+            return refuse(QCoreApplication::translate(
+                "CommandLine", "--since ждёт дату: ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС]: %1")
+                              .arg(parser.value("since")));
     }
 
-    if (parser.isSet("car") && parser.isSet("car-name")) {
-        parsed.error = usageError(QCoreApplication::translate(
+    if (parser.isSet("car") && parser.isSet("car-name"))
+        return refuse(QCoreApplication::translate(
             "CommandLine", "Укажите автомобиль номером или названием, не тем и другим."));
-        return parsed;
-    }
     if (parser.isSet("car")) {
         bool ok = false;
         const uint number = parser.value("car").toUInt(&ok);
-        if (!ok || number > 9999) {
-            parsed.error = usageError(QCoreApplication::translate(
+        if (!ok || number > 9999)
+            return refuse(QCoreApplication::translate(
                 "CommandLine", "Номер автомобиля — число от 0 до 9999: %1")
-                                          .arg(parser.value("car")));
-            return parsed;
-        }
+                              .arg(parser.value("car")));
         request.carNumber = quint16(number);
     }
     request.carName = parser.value("car-name");
-    if (parser.isSet("car-name") && request.carName.isEmpty()) {
-        parsed.error
-            = usageError(QCoreApplication::translate("CommandLine", "Пустое название автомобиля."));
-        return parsed;
-    }
+    if (parser.isSet("car-name") && request.carName.isEmpty())
+        return refuse(QCoreApplication::translate("CommandLine", "Пустое название автомобиля."));
     for (const auto& [option, target] :
         { std::pair { "on", &request.switchOn }, std::pair { "off", &request.switchOff } }) {
         for (const QString& value : parser.values(QString::fromLatin1(option))) {
-            const std::optional<int> number = settingNumber(value);
-            if (!number) {
-                parsed.error = usageError(QCoreApplication::translate(
-                    "CommandLine", "Номер настройки — от 1 до 14: --%1 %2")
-                                              .arg(QString::fromLatin1(option), value));
-                return parsed;
-            }
-            target->append(*number);
+            const std::optional<int> number = SettingNames::number(value);
+            if (!number)
+                return refuse(QCoreApplication::translate("CommandLine",
+                    "Настройка — номер от 1 до 14 или её название (список: tarsvind-cli "
+                    "settings): --%1 %2")
+                                  .arg(QString::fromLatin1(option), value));
+            if (!target->contains(*number))
+                target->append(*number);
         }
     }
     for (int number : std::as_const(request.switchOn)) {
-        if (request.switchOff.contains(number)) {
-            parsed.error = usageError(QCoreApplication::translate(
+        if (request.switchOff.contains(number))
+            return refuse(QCoreApplication::translate(
                 "CommandLine", "Настройка %1 не может быть и включена, и выключена.")
-                                          .arg(number));
-            return parsed;
-        }
+                              .arg(number));
     }
     if (request.command == Command::Set && !request.carNumber && request.carName.isEmpty()
-        && request.switchOn.isEmpty() && request.switchOff.isEmpty()) {
-        parsed.error = usageError(QCoreApplication::translate("CommandLine",
+        && request.switchOn.isEmpty() && request.switchOff.isEmpty())
+        return refuse(QCoreApplication::translate("CommandLine",
             "Команде set нужно что-то изменить: --car, --car-name, --on или --off."));
-        return parsed;
-    }
     parsed.request = request;
     return parsed;
 }
@@ -281,38 +336,161 @@ QString CommandLine::helpText()
         "Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).\n"
         "\n"
         "Команды:\n"
-        "  list                      модули на шине (путь к устройству)\n"
+        "  list                      модули на шине: путь к устройству и серийный номер\n"
         "  info                      версия прошивки, серийный номер, идентификатор, объём\n"
         "                            внешней флеш-памяти, чтение настроек, функциональность\n"
         "  cars                      база автомобилей: номер, название, функции статуса и "
         "управления\n"
         "  settings                  выбранный автомобиль и 14 настроек\n"
-        "  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]...\n"
-        "                            изменить автомобиль и настройки (N от 1 до 14): резервная\n"
-        "                            копия, запись, проверка чтением\n"
-        "  backup [ФАЙЛ]             резервная копия настроек (в папку данных или в ФАЙЛ)\n"
-        "  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии (--yes: копию\n"
-        "                            модуля с другим серийным номером тоже)\n"
-        "  flash ФАЙЛ [--yes] [--each]\n"
+        "  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]... [--yes]\n"
+        "                            изменить автомобиль и настройки (N — номер от 1 до 14 или\n"
+        "                            название): резервная копия, запись, проверка чтением;\n"
+        "                            стёртую или повреждённую страницу пишет заново\n"
+        "  backup [ФАЙЛ] [--yes]     резервная копия настроек (в папку данных или в ФАЙЛ)\n"
+        "  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии\n"
+        "  flash ФАЙЛ [--yes] [--each | --all]\n"
         "                            записать прошивку: проверка CRC-32 и идентификатора,\n"
-        "                            резервная копия настроек, запись; без --yes спрашивает\n"
-        "                            на терминале; --each прошивает каждый подключённый модуль\n"
-        "                            по очереди, пока не прервут (Ctrl+C)\n"
-        "  history                   журнал операций\n"
+        "                            резервная копия настроек, запись; --each — каждый\n"
+        "                            подключаемый модуль по очереди, --all — все модули сразу\n"
+        "  history [--all] [--serial НОМЕР] [--last N] [--since ДАТА]\n"
+        "                            журнал: записи в модули и отказы (--all — и чтения)\n"
         "\n"
         "Параметры:\n"
-        "  --json                    результат одним документом JSON на stdout\n"
-        "  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется)\n"
-        "  --path ПУТЬ               модуль, когда подключено несколько (см. list)\n"
-        "  -h, --help                эта справка\n"
+        "  --json                    результат одним документом JSON на stdout; ошибка —\n"
+        "                            {\"error\": {\"exit\", \"kind\", \"message\"}}\n"
+        "  -q, --quiet               в stderr только ошибки: без хода работы и пояснений\n"
+        "  --progress                ход работы в stderr и без терминала: строка на 10 %\n"
+        "  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется,\n"
+        "                            0 — не ждать)\n"
+        "  --serial НОМЕР            модуль с этим серийным номером (см. list)\n"
+        "  --path ПУТЬ               модуль по пути к устройству (см. list)\n"
+        "  -y, --yes                 подтвердить заранее (запись без вопроса на терминале)\n"
+        "  -h, --help                эта справка; КОМАНДА --help — справка по команде\n"
         "  --version                 версия программы\n"
         "  --lang ru|en              язык сообщений (без него — TARSVIND_LANG, затем язык\n"
         "                            системы)\n"
         "\n"
         "Коды завершения:\n"
-        "  0 выполнено; 2 ошибка в аргументах; 3 нет модуля, несколько модулей без --path или\n"
-        "  модуль занят другой программой; 4 файл отклонён (CRC-32, идентификатор, не читается,\n"
-        "  повреждён); 5 ошибка модуля; 6 записанное не совпало при проверке.\n"
+        "  0 выполнено; 2 ошибка в аргументах, вопрос без ответа или ответ «нет»; 3 нет модуля,\n"
+        "  несколько модулей без --serial или --path, модуль занят другой программой; 4 файл\n"
+        "  отклонён (CRC-32, идентификатор, не читается, повреждён, папки нет); 5 ошибка модуля\n"
+        "  или резервная копия не сохранена; 6 записанное не совпало при проверке; 129, 130,\n"
+        "  143 — остановлено сигналом (SIGHUP, Ctrl+C, SIGTERM).\n"
         "\n"
         "Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli\n");
+}
+
+QString CommandLine::commandHelp(const QString& command)
+{
+    if (command == QLatin1String("list"))
+        return QCoreApplication::translate("CommandLine",
+            "Использование: tarsvind-cli list [--serial НОМЕР] [--json]\n"
+            "\n"
+            "Модули на шине: путь к устройству и серийный номер USB, по строке на модуль.\n"
+            "Без модуля — «Модуль не подключен.» в stderr и код 3.\n"
+            "\n"
+            "  --serial НОМЕР   только модуль с этим серийным номером\n"
+            "  --json           {\"modules\": [{\"path\", \"usbSerial\"}]}\n");
+    if (command == QLatin1String("info"))
+        return QCoreApplication::translate("CommandLine",
+            "Использование: tarsvind-cli info [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] "
+            "[--json]\n"
+            "\n"
+            "Версия прошивки, серийный номер, идентификатор, объём внешней флеш-памяти, читаются\n"
+            "ли настройки и какие функции программатора доступны (прошивка, база автомобилей,\n"
+            "настройки).\n"
+            "\n"
+            "  --json   path, version, serial, identifier, flashSize, settingsReadable,\n"
+            "           functionality {firmware, database, settings}\n");
+    if (command == QLatin1String("cars"))
+        return QCoreApplication::translate("CommandLine",
+            "Использование: tarsvind-cli cars [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] "
+            "[--json]\n"
+            "\n"
+            "База автомобилей модуля: номер, название, функции статуса и управления каждого\n"
+            "автомобиля, названные как столбцы таблицы программатора.\n"
+            "\n"
+            "  --json   cars: [{number, name, status: [{code, name, comment}], control: [...]}]\n");
+    if (command == QLatin1String("settings"))
+        return QCoreApplication::translate("CommandLine",
+            "Использование: tarsvind-cli settings [--serial НОМЕР | --path ПУТЬ] "
+            "[--wait[=СЕКУНДЫ]] [--json]\n"
+            "\n"
+            "Выбранный автомобиль (номер и название) и 14 настроек: номер, включена ли,\n"
+            "доступна ли для этого автомобиля. Стёртую или повреждённую страницу не показывает:\n"
+            "её пишет заново set --car.\n"
+            "\n"
+            "  --json   car {number, name}, settings: [{index, name, on, offered}]\n");
+    if (command == QLatin1String("set"))
+        return QCoreApplication::translate("CommandLine",
+            "Использование: tarsvind-cli set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... "
+            "[--off N]...\n"
+            "                        [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] "
+            "[--json]\n"
+            "\n"
+            "Меняет автомобиль и настройки. N — номер настройки от 1 до 14 или её название\n"
+            "на русском или английском (\"Двери\", doors). Сначала резервная копия страницы,\n"
+            "затем запись и проверка чтением. Настройку, недоступную автомобилю, включить\n"
+            "нельзя; модуль, который уже настроен так, не записывается.\n"
+            "\n"
+            "Стёртую или повреждённую страницу set пишет заново, как панель настроек\n"
+            "программатора: автомобиль (--car или --car-name) обязателен, остальные настройки —\n"
+            "по умолчанию. Резервной копии у такой страницы нет: set спрашивает на терминале,\n"
+            "--yes отвечает «да».\n"
+            "\n"
+            "  --json   как settings, и backup, noBackup\n");
+    if (command == QLatin1String("backup"))
+        return QCoreApplication::translate("CommandLine",
+            "Использование: tarsvind-cli backup [ФАЙЛ] [--yes] [--serial НОМЕР | --path ПУТЬ] "
+            "[--wait[=СЕКУНДЫ]] [--json]\n"
+            "\n"
+            "Резервная копия страницы настроек: в папку данных программатора или в ФАЙЛ.\n"
+            "Существующий ФАЙЛ заменяется только после вопроса на терминале или с --yes; папка\n"
+            "ФАЙЛА должна существовать.\n"
+            "\n"
+            "  --json   backup, identifier, serial\n");
+    if (command == QLatin1String("restore"))
+        return QCoreApplication::translate("CommandLine",
+            "Использование: tarsvind-cli restore ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] "
+            "[--wait[=СЕКУНДЫ]] [--json]\n"
+            "\n"
+            "Восстанавливает автомобиль и настройки из резервной копии с проверками\n"
+            "программатора: копия другого устройства отклоняется, копия модуля с другим\n"
+            "серийным номером записывается только после вопроса на терминале или с --yes.\n"
+            "Файл проверяется до ожидания модуля.\n"
+            "\n"
+            "  --json   как settings, и backup, noBackup\n");
+    if (command == QLatin1String("flash"))
+        return QCoreApplication::translate("CommandLine",
+            "Использование: tarsvind-cli flash ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] "
+            "[--wait[=СЕКУНДЫ]] [--json]\n"
+            "       tarsvind-cli flash ФАЙЛ --all [--yes] [--wait[=СЕКУНДЫ]] [--json]\n"
+            "       tarsvind-cli flash ФАЙЛ --each [--yes] [--json]\n"
+            "\n"
+            "Записывает прошивку: проверка файла (CRC-32, идентификатор устройства), резервная\n"
+            "копия настроек, запись. Файл проверяется до ожидания модуля. Без --yes спрашивает\n"
+            "на терминале.\n"
+            "\n"
+            "  --all    все модули на шине одновременно, каждый в своём потоке: строка хода на\n"
+            "           модуль, в конце итог (записаны, ошибки и почему); код 0, только если\n"
+            "           записаны все\n"
+            "  --each   каждый подключаемый модуль по очереди, пока не нажмут Ctrl+C; модуль с\n"
+            "           ошибкой прошивается снова, когда его подключат снова; в конце итог\n"
+            "  --json   serial, identifier, versionBefore, versionAfter, file, backup, noBackup,\n"
+            "           settingsChanged; с --all — modules, written, failed; с --each — строка\n"
+            "           JSON на модуль и итоговая строка\n");
+    if (command == QLatin1String("history"))
+        return QCoreApplication::translate("CommandLine",
+            "Использование: tarsvind-cli history [--all] [--serial НОМЕР] [--last N] "
+            "[--since ДАТА] [--json]\n"
+            "\n"
+            "Журнал операций: записи в модули (настройки, восстановление, прошивка), отказы и\n"
+            "резервные копии, с файлом прошивки или копией, из которой восстановлено.\n"
+            "\n"
+            "  --all             и чтения (информация, настройки)\n"
+            "  --serial НОМЕР    только этот модуль\n"
+            "  --last N          только последние N записей\n"
+            "  --since ДАТА      с этого времени: ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС]\n"
+            "  --json            journal, entries (ключи строк журнала), skipped\n");
+    return QString();
 }

@@ -8,18 +8,25 @@
 #include <optional>
 
 // Turns the arguments into a request. --help and --version are answered here, as texts to
-// print; anything wrong is a usage error with a message for stderr.
+// print (`COMMAND --help` the command's own); anything wrong is a usage error with a message for
+// stderr.
 class CommandLine {
 public:
     struct Parsed {
         std::optional<CliRequest> request;
         QString output; // --help or --version text, for stdout
         QString error; // a usage error, for stderr
+        bool json = false; // --json was asked for, even where the rest could not be understood
     };
 
     static Parsed parse(const QStringList& arguments);
     static QString helpText();
+    // The help of one command; empty for a name that is none.
+    static QString commandHelp(const QString& command);
     static QStringList commandNames();
+    // A date and time as --since takes it: 2026-05-04, 2026-05-04T10:20, 2026-05-04 10:20:30, in
+    // local time unless it carries its offset.
+    static QDateTime sinceDate(const QString& text);
 
 private:
     static QStringList expandWait(const QStringList& arguments);

@@ -1,9 +1,13 @@
 #include "commandrunner.h"
 
-#include "flashbench.h"
+#include "flashall.h"
+#include "flasheach.h"
+#include "interruptwatch.h"
 #include "journal.h"
 #include "modulebus.h"
 #include "modulecommands.h"
+#include "sessiontexts.h"
+#include "texttable.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -22,17 +26,24 @@ QString resultText(const JournalEntry& entry)
     case JournalEntry::Stage::Ended:
         break;
     }
+    if (entry.refused)
+        return QCoreApplication::translate("CommandRunner", "отказано");
     return entry.succeeded ? QCoreApplication::translate("CommandRunner", "успешно")
                            : QCoreApplication::translate("CommandRunner", "ошибка");
 }
 
-QString historyLine(const JournalEntry& entry)
+} // namespace
+
+// The columns of an entry: time, operation, identifier, serial number, result, and what else
+// the entry says, on one cell.
+QStringList CommandRunner::historyRow(const JournalEntry& entry)
 {
-    QStringList fields { entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-        JournalEntry::operationName(entry.operation),
+    const QStringList columns { entry.time.toLocalTime().toString(
+                                    QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+        SessionTexts::operationText(entry.operation),
         entry.identifier.isEmpty() ? QStringLiteral("-") : entry.identifier,
-        entry.serial.isEmpty() ? QStringLiteral("-") : entry.serial,
-        resultText(entry) };
+        entry.serial.isEmpty() ? QStringLiteral("-") : entry.serial, resultText(entry) };
+    QStringList fields;
     // Only a firmware write has a version after; the others name the one they found.
     if (!entry.firmwareAfter.isEmpty())
         fields << QCoreApplication::translate("CommandRunner", "прошивка %1 -> %2")
@@ -45,16 +56,18 @@ QString historyLine(const JournalEntry& entry)
                       .arg(entry.carAfter->number);
     if (!entry.firmwareFile.isEmpty())
         fields << QCoreApplication::translate("CommandRunner", "файл %1").arg(entry.firmwareFile);
-    if (!entry.backupPath.isEmpty())
+    if (!entry.restoredFrom.isEmpty())
+        fields << QCoreApplication::translate("CommandRunner", "из %1").arg(entry.restoredFrom);
+    if (entry.operation == JournalEntry::Operation::Backup && !entry.backupPath.isEmpty())
+        fields << QCoreApplication::translate("CommandRunner", "в %1").arg(entry.backupPath);
+    else if (!entry.backupPath.isEmpty())
         fields << QCoreApplication::translate("CommandRunner", "копия %1").arg(entry.backupPath);
     else if (entry.noBackup)
         fields << QCoreApplication::translate("CommandRunner", "без резервной копии");
     if (!entry.errors.isEmpty())
         fields << entry.errors.join(QStringLiteral("; ")).replace('\n', ' ');
-    return fields.join(QStringLiteral("  "));
+    return columns + QStringList { fields.join(QStringLiteral("  ")) };
 }
-
-} // namespace
 
 CommandRunner::CommandRunner(const CliRequest& request, const CliOutput& output)
     : request(request)
@@ -71,7 +84,12 @@ ExitCode CommandRunner::run()
         return history();
     case CliRequest::Command::Flash:
         if (request.each)
-            return FlashBench(request, output).run();
+            return FlashEach(request, output).run();
+        if (request.all) {
+            const ExitCode code = FlashAll(request, output).run();
+            return code == ExitCode::Done && InterruptWatch::interrupted() ? ExitCode::Interrupted
+                                                                           : code;
+        }
         return ModuleCommands(request, output).run();
     default:
         return ModuleCommands(request, output).run();
@@ -81,14 +99,43 @@ ExitCode CommandRunner::run()
 ExitCode CommandRunner::list() const
 {
     QJsonArray modules;
-    QStringList lines;
+    using Align = TextTable::Align;
+    TextTable table({ Align::Left, Align::Left });
     for (const ModuleBus::Module& module : ModuleBus::modules()) {
+        if (!request.serial.isEmpty() && module.usbSerial != request.serial)
+            continue;
         const QString path = QString::fromLocal8Bit(module.path);
         modules.append(QJsonObject { { "path", path }, { "usbSerial", module.usbSerial } });
-        lines << (module.usbSerial.isEmpty() ? path : path + '\t' + module.usbSerial);
+        table.add({ path, module.usbSerial.isEmpty() ? QStringLiteral("-") : module.usbSerial });
     }
-    output.result(QJsonObject { { "modules", modules } }, lines.join('\n'));
+    if (modules.isEmpty())
+        return CliOutput::fail(ExitCode::NoModule, QStringLiteral("no-module"),
+            request.serial.isEmpty()
+                ? QCoreApplication::translate("CommandRunner", "Модуль не подключен.")
+                : QCoreApplication::translate(
+                    "CommandRunner", "Модуль с серийным номером %1 не подключен.")
+                      .arg(request.serial));
+    output.result(QJsonObject { { "modules", modules } }, table.text());
     return ExitCode::Done;
+}
+
+QList<JournalEntry> CommandRunner::shown(
+    const QList<JournalEntry>& entries, const CliRequest& request)
+{
+    QList<JournalEntry> kept;
+    for (const JournalEntry& entry : entries) {
+        if (!request.all && !JournalEntry::writes(entry.operation)
+            && entry.operation != JournalEntry::Operation::Backup)
+            continue;
+        if (!request.serial.isEmpty() && entry.serial != request.serial)
+            continue;
+        if (request.since.isValid() && entry.time < request.since)
+            continue;
+        kept << entry;
+    }
+    if (request.last && kept.size() > *request.last)
+        kept = kept.mid(kept.size() - *request.last);
+    return kept;
 }
 
 ExitCode CommandRunner::history() const
@@ -96,20 +143,22 @@ ExitCode CommandRunner::history() const
     const Journal journal;
     const Journal::Reading reading = journal.read();
     QJsonArray entries;
-    QStringList lines;
+    using Align = TextTable::Align;
+    TextTable table(
+        { Align::Left, Align::Left, Align::Left, Align::Left, Align::Left, Align::Left });
     // One entry per operation: a write's start line gives way to its end, or shows as
     // interrupted when it never got one.
-    for (const JournalEntry& entry : Journal::history(reading.entries)) {
+    for (const JournalEntry& entry : shown(Journal::history(reading.entries), request)) {
         entries.append(QJsonDocument::fromJson(entry.toJson()).object());
-        lines << historyLine(entry);
+        table.add(historyRow(entry));
     }
     if (reading.skipped > 0)
-        CliOutput::message(QCoreApplication::translate(
+        CliOutput::note(QCoreApplication::translate(
             "CommandRunner", "Журнал %1: пропущено повреждённых строк: %2")
-                               .arg(journal.path())
-                               .arg(reading.skipped));
+                            .arg(journal.path())
+                            .arg(reading.skipped));
     output.result(QJsonObject { { "journal", journal.path() }, { "entries", entries },
                       { "skipped", reading.skipped } },
-        lines.isEmpty() ? QString() : lines.join('\n'));
+        entries.isEmpty() ? QString() : table.text());
     return ExitCode::Done;
 }

@@ -3,13 +3,24 @@
 #include "clioutput.h"
 #include "clirequest.h"
 #include "exitcode.h"
+#include "journalentry.h"
+
+#include <QList>
+#include <QStringList>
 
 // Runs one parsed request to its exit status: the commands that need no module here, the
-// others on the module the bus offers.
+// others on the module (or modules) the bus offers.
 class CommandRunner {
 public:
     CommandRunner(const CliRequest& request, const CliOutput& output);
     ExitCode run();
+
+    // The entries `history` shows: by default the writes to modules, those refused and the
+    // backups made; with --all the reads too; then --serial, --since and --last.
+    static QList<JournalEntry> shown(const QList<JournalEntry>& entries, const CliRequest& request);
+    // One entry as a row of the table, in the chosen language: time, operation, identifier,
+    // serial number, result, and the rest it tells in one cell.
+    static QStringList historyRow(const JournalEntry& entry);
 
 private:
     ExitCode list() const;

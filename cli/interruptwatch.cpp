@@ -15,18 +15,22 @@
 namespace {
 
 volatile std::sig_atomic_t signalled = 0; // the first signal's number
+volatile std::sig_atomic_t deferred = 0; // the notice is the display's to write
 
 // Translated and encoded before the handlers go in: the handler itself may only write bytes.
 char notice[256] = {};
 std::size_t noticeLength = 0;
 
-void prepareNotice()
+QString noticeLine()
 {
-    const QString line = QCoreApplication::translate(
-        "InterruptWatch",
+    return QCoreApplication::translate("InterruptWatch",
         "Прервано: модуль больше не будет записываться; запись, которая уже идёт, будет "
         "завершена.");
-    const QByteArray text = (QLatin1Char('\n') + line + QLatin1Char('\n')).toUtf8();
+}
+
+void prepareNotice()
+{
+    const QByteArray text = (QLatin1Char('\n') + noticeLine() + QLatin1Char('\n')).toUtf8();
     noticeLength = std::min<std::size_t>(std::size_t(text.size()), sizeof notice);
     std::memcpy(notice, text.constData(), noticeLength);
 }
@@ -36,7 +40,9 @@ extern "C" void noteSignal(int number)
     if (signalled == 0)
         signalled = number;
 #ifndef Q_OS_WIN
-    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, notice, noticeLength);
+    if (!deferred) {
+        [[maybe_unused]] const auto written = ::write(STDERR_FILENO, notice, noticeLength);
+    }
 #endif
 }
 
@@ -60,3 +66,7 @@ void InterruptWatch::install()
 bool InterruptWatch::interrupted() { return signalled != 0; }
 
 int InterruptWatch::exitStatus() { return signalled == 0 ? 0 : 128 + int(signalled); }
+
+void InterruptWatch::deferNotice(bool defer) { deferred = defer ? 1 : 0; }
+
+QString InterruptWatch::notice() { return noticeLine(); }

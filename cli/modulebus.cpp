@@ -1,5 +1,8 @@
 #include "modulebus.h"
 
+#include "hidnode.h"
+#include "protocolcodes.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -8,19 +11,23 @@
 
 namespace {
 
-constexpr unsigned short moduleVendor = 0x0483;
-constexpr unsigned short moduleProduct = 0x0001;
-
 QString fromWide(const wchar_t* text) { return text ? QString::fromWCharArray(text) : QString(); }
+
+QString plugIn(const ModuleBus::Module& module)
+{
+    return QString::fromLocal8Bit(module.path) + QLatin1Char('\n')
+        + QString::fromStdString(HidNode::identity(module.path.constData()));
+}
 
 } // namespace
 
 QList<ModuleBus::Module> ModuleBus::modules()
 {
     QList<Module> found;
-    hid_device_info* devices = hid_enumerate(moduleVendor, moduleProduct);
+    hid_device_info* devices = hid_enumerate(Protocol::UsbVendorId, Protocol::UsbProductId);
     for (hid_device_info* device = devices; device; device = device->next) {
-        if (device->vendor_id != moduleVendor || device->product_id != moduleProduct)
+        if (device->vendor_id != Protocol::UsbVendorId
+            || device->product_id != Protocol::UsbProductId)
             continue;
         found.append(Module { QByteArray(device->path), fromWide(device->serial_number) });
     }
@@ -28,45 +35,75 @@ QList<ModuleBus::Module> ModuleBus::modules()
     return found;
 }
 
-ModuleBus::Choice ModuleBus::pick(const QList<Module>& present, const QString& path)
+ModuleBus::Choice ModuleBus::none(const QString& text)
 {
     Choice choice;
-    if (!path.isEmpty()) {
+    choice.code = ExitCode::NoModule;
+    choice.kind = QStringLiteral("no-module");
+    choice.error = text;
+    return choice;
+}
+
+ModuleBus::Choice ModuleBus::pick(
+    const QList<Module>& present, const Wanted& wanted, const Identify& identify, Told& told)
+{
+    Choice choice;
+    if (!wanted.path.isEmpty()) {
         for (const Module& module : present) {
-            if (QString::fromLocal8Bit(module.path) == path) {
+            if (QString::fromLocal8Bit(module.path) == wanted.path)
                 choice.module = module;
-                return choice;
-            }
         }
-        choice.code = ExitCode::NoModule;
-        choice.error
-            = QCoreApplication::translate("ModuleBus", "Модуль %1 не подключен.").arg(path);
+        if (!choice.module)
+            return none(QCoreApplication::translate("ModuleBus", "Модуль %1 не подключен.")
+                            .arg(wanted.path));
         return choice;
+    }
+    if (!wanted.serial.isEmpty()) {
+        // The USB serial number first, as the bus tells it without asking the module; a module
+        // whose descriptor says otherwise is asked for the serial number it shows.
+        for (const Module& module : present) {
+            if (module.usbSerial == wanted.serial)
+                return Choice { module, ExitCode::Done, QString(), QString() };
+        }
+        for (const Module& module : present) {
+            if (!identify)
+                break;
+            const QString key = plugIn(module);
+            if (!told.contains(key))
+                told.insert(key, identify(module));
+            if (told.value(key) == wanted.serial)
+                return Choice { module, ExitCode::Done, QString(), QString() };
+        }
+        return none(
+            QCoreApplication::translate("ModuleBus", "Модуль с серийным номером %1 не подключен.")
+                .arg(wanted.serial));
     }
     if (present.size() == 1) {
         choice.module = present.first();
         return choice;
     }
+    if (present.isEmpty())
+        return none(QCoreApplication::translate("ModuleBus", "Модуль не подключен."));
     choice.code = ExitCode::NoModule;
-    choice.error = present.isEmpty()
-        ? QCoreApplication::translate("ModuleBus", "Модуль не подключен.")
-        : QCoreApplication::translate("ModuleBus",
-            "Подключено несколько модулей (%1): выберите один параметром --path "
-            "(список: tarsvind-cli list).")
-              .arg(present.size());
+    choice.kind = QStringLiteral("several-modules");
+    choice.error = QCoreApplication::translate("ModuleBus",
+        "Подключено несколько модулей (%1): выберите один параметром --serial или --path "
+        "(список: tarsvind-cli list).")
+                       .arg(present.size());
     return choice;
 }
 
-ModuleBus::Choice ModuleBus::choose(
-    const QString& path, std::optional<int> waitSeconds, const Interrupted& interrupted)
+ModuleBus::Choice ModuleBus::choose(const Wanted& wanted, std::optional<int> waitSeconds,
+    const Interrupted& interrupted, const Identify& identify)
 {
     QElapsedTimer waited;
     waited.start();
+    Told told;
     for (;;) {
         const QList<Module> present = modules();
-        Choice choice = pick(present, path);
-        const bool absent = !choice.module && (present.isEmpty() || !path.isEmpty());
-        if (choice.module || !absent || !waitSeconds)
+        Choice choice = pick(present, wanted, identify, told);
+        const bool several = choice.kind == QLatin1String("several-modules");
+        if (choice.module || several || !waitSeconds || *waitSeconds == 0)
             return choice;
         if (*waitSeconds > 0 && waited.elapsed() >= qint64(*waitSeconds) * 1000)
             return choice;

@@ -6,18 +6,20 @@
 #include "carfunctions.h"
 #include "deviceinfo.h"
 #include "firmwarecheck.h"
-#include "flashbench.h"
+#include "firmwareimageparser.h"
 #include "interruptwatch.h"
 #include "modulebus.h"
 #include "outcomereport.h"
 #include "protocolcodes.h"
+#include "sessiontexts.h"
 #include "settingsblock.h"
+#include "settingsdefaults.h"
 #include "settingsoffer.h"
 #include "settingsreader.h"
-#include "sessiontexts.h"
-#include "terminal.h"
+#include "texttable.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -68,6 +70,14 @@ QString functionsText(CarFunctions::Kind kind, const QList<quint8>& codes)
     return texts.isEmpty() ? QStringLiteral("-") : texts.join(QStringLiteral(", "));
 }
 
+OperationOutcome refusal(const QString& text)
+{
+    OperationOutcome outcome;
+    outcome.failure = OperationOutcome::Failure::Declined;
+    outcome.text = text;
+    return outcome;
+}
+
 } // namespace
 
 ModuleCommands::ModuleCommands(const CliRequest& request, const CliOutput& output)
@@ -85,71 +95,148 @@ ModuleOperations::Hooks ModuleCommands::hooks()
             progress->update(int(percent));
     };
     hooks.confirm = [this](const QString& text, const QString& infText) {
-        return confirmed(request.yes, text + QLatin1Char('\n') + infText);
+        lastQuestion = text + QLatin1Char('\n') + infText;
+        lastAnswer = Confirmation::ask(request.yes, lastQuestion);
+        return lastAnswer == Confirmation::Answer::Yes;
     };
     // Said aloud with --yes too: the user must know that nothing can bring the page back.
     hooks.withoutBackup = [this](const QString& text, const QString& infText) {
+        if (progress)
+            progress->finish();
+        lastQuestion = text + QLatin1Char('\n') + infText;
         if (request.yes)
-            CliOutput::message(text + QLatin1Char('\n') + infText);
-        return confirmed(request.yes, text + QLatin1Char('\n') + infText);
+            CliOutput::note(lastQuestion);
+        lastAnswer = Confirmation::ask(request.yes, lastQuestion);
+        return lastAnswer == Confirmation::Answer::Yes;
     };
     hooks.cancelled = InterruptWatch::interrupted;
     return hooks;
 }
 
-bool ModuleCommands::readableFile(const QString& path)
+std::optional<QString> ModuleCommands::unreadable(const QString& path)
 {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly) && QFileInfo(path).isFile())
-        return true;
-    CliOutput::message(QCoreApplication::translate("ModuleCommands", "Файл %1 не читается: %2")
-                           .arg(path,
-                               file.errorString().isEmpty()
-                                   ? QCoreApplication::translate("ModuleCommands", "это не файл")
-                                   : file.errorString()));
-    return false;
+        return std::nullopt;
+    return QCoreApplication::translate("ModuleCommands", "Файл %1 не читается: %2")
+        .arg(path,
+            file.errorString().isEmpty() || QFileInfo(path).isDir()
+                ? QCoreApplication::translate("ModuleCommands", "это не файл")
+                : file.errorString());
 }
 
-bool ModuleCommands::confirmed(bool yes, const QString& question)
+std::optional<CliOutput::Failure> ModuleCommands::firmwareFileProblem(const QString& path)
 {
-    if (yes)
-        return true;
-    if (!Terminal::canAsk()) {
-        CliOutput::message(question);
-        CliOutput::message(QCoreApplication::translate(
-            "ModuleCommands", "Нет терминала, чтобы подтвердить: добавьте --yes."));
-        return false;
+    if (const std::optional<QString> why = unreadable(path))
+        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-unreadable"),
+            *why };
+    if (!FirmwareCheck::crcValid(path))
+        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("bad-crc"),
+            SessionTexts::badCrcTitle() + QLatin1Char('\n') + SessionTexts::chooseAnotherFile() };
+    FirmwareImage image;
+    const Result loaded = FirmwareImageParser::load(path, image);
+    if (loaded.error != ResultOk)
+        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-refused"),
+            SessionTexts::errorTitle() + QLatin1Char('\n')
+                + SessionTexts::failure(loaded.cmd, loaded.error) };
+    return std::nullopt;
+}
+
+QString ModuleCommands::firmwareKind(const OperationOutcome& outcome)
+{
+    if (outcome.title == SessionTexts::otherDeviceTitle())
+        return QStringLiteral("other-device");
+    if (outcome.title == SessionTexts::badCrcTitle())
+        return QStringLiteral("bad-crc");
+    return OutcomeReport::kind(outcome);
+}
+
+// Judged before the module is waited for: a file that cannot be taken is said at once, not after
+// the module came.
+std::optional<CliOutput::Failure> ModuleCommands::fileProblem()
+{
+    switch (request.command) {
+    case CliRequest::Command::Flash:
+        return firmwareFileProblem(request.file);
+    case CliRequest::Command::Restore: {
+        const BackupReading reading = BackupFile::read(request.file);
+        if (reading.ok())
+            return std::nullopt;
+        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("backup-refused"),
+            SessionTexts::backupRefusedTitle() + QLatin1Char('\n') + reading.message };
     }
-    return Terminal::confirm(question);
+    case CliRequest::Command::Backup: {
+        if (request.file.isEmpty() || QFileInfo(request.file).isDir())
+            return std::nullopt;
+        const QString folder = QFileInfo(request.file).absolutePath();
+        if (!QFileInfo(folder).isDir())
+            return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-unwritable"),
+                QCoreApplication::translate(
+                    "ModuleCommands", "Папки %1 нет: резервная копия не записана.")
+                    .arg(folder) };
+        if (!QFileInfo::exists(request.file))
+            return std::nullopt;
+        const QString question = QCoreApplication::translate(
+            "ModuleCommands", "Файл %1 уже есть. Заменить его резервной копией?")
+                                     .arg(request.file);
+        const Confirmation::Answer answer = Confirmation::ask(request.yes, question);
+        if (answer == Confirmation::Answer::Yes)
+            return std::nullopt;
+        const QString kept = QCoreApplication::translate("ModuleCommands", "Файл не заменён.");
+        if (answer == Confirmation::Answer::NobodyToAsk)
+            return CliOutput::Failure { ExitCode::Usage, QStringLiteral("no-terminal"),
+                Confirmation::cannotAskText(question) + QLatin1Char('\n') + kept };
+        return CliOutput::Failure { ExitCode::Usage, QStringLiteral("declined"), kept };
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 ExitCode ModuleCommands::run()
 {
-    const ModuleBus::Choice choice
-        = ModuleBus::choose(request.path, request.waitSeconds, InterruptWatch::interrupted);
-    if (!choice.module) {
-        CliOutput::message(choice.error);
-        return InterruptWatch::interrupted() ? ExitCode::Interrupted : choice.code;
-    }
-    const ExitCode code = runOn(choice);
+    const std::optional<CliOutput::Failure> problem = fileProblem();
+    // A file refused for its own sake is not worth waiting for a module: it is told now, and
+    // journalled as a refused write only when its module is there already.
+    const bool journalled = request.command != CliRequest::Command::Backup;
+    const ModuleBus::Choice choice = ModuleBus::choose({ request.path, request.serial },
+        problem ? std::nullopt : request.waitSeconds, InterruptWatch::interrupted,
+        [](const ModuleBus::Module& module) { return ModuleConnection::serialOf(module.path); });
+    if (problem && (!choice.module || !journalled))
+        return CliOutput::fail(problem->code, problem->kind, problem->message);
+    if (!choice.module)
+        return InterruptWatch::interrupted()
+            ? CliOutput::fail(ExitCode::Interrupted, QStringLiteral("interrupted"), choice.error)
+            : CliOutput::fail(choice.code, choice.kind, choice.error);
+    const ExitCode code = runOn(*choice.module, problem);
     // A stop asked for while a command read or wrote: what it did is done and said; its status
     // says it was stopped.
     return code == ExitCode::Done && InterruptWatch::interrupted() ? ExitCode::Interrupted : code;
 }
 
-ExitCode ModuleCommands::runOn(const ModuleBus::Choice& choice)
+ExitCode ModuleCommands::runOn(
+    const ModuleBus::Module& module, const std::optional<CliOutput::Failure>& problem)
 {
-    devicePath = QString::fromLocal8Bit(choice.module->path);
-    const ExitCode opened = connection.open(choice.module->path, hooks());
-    if (opened != ExitCode::Done)
-        return opened;
-    const OperationOutcome identified = connection.operations().info();
+    devicePath = QString::fromLocal8Bit(module.path);
+    if (const auto failed = connection.open(module.path, hooks()))
+        return CliOutput::fail(failed->code, failed->kind, failed->message);
+    ModuleOperations& operations = connection.operations();
+    // Only `info` itself is a read worth a line; the others say what they did in theirs.
+    operations.setJournalReads(request.command == CliRequest::Command::Info);
+    const OperationOutcome identified = operations.info();
     if (!identified.ok())
-        return OutcomeReport::report(identified);
+        return report(identified);
+    operations.setJournalReads(false);
     tellInterrupted(identified.interrupted);
     for (const Result& report : identified.reports) {
         if (report.cmd == DoneInfo)
             functionality = DeviceInfo::functionality(report.data);
+    }
+    if (problem) {
+        if (request.command == CliRequest::Command::Restore)
+            return report(operations.restoreFile(request.file));
+        return refuseWrite(JournalEntry::Operation::FirmwareWrite, problem->code, problem->kind,
+            problem->message, request.file);
     }
 
     switch (request.command) {
@@ -172,10 +259,37 @@ ExitCode ModuleCommands::runOn(const ModuleBus::Choice& choice)
     }
 }
 
+ExitCode ModuleCommands::report(const OperationOutcome& outcome)
+{
+    progress.reset();
+    if (outcome.failure == OperationOutcome::Failure::Declined
+        && lastAnswer == Confirmation::Answer::NobodyToAsk)
+        return CliOutput::fail(ExitCode::Usage, QStringLiteral("no-terminal"),
+            Confirmation::cannotAskText(lastQuestion));
+    if (outcome.failure == OperationOutcome::Failure::NoPage)
+        return CliOutput::fail(OutcomeReport::exitCode(outcome), OutcomeReport::kind(outcome),
+            OutcomeReport::text(outcome) + QLatin1Char('\n')
+                + QCoreApplication::translate("ModuleCommands",
+                    "Запишите страницу заново: tarsvind-cli set --car НОМЕР (список автомобилей: "
+                    "tarsvind-cli cars), затем повторите восстановление."));
+    if (outcome.failure == OperationOutcome::Failure::FileRefused)
+        return CliOutput::fail(
+            OutcomeReport::exitCode(outcome), firmwareKind(outcome), OutcomeReport::text(outcome));
+    return OutcomeReport::report(outcome);
+}
+
+ExitCode ModuleCommands::refuseWrite(JournalEntry::Operation operation, ExitCode code,
+    const QString& kind, const QString& text, const QString& file)
+{
+    progress.reset();
+    connection.operations().record(operation, refusal(text), file);
+    return CliOutput::fail(code, kind, text);
+}
+
 void ModuleCommands::tellInterrupted(const QList<JournalEntry>& entries)
 {
     for (const JournalEntry& entry : entries) {
-        CliOutput::message(SessionTexts::interruptedTitle() + QLatin1Char('\n')
+        CliOutput::note(SessionTexts::interruptedTitle() + QLatin1Char('\n')
             + SessionTexts::interruptedText(SessionTexts::operationText(entry.operation),
                 entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                 entry.firmwareFile, entry.backupPath));
@@ -193,35 +307,12 @@ void ModuleCommands::addBackup(QJsonObject& document, const OperationOutcome& ou
 void ModuleCommands::tellBackup(const OperationOutcome& outcome)
 {
     if (!outcome.backupPath.isEmpty())
-        CliOutput::message(QCoreApplication::translate("ModuleCommands", "Резервная копия: %1")
-                               .arg(outcome.backupPath));
+        CliOutput::note(QCoreApplication::translate("ModuleCommands", "Резервная копия: %1")
+                            .arg(outcome.backupPath));
     else if (outcome.noBackup)
-        CliOutput::message(QCoreApplication::translate(
-            "ModuleCommands", "Резервная копия не сделана: у модуля нет страницы настроек, "
-                              "которую можно сохранить."));
-}
-
-ExitCode ModuleCommands::refuse(const QString& text) const
-{
-    CliOutput::message(text);
-    return ExitCode::Usage;
-}
-
-QJsonObject ModuleCommands::infoJson(quint32 flashSize) const
-{
-    const ModuleState& state = connection.state();
-    return QJsonObject {
-        { "path", devicePath },
-        { "version", state.firmwareVersion },
-        { "serial", state.serial },
-        { "identifier", state.identifier },
-        { "flashSize", qint64(flashSize) },
-        { "settingsReadable", state.settingsReadable },
-        { "functionality",
-            QJsonObject { { "firmware", (functionality & FirmwareFunction) != 0 },
-                { "database", (functionality & DatabaseFunction) != 0 },
-                { "settings", (functionality & SettingsFunction) != 0 } } },
-    };
+        CliOutput::note(QCoreApplication::translate("ModuleCommands",
+            "Резервная копия не сделана: у модуля нет страницы настроек, "
+            "которую можно сохранить."));
 }
 
 ExitCode ModuleCommands::info()
@@ -243,13 +334,26 @@ ExitCode ModuleCommands::info()
               .arg(state.firmwareVersion, state.serial, state.identifier)
               .arg(flashSize / (1024 * 1024))
               .arg(yesNo(state.settingsReadable), functions.join(QStringLiteral(", ")));
-    output.result(infoJson(flashSize), text);
+    output.result(
+        QJsonObject {
+            { "path", devicePath },
+            { "version", state.firmwareVersion },
+            { "serial", state.serial },
+            { "identifier", state.identifier },
+            { "flashSize", qint64(flashSize) },
+            { "settingsReadable", state.settingsReadable },
+            { "functionality",
+                QJsonObject { { "firmware", (functionality & FirmwareFunction) != 0 },
+                    { "database", (functionality & DatabaseFunction) != 0 },
+                    { "settings", (functionality & SettingsFunction) != 0 } } },
+        },
+        text);
     return ExitCode::Done;
 }
 
 OperationOutcome ModuleCommands::readModule()
 {
-    progress = std::make_unique<ProgressBar>(
+    progress = ProgressBar::onStderr(
         QCoreApplication::translate("ModuleCommands", "Чтение базы автомобилей"));
     const OperationOutcome read = connection.operations().readSettings(ReadBoth);
     progress.reset();
@@ -257,56 +361,56 @@ OperationOutcome ModuleCommands::readModule()
     return read;
 }
 
-ExitCode ModuleCommands::readAll()
+ExitCode ModuleCommands::readAll(bool damagedRefused)
 {
-    if (!connection.state().settingsReadable) {
-        CliOutput::message(QCoreApplication::translate("ModuleCommands",
-            "Настройки этого модуля не читаются: сначала запишите в "
-            "него прошивку."));
-        return ExitCode::ModuleFailed;
-    }
+    if (!connection.state().settingsReadable)
+        return CliOutput::fail(ExitCode::ModuleFailed, QStringLiteral("settings-unreadable"),
+            QCoreApplication::translate("ModuleCommands",
+                "Настройки этого модуля не читаются: сначала запишите в него прошивку."));
     const OperationOutcome read = readModule();
     if (!read.ok())
-        return OutcomeReport::report(read);
-    // An erased or damaged page names no car and no settings: showing it, or writing changes
-    // onto it, would pass garbage off as the module's settings.
-    if (!SettingsBlock::isIntact(connection.state().page)) {
-        CliOutput::message(QCoreApplication::translate("ModuleCommands",
-            "Страница настроек модуля повреждена или стёрта. Выберите автомобиль и "
-            "сохраните настройки в программаторе: он запишет страницу заново"));
-        return ExitCode::ModuleFailed;
-    }
+        return report(read);
+    // An erased or damaged page names no car and no settings: showing it would pass garbage off
+    // as the module's settings. `set` writes such a page anew.
+    if (damagedRefused && !SettingsBlock::isIntact(connection.state().page))
+        return CliOutput::fail(ExitCode::ModuleFailed, QStringLiteral("page-damaged"),
+            QCoreApplication::translate("ModuleCommands",
+                "Страница настроек модуля повреждена или стёрта. Запишите её заново: "
+                "tarsvind-cli set --car НОМЕР (список автомобилей: tarsvind-cli cars)."));
     return ExitCode::Done;
 }
 
 ExitCode ModuleCommands::cars()
 {
-    progress = std::make_unique<ProgressBar>(
+    connection.operations().setJournalReads(true);
+    progress = ProgressBar::onStderr(
         QCoreApplication::translate("ModuleCommands", "Чтение базы автомобилей"));
     const OperationOutcome read
         = connection.operations().readSettings(SettingsReader::ReadDatabaseOnly);
     progress.reset();
+    connection.operations().setJournalReads(false);
     if (!read.ok())
-        return OutcomeReport::report(read);
+        return report(read);
     QJsonArray cars;
-    QStringList lines;
+    using Align = TextTable::Align;
+    TextTable table({ Align::Right, Align::Left, Align::Left, Align::Left });
     for (const auto& group : database) {
         using Kind = CarFunctions::Kind;
         const QJsonArray status = functionsJson(Kind::Status, group->status, group->statusComment);
         const QJsonArray control
             = functionsJson(Kind::Control, group->control, group->controlComment);
-        const QString statusText = functionsText(Kind::Status, group->status);
-        const QString controlText = functionsText(Kind::Control, group->control);
+        const QString statusText = QCoreApplication::translate("ModuleCommands", "статус: %1")
+                                       .arg(functionsText(Kind::Status, group->status));
+        const QString controlText = QCoreApplication::translate("ModuleCommands", "управление: %1")
+                                        .arg(functionsText(Kind::Control, group->control));
         for (int k = 0; k < CarData::maxCars && group->numbers[k] != 0; ++k) {
             cars.append(QJsonObject { { "number", group->numbers[k] }, { "name", group->names[k] },
                 { "status", status }, { "control", control } });
-            lines << QCoreApplication::translate(
-                "ModuleCommands", "%1\t%2\tстатус: %3\tуправление: %4")
-                         .arg(group->numbers[k])
-                         .arg(group->names[k], statusText, controlText);
+            table.add(
+                { QString::number(group->numbers[k]), group->names[k], statusText, controlText });
         }
     }
-    output.result(QJsonObject { { "cars", cars } }, lines.join('\n'));
+    output.result(QJsonObject { { "cars", cars } }, table.text());
     return ExitCode::Done;
 }
 
@@ -344,34 +448,37 @@ QString ModuleCommands::settingsText() const
     const QJsonObject car = document.value("car").toObject();
     // The document names the settings as backups do; the table speaks the user's language.
     const QStringList titles = SettingsBlock::settingTitles();
-    QStringList lines { QCoreApplication::translate("ModuleCommands", "Автомобиль: %1 %2")
-                            .arg(car.value("number").toInt())
-                            .arg(car.value("name").toString()) };
+    using Align = TextTable::Align;
+    TextTable table({ Align::Right, Align::Left, Align::Left });
     for (const QJsonValue& value : document.value("settings").toArray()) {
         const QJsonObject setting = value.toObject();
-        lines << QStringLiteral("%1\t%2\t%3%4")
-                     .arg(setting.value("index").toInt(), 2)
-                     .arg(setting.value("on").toBool()
-                             ? QCoreApplication::translate("ModuleCommands", "вкл")
-                             : QCoreApplication::translate("ModuleCommands", "выкл"),
-                         titles.value(setting.value("index").toInt() - 1),
-                         setting.value("offered").toBool()
-                             ? QString()
-                             : QCoreApplication::translate("ModuleCommands", " (недоступна)"));
+        table.add({ QString::number(setting.value("index").toInt()),
+            setting.value("on").toBool() ? QCoreApplication::translate("ModuleCommands", "вкл")
+                                         : QCoreApplication::translate("ModuleCommands", "выкл"),
+            titles.value(setting.value("index").toInt() - 1)
+                + (setting.value("offered").toBool()
+                        ? QString()
+                        : QCoreApplication::translate("ModuleCommands", " (недоступна)")) });
     }
-    return lines.join('\n');
+    return QCoreApplication::translate("ModuleCommands", "Автомобиль: %1 %2")
+               .arg(car.value("number").toInt())
+               .arg(car.value("name").toString())
+        + QLatin1Char('\n') + table.text();
 }
 
 ExitCode ModuleCommands::settings()
 {
-    const ExitCode read = readAll();
+    connection.operations().setJournalReads(true);
+    const ExitCode read = readAll(true);
+    connection.operations().setJournalReads(false);
     if (read != ExitCode::Done)
         return read;
     output.result(settingsJson(), settingsText());
     return ExitCode::Done;
 }
 
-std::optional<quint16> ModuleCommands::carNamed(const QString& name, QString* error) const
+std::optional<quint16> ModuleCommands::carNamed(
+    const QString& name, QString* error, QString* kind) const
 {
     QList<quint16> numbers;
     for (const auto& group : database) {
@@ -384,6 +491,7 @@ std::optional<quint16> ModuleCommands::carNamed(const QString& name, QString* er
     if (numbers.size() == 1)
         return numbers.first();
     if (numbers.isEmpty()) {
+        *kind = QStringLiteral("car-not-found");
         *error = QCoreApplication::translate(
             "ModuleCommands", "Автомобиля «%1» нет в базе модуля (список: tarsvind-cli cars).")
                      .arg(name);
@@ -391,6 +499,7 @@ std::optional<quint16> ModuleCommands::carNamed(const QString& name, QString* er
         QStringList texts;
         for (quint16 number : numbers)
             texts << QString::number(number);
+        *kind = QStringLiteral("car-ambiguous");
         *error = QCoreApplication::translate(
             "ModuleCommands", "Автомобилей «%1» в базе несколько: %2. Укажите номер: --car.")
                      .arg(name, texts.join(QStringLiteral(", ")));
@@ -400,108 +509,150 @@ std::optional<quint16> ModuleCommands::carNamed(const QString& name, QString* er
 
 ExitCode ModuleCommands::set()
 {
-    const ExitCode read = readAll();
+    using Operation = JournalEntry::Operation;
+    const ExitCode read = readAll(false);
     if (read != ExitCode::Done)
         return read;
     const QByteArray page = connection.state().page;
+    // An erased or damaged page is written anew as the settings panel writes it: the car the
+    // user names, the defaults and the user's changes.
+    const bool anew = !SettingsBlock::isIntact(page);
     std::optional<quint16> car = request.carNumber;
     if (!request.carName.isEmpty()) {
         QString error;
-        car = carNamed(request.carName, &error);
+        QString kind;
+        car = carNamed(request.carName, &error, &kind);
         if (!car)
-            return refuse(error);
+            return refuseWrite(Operation::SettingsSave, ExitCode::Usage, kind, error);
     }
     if (car && !groupOf(*car))
-        return refuse(QCoreApplication::translate(
-            "ModuleCommands", "Автомобиля %1 нет в базе модуля (список: tarsvind-cli cars).")
-                          .arg(*car));
+        return refuseWrite(Operation::SettingsSave, ExitCode::Usage,
+            QStringLiteral("car-not-found"),
+            QCoreApplication::translate(
+                "ModuleCommands", "Автомобиля %1 нет в базе модуля (список: tarsvind-cli cars).")
+                .arg(*car));
+    if (anew && !car)
+        return refuseWrite(Operation::SettingsSave, ExitCode::Usage, QStringLiteral("car-required"),
+            QCoreApplication::translate("ModuleCommands",
+                "Страница настроек модуля повреждена или стёрта: чтобы записать её заново, "
+                "укажите автомобиль (--car или --car-name; список: tarsvind-cli cars)."));
     const quint16 chosen = car.value_or(SettingsBlock::carNumber(bytes(page)));
     const CarData* group = groupOf(chosen);
-    QList<bool> settings;
+    QList<bool> current;
     for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
-        settings << SettingsBlock::isOn(bytes(page), k);
+        current << SettingsBlock::isOn(bytes(page), k);
+    QList<bool> settings = anew ? SettingsDefaults::flags() : current;
     const QStringList names = SettingsBlock::settingTitles();
     for (int number : request.switchOn) {
         if (!group || !SettingsOffer::switchable(number - 1, group->status, group->control))
-            return refuse(QCoreApplication::translate(
-                "ModuleCommands", "Настройка %1 «%2» недоступна для автомобиля %3.")
-                              .arg(number)
-                              .arg(names[number - 1])
-                              .arg(chosen));
+            return refuseWrite(Operation::SettingsSave, ExitCode::Usage,
+                QStringLiteral("setting-unavailable"),
+                QCoreApplication::translate(
+                    "ModuleCommands", "Настройка %1 «%2» недоступна для автомобиля %3.")
+                    .arg(number)
+                    .arg(names[number - 1])
+                    .arg(chosen));
         settings[number - 1] = true;
     }
     for (int number : request.switchOff)
         settings[number - 1] = false;
 
     // The module's flash wears with every write: a page that would come out the same is left.
-    QList<bool> current;
-    for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
-        current << SettingsBlock::isOn(bytes(page), k);
-    if (settings == current && chosen == SettingsBlock::carNumber(bytes(page))) {
-        CliOutput::message(QCoreApplication::translate(
+    if (!anew && settings == current && chosen == SettingsBlock::carNumber(bytes(page))) {
+        CliOutput::note(QCoreApplication::translate(
             "ModuleCommands", "Модуль уже настроен так: запись не нужна."));
         QJsonObject document = settingsJson();
         document.insert("backup", pageBackup);
+        document.insert("noBackup", false);
         output.result(document, settingsText());
         return ExitCode::Done;
     }
+    if (anew)
+        CliOutput::note(QCoreApplication::translate("ModuleCommands",
+            "Страница настроек модуля повреждена или стёрта: она будет записана заново — "
+            "автомобиль %1, настройки по умолчанию и указанные изменения.")
+                            .arg(chosen));
 
     const OperationOutcome saved = connection.operations().save(settings, car);
     tellBackup(saved);
     if (!saved.ok())
-        return OutcomeReport::report(saved);
+        return report(saved);
     QJsonObject document = settingsJson();
     addBackup(document, saved);
     output.result(document, settingsText());
     return ExitCode::Done;
 }
 
+// Where `backup FILE` writes: the file, or in a folder named as FILE, a file named after the
+// module and the time.
+QString ModuleCommands::backupTarget() const
+{
+    if (!QFileInfo(request.file).isDir())
+        return QFileInfo(request.file).absoluteFilePath();
+    const ModuleState& state = connection.state();
+    return QDir(request.file)
+        .absoluteFilePath(BackupStore::folderName(state.identifier, state.serial) + QLatin1Char('-')
+            + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"))
+            + QStringLiteral(".json"));
+}
+
 ExitCode ModuleCommands::backup()
 {
     // With the database, so the backup names the car as well as its number.
-    const ExitCode read = readAll();
+    const ExitCode read = readAll(true);
     if (read != ExitCode::Done)
         return read;
-    QString path = pageBackup;
+    ModuleOperations& operations = connection.operations();
+    OperationOutcome made;
+    made.backupPath = pageBackup;
     if (!request.file.isEmpty()) {
-        const BackupRecord record = connection.operations().backupOf(connection.state().page);
-        const BackupReading written = BackupFile::write(record, request.file);
+        const QString target = backupTarget();
+        const BackupRecord record = operations.backupOf(connection.state().page);
+        const BackupReading written = BackupFile::write(record, target);
         if (!written.ok()) {
-            CliOutput::message(written.message);
-            return ExitCode::FileRefused;
+            made.failure = OperationOutcome::Failure::BackupNotKept;
+            made.text = written.message;
+            operations.record(JournalEntry::Operation::Backup, made, target);
+            return CliOutput::fail(
+                ExitCode::FileRefused, QStringLiteral("file-unwritable"), written.message);
         }
-        path = QFileInfo(request.file).absoluteFilePath();
+        made.backupPath = target;
     }
     // The page is whole (readAll() saw to it) and the module identified: only the store failed.
-    if (path.isEmpty()) {
-        CliOutput::message(BackupFormat::problemText(BackupProblem::CannotWrite)
-            + QStringLiteral(": ")
-            + BackupStore().folderFor(connection.state().identifier, connection.state().serial));
-        return ExitCode::ModuleFailed;
+    if (made.backupPath.isEmpty()) {
+        made.failure = OperationOutcome::Failure::BackupNotKept;
+        made.text = BackupFormat::problemText(BackupProblem::CannotWrite) + QStringLiteral(": ")
+            + BackupStore().folderFor(connection.state().identifier, connection.state().serial);
+        operations.record(JournalEntry::Operation::Backup, made);
+        return CliOutput::fail(
+            ExitCode::ModuleFailed, QStringLiteral("backup-not-kept"), made.text);
     }
-    output.result(QJsonObject { { "backup", path }, { "identifier", connection.state().identifier },
+    operations.record(JournalEntry::Operation::Backup, made, made.backupPath);
+    output.result(QJsonObject { { "backup", made.backupPath },
+                      { "identifier", connection.state().identifier },
                       { "serial", connection.state().serial } },
-        path);
+        made.backupPath);
     return ExitCode::Done;
 }
 
 ExitCode ModuleCommands::restore()
 {
     // The car database is read first, so a backup whose car this module does not know is
-    // refused; the page itself is the operation's to judge. A file that is no backup at all is
-    // refused at once, without the seconds the database takes.
+    // refused; the page itself is the operation's to judge. The file was read and judged before
+    // the module was waited for.
     const BackupReading reading = BackupFile::read(request.file);
-    if (connection.state().settingsReadable && reading.ok()) {
+    if (!reading.ok())
+        return report(connection.operations().restoreFile(request.file));
+    if (connection.state().settingsReadable) {
         const OperationOutcome read = readModule();
         if (!read.ok())
-            return OutcomeReport::report(read);
+            return report(read);
     }
-    ModuleOperations& operations = connection.operations();
-    const OperationOutcome restored
-        = reading.ok() ? operations.restore(reading.record) : operations.restoreFile(request.file);
+    const OperationOutcome restored = connection.operations().restore(
+        reading.record, QFileInfo(request.file).absoluteFilePath());
     tellBackup(restored);
     if (!restored.ok())
-        return OutcomeReport::report(restored);
+        return report(restored);
     QJsonObject document = settingsJson();
     addBackup(document, restored);
     output.result(document, settingsText());
@@ -510,46 +661,57 @@ ExitCode ModuleCommands::restore()
 
 ExitCode ModuleCommands::flash()
 {
-    if (!readableFile(request.file))
-        return ExitCode::FileRefused;
+    using Operation = JournalEntry::Operation;
     ModuleOperations& operations = connection.operations();
     const OperationOutcome loaded = operations.loadFirmware(request.file);
-    if (!loaded.ok())
-        return OutcomeReport::report(loaded);
+    if (!loaded.ok()) {
+        operations.record(Operation::FirmwareWrite, loaded, request.file);
+        return report(loaded);
+    }
     const ModuleState& state = connection.state();
     const QString versionBefore = state.firmwareVersion;
     const QString fileVersion = FirmwareCheck::versionText(loaded.result());
-    if (!confirmed(request.yes,
-            QCoreApplication::translate(
-                "ModuleCommands", "Записать прошивку %1 (версия %2) в модуль %3 (версия %4)?")
-                .arg(QFileInfo(request.file).fileName(), fileVersion, state.serial, versionBefore)))
-        return refuse(QCoreApplication::translate("ModuleCommands", "Прошивка не записана."));
+    const QString question
+        = QCoreApplication::translate(
+            "ModuleCommands", "Записать прошивку %1 (версия %2) в модуль %3 (версия %4)?")
+              .arg(QFileInfo(request.file).fileName(), fileVersion, state.serial, versionBefore);
+    const Confirmation::Answer answer = Confirmation::ask(request.yes, question);
+    if (answer != Confirmation::Answer::Yes) {
+        const QString notWritten
+            = QCoreApplication::translate("ModuleCommands", "Прошивка не записана.");
+        operations.record(Operation::FirmwareWrite, refusal(notWritten), request.file);
+        return Confirmation::refuse(answer, question, notWritten);
+    }
 
-    progress = std::make_unique<ProgressBar>(
-        QCoreApplication::translate("ModuleCommands", "Запись прошивки"));
+    progress
+        = ProgressBar::onStderr(QCoreApplication::translate("ModuleCommands", "Запись прошивки"));
     const OperationOutcome written = operations.writeFirmware(request.file);
     progress.reset();
     tellBackup(written);
     if (!written.ok())
-        return OutcomeReport::report(written);
+        return report(written);
 
     const OperationOutcome after = operations.info();
     std::optional<bool> changed;
     if (after.ok())
         changed = operations.changedSinceFirmwareWrite();
     if (changed.value_or(false))
-        CliOutput::message(QCoreApplication::translate("ModuleCommands",
+        CliOutput::note(QCoreApplication::translate("ModuleCommands",
             "Настройки модуля после записи прошивки отличаются от "
             "резервной копии. Вернуть их: tarsvind-cli restore %1")
-                               .arg(written.backupPath));
-    output.result(
-        QJsonObject { { "serial", state.serial }, { "identifier", state.identifier },
-            { "versionBefore", versionBefore },
-            { "versionAfter", after.ok() ? QJsonValue(state.firmwareVersion) : QJsonValue() },
-            { "file", QFileInfo(request.file).absoluteFilePath() },
-            { "backup", written.backupPath },
-            { "noBackup", written.noBackup }, { "settingsChanged", changed ? QJsonValue(*changed) : QJsonValue() } },
+                            .arg(written.backupPath));
+    QJsonObject document { { "serial", state.serial }, { "identifier", state.identifier },
+        { "versionBefore", versionBefore },
+        { "versionAfter", after.ok() ? QJsonValue(state.firmwareVersion) : QJsonValue() },
+        { "file", QFileInfo(request.file).absoluteFilePath() }, { "backup", written.backupPath },
+        { "noBackup", written.noBackup },
+        { "settingsChanged", changed ? QJsonValue(*changed) : QJsonValue() } };
+    // Written, but the module did not answer afterwards: the document says both.
+    const ExitCode code = report(after);
+    if (code != ExitCode::Done)
+        document.insert("error", CliOutput::errorDocument(code, int(code)).value("error"));
+    output.result(document,
         QCoreApplication::translate("ModuleCommands", "Прошивка записана: %1 -> %2")
             .arg(versionBefore, after.ok() ? state.firmwareVersion : QStringLiteral("?")));
-    return after.ok() ? ExitCode::Done : OutcomeReport::report(after);
+    return code;
 }

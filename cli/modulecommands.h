@@ -3,6 +3,7 @@
 #include "cardata.h"
 #include "clioutput.h"
 #include "clirequest.h"
+#include "confirmation.h"
 #include "exitcode.h"
 #include "modulebus.h"
 #include "moduleconnection.h"
@@ -18,19 +19,29 @@
 // information read, and the command runs the programmer's own operations on it. Everything the
 // module is asked, checked, backed up and journalled is the operations'; here are only the
 // choice of the module, the questions and the output.
+//
+// The reads a command makes on its way (identifying the module, reading its page before a
+// write, checking it after) keep their backups but write no journal line: each command leaves
+// one entry, info, settings and cars a read, backup a backup, the others their write or why
+// it was refused.
 class ModuleCommands {
 public:
     ModuleCommands(const CliRequest& request, const CliOutput& output);
     ExitCode run();
 
-    // Asks on the terminal, or says why it cannot: with --yes the answer is yes.
-    static bool confirmed(bool yes, const QString& question);
-    // Says on stderr why a file the user named cannot be read.
-    static bool readableFile(const QString& path);
-    QJsonObject infoJson(quint32 flashSize) const;
+    // Why a file the user named cannot be read, or nothing when it can.
+    static std::optional<QString> unreadable(const QString& path);
+    // A firmware file judged on its own, before any module: readable, CRC-32, parsed. The
+    // failure to report, or nothing.
+    static std::optional<CliOutput::Failure> firmwareFileProblem(const QString& path);
+    // The kind a refused firmware file is reported with: "bad-crc", "other-device", ...
+    static QString firmwareKind(const OperationOutcome& outcome);
 
 private:
-    ExitCode runOn(const ModuleBus::Choice& choice);
+    // What is wrong with the command's file, found before the module is waited for.
+    std::optional<CliOutput::Failure> fileProblem();
+    ExitCode runOn(
+        const ModuleBus::Module& module, const std::optional<CliOutput::Failure>& problem);
     ExitCode info();
     ExitCode cars();
     ExitCode settings();
@@ -41,16 +52,21 @@ private:
 
     // The settings and the car database, with the database's progress shown.
     OperationOutcome readModule();
-    // The same, refused for a module whose settings cannot be read or whose page is damaged.
-    ExitCode readAll();
-    ExitCode refuse(const QString& text) const;
+    // The same, refused for a module whose settings cannot be read; `damagedTold` refuses a
+    // damaged page too.
+    ExitCode readAll(bool damagedRefused);
+    // A write refused before it began: journalled as refused, then reported.
+    ExitCode refuseWrite(JournalEntry::Operation operation, ExitCode code, const QString& kind,
+        const QString& text, const QString& file = QString());
+    ExitCode report(const OperationOutcome& outcome);
     static void tellInterrupted(const QList<JournalEntry>& entries);
     static void tellBackup(const OperationOutcome& outcome);
     static void addBackup(QJsonObject& document, const OperationOutcome& outcome);
     const CarData* groupOf(quint16 car) const;
-    std::optional<quint16> carNamed(const QString& name, QString* error) const;
+    std::optional<quint16> carNamed(const QString& name, QString* error, QString* kind) const;
     QJsonObject settingsJson() const;
     QString settingsText() const;
+    QString backupTarget() const;
     ModuleOperations::Hooks hooks();
 
     const CliRequest& request;
@@ -61,4 +77,7 @@ private:
     QString pageBackup; // where the operations kept the page readAll() read
     std::vector<std::unique_ptr<CarData>> database;
     std::unique_ptr<ProgressBar> progress;
+    // The last question the operations asked, and how: one nobody could answer is reported so.
+    QString lastQuestion;
+    Confirmation::Answer lastAnswer = Confirmation::Answer::Yes;
 };

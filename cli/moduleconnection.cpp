@@ -1,7 +1,7 @@
 #include "moduleconnection.h"
 
-#include "clioutput.h"
 #include "deviceaccess.h"
+#include "deviceinfo.h"
 #include "protocolcodes.h"
 #include "sessiontexts.h"
 
@@ -10,14 +10,16 @@
 
 ModuleConnection::~ModuleConnection() { close(); }
 
-ExitCode ModuleConnection::open(const QByteArray& path, ModuleOperations::Hooks hooks)
+std::optional<CliOutput::Failure> ModuleConnection::open(
+    const QByteArray& path, ModuleOperations::Hooks hooks)
 {
     lock.setPath(ModuleLock::pathFor(path));
     if (!lock.acquire()) {
-        CliOutput::message(lock.busy()
-                ? SessionTexts::busyTitle() + QLatin1Char('\n') + SessionTexts::busyText()
-                : SessionTexts::lockRefusedText(lock.path(), lock.errorString()));
-        return ExitCode::NoModule;
+        if (lock.busy())
+            return CliOutput::Failure { ExitCode::NoModule, QStringLiteral("busy"),
+                SessionTexts::busyTitle() + QLatin1Char('\n') + SessionTexts::busyText() };
+        return CliOutput::Failure { ExitCode::NoModule, QStringLiteral("lock-unusable"),
+            SessionTexts::lockRefusedText(lock.path(), lock.errorString()) };
     }
     device = hid_open_path(path.constData());
     if (device && hid_set_nonblocking(device, 1) != 0) {
@@ -29,14 +31,13 @@ ExitCode ModuleConnection::open(const QByteArray& path, ModuleOperations::Hooks 
             + SessionTexts::failure(CmdQuery, ErrSessionOpen);
         if (DeviceAccess::denied(path))
             text += QLatin1Char('\n') + SessionTexts::accessHint();
-        CliOutput::message(text);
         lock.release();
-        return ExitCode::ModuleFailed;
+        return CliOutput::Failure { ExitCode::ModuleFailed, QStringLiteral("open-failed"), text };
     }
     loader = std::make_unique<Loader>();
     moduleOperations
         = std::make_unique<ModuleOperations>(*loader, device, moduleState, std::move(hooks));
-    return ExitCode::Done;
+    return std::nullopt;
 }
 
 void ModuleConnection::close()
@@ -59,4 +60,28 @@ quint32 ModuleConnection::outerFlashSize()
         QMetaObject::invokeMethod(
             loader.get(), "getOuterFlashSize", Qt::DirectConnection, Q_RETURN_ARG(quint32, size));
     return size;
+}
+
+QString ModuleConnection::serialOf(const QByteArray& path)
+{
+    ModuleLock held(ModuleLock::pathFor(path));
+    if (!held.acquire())
+        return QString();
+    hid_device* opened = hid_open_path(path.constData());
+    if (!opened)
+        return QString();
+    QString serial;
+    if (hid_set_nonblocking(opened, 1) == 0) {
+        Loader asker;
+        QObject::connect(
+            &asker, &Loader::s_getResult, &asker,
+            [&serial](Result report) {
+                if (report.cmd == DoneInfo)
+                    serial = DeviceInfo::serialOnScreen(report.data);
+            },
+            Qt::DirectConnection);
+        asker.getInfo(opened);
+    }
+    hid_close(opened);
+    return serial;
 }

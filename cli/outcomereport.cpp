@@ -32,15 +32,53 @@ ExitCode OutcomeReport::exitCode(const OperationOutcome& outcome)
     return ExitCode::ModuleFailed;
 }
 
+QString OutcomeReport::kind(const OperationOutcome& outcome)
+{
+    using Failure = OperationOutcome::Failure;
+    switch (outcome.failure) {
+    case Failure::None:
+        return QString();
+    case Failure::Module:
+        return QStringLiteral("module-failed");
+    case Failure::Verify:
+        return QStringLiteral("verify-mismatch");
+    case Failure::FileRefused:
+        return QStringLiteral("file-refused");
+    case Failure::BackupRefused:
+        return QStringLiteral("backup-refused");
+    case Failure::OtherDevice:
+        return QStringLiteral("other-device");
+    case Failure::Declined:
+        return QStringLiteral("declined");
+    case Failure::UnknownCar:
+        return QStringLiteral("unknown-car");
+    case Failure::NoPage:
+        return QStringLiteral("no-page");
+    case Failure::Busy:
+        return QStringLiteral("busy");
+    case Failure::BackupNotKept:
+        return QStringLiteral("backup-not-kept");
+    case Failure::Interrupted:
+        return QStringLiteral("interrupted");
+    case Failure::PageChanged:
+        return QStringLiteral("page-changed");
+    }
+    return QStringLiteral("module-failed");
+}
+
+QString OutcomeReport::text(const OperationOutcome& outcome)
+{
+    QString text = outcome.title;
+    if (!outcome.text.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + outcome.text;
+    if (outcome.failure == OperationOutcome::Failure::Declined && text.isEmpty())
+        text = QCoreApplication::translate("OutcomeReport", "Отменено.");
+    return text;
+}
+
 ExitCode OutcomeReport::report(const OperationOutcome& outcome)
 {
-    if (!outcome.ok()) {
-        QString text = outcome.title;
-        if (!outcome.text.isEmpty())
-            text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + outcome.text;
-        if (outcome.failure == OperationOutcome::Failure::Declined && text.isEmpty())
-            text = QCoreApplication::translate("OutcomeReport", "Отменено.");
-        CliOutput::message(text);
-    }
-    return exitCode(outcome);
+    if (outcome.ok())
+        return ExitCode::Done;
+    return CliOutput::fail(exitCode(outcome), kind(outcome), text(outcome));
 }

@@ -1,13 +1,9 @@
 #include "progressbar.h"
 
+#include "clioutput.h"
 #include "terminal.h"
 
 #include <QByteArray>
-
-ProgressBar::ProgressBar(const QString& label, FILE* stream)
-    : ProgressBar(label, stream, Terminal::isTerminal(stream))
-{
-}
 
 ProgressBar::ProgressBar(const QString& label, FILE* stream, bool terminal)
     : label(label)
@@ -17,6 +13,13 @@ ProgressBar::ProgressBar(const QString& label, FILE* stream, bool terminal)
 }
 
 ProgressBar::~ProgressBar() { finish(); }
+
+std::unique_ptr<ProgressBar> ProgressBar::onStderr(const QString& label)
+{
+    if (!CliOutput::showsProgress())
+        return nullptr;
+    return std::make_unique<ProgressBar>(label, stderr, Terminal::isTerminal(stderr));
+}
 
 QString ProgressBar::barLine(const QString& label, int percent)
 {
@@ -29,11 +32,13 @@ QString ProgressBar::barLine(const QString& label, int percent)
 void ProgressBar::update(int percent)
 {
     percent = qBound(0, percent, 100);
-    if (percent == shown)
+    // Off a terminal a line is worth writing only for the next tenth.
+    const int step = terminal ? percent : percent / LineStep * LineStep;
+    if (step == shown)
         return;
-    shown = percent;
+    shown = step;
     const QByteArray text = terminal ? "\r" + barLine(label, percent).toUtf8()
-                                     : QStringLiteral("%1 %2%\n").arg(label).arg(percent).toUtf8();
+                                     : QStringLiteral("%1 %2%\n").arg(label).arg(step).toUtf8();
     std::fwrite(text.constData(), 1, size_t(text.size()), stream);
     std::fflush(stream);
     open = terminal;

@@ -9,8 +9,9 @@
 class Terminal {
 public:
     static bool isTerminal(FILE* stream);
-    // Asks on stderr and reads one line from stdin; only "y", "yes", "д", "да" say yes.
-    static bool confirm(const QString& question);
-    // True when both stdin and stderr are terminals: someone is there to answer.
+    // True when someone is there to answer: stdin is a terminal. Where stderr is not (a command
+    // run as `... 2>&1 | tee log`), the question goes to the terminal itself.
     static bool canAsk();
+    // Asks and reads one line from stdin; only "y", "yes", "д", "да" say yes.
+    static bool confirm(const QString& question);
 };

@@ -73,6 +73,23 @@ QString Language::fromArguments(const QStringList& arguments)
     return chosen;
 }
 
+std::optional<QString> Language::unknownValue(const QStringList& arguments)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == endOfOptions)
+            break;
+        std::optional<QString> value;
+        if (argument == optionName)
+            value = i + 1 < arguments.size() ? arguments.at(++i) : QString();
+        else if (argument.startsWith(optionPrefix))
+            value = argument.mid(optionPrefix.size());
+        if (value && normalised(*value).isEmpty())
+            return value;
+    }
+    return std::nullopt;
+}
+
 QString Language::normalised(const QString& value)
 {
     // "ru_RU.UTF-8" names Russian as well as "ru" does: a locale name is what people reach for.

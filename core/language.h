@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QCoreApplication;
 class QProcessEnvironment;
 
@@ -19,6 +21,10 @@ public:
     // that names neither language is passed over, as if it were not given.
     static QString choose(const QStringList& arguments, const QProcessEnvironment& environment,
         const QLocale& systemLocale = QLocale::system());
+
+    // The first value of a language option in `arguments` that names neither language ("de", or
+    // nothing after a last "--lang"), for a program that refuses it rather than pass it over.
+    static std::optional<QString> unknownValue(const QStringList& arguments);
 
     // `arguments` without the language option and its value, which no other option parser knows.
     // Only options before a "--" are looked at: what follows is a file name, whatever it reads.

@@ -45,7 +45,12 @@ QString ModuleLock::pathFor(const QByteArray& devicePath)
     if (!devicePath.isEmpty() && ::stat(devicePath.constData(), &info) == 0
         && S_ISCHR(info.st_mode))
         return QFile::decodeName(devicePath);
-    return defaultPath();
+    if (devicePath.isEmpty())
+        return defaultPath();
+    // One file per module, named after its path: two modules are two locks, also within one
+    // process (flock excludes two openings of one file from each other, threads or not).
+    return defaultPath() + QLatin1Char('.')
+        + QString::fromLatin1(devicePath.toPercentEncoding("", "/"));
 }
 
 QString ModuleLock::defaultPath()

@@ -9,17 +9,19 @@
 // lock it, and a command line run by root and a programmer run by the user at the seat exclude
 // each other; two modules have two locks.
 //
-// A module with no device node of its own (the simulated one) is locked through a file instead:
-// $TARSVIND_LOCK_FILE, else /run/lock (world-writable and sticky), else the user's runtime
-// folder. Opening never blocks and takes only a regular file (or, for a node, a character
-// device): a FIFO or anything else planted at the path is refused, not waited on.
+// A module with no device node of its own (the simulated one) is locked through a file instead,
+// one per module: its path, percent-encoded, added to $TARSVIND_LOCK_FILE, else to a file in
+// /run/lock (world-writable and sticky), else in the user's runtime folder. Opening never blocks
+// and takes only a regular file (or, for a node, a character device): a FIFO or anything else
+// planted at the path is refused, not waited on.
 class ModuleLock {
 public:
     static constexpr int DefaultWaitMs = 3000;
     static constexpr int RetryMs = 50;
 
     explicit ModuleLock(const QString& path = defaultPath());
-    // The lock of the module at this device path (as the bus enumerates it).
+    // The lock of the module at this device path (as the bus enumerates it): the node itself, or
+    // for a path that is no device node, defaultPath() with ".<path, percent-encoded>" added.
     static QString pathFor(const QByteArray& devicePath);
     // Another path for the next acquire(); releases a lock still held.
     void setPath(const QString& path);

@@ -117,7 +117,7 @@ OperationOutcome ModuleOperations::info()
     entry.succeeded = outcome.ok();
     entry.errors = errors;
     QString error;
-    if (!Journal().append(entry, &error))
+    if ((journalReads || !outcome.ok()) && !Journal().append(entry, &error))
         qWarning("Journal not written: %s", qPrintable(error));
     // Whoever holds the module now is the only one who could be writing it: a write to it that
     // began and never ended was cut off.
@@ -173,7 +173,8 @@ OperationOutcome ModuleOperations::readSettings(quint8 mode)
         describePage(state.page, entry.carBefore, entry.settingsBefore);
         outcome.backupPath = keep(state.page);
     }
-    finish(entry, outcome);
+    if (journalReads)
+        finish(entry, outcome);
     return outcome;
 }
 
@@ -302,18 +303,21 @@ OperationOutcome ModuleOperations::writePage(const QByteArray& page, JournalEntr
 OperationOutcome ModuleOperations::restoreFile(const QString& path)
 {
     const BackupReading reading = BackupFile::read(path);
+    const QString source = QFileInfo(path).absoluteFilePath();
     if (reading.ok())
-        return restore(reading.record);
+        return restore(reading.record, source);
     JournalEntry entry = entryFor(JournalEntry::Operation::Restore);
+    entry.restoredFrom = source;
     const OperationOutcome outcome = refused(
         Failure::BackupRefused, SessionTexts::backupRefusedTitle(), reading.message, false);
     finish(entry, outcome);
     return outcome;
 }
 
-OperationOutcome ModuleOperations::restore(const BackupRecord& backup)
+OperationOutcome ModuleOperations::restore(const BackupRecord& backup, const QString& source)
 {
     JournalEntry entry = entryFor(JournalEntry::Operation::Restore);
+    entry.restoredFrom = source;
     const OperationOutcome outcome = restoreChecked(backup, entry);
     finish(entry, outcome);
     return outcome;
@@ -522,9 +526,36 @@ void ModuleOperations::describePage(
         settings << SettingsBlock::isOn(bytes(page), k);
 }
 
+void ModuleOperations::record(
+    JournalEntry::Operation operation, const OperationOutcome& outcome, const QString& file) const
+{
+    JournalEntry entry = entryFor(operation);
+    describePage(state.page, entry.carBefore, entry.settingsBefore);
+    switch (operation) {
+    case JournalEntry::Operation::FirmwareWrite:
+        entry.firmwareFile = QFileInfo(file).fileName();
+        if (QFileInfo(file).isFile())
+            entry.firmwareCrc = FirmwareCheck::fileCrc(file);
+        break;
+    case JournalEntry::Operation::Restore:
+        entry.restoredFrom = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
+        break;
+    case JournalEntry::Operation::Backup:
+        entry.backupPath = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
+        break;
+    default:
+        break;
+    }
+    finish(entry, outcome);
+}
+
 void ModuleOperations::finish(JournalEntry& entry, const OperationOutcome& outcome) const
 {
     entry.succeeded = outcome.ok();
+    // Nothing was begun: the line says the write was refused, not that the module failed it.
+    entry.refused = JournalEntry::writes(entry.operation) && !outcome.ok() && entry.id.isEmpty()
+        && outcome.failure != Failure::Module && outcome.failure != Failure::Verify
+        && outcome.failure != Failure::Busy;
     if (!outcome.ok() && !outcome.errorLine().isEmpty())
         entry.errors << outcome.errorLine();
     if (!outcome.backupPath.isEmpty())

@@ -48,6 +48,12 @@ public:
 
     ModuleOperations(Loader& loader, hid_device* device, ModuleState& state, Hooks hooks = {});
 
+    // Whether a read that succeeded (information, settings) gets a journal line; failed reads
+    // and every write always do. The command line reads a module on its way to what was asked
+    // (identifying it, reading its page before a write, checking it after one): those reads
+    // keep their backups but would flood the journal with lines that tell nothing.
+    void setJournalReads(bool journal) { journalReads = journal; }
+
     // The device information query. Its reports in order: a probe that cannot be sent reports,
     // and the query goes on to report again. Updates the state's identity, and closes in the
     // journal the writes to this module that began earlier and never ended (the outcome's
@@ -70,7 +76,8 @@ public:
     // save() does. Another
     // identifier is refused; another serial number needs the confirm hook's yes; a car the
     // module's database (when it was read in this connection) does not know is refused.
-    OperationOutcome restore(const BackupRecord& backup);
+    // `source`, the file the backup was read from, goes into the journal.
+    OperationOutcome restore(const BackupRecord& backup, const QString& source = QString());
     // The file's CRC-32, its parse and its identifier against the module's. The report is the
     // parser's load report.
     OperationOutcome loadFirmware(const QString& fileName);
@@ -88,6 +95,14 @@ public:
 
     // The settings-page backup the module's state makes now, for the caller's own use.
     BackupRecord backupOf(const QByteArray& page) const;
+
+    // A journal line for what the caller did or refused beyond the operations here: a backup
+    // made into a file, a firmware write or restore refused before anything was asked of the
+    // module (its file, a question answered no). The module's identity and its page as last
+    // read go with it; `file` is the firmware file, the backup restored from, or the backup
+    // made, as the operation has it.
+    void record(JournalEntry::Operation operation, const OperationOutcome& outcome,
+        const QString& file = QString()) const;
 
 private:
     QList<Result> run(const std::function<void()>& call);
@@ -115,4 +130,5 @@ private:
     hid_device* device;
     ModuleState& state;
     Hooks hooks;
+    bool journalReads = true;
 };

@@ -245,9 +245,14 @@ QString SessionTexts::operationText(JournalEntry::Operation operation)
         return QCoreApplication::translate("SessionTexts", "восстановление настроек");
     case JournalEntry::Operation::FirmwareWrite:
         return QCoreApplication::translate("SessionTexts", "запись прошивки");
-    default:
-        return QCoreApplication::translate("SessionTexts", "запись в модуль");
+    case JournalEntry::Operation::Info:
+        return QCoreApplication::translate("SessionTexts", "информация о модуле");
+    case JournalEntry::Operation::SettingsRead:
+        return QCoreApplication::translate("SessionTexts", "чтение настроек");
+    case JournalEntry::Operation::Backup:
+        return QCoreApplication::translate("SessionTexts", "резервная копия настроек");
     }
+    return QCoreApplication::translate("SessionTexts", "запись в модуль");
 }
 
 QString SessionTexts::writeCancelled()

@@ -95,11 +95,26 @@
     </message>
 </context>
 <context>
-    <name>CommandLine</name>
+    <name>CliProgram</name>
+    <message>
+        <source>База автомобилей модуля: у автомобиля %1 код функции статуса не шестнадцатеричный; эта функция пропущена.</source>
+        <translation>The module&apos;s car database: car %1 has a status function code that is not hexadecimal; that function is left out.</translation>
+    </message>
+    <message>
+        <source>База автомобилей модуля: у автомобиля %1 код функции управления не шестнадцатеричный; эта функция пропущена.</source>
+        <translation>The module&apos;s car database: car %1 has a control function code that is not hexadecimal; that function is left out.</translation>
+    </message>
+    <message>
+        <source>Язык --lang: ru или en, не «%1».</source>
+        <translation>Language --lang: ru or en, not &quot;%1&quot;.</translation>
+    </message>
     <message>
         <source>Справка: tarsvind-cli --help</source>
         <translation>Help: tarsvind-cli --help</translation>
     </message>
+</context>
+<context>
+    <name>CommandLine</name>
     <message>
         <source>Неизвестный параметр: %1</source>
         <translation>Unknown option: %1</translation>
@@ -141,10 +156,6 @@
         <translation>--wait takes a number of seconds: %1</translation>
     </message>
     <message>
-        <source>--each прошивает каждый модуль: без --path.</source>
-        <translation>--each flashes every module: no --path with it.</translation>
-    </message>
-    <message>
         <source>Укажите автомобиль номером или названием, не тем и другим.</source>
         <translation>Give the car by number or by name, not both.</translation>
     </message>
@@ -157,10 +168,6 @@
         <translation>Empty car name.</translation>
     </message>
     <message>
-        <source>Номер настройки — от 1 до 14: --%1 %2</source>
-        <translation>The setting number is from 1 to 14: --%1 %2</translation>
-    </message>
-    <message>
         <source>Настройка %1 не может быть и включена, и выключена.</source>
         <translation>Setting %1 cannot be both on and off.</translation>
     </message>
@@ -169,42 +176,86 @@
         <translation>The command set needs something to change: --car, --car-name, --on or --off.</translation>
     </message>
     <message>
+        <source>Справка: tarsvind-cli %1--help</source>
+        <translation>Help: tarsvind-cli %1--help</translation>
+    </message>
+    <message>
+        <source>Пустой серийный номер.</source>
+        <translation>Empty serial number.</translation>
+    </message>
+    <message>
+        <source>Укажите модуль путём или серийным номером, не тем и другим.</source>
+        <translation>Choose the module by path or by serial number, not both.</translation>
+    </message>
+    <message>
+        <source>--quiet и --progress противоречат друг другу.</source>
+        <translation>--quiet and --progress contradict each other.</translation>
+    </message>
+    <message>
+        <source>--each прошивает модули по очереди, --all — все сразу: выберите одно.</source>
+        <translation>--each flashes the modules one after another, --all all at once: choose one.</translation>
+    </message>
+    <message>
+        <source>--%1 прошивает каждый модуль: без --path и --serial.</source>
+        <translation>--%1 flashes every module: without --path and --serial.</translation>
+    </message>
+    <message>
+        <source>--last ждёт число записей больше нуля: %1</source>
+        <translation>--last takes a number of entries above zero: %1</translation>
+    </message>
+    <message>
+        <source>--since ждёт дату: ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС]: %1</source>
+        <translation>--since takes a date: YYYY-MM-DD or YYYY-MM-DD HH:MM[:SS]: %1</translation>
+    </message>
+    <message>
+        <source>Настройка — номер от 1 до 14 или её название (список: tarsvind-cli settings): --%1 %2</source>
+        <translation>A setting is a number from 1 to 14 or its name (list: tarsvind-cli settings): --%1 %2</translation>
+    </message>
+    <message>
         <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
 
 Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).
 
 Команды:
-  list                      модули на шине (путь к устройству)
+  list                      модули на шине: путь к устройству и серийный номер
   info                      версия прошивки, серийный номер, идентификатор, объём
                             внешней флеш-памяти, чтение настроек, функциональность
   cars                      база автомобилей: номер, название, функции статуса и управления
   settings                  выбранный автомобиль и 14 настроек
-  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]...
-                            изменить автомобиль и настройки (N от 1 до 14): резервная
-                            копия, запись, проверка чтением
-  backup [ФАЙЛ]             резервная копия настроек (в папку данных или в ФАЙЛ)
-  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии (--yes: копию
-                            модуля с другим серийным номером тоже)
-  flash ФАЙЛ [--yes] [--each]
+  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]... [--yes]
+                            изменить автомобиль и настройки (N — номер от 1 до 14 или
+                            название): резервная копия, запись, проверка чтением;
+                            стёртую или повреждённую страницу пишет заново
+  backup [ФАЙЛ] [--yes]     резервная копия настроек (в папку данных или в ФАЙЛ)
+  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии
+  flash ФАЙЛ [--yes] [--each | --all]
                             записать прошивку: проверка CRC-32 и идентификатора,
-                            резервная копия настроек, запись; без --yes спрашивает
-                            на терминале; --each прошивает каждый подключённый модуль
-                            по очереди, пока не прервут (Ctrl+C)
-  history                   журнал операций
+                            резервная копия настроек, запись; --each — каждый
+                            подключаемый модуль по очереди, --all — все модули сразу
+  history [--all] [--serial НОМЕР] [--last N] [--since ДАТА]
+                            журнал: записи в модули и отказы (--all — и чтения)
 
 Параметры:
-  --json                    результат одним документом JSON на stdout
-  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется)
-  --path ПУТЬ               модуль, когда подключено несколько (см. list)
-  -h, --help                эта справка
+  --json                    результат одним документом JSON на stdout; ошибка —
+                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
+  -q, --quiet               в stderr только ошибки: без хода работы и пояснений
+  --progress                ход работы в stderr и без терминала: строка на 10 %
+  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется,
+                            0 — не ждать)
+  --serial НОМЕР            модуль с этим серийным номером (см. list)
+  --path ПУТЬ               модуль по пути к устройству (см. list)
+  -y, --yes                 подтвердить заранее (запись без вопроса на терминале)
+  -h, --help                эта справка; КОМАНДА --help — справка по команде
   --version                 версия программы
   --lang ru|en              язык сообщений (без него — TARSVIND_LANG, затем язык
                             системы)
 
 Коды завершения:
-  0 выполнено; 2 ошибка в аргументах; 3 нет модуля, несколько модулей без --path или
-  модуль занят другой программой; 4 файл отклонён (CRC-32, идентификатор, не читается,
-  повреждён); 5 ошибка модуля; 6 записанное не совпало при проверке.
+  0 выполнено; 2 ошибка в аргументах, вопрос без ответа или ответ «нет»; 3 нет модуля,
+  несколько модулей без --serial или --path, модуль занят другой программой; 4 файл
+  отклонён (CRC-32, идентификатор, не читается, повреждён, папки нет); 5 ошибка модуля
+  или резервная копия не сохранена; 6 записанное не совпало при проверке; 129, 130,
+  143 — остановлено сигналом (SIGHUP, Ctrl+C, SIGTERM).
 
 Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli
 </source>
@@ -213,39 +264,248 @@
 Tarsvind CAN Telematics Programmer without a window: the module over USB (HID 0483:0001).
 
 Commands:
-  list                      modules on the bus (device path)
+  list                      modules on the bus: device path and serial number
   info                      firmware version, serial number, identifier, outer flash
                             size, settings readable, functions
   cars                      car database: number, name, status and control functions
   settings                  the chosen car and the 14 settings
-  set [--car NUMBER | --car-name NAME] [--on N]... [--off N]...
-                            change the car and the settings (N from 1 to 14): backup,
-                            write, check by reading back
-  backup [FILE]             settings backup (into the data folder or into FILE)
-  restore FILE [--yes]      restore the settings from a backup (--yes: also a backup
-                            of a module with another serial number)
-  flash FILE [--yes] [--each]
+  set [--car NUMBER | --car-name NAME] [--on N]... [--off N]... [--yes]
+                            change the car and the settings (N a number from 1 to 14
+                            or a name): backup, write, check by reading back; writes
+                            an erased or damaged page anew
+  backup [FILE] [--yes]     settings backup (into the data folder or into FILE)
+  restore FILE [--yes]      restore the settings from a backup
+  flash FILE [--yes] [--each | --all]
                             write firmware: CRC-32 and identifier check, settings
-                            backup, write; without --yes asks on the terminal;
-                            --each flashes every connected module in turn until
-                            interrupted (Ctrl+C)
-  history                   operation log
+                            backup, write; --each: every module connected, one after
+                            another; --all: every module on the bus at once
+  history [--all] [--serial SERIAL] [--last N] [--since DATE]
+                            the log: writes to modules and refusals (--all: reads too)
 
 Options:
-  --json                    the result as one JSON document on stdout
-  --wait[=SECONDS]          wait for a module (without a number: as long as it takes)
-  --path PATH               the module, when several are connected (see list)
-  -h, --help                this help
+  --json                    the result as one JSON document on stdout; a failure as
+                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
+  -q, --quiet               nothing on stderr but errors: no progress, no notes
+  --progress                progress on stderr without a terminal too: a line per 10 %
+  --wait[=SECONDS]          wait for a module (without a number: as long as it takes;
+                            0: do not wait)
+  --serial SERIAL           the module with this serial number (see list)
+  --path PATH               the module at this device path (see list)
+  -y, --yes                 confirm beforehand (write without asking on the terminal)
+  -h, --help                this help; COMMAND --help: the command&apos;s help
   --version                 program version
   --lang ru|en              language of the messages (without it: TARSVIND_LANG, then
                             the system language)
 
 Exit codes:
-  0 done; 2 invalid arguments; 3 no module, several modules without --path, or the
-  module is busy with another program; 4 file refused (CRC-32, identifier, unreadable,
-  damaged); 5 module error; 6 what was written did not match when read back.
+  0 done; 2 invalid arguments, a question not answered or answered no; 3 no module,
+  several modules without --serial or --path, or the module is busy with another
+  program; 4 file refused (CRC-32, identifier, unreadable, damaged, no such folder);
+  5 module error, or the backup could not be kept; 6 what was written did not match
+  when read back; 129, 130, 143: stopped by a signal (SIGHUP, Ctrl+C, SIGTERM).
 
 Messages go to stderr, results to stdout. More: man tarsvind-cli
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli list [--serial НОМЕР] [--json]
+
+Модули на шине: путь к устройству и серийный номер USB, по строке на модуль.
+Без модуля — «Модуль не подключен.» в stderr и код 3.
+
+  --serial НОМЕР   только модуль с этим серийным номером
+  --json           {&quot;modules&quot;: [{&quot;path&quot;, &quot;usbSerial&quot;}]}
+</source>
+        <translation>Usage: tarsvind-cli list [--serial SERIAL] [--json]
+
+The modules on the bus: device path and USB serial number, one line each.
+Without a module: &quot;No module connected.&quot; on stderr and status 3.
+
+  --serial SERIAL  only the module with this serial number
+  --json           {&quot;modules&quot;: [{&quot;path&quot;, &quot;usbSerial&quot;}]}
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli info [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
+
+Версия прошивки, серийный номер, идентификатор, объём внешней флеш-памяти, читаются
+ли настройки и какие функции программатора доступны (прошивка, база автомобилей,
+настройки).
+
+  --json   path, version, serial, identifier, flashSize, settingsReadable,
+           functionality {firmware, database, settings}
+</source>
+        <translation>Usage: tarsvind-cli info [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
+
+Firmware version, serial number, identifier, outer flash size, whether the settings
+can be read, and which functions of the programmer are available (firmware, car
+database, settings).
+
+  --json   path, version, serial, identifier, flashSize, settingsReadable,
+           functionality {firmware, database, settings}
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli cars [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
+
+База автомобилей модуля: номер, название, функции статуса и управления каждого
+автомобиля, названные как столбцы таблицы программатора.
+
+  --json   cars: [{number, name, status: [{code, name, comment}], control: [...]}]
+</source>
+        <translation>Usage: tarsvind-cli cars [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
+
+The module&apos;s car database: number, name, and the status and control functions of
+each car, named as the columns of the programmer&apos;s table.
+
+  --json   cars: [{number, name, status: [{code, name, comment}], control: [...]}]
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli settings [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
+
+Выбранный автомобиль (номер и название) и 14 настроек: номер, включена ли,
+доступна ли для этого автомобиля. Стёртую или повреждённую страницу не показывает:
+её пишет заново set --car.
+
+  --json   car {number, name}, settings: [{index, name, on, offered}]
+</source>
+        <translation>Usage: tarsvind-cli settings [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
+
+The chosen car (number and name) and the 14 settings: number, whether it is on,
+whether it is available for this car. An erased or damaged page is not shown:
+set --car writes it anew.
+
+  --json   car {number, name}, settings: [{index, name, on, offered}]
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]...
+                        [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
+
+Меняет автомобиль и настройки. N — номер настройки от 1 до 14 или её название
+на русском или английском (&quot;Двери&quot;, doors). Сначала резервная копия страницы,
+затем запись и проверка чтением. Настройку, недоступную автомобилю, включить
+нельзя; модуль, который уже настроен так, не записывается.
+
+Стёртую или повреждённую страницу set пишет заново, как панель настроек
+программатора: автомобиль (--car или --car-name) обязателен, остальные настройки —
+по умолчанию. Резервной копии у такой страницы нет: set спрашивает на терминале,
+--yes отвечает «да».
+
+  --json   как settings, и backup, noBackup
+</source>
+        <translation>Usage: tarsvind-cli set [--car NUMBER | --car-name NAME] [--on N]... [--off N]...
+                        [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
+
+Changes the car and the settings. N is a setting&apos;s number from 1 to 14 or its name
+in Russian or English (&quot;Двери&quot;, doors). First a backup of the page, then the write
+and a check by reading back. A setting not available for the car cannot be switched
+on; a module that already holds what is asked is not written.
+
+An erased or damaged page is written anew, as the programmer&apos;s settings panel does:
+the car (--car or --car-name) must be given, the other settings are the defaults.
+Such a page has no backup: set asks on the terminal, --yes answers yes.
+
+  --json   as settings, and backup, noBackup
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli backup [ФАЙЛ] [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
+
+Резервная копия страницы настроек: в папку данных программатора или в ФАЙЛ.
+Существующий ФАЙЛ заменяется только после вопроса на терминале или с --yes; папка
+ФАЙЛА должна существовать.
+
+  --json   backup, identifier, serial
+</source>
+        <translation>Usage: tarsvind-cli backup [FILE] [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
+
+A backup of the settings page: into the programmer&apos;s data folder or into FILE.
+An existing FILE is replaced only after a question on the terminal or with --yes;
+the folder of FILE must exist.
+
+  --json   backup, identifier, serial
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli restore ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
+
+Восстанавливает автомобиль и настройки из резервной копии с проверками
+программатора: копия другого устройства отклоняется, копия модуля с другим
+серийным номером записывается только после вопроса на терминале или с --yes.
+Файл проверяется до ожидания модуля.
+
+  --json   как settings, и backup, noBackup
+</source>
+        <translation>Usage: tarsvind-cli restore FILE [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
+
+Restores the car and the settings from a backup with the programmer&apos;s checks: a
+backup of another device is refused, a backup of a module with another serial number
+is written only after a question on the terminal or with --yes. The file is checked
+before the module is waited for.
+
+  --json   as settings, and backup, noBackup
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli flash ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
+       tarsvind-cli flash ФАЙЛ --all [--yes] [--wait[=СЕКУНДЫ]] [--json]
+       tarsvind-cli flash ФАЙЛ --each [--yes] [--json]
+
+Записывает прошивку: проверка файла (CRC-32, идентификатор устройства), резервная
+копия настроек, запись. Файл проверяется до ожидания модуля. Без --yes спрашивает
+на терминале.
+
+  --all    все модули на шине одновременно, каждый в своём потоке: строка хода на
+           модуль, в конце итог (записаны, ошибки и почему); код 0, только если
+           записаны все
+  --each   каждый подключаемый модуль по очереди, пока не нажмут Ctrl+C; модуль с
+           ошибкой прошивается снова, когда его подключат снова; в конце итог
+  --json   serial, identifier, versionBefore, versionAfter, file, backup, noBackup,
+           settingsChanged; с --all — modules, written, failed; с --each — строка
+           JSON на модуль и итоговая строка
+</source>
+        <translation>Usage: tarsvind-cli flash FILE [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
+       tarsvind-cli flash FILE --all [--yes] [--wait[=SECONDS]] [--json]
+       tarsvind-cli flash FILE --each [--yes] [--json]
+
+Writes firmware: the file is checked (CRC-32, device identifier), the settings are
+backed up, the firmware is written. The file is checked before the module is waited
+for. Without --yes it asks on the terminal.
+
+  --all    every module on the bus at the same time, each in a thread of its own: a
+           progress line per module, a summary at the end (written, failed and why);
+           status 0 only when all were written
+  --each   every module connected, one after another, until Ctrl+C; a module that
+           failed is flashed again when it is connected again; a summary at the end
+  --json   serial, identifier, versionBefore, versionAfter, file, backup, noBackup,
+           settingsChanged; with --all: modules, written, failed; with --each: a JSON
+           line per module and a summary line
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli history [--all] [--serial НОМЕР] [--last N] [--since ДАТА] [--json]
+
+Журнал операций: записи в модули (настройки, восстановление, прошивка), отказы и
+резервные копии, с файлом прошивки или копией, из которой восстановлено.
+
+  --all             и чтения (информация, настройки)
+  --serial НОМЕР    только этот модуль
+  --last N          только последние N записей
+  --since ДАТА      с этого времени: ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС]
+  --json            journal, entries (ключи строк журнала), skipped
+</source>
+        <translation>Usage: tarsvind-cli history [--all] [--serial SERIAL] [--last N] [--since DATE] [--json]
+
+The operation log: writes to modules (settings, restore, firmware), refusals and
+backups, with the firmware file or the backup restored from.
+
+  --all             the reads too (information, settings)
+  --serial SERIAL   only this module
+  --last N          only the last N entries
+  --since DATE      from then on: YYYY-MM-DD or YYYY-MM-DD HH:MM[:SS]
+  --json            journal, entries (the keys of the log&apos;s lines), skipped
 </translation>
     </message>
 </context>
@@ -295,16 +555,66 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
         <source>без резервной копии</source>
         <translation>without a backup</translation>
     </message>
-</context>
-<context>
-    <name>FlashBench</name>
     <message>
-        <source>успешно</source>
-        <translation>done</translation>
+        <source>отказано</source>
+        <translation>refused</translation>
     </message>
     <message>
-        <source>ошибка: %1</source>
-        <translation>failed: %1</translation>
+        <source>из %1</source>
+        <translation>from %1</translation>
+    </message>
+    <message>
+        <source>в %1</source>
+        <translation>into %1</translation>
+    </message>
+    <message>
+        <source>Модуль не подключен.</source>
+        <translation>No module connected.</translation>
+    </message>
+    <message>
+        <source>Модуль с серийным номером %1 не подключен.</source>
+        <translation>No module with serial number %1 is connected.</translation>
+    </message>
+</context>
+<context>
+    <name>Confirmation</name>
+    <message>
+        <source>Нет терминала, чтобы подтвердить: добавьте --yes.</source>
+        <translation>No terminal to confirm on: add --yes.</translation>
+    </message>
+</context>
+<context>
+    <name>FlashAll</name>
+    <message>
+        <source>Модуль не подключен.</source>
+        <translation>No module connected.</translation>
+    </message>
+    <message>
+        <source>Записать прошивку %1 (версия %2) во все модули на шине (%3): %4?</source>
+        <translation>Write firmware %1 (version %2) to every module on the bus (%3): %4?</translation>
+    </message>
+    <message>
+        <source>Прошивка не записана.</source>
+        <translation>Firmware not written.</translation>
+    </message>
+    <message>
+        <source>записан</source>
+        <translation>written</translation>
+    </message>
+    <message>
+        <source>ошибка</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>остановлен</source>
+        <translation>stopped</translation>
+    </message>
+</context>
+<context>
+    <name>FlashEach</name>
+    <message>
+        <source>Запись прошивки %1</source>
+        <translation>Writing firmware %1</translation>
     </message>
     <message>
         <source>Записывать прошивку %1 в каждый подключаемый модуль?</source>
@@ -319,16 +629,8 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
         <translation>Connect the modules one at a time; to finish: Ctrl+C.</translation>
     </message>
     <message>
-        <source>модуль не открыт</source>
-        <translation>module not opened</translation>
-    </message>
-    <message>
-        <source>Модуль %1 уже прошит в этом сеансе: отключите его.</source>
-        <translation>Module %1 is already flashed in this run: disconnect it.</translation>
-    </message>
-    <message>
-        <source>Запись прошивки %1</source>
-        <translation>Writing firmware %1</translation>
+        <source>Ожидание следующего модуля…</source>
+        <translation>Waiting for the next module…</translation>
     </message>
 </context>
 <context>
@@ -362,6 +664,32 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
     </message>
 </context>
 <context>
+    <name>LineJob</name>
+    <message>
+        <source>успешно</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>ошибка: %1</source>
+        <translation>failed: %1</translation>
+    </message>
+    <message>
+        <source>Модуль %1 уже прошит в этом сеансе: отключите его.</source>
+        <translation>Module %1 is already flashed in this run: disconnect it.</translation>
+    </message>
+</context>
+<context>
+    <name>LineResults</name>
+    <message>
+        <source>Записано: %1%2</source>
+        <translation>Written: %1%2</translation>
+    </message>
+    <message>
+        <source>Не записано: %1</source>
+        <translation>Not written: %1</translation>
+    </message>
+</context>
+<context>
     <name>ModuleBus</name>
     <message>
         <source>Модуль %1 не подключен.</source>
@@ -372,8 +700,12 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
         <translation>No module connected.</translation>
     </message>
     <message>
-        <source>Подключено несколько модулей (%1): выберите один параметром --path (список: tarsvind-cli list).</source>
-        <translation>Several modules connected (%1): choose one with --path (list: tarsvind-cli list).</translation>
+        <source>Модуль с серийным номером %1 не подключен.</source>
+        <translation>No module with serial number %1 is connected.</translation>
+    </message>
+    <message>
+        <source>Подключено несколько модулей (%1): выберите один параметром --serial или --path (список: tarsvind-cli list).</source>
+        <translation>Several modules are connected (%1): choose one with --serial or --path (list: tarsvind-cli list).</translation>
     </message>
 </context>
 <context>
@@ -393,10 +725,6 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
     <message>
         <source>это не файл</source>
         <translation>not a file</translation>
-    </message>
-    <message>
-        <source>Нет терминала, чтобы подтвердить: добавьте --yes.</source>
-        <translation>No terminal to confirm on: add --yes.</translation>
     </message>
     <message>
         <source>прошивка</source>
@@ -431,10 +759,6 @@ Functions: %6</translation>
     <message>
         <source>Настройки этого модуля не читаются: сначала запишите в него прошивку.</source>
         <translation>The settings of this module cannot be read: write firmware to it first.</translation>
-    </message>
-    <message>
-        <source>%1	%2	статус: %3	управление: %4</source>
-        <translation>%1	%2	status: %3	control: %4</translation>
     </message>
     <message>
         <source>Автомобиль: %1 %2</source>
@@ -501,12 +825,44 @@ Functions: %6</translation>
         <translation>function %1</translation>
     </message>
     <message>
-        <source>Страница настроек модуля повреждена или стёрта. Выберите автомобиль и сохраните настройки в программаторе: он запишет страницу заново</source>
-        <translation>The module&apos;s settings page is damaged or erased. Choose the car and save the settings in the programmer: it writes the page anew</translation>
-    </message>
-    <message>
         <source>Резервная копия не сделана: у модуля нет страницы настроек, которую можно сохранить.</source>
         <translation>No backup was taken: the module has no settings page that can be kept.</translation>
+    </message>
+    <message>
+        <source>Папки %1 нет: резервная копия не записана.</source>
+        <translation>Folder %1 does not exist: the backup was not written.</translation>
+    </message>
+    <message>
+        <source>Файл %1 уже есть. Заменить его резервной копией?</source>
+        <translation>File %1 already exists. Replace it with the backup?</translation>
+    </message>
+    <message>
+        <source>Файл не заменён.</source>
+        <translation>The file was not replaced.</translation>
+    </message>
+    <message>
+        <source>Запишите страницу заново: tarsvind-cli set --car НОМЕР (список автомобилей: tarsvind-cli cars), затем повторите восстановление.</source>
+        <translation>Write the page anew: tarsvind-cli set --car NUMBER (the cars: tarsvind-cli cars), then restore again.</translation>
+    </message>
+    <message>
+        <source>Страница настроек модуля повреждена или стёрта. Запишите её заново: tarsvind-cli set --car НОМЕР (список автомобилей: tarsvind-cli cars).</source>
+        <translation>The module&apos;s settings page is damaged or erased. Write it anew: tarsvind-cli set --car NUMBER (the cars: tarsvind-cli cars).</translation>
+    </message>
+    <message>
+        <source>статус: %1</source>
+        <translation>status: %1</translation>
+    </message>
+    <message>
+        <source>управление: %1</source>
+        <translation>control: %1</translation>
+    </message>
+    <message>
+        <source>Страница настроек модуля повреждена или стёрта: чтобы записать её заново, укажите автомобиль (--car или --car-name; список: tarsvind-cli cars).</source>
+        <translation>The module&apos;s settings page is damaged or erased: to write it anew, name the car (--car or --car-name; the cars: tarsvind-cli cars).</translation>
+    </message>
+    <message>
+        <source>Страница настроек модуля повреждена или стёрта: она будет записана заново — автомобиль %1, настройки по умолчанию и указанные изменения.</source>
+        <translation>The module&apos;s settings page is damaged or erased: it is written anew with car %1, the default settings and the changes asked for.</translation>
     </message>
 </context>
 <context>
@@ -804,6 +1160,18 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
         <source>dd.MM.yyyy HH:mm:ss</source>
         <extracomment>The format of a date and time in boxes and lists (QDateTime::toString)</extracomment>
         <translation>yyyy-MM-dd HH:mm:ss</translation>
+    </message>
+    <message>
+        <source>информация о модуле</source>
+        <translation>module information</translation>
+    </message>
+    <message>
+        <source>чтение настроек</source>
+        <translation>settings read</translation>
+    </message>
+    <message>
+        <source>резервная копия настроек</source>
+        <translation>settings backup</translation>
     </message>
 </context>
 <context>

@@ -5,18 +5,12 @@
 #include "listobject.h"
 #include "listproxymodel.h"
 #include "settingsblock.h"
+#include "settingsdefaults.h"
 
 QStringList FeatureLists::settingsNames() { return SettingsBlock::settingTitles(); }
 
-QList<quint8> FeatureLists::settingsDefaults()
-{
-    // Sequential unlocking and the factory alarm change how the car behaves for its owner, so
-    // they stay off until the technician switches them on.
-    QList<quint8> defaults(settingsCount, settingOn);
-    defaults[11] = settingOff;
-    defaults[13] = settingOff;
-    return defaults;
-}
+// The core keeps them: the command line writes a page anew from them as the panel does.
+QList<quint8> FeatureLists::settingsDefaults() { return SettingsDefaults::states(); }
 
 QStringList FeatureLists::statusNames() { return CarFunctions::names(CarFunctions::Kind::Status); }
 

@@ -18,11 +18,13 @@ QProcessEnvironment CliRun::environment(const QString& scenario, const QString& 
 }
 
 CliRun CliRun::onTerminal(const QStringList& arguments, const QString& scenario,
-    const QString& folder, const QByteArray& input)
+    const QString& folder, const QByteArray& input, const QString& redirect)
 {
     QStringList words { QStringLiteral("'%1'").arg(CLI_PROGRAM) };
     for (const QString& argument : arguments)
         words << QStringLiteral("'%1'").arg(argument);
+    if (!redirect.isEmpty())
+        words << redirect;
     QProcess process;
     process.setProcessEnvironment(environment(scenario, folder));
     process.setWorkingDirectory(folder);

@@ -15,6 +15,8 @@ struct CliRun {
     QByteArray err;
 
     QJsonObject json() const;
+    // stdout as --json promises it for a failure: one object, {"error": {exit, kind, message}}.
+    QJsonObject error() const { return json().value("error").toObject(); }
     QString errText() const { return QString::fromUtf8(err); }
     QString outText() const { return QString::fromUtf8(out); }
 
@@ -24,8 +26,9 @@ struct CliRun {
         const QByteArray& input = {}, int timeoutMs = 60000);
     // The same on a terminal of its own (util-linux's script), `input` typed into it; stdout
     // then holds everything the terminal showed.
+    // `redirect` is added to the command as the shell reads it ("2>err.log").
     static CliRun onTerminal(const QStringList& arguments, const QString& scenario,
-        const QString& folder, const QByteArray& input);
+        const QString& folder, const QByteArray& input, const QString& redirect = QString());
     // The same in `environment` as it is.
     static CliRun runIn(const QStringList& arguments, const QProcessEnvironment& environment,
         const QString& folder, const QByteArray& input = {}, int timeoutMs = 60000);

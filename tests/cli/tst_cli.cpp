@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +68,22 @@ private slots:
     void terminationSignals_data();
     void terminationSignals();
     void killedInTheMiddleOfAWrite();
+
+    void flashAll();
+    void flashAllWithAFailure();
+    void chosenBySerial_data();
+    void chosenBySerial();
+    void flashEachRetriesAFailedModule();
+    void failuresAsJson_data();
+    void failuresAsJson();
+    void setRepairsAnErasedPage();
+    void settingsByName();
+    void historyTellsTheJob();
+    void refusedWritesAreJournalled();
+    void quietAndProgress();
+    void fileCheckedBeforeTheWait();
+    void confirmedWithStderrInAPipe();
+    void unreadableDatabaseCode();
 
 private:
     QString firmware(const QString& name, const QByteArray& devID = QByteArray("T\x01\x02\x03", 4));
@@ -138,6 +156,14 @@ void tst_Cli::list()
     QFETCH(QString, scenario);
     QFETCH(QStringList, paths);
     const CliRun run = cli({ "list", "--json" }, scenario);
+    // No module is no list: said on stderr, status 3, and the error in the document.
+    if (paths.isEmpty()) {
+        QCOMPARE(run.exitCode, 3);
+        QCOMPARE(run.error().value("kind").toString(), QStringLiteral("no-module"));
+        QVERIFY2(run.errText().contains("Модуль не подключен."), run.err.constData());
+        QCOMPARE(cli({ "list" }, scenario).outText(), QString());
+        return;
+    }
     QCOMPARE(run.exitCode, 0);
     const QJsonArray modules = run.json().value("modules").toArray();
     QStringList listed;
@@ -151,6 +177,14 @@ void tst_Cli::list()
     const CliRun text = cli({ "list" }, scenario);
     QCOMPARE(text.exitCode, 0);
     QCOMPARE(text.outText().count('\n'), paths.size());
+    QVERIFY(text.outText().startsWith("sim:1  TCT-2026-000000000001\n"));
+
+    // The serial number a script knows chooses among them.
+    const CliRun chosen = cli(
+        { "list", "--serial", "TCT-2026-00000000000" + QString::number(paths.size()) }, scenario);
+    QCOMPARE(chosen.exitCode, 0);
+    QCOMPARE(chosen.outText().count('\n'), 1);
+    QVERIFY(chosen.outText().startsWith(paths.last() + "  "));
 }
 
 void tst_Cli::moduleChoice_data()
@@ -165,6 +199,9 @@ void tst_Cli::moduleChoice_data()
         << "one" << QStringList { "settings", "--path", "sim:7" } << "Модуль sim:7 не подключен.";
     QTest::newRow("waited for in vain")
         << "none" << QStringList { "--wait=1", "info" } << "Модуль не подключен.";
+    QTest::newRow("a serial that is not there")
+        << "two" << QStringList { "info", "--serial", "TCT-7" }
+        << "Модуль с серийным номером TCT-7 не подключен.";
 }
 
 void tst_Cli::moduleChoice()
@@ -175,7 +212,10 @@ void tst_Cli::moduleChoice()
     const CliRun run = cli(arguments, scenario);
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.errText().contains(message), run.err.constData());
-    QVERIFY(run.out.isEmpty());
+    if (arguments.contains("--json"))
+        QCOMPARE(run.error().value("exit").toInt(), 3);
+    else
+        QVERIFY(run.out.isEmpty());
 }
 
 void tst_Cli::waitsForModule()
@@ -224,7 +264,7 @@ void tst_Cli::history()
     QCOMPARE(text.exitCode, 0);
     const QStringList lines = text.outText().split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QVERIFY(lines[1].contains("firmware-write") && lines[1].contains("ошибка")
+    QVERIFY(lines[1].contains("запись прошивки") && lines[1].contains("ошибка")
         && lines[1].contains("Запись прошивки"));
     // Only the firmware write has a version after.
     QVERIFY2(lines[0].contains("прошивка 1.02.0034  ") && !lines[0].contains("->"),
@@ -311,7 +351,7 @@ void tst_Cli::moduleFailure()
 {
     const CliRun run = cli({ "info", "--json" }, "fault=noanswer@1");
     QCOMPARE(run.exitCode, 5);
-    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.error().value("kind").toString(), QStringLiteral("module-failed"));
     QVERIFY2(run.errText().contains("Ошибка!") && run.errText().contains("ожидание ответа"),
         run.err.constData());
 }
@@ -365,8 +405,8 @@ void tst_Cli::language()
     QCOMPARE(misuse.exitCode, 2);
     QCOMPARE(misuse.errText().trimmed(),
         russian ? QStringLiteral("Параметр --json не принимает значения.\n"
-                                 "Справка: tarsvind-cli --help")
-                : QStringLiteral("Option --json takes no value.\nHelp: tarsvind-cli --help"));
+                                 "Справка: tarsvind-cli info --help")
+                : QStringLiteral("Option --json takes no value.\nHelp: tarsvind-cli info --help"));
 }
 
 // The table is for reading and speaks the user's language; the document is for scripts and names
@@ -379,8 +419,10 @@ void tst_Cli::settingsInEnglishKeepTheirDocumentNames()
     QCOMPARE(table.exitCode, 0);
     const QStringList lines = table.outText().split('\n');
     QVERIFY2(lines.value(0).startsWith("Car: 101 "), table.out.constData());
-    QCOMPARE(lines.value(1), QStringLiteral(" 1\ton\tBrake pedal (not available)"));
-    QCOMPARE(lines.value(3), QStringLiteral(" 3\toff\tEngine running"));
+    // Columns padded to their widest cell, as a person reads a table.
+    QCOMPARE(lines.value(1), QStringLiteral(" 1  on   Brake pedal (not available)"));
+    QCOMPARE(lines.value(3), QStringLiteral(" 3  off  Engine running"));
+    QCOMPARE(lines.value(14), QStringLiteral("14  on   Factory alarm control"));
 
     const CliRun document = CliRun::runIn({ "settings", "--json" }, environment, folder->path());
     QCOMPARE(document.exitCode, 0);
@@ -429,8 +471,14 @@ void tst_Cli::settingsAndCars()
     QCOMPARE(cli({ "cars", "--json", "--lang", "en" }).json(), cars.json());
     // The table for a person names them in the chosen language.
     const QString table = cli({ "cars", "--lang", "en" }).outText();
-    QVERIFY2(table.startsWith("101\tЛада Веста 2008\tstatus: Trunk, Hood, Ignition, "),
+    QVERIFY2(table.startsWith("101  Лада Веста 2008  ")
+            && table.contains("  status: Trunk, Hood, Ignition, "),
         qPrintable(table.left(200)));
+    // The columns line up: every status begins where the first one does.
+    const QStringList rows = table.split('\n', Qt::SkipEmptyParts);
+    const qsizetype column = rows.first().indexOf("status: ");
+    for (const QString& row : rows)
+        QCOMPARE(row.indexOf("status: "), column);
 }
 
 void tst_Cli::setSavesVerifiesAndBacksUp()
@@ -494,7 +542,7 @@ void tst_Cli::setRefused_data()
         "5" } << "Настройка 5 «Двери» недоступна для автомобиля 101";
 }
 
-// Nothing is written: no backup, no save in the journal, the page as it was.
+// Nothing is written: the page is as it was, and the journal says the save was refused, and why.
 void tst_Cli::setRefused()
 {
     QFETCH(QStringList, arguments);
@@ -502,8 +550,10 @@ void tst_Cli::setRefused()
     const CliRun run = cli(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.errText().contains(message), run.err.constData());
-    for (const JournalEntry& entry : journal())
-        QVERIFY(entry.operation != JournalEntry::Operation::SettingsSave);
+    const std::optional<JournalEntry> save = lastOf(JournalEntry::Operation::SettingsSave);
+    QVERIFY(save);
+    QVERIFY(save->refused && !save->succeeded && save->id.isEmpty());
+    QVERIFY(save->errors.join(' ').contains(message));
     QCOMPARE(
         cli({ "settings", "--json" }).json().value("car").toObject().value("number").toInt(), 101);
 }
@@ -512,7 +562,7 @@ void tst_Cli::verificationMismatch()
 {
     const CliRun run = cli({ "set", "--off", "4", "--json" }, "mismatch");
     QCOMPARE(run.exitCode, 6);
-    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.error().value("kind").toString(), QStringLiteral("verify-mismatch"));
     QVERIFY2(run.errText().contains("не совпадают"), run.err.constData());
     const QList<JournalEntry> entries = journal();
     QVERIFY(!entries.isEmpty());
@@ -531,7 +581,7 @@ void tst_Cli::setWithoutRoomForItsBackup()
 
     const CliRun set = cli({ "set", "--car", "102", "--json" });
     QCOMPARE(set.exitCode, 5);
-    QVERIFY(set.out.isEmpty());
+    QCOMPARE(set.error().value("kind").toString(), QStringLiteral("backup-not-kept"));
     QVERIFY2(set.errText().contains("Невозможно сохранить резервную копию"), set.err.constData());
     QVERIFY(standIn.remove());
     const CliRun settings = cli({ "settings", "--json" });
@@ -558,6 +608,7 @@ void tst_Cli::fullDiskRefusesTheWrite()
     QFETCH(int, exitCode);
     arguments.replaceInStrings("FILE", firmware("good.bin"));
     arguments.replaceInStrings("OUT", folder->filePath("out/backup.json"));
+    QVERIFY(QDir().mkpath(folder->filePath("out")));
     const QByteArray before = cli({ "settings", "--json" }).out;
     QVERIFY(QFile::remove(folder->filePath("data/journal.jsonl")));
     QDir(folder->filePath("data/backups")).removeRecursively();
@@ -575,7 +626,12 @@ void tst_Cli::fullDiskRefusesTheWrite()
 
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(process.exitCode(), exitCode);
-    QVERIFY(process.readAllStandardOutput().isEmpty());
+    const QJsonObject error = QJsonDocument::fromJson(process.readAllStandardOutput())
+                                  .object()
+                                  .value("error")
+                                  .toObject();
+    QCOMPARE(error.value("exit").toInt(), exitCode);
+    QVERIFY(error.value("message").toString().contains("Невозможно сохранить резервную копию"));
     QVERIFY2(err.contains("Невозможно сохранить резервную копию"), qPrintable(err));
     QVERIFY2(!err.contains("Резервная копия:"), qPrintable(err));
     QVERIFY(backups().isEmpty());
@@ -607,14 +663,20 @@ void tst_Cli::dataFolderIsPrivate()
     }
 }
 
+// An erased page is not shown as settings: `settings` says how to write it anew, `set` without a
+// car cannot.
 void tst_Cli::erasedPage()
 {
-    for (const QStringList& arguments : { QStringList { "settings" }, { "set", "--off", "2" } }) {
-        const CliRun run = cli(arguments, "erased");
-        QCOMPARE(run.exitCode, 5);
-        QVERIFY(run.out.isEmpty());
-        QVERIFY2(run.errText().contains("повреждена или стёрта"), run.err.constData());
-    }
+    const CliRun settings = cli({ "settings" }, "erasedpage");
+    QCOMPARE(settings.exitCode, 5);
+    QVERIFY(settings.out.isEmpty());
+    QVERIFY2(settings.errText().contains("повреждена или стёрта")
+            && settings.errText().contains("tarsvind-cli set --car"),
+        settings.err.constData());
+    const CliRun set = cli({ "set", "--off", "2", "--json" }, "erasedpage");
+    QCOMPARE(set.exitCode, 2);
+    QCOMPARE(set.error().value("kind").toString(), QStringLiteral("car-required"));
+    QCOMPARE(cli({ "settings" }, "erasedpage").exitCode, 5);
 }
 
 // A module without firmware offers nothing but a firmware write.
@@ -639,7 +701,13 @@ void tst_Cli::backupToFile()
     QCOMPARE(stored.exitCode, 0);
     QCOMPARE(backups(), QStringList { stored.json().value("backup").toString() });
 
+    // A folder that is not there is not made: a mistyped path is told, not followed.
     const QString file = folder->filePath("copy/page.json");
+    const CliRun nowhere = cli({ "backup", file, "--json" });
+    QCOMPARE(nowhere.exitCode, 4);
+    QCOMPARE(nowhere.error().value("kind").toString(), QStringLiteral("file-unwritable"));
+    QVERIFY(!QFileInfo::exists(folder->filePath("copy")));
+    QVERIFY(QDir().mkpath(folder->filePath("copy")));
     const CliRun copied = cli({ "backup", file, "--json" });
     QCOMPARE(copied.exitCode, 0);
     QCOMPARE(copied.json().value("backup").toString(), file);
@@ -648,6 +716,28 @@ void tst_Cli::backupToFile()
     QCOMPARE(reading.record.serial, QStringLiteral("TCT-2026-000000000001"));
     QCOMPARE(reading.record.carNumber(), quint16(101));
     QCOMPARE(reading.record.carName, QStringLiteral("Лада Веста 2008"));
+
+    // A file that is there is replaced only when the user says so.
+    QCOMPARE(cli({ "set", "--car", "102" }).exitCode, 0);
+    const CliRun again = cli({ "backup", file, "--json" });
+    QCOMPARE(again.exitCode, 2);
+    QCOMPARE(again.error().value("kind").toString(), QStringLiteral("no-terminal"));
+    QCOMPARE(BackupFile::read(file).record.carNumber(), quint16(101));
+    QCOMPARE(cli({ "backup", file, "--yes" }).exitCode, 0);
+    QCOMPARE(BackupFile::read(file).record.carNumber(), quint16(102));
+
+    // Into a folder: a file named after the module and the time.
+    const CliRun into = cli({ "backup", folder->filePath("copy"), "--json" });
+    QCOMPARE(into.exitCode, 0);
+    const QString named = into.json().value("backup").toString();
+    QVERIFY2(QFileInfo(named).fileName().startsWith("T-0102-0300-TCT-2026-000000000001-"),
+        qPrintable(named));
+    QCOMPARE(QFileInfo(named).path(), folder->filePath("copy"));
+    QVERIFY(BackupFile::read(named).ok());
+    // The journal says backup, with the file made.
+    const std::optional<JournalEntry> entry = lastOf(JournalEntry::Operation::Backup);
+    QVERIFY(entry && entry->succeeded);
+    QCOMPARE(entry->backupPath, named);
 }
 
 // The page is whole, but its copy cannot be written: the reason given is the folder's, not a
@@ -661,7 +751,7 @@ void tst_Cli::backupWithoutRoomForIt()
 
     const CliRun run = cli({ "backup", "--json" });
     QCOMPARE(run.exitCode, 5);
-    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.error().value("kind").toString(), QStringLiteral("backup-not-kept"));
     QVERIFY2(run.errText().contains("Невозможно сохранить резервную копию"), run.err.constData());
     QVERIFY2(!run.errText().contains("повреждена"), run.err.constData());
 }
@@ -730,7 +820,7 @@ void tst_Cli::restoreRefused()
         written.resize(written.size() / 2);
     }
 
-    const CliRun run = cli(QStringList { "restore", file } + options);
+    const CliRun run = cli(QStringList { "restore", file, "--progress" } + options);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.errText().contains(message), run.err.constData());
     // A file that is no backup is refused before the module's database is read.
@@ -775,8 +865,12 @@ void tst_Cli::flashRefused()
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.errText().contains(message, Qt::CaseInsensitive), run.err.constData());
     QVERIFY(run.out.isEmpty());
-    for (const JournalEntry& entry : journal())
-        QVERIFY(entry.operation != JournalEntry::Operation::FirmwareWrite);
+    // Journalled as refused where the module was there to name it; never begun.
+    for (const JournalEntry& entry : journal()) {
+        QCOMPARE(entry.operation, JournalEntry::Operation::FirmwareWrite);
+        QVERIFY(entry.refused && entry.id.isEmpty());
+    }
+    QCOMPARE(journal().size(), options.contains("--each") ? 0 : 1);
 }
 
 void tst_Cli::flash_data()
@@ -794,15 +888,19 @@ void tst_Cli::flash()
     QFETCH(QString, scenario);
     QFETCH(bool, backedUp);
     const QString file = firmware("good.bin");
-    const CliRun run = cli({ "flash", file, "--yes", "--json" }, scenario);
+    const CliRun run = cli({ "flash", file, "--yes", "--json", "--progress" }, scenario);
     QCOMPARE(run.exitCode, 0);
     const QJsonObject result = run.json();
     QCOMPARE(result.value("serial").toString(), QStringLiteral("TCT-2026-000000000001"));
     QCOMPARE(result.value("versionBefore").toString(), QStringLiteral("1.02.0034"));
     QVERIFY(result.value("versionAfter").isString());
     QCOMPARE(backups().contains(result.value("backup").toString()), backedUp);
-    // Off a terminal the progress comes as plain percentages, the last one whole.
+    // Off a terminal, asked for, the progress comes as a line per tenth, the last one whole.
     QVERIFY2(run.errText().contains("Запись прошивки 100%\n"), run.err.constData());
+    for (const QString& line : run.errText().split('\n')) {
+        if (line.startsWith("Запись прошивки "))
+            QVERIFY2(line.endsWith("0%"), qPrintable(line));
+    }
     QVERIFY(!run.err.contains('\r'));
     const std::optional<JournalEntry> entry = lastOf(JournalEntry::Operation::FirmwareWrite);
     QVERIFY(entry);
@@ -843,8 +941,10 @@ void tst_Cli::flashOnTerminal()
                                     : "Write firmware good.bin (version 1.03.4501) to module "
                                       "TCT-2026-000000000001 (version 1.02.0034)? [y/N]"),
         qPrintable(shown));
-    const bool written = lastOf(JournalEntry::Operation::FirmwareWrite).has_value();
-    QCOMPARE(written, exitCode == 0);
+    const std::optional<JournalEntry> entry = lastOf(JournalEntry::Operation::FirmwareWrite);
+    QVERIFY(entry);
+    QCOMPARE(entry->succeeded, exitCode == 0);
+    QCOMPARE(entry->refused, exitCode != 0);
     const QString writing = russian ? "Запись прошивки" : "Writing firmware";
     if (exitCode == 0) {
         QVERIFY2(
@@ -863,7 +963,12 @@ void tst_Cli::flashEach()
     const CliRun failing = cli({ "flash", file, "--yes", "--each" }, "each=2,fault=noanswer@1");
     QCOMPARE(failing.exitCode, 5);
     const QStringList failed = failing.outText().split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(failed.size(), 2);
+    // A line per module, then the summary: what was written, what was not and why.
+    QCOMPARE(failed.size(), 5);
+    QCOMPARE(failed[2], QStringLiteral("Записано: 1 (TCT-2026-000000000002)"));
+    QCOMPARE(failed[3], QStringLiteral("Не записано: 1"));
+    QVERIFY2(failed[4].startsWith("  sim:1: Ошибка!"), qPrintable(failed[4]));
+    QVERIFY2(failing.errText().contains("Ожидание следующего модуля…"), failing.err.constData());
     QVERIFY2(failed[0].startsWith("?\t") && failed[0].contains("ошибка: Ошибка!"),
         qPrintable(failed[0]));
     QVERIFY2(failed[1].startsWith("TCT-2026-000000000002\t") && failed[1].endsWith("успешно"),
@@ -873,7 +978,10 @@ void tst_Cli::flashEach()
     const CliRun run = cli({ "flash", file, "--yes", "--each" }, "each=3");
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.outText().split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[3],
+        QStringLiteral("Записано: 3 (TCT-2026-000000000001, TCT-2026-000000000002, "
+                       "TCT-2026-000000000003)"));
     for (int k = 0; k < 3; ++k) {
         QVERIFY2(lines[k].startsWith(QStringLiteral("TCT-2026-00000000000%1\t").arg(k + 1)),
             qPrintable(lines[k]));
@@ -889,7 +997,8 @@ void tst_Cli::flashEach()
 // and leaves the module alone.
 void tst_Cli::busyModule()
 {
-    ModuleLock held(folder->path() + "/module.lock");
+    // The simulated module's lock: the lock file with its path added.
+    ModuleLock held(folder->path() + "/module.lock.sim%3A1");
     QVERIFY(held.acquire(0));
     QElapsedTimer waited;
     waited.start();
@@ -897,7 +1006,7 @@ void tst_Cli::busyModule()
     QCOMPARE(run.exitCode, 3);
     QVERIFY(waited.elapsed() >= ModuleLock::DefaultWaitMs);
     QVERIFY2(run.errText().contains("Модуль занят"), run.err.constData());
-    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.error().value("kind").toString(), QStringLiteral("busy"));
     QVERIFY(journal().isEmpty());
     held.release();
     QCOMPARE(cli({ "info" }).exitCode, 0);
@@ -915,8 +1024,8 @@ void tst_Cli::terminationSignals_data()
     QTest::addColumn<bool>("written");
     QTest::addColumn<QString>("message");
     QTest::newRow("waiting for a module, SIGTERM")
-        << QStringList { "--wait", "info" } << "none" << SIGTERM << "soon" << 128 + SIGTERM
-        << false << "Модуль не подключен.";
+        << QStringList { "--wait", "info" } << "none" << SIGTERM << "soon" << 128 + SIGTERM << false
+        << "Модуль не подключен.";
     // Ctrl+C while the car database is read: the read ends, the module is not written.
     QTest::newRow("set, Ctrl+C before the write")
         << QStringList { "set", "--car", "102" } << "paced" << SIGINT << "soon" << 128 + SIGINT
@@ -947,8 +1056,11 @@ void tst_Cli::terminationSignals()
     if (when == "soon")
         QTest::qWait(300);
     else
-        QVERIFY(QTest::qWaitFor([&] { return journal().size() > entriesBefore + 1
-                                          && journal().last().stage == JournalEntry::Stage::Started; },
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return journal().size() > entriesBefore
+                    && journal().last().stage == JournalEntry::Stage::Started;
+            },
             20000));
     QCOMPARE(process.state(), QProcess::Running);
     ::kill(pid_t(process.processId()), signal);
@@ -984,8 +1096,10 @@ void tst_Cli::killedInTheMiddleOfAWrite()
     process.start(CLI_PROGRAM, { "flash", file, "--yes" });
     QVERIFY(process.waitForStarted());
     QVERIFY(QTest::qWaitFor(
-        [&] { return journal().size() > entriesBefore + 1
-                  && journal().last().stage == JournalEntry::Stage::Started; },
+        [&] {
+            return journal().size() > entriesBefore
+                && journal().last().stage == JournalEntry::Stage::Started;
+        },
         20000));
     process.kill();
     QVERIFY(process.waitForFinished(10000));
@@ -1006,7 +1120,7 @@ void tst_Cli::killedInTheMiddleOfAWrite()
             && info.errText().contains(backup),
         qPrintable(info.errText()));
     QVERIFY(!cli({ "info" }).errText().contains(QStringLiteral("не завершена")));
-    QCOMPARE(cli({ "history", "--json" }, "none")
+    QCOMPARE(cli({ "history", "--all", "--json" }, "none")
                  .json()
                  .value("entries")
                  .toArray()
@@ -1015,6 +1129,380 @@ void tst_Cli::killedInTheMiddleOfAWrite()
                  .value("operation")
                  .toString(),
         QStringLiteral("info"));
+}
+
+// A hub of four modules, all written at once: each has its own backup and its own journal lines,
+// and the summary names them all.
+void tst_Cli::flashAll()
+{
+    const QString file = firmware("good.bin");
+    const CliRun run = cli({ "flash", file, "--all", "--yes", "--json" }, "modules=4");
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject document = run.json();
+    QStringList serials;
+    for (int k = 1; k <= 4; ++k)
+        serials << QStringLiteral("TCT-2026-00000000000%1").arg(k);
+    QStringList written;
+    for (const QJsonValue& serial : document.value("written").toArray())
+        written << serial.toString();
+    written.sort();
+    QCOMPARE(written, serials);
+    QVERIFY(document.value("failed").toArray().isEmpty());
+    QVERIFY(!document.contains("error"));
+    const QJsonArray modules = document.value("modules").toArray();
+    QCOMPARE(modules.size(), 4);
+    QSet<QString> backupsTaken;
+    for (const QJsonValue& value : modules) {
+        const QJsonObject module = value.toObject();
+        QCOMPARE(module.value("result").toString(), QStringLiteral("ok"));
+        QVERIFY(module.value("backup").toString().contains(module.value("serial").toString()));
+        backupsTaken << module.value("backup").toString();
+    }
+    QCOMPARE(backupsTaken.size(), 4);
+    QSet<QString> flashed;
+    for (const JournalEntry& entry : Journal::history(journal())) {
+        if (entry.operation == JournalEntry::Operation::FirmwareWrite && entry.succeeded)
+            flashed << entry.serial;
+    }
+    QCOMPARE(flashed.size(), 4);
+
+    // As a person reads it: a line per module, then the summary.
+    const CliRun text = cli({ "flash", file, "--all", "--yes" }, "two");
+    QCOMPARE(text.exitCode, 0);
+    const QStringList lines = text.outText().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(
+        lines[2], QStringLiteral("Записано: 2 (TCT-2026-000000000001, TCT-2026-000000000002)"));
+}
+
+// One module of three fails: the others are written all the same, and the command says which
+// one was not, and why, with the status of its failure.
+void tst_Cli::flashAllWithAFailure()
+{
+    const QString file = firmware("good.bin");
+    const CliRun run
+        = cli({ "flash", file, "--all", "--yes", "--json" }, "modules=3,fault=noanswer@1");
+    QCOMPARE(run.exitCode, 5);
+    const QJsonObject document = run.json();
+    QCOMPARE(document.value("written").toArray().size(), 2);
+    const QJsonArray failed = document.value("failed").toArray();
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed[0].toObject().value("path").toString(), QStringLiteral("sim:1"));
+    QCOMPARE(failed[0].toObject().value("kind").toString(), QStringLiteral("module-failed"));
+    QCOMPARE(
+        document.value("error").toObject().value("kind").toString(), QStringLiteral("some-failed"));
+    QCOMPARE(document.value("error").toObject().value("exit").toInt(), 5);
+    QVERIFY(document.value("error").toObject().value("message").toString().startsWith("sim:1: "));
+    // No terminal, no --yes: nothing is written, and nothing is asked of the modules.
+    const CliRun unasked = cli({ "flash", file, "--all" }, "two");
+    QCOMPARE(unasked.exitCode, 2);
+    QVERIFY2(unasked.errText().contains("во все модули на шине (2)"), unasked.err.constData());
+}
+
+void tst_Cli::chosenBySerial_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::newRow("by the USB serial number") << "two";
+    // Descriptors without one: the modules are asked for the one they show.
+    QTest::newRow("by the serial number the module shows") << "two,nousbserial";
+}
+
+void tst_Cli::chosenBySerial()
+{
+    QFETCH(QString, scenario);
+    const CliRun info = cli({ "info", "--serial", "TCT-2026-000000000002", "--json" }, scenario);
+    QCOMPARE(info.exitCode, 0);
+    QCOMPARE(info.json().value("path").toString(), QStringLiteral("sim:2"));
+    QCOMPARE(info.json().value("serial").toString(), QStringLiteral("TCT-2026-000000000002"));
+    const CliRun set
+        = cli({ "set", "--serial", "TCT-2026-000000000002", "--car", "102" }, scenario);
+    QCOMPARE(set.exitCode, 0);
+    QCOMPARE(lastOf(JournalEntry::Operation::SettingsSave)->serial,
+        QStringLiteral("TCT-2026-000000000002"));
+    const CliRun absent = cli({ "settings", "--serial", "TCT-9", "--json" }, scenario);
+    QCOMPARE(absent.exitCode, 3);
+    QCOMPARE(absent.error().value("kind").toString(), QStringLiteral("no-module"));
+    // Only the chosen module was written; asking the other for its serial wrote nothing.
+    for (const JournalEntry& entry : journal())
+        QCOMPARE(entry.serial, QStringLiteral("TCT-2026-000000000002"));
+}
+
+// The operator plugs in a module whose write fails, the next one, then the first again: it is
+// written this time. Ctrl+C ends the run with a summary that counts it as written.
+void tst_Cli::flashEachRetriesAFailedModule()
+{
+    const QString file = firmware("good.bin");
+    const CliRun run
+        = cli({ "flash", file, "--yes", "--each", "--json" }, "each=2,again,fault=noanswer@30");
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.outText().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    const QJsonObject first = QJsonDocument::fromJson(lines[0].toUtf8()).object();
+    QCOMPARE(first.value("serial").toString(), QStringLiteral("TCT-2026-000000000001"));
+    QCOMPARE(first.value("result").toString(), QStringLiteral("failed"));
+    QCOMPARE(first.value("kind").toString(), QStringLiteral("module-failed"));
+    const QJsonObject retried = QJsonDocument::fromJson(lines[2].toUtf8()).object();
+    QCOMPARE(retried.value("serial").toString(), QStringLiteral("TCT-2026-000000000001"));
+    QCOMPARE(retried.value("result").toString(), QStringLiteral("ok"));
+    const QJsonObject summary = QJsonDocument::fromJson(lines[3].toUtf8()).object();
+    QCOMPARE(summary.value("written").toArray().size(), 2);
+    QVERIFY(summary.value("failed").toArray().isEmpty());
+    QVERIFY(!summary.contains("error"));
+}
+
+void tst_Cli::failuresAsJson_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("unknown option")
+        << QStringList { "--json", "info", "--force" } << "one" << 2 << "usage";
+    QTest::newRow("unknown language")
+        << QStringList { "--json", "--lang", "de", "info" } << "one" << 2 << "usage";
+    QTest::newRow("no module") << QStringList { "--json", "info" } << "none" << 3 << "no-module";
+    QTest::newRow("several modules")
+        << QStringList { "--json", "cars" } << "two" << 3 << "several-modules";
+    QTest::newRow("module failure")
+        << QStringList { "--json", "settings" } << "fault=crc@1" << 5 << "module-failed";
+    QTest::newRow("firmware of another device")
+        << QStringList { "--json", "flash", "OTHER", "--yes" } << "one" << 4 << "other-device";
+    QTest::newRow("firmware file missing")
+        << QStringList { "--json", "flash", "MISSING", "--yes" } << "one" << 4 << "file-unreadable";
+    QTest::newRow("nobody to confirm")
+        << QStringList { "--json", "flash", "GOOD" } << "one" << 2 << "no-terminal";
+    QTest::newRow("settings unreadable")
+        << QStringList { "--json", "settings" } << "blank" << 5 << "settings-unreadable";
+    QTest::newRow("damaged page") << QStringList { "--json", "settings" } << "erasedpage" << 5
+                                  << "page-damaged";
+    QTest::newRow("car not in the database")
+        << QStringList { "--json", "set", "--car", "9999" } << "one" << 2 << "car-not-found";
+    QTest::newRow("setting not offered")
+        << QStringList { "--json", "set", "--on", "5" } << "one" << 2 << "setting-unavailable";
+    QTest::newRow("not a backup") << QStringList { "--json", "restore", "GOOD" } << "one" << 4
+                                  << "backup-refused";
+    QTest::newRow("read back differs")
+        << QStringList { "--json", "set", "--off", "2" } << "mismatch" << 6 << "verify-mismatch";
+}
+
+// With --json a failure is one JSON object on stdout, {"error": {exit, kind, message}}, besides
+// the text on stderr.
+void tst_Cli::failuresAsJson()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, scenario);
+    QFETCH(int, exitCode);
+    QFETCH(QString, kind);
+    arguments.replaceInStrings("GOOD", firmware("good.bin"));
+    arguments.replaceInStrings("OTHER", firmware("other.bin", QByteArray("X\x09\x08\x07", 4)));
+    arguments.replaceInStrings("MISSING", folder->filePath("missing.bin"));
+    const CliRun run = cli(arguments, scenario);
+    QCOMPARE(run.exitCode, exitCode);
+    QJsonParseError parsed;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out, &parsed);
+    QVERIFY2(parsed.error == QJsonParseError::NoError && document.isObject(), run.out.constData());
+    QCOMPARE(document.object().keys(), QStringList { "error" });
+    const QJsonObject error = run.error();
+    QCOMPARE(error.value("exit").toInt(), exitCode);
+    QCOMPARE(error.value("kind").toString(), kind);
+    QVERIFY(!error.value("message").toString().isEmpty());
+    QVERIFY2(run.errText().contains(error.value("message").toString().section('\n', 0, 0)),
+        run.err.constData());
+}
+
+// An erased page is written anew from the command line as the settings panel writes it: the
+// car named, the defaults, the changes asked for. It has no backup: the user is asked, or says
+// yes beforehand.
+void tst_Cli::setRepairsAnErasedPage()
+{
+    const CliRun unasked = cli({ "set", "--car", "102" }, "erasedpage");
+    QCOMPARE(unasked.exitCode, 2);
+    QVERIFY2(
+        unasked.errText().contains("Резервная копия настроек не сделана"), unasked.err.constData());
+    QCOMPARE(cli({ "settings" }, "erasedpage").exitCode, 5);
+
+    const CliRun repaired
+        = cli({ "set", "--car-name", "ГАЗель Next 2009", "--off", "Капот", "--yes", "--json" },
+            "erasedpage");
+    QCOMPARE(repaired.exitCode, 0);
+    QCOMPARE(repaired.json().value("noBackup").toBool(), true);
+    QVERIFY2(repaired.errText().contains("записана заново"), repaired.err.constData());
+
+    const CliRun settings = cli({ "settings", "--json" }, "one");
+    QCOMPARE(settings.exitCode, 0);
+    QCOMPARE(settings.json().value("car").toObject().value("number").toInt(), 102);
+    QStringList states;
+    for (const QJsonValue& value : settings.json().value("settings").toArray())
+        states << (value.toObject().value("on").toBool() ? "1" : "0");
+    // The defaults (all on but sequential unlocking and the factory alarm), the bonnet off.
+    QCOMPARE(states.join(QString()), QStringLiteral("11111101111010"));
+    const std::optional<JournalEntry> save = lastOf(JournalEntry::Operation::SettingsSave);
+    QVERIFY(save && save->succeeded && save->noBackup);
+}
+
+// A setting is named by its number, or by its name in either language.
+void tst_Cli::settingsByName()
+{
+    QCOMPARE(cli({ "set", "--off", "Стояночный тормоз", "--on", "engine running" }).exitCode, 0);
+    const QJsonArray list = cli({ "settings", "--json" }).json().value("settings").toArray();
+    QCOMPARE(list[1].toObject().value("on").toBool(), false);
+    QCOMPARE(list[2].toObject().value("on").toBool(), true);
+    const CliRun unknown = cli({ "set", "--on", "turbo" });
+    QCOMPARE(unknown.exitCode, 2);
+    QVERIFY2(unknown.errText().contains("или её название"), unknown.err.constData());
+}
+
+// Six steps, six entries: the reads only with --all, the writes and the backup by default, each
+// with its file; names in the chosen language, the document in English.
+void tst_Cli::historyTellsTheJob()
+{
+    const QString saved = folder->filePath("saved.json");
+    const QString file = firmware("good.bin");
+    QCOMPARE(cli({ "info" }).exitCode, 0);
+    QCOMPARE(cli({ "settings" }).exitCode, 0);
+    QCOMPARE(cli({ "backup", saved }).exitCode, 0);
+    QCOMPARE(cli({ "set", "--car", "102" }).exitCode, 0);
+    QCOMPARE(cli({ "flash", file, "--yes" }).exitCode, 0);
+    QCOMPARE(cli({ "restore", saved }).exitCode, 0);
+
+    const CliRun all = cli({ "history", "--all", "--json" }, "none");
+    QStringList operations;
+    const QJsonArray entries = all.json().value("entries").toArray();
+    for (const QJsonValue& entry : entries)
+        operations << entry.toObject().value("operation").toString();
+    QCOMPARE(operations,
+        (QStringList {
+            "info", "settings-read", "backup", "settings-save", "firmware-write", "restore" }));
+    QCOMPARE(entries[2].toObject().value("backup").toString(), saved);
+    QCOMPARE(entries[4].toObject().value("firmwareFile").toString(), QStringLiteral("good.bin"));
+    QCOMPARE(entries[5].toObject().value("restoredFrom").toString(), saved);
+
+    const QStringList lines = cli({ "history" }, "none").outText().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines[0].contains("  резервная копия настроек  ") && lines[0].contains("в " + saved),
+        qPrintable(lines[0]));
+    QVERIFY(lines[1].contains("  запись настроек  ") && lines[1].contains("автомобиль 102"));
+    QVERIFY(lines[2].contains("  запись прошивки  ") && lines[2].contains("файл good.bin"));
+    QVERIFY2(lines[3].contains("  восстановление настроек  ") && lines[3].contains("из " + saved),
+        qPrintable(lines[3]));
+    const QString english = cli({ "history", "--lang", "en" }, "none").outText();
+    QVERIFY(english.contains("  firmware write  ") && english.contains("  settings restore  "));
+
+    QCOMPARE(cli({ "history", "--last", "2", "--json" }, "none")
+                 .json()
+                 .value("entries")
+                 .toArray()
+                 .size(),
+        2);
+    QCOMPARE(cli({ "history", "--serial", "TCT-OTHER", "--json" }, "none")
+                 .json()
+                 .value("entries")
+                 .toArray()
+                 .size(),
+        0);
+    QCOMPARE(cli({ "history", "--all", "--since", "2000-01-01", "--json" }, "none")
+                 .json()
+                 .value("entries")
+                 .toArray()
+                 .size(),
+        6);
+    QCOMPARE(cli({ "history", "--since", "2999-01-01 10:00", "--json" }, "none")
+                 .json()
+                 .value("entries")
+                 .toArray()
+                 .size(),
+        0);
+}
+
+// A flash declined and a restore of another device's backup leave their entries: what was
+// refused, with its file.
+void tst_Cli::refusedWritesAreJournalled()
+{
+    const QString file = firmware("good.bin");
+    QCOMPARE(cli({ "flash", file }).exitCode, 2);
+    const std::optional<JournalEntry> flash = lastOf(JournalEntry::Operation::FirmwareWrite);
+    QVERIFY(flash && flash->refused && !flash->succeeded);
+    QCOMPARE(flash->firmwareFile, QStringLiteral("good.bin"));
+    QVERIFY(flash->errors.join(' ').contains("Прошивка не записана."));
+
+    BackupRecord record;
+    record.identifier = "X-0908-0700";
+    record.serial = "TCT-2026-000000000001";
+    record.firmwareVersion = "1.02.0034";
+    record.time = QDateTime::currentDateTimeUtc();
+    record.page = ScenarioBuilder::settingsPage(104, QList<bool>(14, false));
+    const QString other = folder->filePath("other.json");
+    QVERIFY(BackupFile::write(record, other).ok());
+    QCOMPARE(cli({ "restore", other, "--yes" }).exitCode, 4);
+    const std::optional<JournalEntry> restore = lastOf(JournalEntry::Operation::Restore);
+    QVERIFY(restore && restore->refused);
+    QCOMPARE(restore->restoredFrom, other);
+
+    const QString shown = cli({ "history" }, "none").outText();
+    QCOMPARE(shown.count(QStringLiteral("отказано")), 2);
+}
+
+// Off a terminal nothing but the result and the errors, unless progress is asked for; --quiet
+// leaves the errors alone.
+void tst_Cli::quietAndProgress()
+{
+    const CliRun plain = cli({ "settings", "--json" });
+    QCOMPARE(plain.exitCode, 0);
+    QVERIFY2(plain.err.isEmpty(), plain.err.constData());
+    const CliRun progress = cli({ "settings", "--progress" });
+    QCOMPARE(progress.errText().count("Чтение базы автомобилей"), 11);
+    QVERIFY(progress.errText().endsWith("Чтение базы автомобилей 100%\n"));
+
+    const CliRun noisy = cli({ "set", "--car", "102" });
+    QVERIFY(noisy.errText().contains("Резервная копия: "));
+    const CliRun quiet = cli({ "set", "--car", "103", "--quiet" });
+    QCOMPARE(quiet.exitCode, 0);
+    QVERIFY2(quiet.err.isEmpty(), quiet.err.constData());
+    QVERIFY(quiet.outText().startsWith("Автомобиль: 103"));
+    const CliRun failed = cli({ "set", "--car", "9999", "-q" });
+    QCOMPARE(failed.exitCode, 2);
+    QVERIFY(failed.errText().contains("Автомобиля 9999 нет в базе модуля"));
+}
+
+// A file that cannot be taken is said at once, not after the module came; --wait=0 does not wait.
+void tst_Cli::fileCheckedBeforeTheWait()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const CliRun flash
+        = cli({ "--wait", "flash", folder->filePath("missing.bin"), "--yes" }, "none");
+    QCOMPARE(flash.exitCode, 4);
+    QVERIFY2(flash.errText().contains("не читается"), flash.err.constData());
+    const CliRun restore = cli({ "--wait=30", "restore", firmware("good.bin") }, "none");
+    QCOMPARE(restore.exitCode, 4);
+    const CliRun look = cli({ "--wait=0", "info" }, "none");
+    QCOMPARE(look.exitCode, 3);
+    QVERIFY(clock.elapsed() < 10000);
+}
+
+// `flash FILE 2>&1 | tee log` on a terminal: stderr is a pipe, stdin is the terminal. The question
+// is asked on the terminal all the same.
+void tst_Cli::confirmedWithStderrInAPipe()
+{
+    const QString file = firmware("good.bin");
+    const CliRun run = CliRun::onTerminal(
+        { "flash", file }, "one", folder->path(), "да\n", "2>" + folder->filePath("err.log"));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.outText().contains("в модуль TCT-2026-000000000001 (версия 1.02.0034)? [д/Н]"),
+        run.out.constData());
+    QVERIFY(lastOf(JournalEntry::Operation::FirmwareWrite)->succeeded);
+}
+
+// A car database whose function code is not hexadecimal: the warning says so in words.
+void tst_Cli::unreadableDatabaseCode()
+{
+    const CliRun run = cli({ "cars" }, "badcode");
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.errText().contains("у автомобиля 901 код функции статуса не шестнадцатеричный"),
+        run.err.constData());
+    QVERIFY(!run.errText().contains("!!!"));
+    QVERIFY(run.outText().contains("901  Тестовый автомобиль"));
+    QVERIFY(cli({ "cars", "--quiet" }, "badcode").err.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

@@ -13,6 +13,7 @@ private slots:
     void refused_data();
     void refused();
     void helpNamesEveryCommand();
+    void commandHelp();
     void progressOffTerminal();
     void progressOnTerminal();
 };
@@ -29,16 +30,28 @@ QString describe(const CliRequest& request)
     QStringList parts { QString::number(int(request.command)) };
     if (request.json)
         parts << "json";
+    if (request.quiet)
+        parts << "quiet";
+    if (request.progress)
+        parts << "progress";
     if (request.waitSeconds)
         parts << QStringLiteral("wait=%1").arg(*request.waitSeconds);
     if (!request.path.isEmpty())
         parts << "path=" + request.path;
+    if (!request.serial.isEmpty())
+        parts << "serial=" + request.serial;
     if (!request.file.isEmpty())
         parts << "file=" + request.file;
     if (request.yes)
         parts << "yes";
     if (request.each)
         parts << "each";
+    if (request.all)
+        parts << "all";
+    if (request.last)
+        parts << QStringLiteral("last=%1").arg(*request.last);
+    if (request.since.isValid())
+        parts << "since=" + request.since.toString(Qt::ISODate);
     if (request.carNumber)
         parts << QStringLiteral("car=%1").arg(*request.carNumber);
     if (!request.carName.isEmpty())
@@ -71,7 +84,25 @@ void tst_CommandLine::accepted_data()
     QTest::newRow("info") << argv("info") << "1";
     QTest::newRow("json before the command") << argv("--json info") << "1 json";
     QTest::newRow("bare wait: no limit, the command is not its value")
-        << argv("--wait info") << "1 wait=0";
+        << argv("--wait info") << "1 wait=-1";
+    QTest::newRow("wait=0: a look, no wait") << argv("--wait=0 info") << "1 wait=0";
+    QTest::newRow("serial") << argv("info --serial TCT-7") << "1 serial=TCT-7";
+    QTest::newRow("quiet and json") << argv("-q --json set --car 3") << "4 json quiet car=3";
+    QTest::newRow("progress") << argv("cars --progress") << "2 progress";
+    QTest::newRow("flash all") << argv("flash fw.bin -y --all --wait=30")
+                               << "7 wait=30 file=fw.bin yes all";
+    QTest::newRow("set by setting names in either language") << (argv("set --on")
+        << "Двери"
+        << "--off"
+        << "Sequential door unlocking"
+        << "--on"
+        << "функция «комфорт»") << "4 on5 on13 off12";
+    QTest::newRow("set repairs, asked beforehand")
+        << argv("set --car 101 --yes") << "4 yes car=101";
+    QTest::newRow("backup over a file") << argv("backup page.json --yes") << "5 file=page.json yes";
+    QTest::newRow("history filtered")
+        << argv("history --all --serial TCT-1 --last 5 --since 2026-05-04")
+        << "8 serial=TCT-1 all last=5 since=2026-05-04T00:00:00";
     QTest::newRow("wait with seconds") << argv("settings --wait=15") << "3 wait=15";
     QTest::newRow("path") << argv("cars --path /dev/hidraw3") << "2 path=/dev/hidraw3";
     QTest::newRow("set") << argv("set --car 101 --on 3 --off 12 --on 14")
@@ -123,6 +154,16 @@ void tst_CommandLine::refused_data()
     QTest::newRow("yes on info") << argv("info --yes") << "--yes не относится к команде info";
     QTest::newRow("car on flash") << argv("flash f.bin --car 3") << "--car не относится";
     QTest::newRow("each with a path") << argv("flash f.bin --each --path /dev/hidraw1") << "--each";
+    QTest::newRow("all with a serial") << argv("flash f.bin --all --serial S") << "--all";
+    QTest::newRow("each and all") << argv("flash f.bin --each --all") << "выберите одно";
+    QTest::newRow("path and serial")
+        << argv("info --path /dev/hidraw1 --serial S") << "не тем и другим";
+    QTest::newRow("quiet and progress") << argv("cars --quiet --progress") << "противоречат";
+    QTest::newRow("all on set") << argv("set --car 1 --all") << "--all не относится к команде set";
+    QTest::newRow("last zero") << argv("history --last 0") << "--last";
+    QTest::newRow("since not a date") << argv("history --since yesterday") << "--since";
+    QTest::newRow("last on info") << argv("info --last 2") << "--last не относится";
+    QTest::newRow("setting name unknown") << argv("set --on Турбина") << "или её название";
 }
 
 void tst_CommandLine::refused()
@@ -135,6 +176,22 @@ void tst_CommandLine::refused()
     QVERIFY(parsed.error.contains("--help"));
 }
 
+// `COMMAND --help` is the command's own help, and every command has one.
+void tst_CommandLine::commandHelp()
+{
+    for (const QString& command : CommandLine::commandNames()) {
+        const CommandLine::Parsed parsed = CommandLine::parse(argv(command + " --help"));
+        QVERIFY(!parsed.request);
+        QVERIFY2(parsed.output.startsWith("Использование: tarsvind-cli " + command),
+            qPrintable(parsed.output));
+    }
+    const QString flash = CommandLine::parse(argv("flash --all --help")).output;
+    QVERIFY(flash.contains("--all") && flash.contains("--each") && !flash.contains("history"));
+    // A mistake on a command's line points to that command's help.
+    QVERIFY(CommandLine::parse(argv("flash --bogus x.bin"))
+                .error.endsWith("tarsvind-cli flash --help"));
+}
+
 void tst_CommandLine::helpNamesEveryCommand()
 {
     const CommandLine::Parsed parsed = CommandLine::parse(argv("--help"));
@@ -142,22 +199,23 @@ void tst_CommandLine::helpNamesEveryCommand()
     QVERIFY(parsed.error.isEmpty());
     for (const QString& command : CommandLine::commandNames())
         QVERIFY2(parsed.output.contains("\n  " + command + ' '), qPrintable(command));
-    for (const char* option : { "--json", "--wait", "--path", "--yes", "--each", "--car-name" })
+    for (const char* option : { "--json", "--wait", "--path", "--serial", "--yes", "--each",
+             "--all", "--car-name", "--quiet", "--progress", "--last", "--since" })
         QVERIFY2(parsed.output.contains(option), option);
 }
 
-// Off a terminal the progress is one line per percent reached, never a repeated one, and no
-// carriage returns that would clutter a log.
+// Off a terminal (asked for with --progress) the progress is one line per tenth reached, never a
+// repeated one, and no carriage returns that would clutter a log.
 void tst_CommandLine::progressOffTerminal()
 {
     FILE* file = std::tmpfile();
     QVERIFY(file);
     {
         ProgressBar progress(QStringLiteral("Запись"), file, false);
-        for (int percent : { 0, 0, 10, 10, 55, 100, 130 })
+        for (int percent : { 0, 0, 3, 10, 19, 55, 59, 100, 130 })
             progress.update(percent);
     }
-    QCOMPARE(readBack(file), QByteArray("Запись 0%\nЗапись 10%\nЗапись 55%\nЗапись 100%\n"));
+    QCOMPARE(readBack(file), QByteArray("Запись 0%\nЗапись 10%\nЗапись 50%\nЗапись 100%\n"));
     std::fclose(file);
 }
 

@@ -177,8 +177,16 @@ void tst_ModuleLock::plantedFifoIsRefusedAtOnce()
 void tst_ModuleLock::deviceNodeIsTheLock()
 {
     QCOMPARE(ModuleLock::pathFor("/dev/null"), QStringLiteral("/dev/null"));
-    QCOMPARE(ModuleLock::pathFor("sim:1"), ModuleLock::defaultPath());
-    QCOMPARE(ModuleLock::pathFor(QFile::encodeName(lockPath())), ModuleLock::defaultPath());
+    // A module without a node has a file of its own beside the default one: two modules are two
+    // locks, even within one process.
+    QCOMPARE(ModuleLock::pathFor("sim:1"), ModuleLock::defaultPath() + ".sim%3A1");
+    QCOMPARE(ModuleLock::pathFor(QFile::encodeName(lockPath())),
+        ModuleLock::defaultPath() + '.' + QFile::encodeName(lockPath()).toPercentEncoding());
+    QCOMPARE(ModuleLock::pathFor(QByteArray()), ModuleLock::defaultPath());
+    ModuleLock one(dir->filePath("module.lock.sim%3A1"));
+    ModuleLock two(dir->filePath("module.lock.sim%3A2"));
+    QVERIFY(one.acquire(0));
+    QVERIFY(two.acquire(0));
 
     ModuleLock first(QStringLiteral("/dev/null"));
     QVERIFY2(first.acquire(0), qPrintable(first.errorString()));

@@ -623,7 +623,7 @@ void tst_HidWrapperSafety::moduleWithoutSettingsIsStillWritten()
 void tst_HidWrapperSafety::busyModuleIsReportedAfterAWait()
 {
     plugModule(1234, firstFlags);
-    ModuleLock other;
+    ModuleLock other(ModuleLock::pathFor("sim:1"));
     QVERIFY2(other.acquire(0), qPrintable(other.errorString()));
     module->clearLog();
     bridge->events.clear();
@@ -648,7 +648,7 @@ void tst_HidWrapperSafety::busyModuleIsReportedAfterAWait()
 // The programmer's own read on plug-in is no user's command: no box, tried again until free.
 void tst_HidWrapperSafety::busyModuleOnArrivalIsReadLater()
 {
-    ModuleLock other;
+    ModuleLock other(ModuleLock::pathFor("sim:1"));
     QVERIFY2(other.acquire(0), qPrintable(other.errorString()));
     module = SimBus::instance().plugNew();
     QVERIFY(bridge->waitFor("connect"));
@@ -694,7 +694,7 @@ void tst_HidWrapperSafety::moduleSwappedWhileTheBusyBoxIsOpen()
     plugModule(1234, firstFlags);
     QVERIFY(readSettings());
     const std::shared_ptr<SimModule> first = module;
-    ModuleLock other;
+    ModuleLock other(ModuleLock::pathFor("sim:1"));
     QVERIFY2(other.acquire(0), qPrintable(other.errorString()));
     auto second = std::make_shared<SimModule>();
     second->setInfoRecord(ScenarioBuilder::infoRecord(

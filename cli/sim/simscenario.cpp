@@ -78,6 +78,10 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
     bool blank = false;
     bool mismatch = false;
     bool paced = false;
+    bool again = false;
+    bool badCode = false;
+    bool erasedPage = false;
+    bool noUsbSerial = false;
     std::optional<std::pair<SimFault, int>> fault;
     for (const QString& word : description.split(',', Qt::SkipEmptyParts)) {
         const QString key = word.section('=', 0, 0).trimmed();
@@ -89,6 +93,16 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
             count = 1;
         else if (key == "two")
             count = 2;
+        else if (key == "modules")
+            count = value.toInt(&ok);
+        else if (key == "again")
+            again = true;
+        else if (key == "badcode")
+            badCode = true;
+        else if (key == "erasedpage")
+            erasedPage = true;
+        else if (key == "nousbserial")
+            noUsbSerial = true;
         else if (key == "erased")
             erased = true;
         else if (key == "blank")
@@ -124,17 +138,31 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
             first.writeOuterFlash(0, QByteArray(int(first.outerFlashSize()), char(0xFF)));
             first.setSettingsPage(QByteArray(1024, char(0xFF)));
         }
+        if (erasedPage)
+            first.setSettingsPage(QByteArray(1024, char(0xFF)));
         if (blank)
             first.setInfoRecord(QByteArray(45, 0));
+        if (badCode)
+            ScenarioBuilder::installCarDatabase(first,
+                { ScenarioBuilder::carRecord(QByteArray("0901;\n")
+                    + QString::fromUtf8("Тестовый автомобиль").toUtf8() + "\nZZ;03\n01\n") },
+                sampleRecords);
         first.setSettingsWritesLost(mismatch);
         if (fault)
             first.injectFault(fault->second, fault->first);
     }
-    for (const auto& module : modules)
+    for (const auto& module : modules) {
         module->setPaced(paced);
+        if (noUsbSerial)
+            module->usbSerial.clear();
+    }
 
+    if (count < 0 || count > 64) {
+        *error = QStringLiteral("TARSVIND_CLI_SIM: modules=%1?").arg(count);
+        return false;
+    }
     if (sequence > 0)
-        startSequence(sequence, lateMs);
+        startSequence(sequence, lateMs, again);
     else if (lateMs > 0)
         std::thread([this, lateMs] {
             QThread::msleep(ulong(lateMs));
@@ -149,22 +177,42 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
 
 // A bench operator's box of modules: one on the bus at a time, the next plugged in once the
 // one before has taken its firmware and been unplugged.
-void SimScenario::startSequence(int count, int delayMs)
+void SimScenario::startSequence(int count, int delayMs, bool again)
 {
-    std::thread([this, count, delayMs] {
+    std::thread([this, count, delayMs, again] {
         QThread::msleep(ulong(delayMs));
-        for (int index = 0; index < count; ++index) {
+        QList<int> order;
+        for (int index = 0; index < count; ++index)
+            order << index;
+        if (again)
+            order << 0;
+        for (int index : order) {
             SimModule& module = *modules[size_t(index)];
+            const int before = module.exchangeCount();
             SimBus::instance().plug(modules[size_t(index)]);
             // Taken away once the command line has talked to it and let it go: it holds the
             // module from its information read to the new version's, written or not.
-            while (module.exchangeCount() == 0 || SimBus::instance().openHandles() > 0)
+            while (module.exchangeCount() == before || SimBus::instance().openHandles() > 0)
                 QThread::msleep(20);
             SimBus::instance().unplug(modules[size_t(index)]);
             QThread::msleep(150);
         }
         std::raise(SIGINT);
     }).detach();
+}
+
+bool SimScenario::writeFirmware(const QString& path, QString* error)
+{
+    SimFirmwareSection section = ScenarioBuilder::firmwareSection(256);
+    section.revisionMinor = 3;
+    section.revision = 4501;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(ScenarioBuilder::firmwareFile({ section })) < 0) {
+        *error = QStringLiteral("TARSVIND_CLI_SIM_FIRMWARE: %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
 }
 
 void SimScenario::saveState() const

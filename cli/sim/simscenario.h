@@ -11,7 +11,11 @@ class SimModule;
 // The simulated bus of the command line's test build, set up from $TARSVIND_CLI_SIM before the
 // command runs: words separated by commas.
 //   none | one | two     modules on the bus (one when unset)
+//   modules=N            N modules on the bus
 //   erased               the first module's outer flash and settings page are erased
+//   erasedpage           the first module's settings page alone is erased
+//   nousbserial          the modules' USB descriptors carry no serial number (the one in
+//                        their information record is all there is to choose them by)
 //   blank                the first module holds no firmware (its information record is zeros)
 //   mismatch             the first module acknowledges settings writes and keeps its old page
 //   fault=KIND@N         the first module's exchange N fails: noanswer, header, crc, write, unplug
@@ -20,10 +24,16 @@ class SimModule;
 //   each=N               N modules plugged in one after another: each leaves once the program
 //                        has talked to it and let it go, and the next comes; after the last the
 //                        program is interrupted, as an operator ends a bench with Ctrl+C
+//   again                with each=N: the first module is plugged in once more after the last
+//                        (its faults spent), as an operator retries a module that failed
+//   badcode              the first module's car database has a car whose status function code
+//                        is not hexadecimal
 // With $TARSVIND_CLI_SIM_STATE naming a folder, the modules' settings pages are read from it
 // and written back when the command ends, so one command sees what the previous one saved.
 // With $TARSVIND_CLI_SIM_FRAMES naming a file, the USB frames the first module's traffic took
 // (one per report each way) are written to it at the end, for the start-to-exit benchmark.
+// With $TARSVIND_CLI_SIM_FIRMWARE naming a file, a firmware file these modules take (version
+// 1.03.4501, 256 blocks) is written there first, to try `flash` with.
 class SimScenario {
 public:
     static SimScenario& instance();
@@ -32,12 +42,13 @@ public:
     bool install(const QString& description, const QString& stateFolder, QString* error);
     void saveState() const;
     void writeFrames(const QString& path) const;
+    static bool writeFirmware(const QString& path, QString* error);
 
     static QByteArray serialOf(int number); // "TCT-2026-0000000000NN"
 
 private:
     std::shared_ptr<SimModule> makeModule(int number) const;
-    void startSequence(int count, int delayMs);
+    void startSequence(int count, int delayMs, bool again);
 
     std::vector<std::shared_ptr<SimModule>> modules;
     QString stateFolder;

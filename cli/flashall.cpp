@@ -1,0 +1,148 @@
+#include "flashall.h"
+
+#include "confirmation.h"
+#include "firmwarecheck.h"
+#include "firmwareimageparser.h"
+#include "interruptwatch.h"
+#include "linejob.h"
+#include "lineresults.h"
+#include "modulecommands.h"
+#include "multiprogress.h"
+#include "terminal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QStringList>
+#include <QThread>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// One module's row of the display, reported from the module's own thread.
+class RowReport : public LineJob::Report {
+public:
+    RowReport(MultiProgress* display, int row)
+        : display(display)
+        , row(row)
+    {
+    }
+    void identified(const QString& serial) override
+    {
+        if (display)
+            display->setLabel(row, serial);
+    }
+    void progress(int percent) override
+    {
+        if (display)
+            display->update(row, percent);
+    }
+
+private:
+    MultiProgress* display;
+    int row;
+};
+
+} // namespace
+
+FlashAll::FlashAll(const CliRequest& request, const CliOutput& output)
+    : request(request)
+    , output(output)
+{
+}
+
+QList<ModuleBus::Module> FlashAll::present() const
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const QList<ModuleBus::Module> modules = ModuleBus::modules();
+        const std::optional<int> wait = request.waitSeconds;
+        if (!modules.isEmpty() || !wait || *wait == 0 || InterruptWatch::interrupted()
+            || (*wait > 0 && waited.elapsed() >= qint64(*wait) * 1000))
+            return modules;
+        QThread::msleep(ModuleBus::PollMs);
+    }
+}
+
+ExitCode FlashAll::run()
+{
+    if (const auto problem = ModuleCommands::firmwareFileProblem(request.file))
+        return CliOutput::fail(problem->code, problem->kind, problem->message);
+    const QList<ModuleBus::Module> modules = present();
+    if (modules.isEmpty()) {
+        const QString none = QCoreApplication::translate("FlashAll", "Модуль не подключен.");
+        return InterruptWatch::interrupted()
+            ? CliOutput::fail(ExitCode::Interrupted, QStringLiteral("interrupted"), none)
+            : CliOutput::fail(ExitCode::NoModule, QStringLiteral("no-module"), none);
+    }
+    QStringList names;
+    for (const ModuleBus::Module& module : modules)
+        names << (module.usbSerial.isEmpty() ? QString::fromLocal8Bit(module.path)
+                                             : module.usbSerial);
+    FirmwareImage image;
+    const QString version
+        = FirmwareCheck::versionText(FirmwareImageParser::load(request.file, image));
+    const QString question = QCoreApplication::translate(
+        "FlashAll", "Записать прошивку %1 (версия %2) во все модули на шине (%3): %4?")
+                                 .arg(QFileInfo(request.file).fileName(), version)
+                                 .arg(modules.size())
+                                 .arg(names.join(QStringLiteral(", ")));
+    const Confirmation::Answer answer = Confirmation::ask(request.yes, question);
+    if (answer != Confirmation::Answer::Yes)
+        return Confirmation::refuse(
+            answer, question, QCoreApplication::translate("FlashAll", "Прошивка не записана."));
+
+    std::unique_ptr<MultiProgress> display;
+    if (CliOutput::showsProgress())
+        display = std::make_unique<MultiProgress>(names, Terminal::isTerminal(stderr));
+    const LineJob job(request);
+    std::vector<LineJob::Result> results(size_t(modules.size()));
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int row = 0; row < modules.size(); ++row) {
+        const QByteArray path = modules[row].path;
+        MultiProgress* shown = display.get();
+        LineJob::Result* result = &results[size_t(row)];
+        threads.emplace_back(QThread::create([&job, path, shown, row, result] {
+            RowReport report(shown, row);
+            *result = job.run(path, report);
+            if (shown)
+                shown->setStatus(row,
+                    result->ok() ? QCoreApplication::translate("FlashAll", "записан")
+                        : result->code == ExitCode::Interrupted
+                        ? QCoreApplication::translate("FlashAll", "остановлен")
+                        : QCoreApplication::translate("FlashAll", "ошибка"));
+        }));
+    }
+    for (const auto& thread : threads)
+        thread->start();
+    for (const auto& thread : threads)
+        thread->wait();
+    display.reset();
+
+    QList<QString> written;
+    QList<LineJob::Result> failed;
+    QJsonArray documents;
+    QStringList lines;
+    for (const LineJob::Result& result : results) {
+        documents.append(result.json());
+        lines << result.text();
+        if (result.ok())
+            written << result.serial;
+        else
+            failed << result;
+    }
+    const LineResults summary(written, failed);
+    const ExitCode code = summary.worst();
+    if (code != ExitCode::Done)
+        CliOutput::remember(code, QStringLiteral("some-failed"), summary.failureText());
+    QJsonObject document = summary.json();
+    document.insert("modules", documents);
+    if (code != ExitCode::Done)
+        document.insert("error", CliOutput::errorDocument(code, int(code)).value("error"));
+    output.result(document, lines.join(QLatin1Char('\n')) + QLatin1Char('\n') + summary.text());
+    return code;
+}

@@ -1,0 +1,122 @@
+#include "linejob.h"
+
+#include "clioutput.h"
+#include "interruptwatch.h"
+#include "modulecommands.h"
+#include "moduleconnection.h"
+#include "outcomereport.h"
+#include "sessiontexts.h"
+
+#include <QCoreApplication>
+
+QString LineJob::Result::name() const
+{
+    return serial.isEmpty() ? QString::fromLocal8Bit(path) : serial;
+}
+
+QJsonObject LineJob::Result::json() const
+{
+    return QJsonObject { { "path", QString::fromLocal8Bit(path) }, { "serial", serial },
+        { "versionBefore", versionBefore },
+        { "versionAfter", versionAfter.isEmpty() ? QJsonValue() : QJsonValue(versionAfter) },
+        { "result", ok() ? QStringLiteral("ok") : QStringLiteral("failed") },
+        { "exitCode", int(code) }, { "kind", kind.isEmpty() ? QJsonValue() : QJsonValue(kind) },
+        { "noBackup", noBackup },
+        { "backup", backup.isEmpty() ? QJsonValue() : QJsonValue(backup) },
+        { "settingsChanged", settingsChanged ? QJsonValue(*settingsChanged) : QJsonValue() },
+        { "error", error.isEmpty() ? QJsonValue() : QJsonValue(error) } };
+}
+
+QString LineJob::Result::text() const
+{
+    return QStringLiteral("%1\t%2 -> %3\t%4")
+        .arg(serial.isEmpty() ? QStringLiteral("?") : serial,
+            versionBefore.isEmpty() ? QStringLiteral("?") : versionBefore,
+            versionAfter.isEmpty() ? QStringLiteral("?") : versionAfter,
+            ok() ? QCoreApplication::translate("LineJob", "успешно")
+                 : QCoreApplication::translate("LineJob", "ошибка: %1")
+                       .arg(QString(error).replace('\n', ' ')));
+}
+
+void LineJob::Report::identified(const QString&) { }
+
+void LineJob::Report::progress(int) { }
+
+void LineJob::Report::note(const QString& text) { CliOutput::note(text); }
+
+LineJob::LineJob(const CliRequest& request)
+    : request(request)
+{
+}
+
+LineJob::Result LineJob::run(const QByteArray& path, Report& report,
+    const std::function<bool(const QString& serial)>& accept) const
+{
+    Result result;
+    result.path = path;
+    const auto failed = [&result](ExitCode code, const QString& kind, const QString& error) {
+        result.code = code;
+        result.kind = kind;
+        result.error = QString(error).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+        return result;
+    };
+    const auto failedWith = [&failed](const OperationOutcome& outcome) {
+        return failed(OutcomeReport::exitCode(outcome),
+            outcome.failure == OperationOutcome::Failure::FileRefused
+                ? ModuleCommands::firmwareKind(outcome)
+                : OutcomeReport::kind(outcome),
+            outcome.errorLine());
+    };
+
+    ModuleOperations::Hooks hooks;
+    hooks.progress = [&report](quint8, qint32 percent) { report.progress(int(percent)); };
+    // The run was confirmed for every module; one that has no page to keep is said aloud.
+    hooks.withoutBackup = [&report, &result](const QString& text, const QString& infText) {
+        report.note(result.name() + QStringLiteral(": ") + text + QLatin1Char('\n')
+            + infText.section('\n', 0, 0));
+        return true;
+    };
+    // A stop before this module's write leaves it as it is; one during the write lets it end.
+    hooks.cancelled = InterruptWatch::interrupted;
+    ModuleConnection connection;
+    if (const auto refused = connection.open(path, hooks))
+        return failed(refused->code, refused->kind, refused->message);
+    ModuleOperations& operations = connection.operations();
+    operations.setJournalReads(false);
+    const ModuleState& state = connection.state();
+    const OperationOutcome identified = operations.info();
+    if (!identified.ok())
+        return failedWith(identified);
+    result.serial = state.serial;
+    result.versionBefore = state.firmwareVersion;
+    report.identified(state.serial);
+    for (const JournalEntry& entry : identified.interrupted)
+        report.note(SessionTexts::interruptedTitle() + QLatin1Char('\n')
+            + SessionTexts::interruptedText(SessionTexts::operationText(entry.operation),
+                entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                entry.firmwareFile, entry.backupPath));
+    if (accept && !accept(state.serial))
+        return failed(ExitCode::Usage, QString::fromLatin1(AlreadyWritten),
+            QCoreApplication::translate(
+                "LineJob", "Модуль %1 уже прошит в этом сеансе: отключите его.")
+                .arg(state.serial));
+
+    // The firmware.
+    const OperationOutcome loaded = operations.loadFirmware(request.file);
+    if (!loaded.ok()) {
+        operations.record(JournalEntry::Operation::FirmwareWrite, loaded, request.file);
+        return failedWith(loaded);
+    }
+    const OperationOutcome written = operations.writeFirmware(request.file);
+    result.noBackup = written.noBackup;
+    result.backup = written.backupPath;
+    if (!written.ok())
+        return failedWith(written);
+    const OperationOutcome after = operations.info();
+    if (!after.ok())
+        return failedWith(after);
+    result.versionAfter = state.firmwareVersion;
+    result.settingsChanged = operations.changedSinceFirmwareWrite();
+    // A preset's settings would be written here, on this connection, once the firmware is in.
+    return result;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "clirequest.h"
+#include "exitcode.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// What a production line does to each module it is given (flash --each, flash --all): the module
+// held and identified, then its steps, one line of result. The steps now are the firmware
+// write; a preset of settings (--preset) would be one more step after it, on the same connection.
+class LineJob {
+public:
+    // One module's outcome, as a line of text or of JSON.
+    struct Result {
+        QByteArray path;
+        QString serial; // empty when the module could not be identified
+        QString versionBefore;
+        QString versionAfter;
+        ExitCode code = ExitCode::Done;
+        QString kind; // for --json, when it failed
+        QString error;
+        bool noBackup = false; // written without a backup: the module had no page to keep
+        QString backup;
+        std::optional<bool> settingsChanged;
+
+        bool ok() const { return code == ExitCode::Done; }
+        // The serial number, or the path where the module could not say it.
+        QString name() const;
+        QJsonObject json() const;
+        QString text() const;
+    };
+
+    // What the job tells while it runs: whom it holds, how far the write is, and notes (a write
+    // without a backup) for a person.
+    class Report {
+    public:
+        virtual ~Report() = default;
+        virtual void identified(const QString& serial);
+        virtual void progress(int percent);
+        virtual void note(const QString& text);
+    };
+
+    explicit LineJob(const CliRequest& request);
+    // Runs the steps on the module at `path`, on the calling thread. `accept` may turn a module
+    // away once its serial number is known (one written before in this run): the result is then
+    // Usage, kind "already-written", and nothing is journalled.
+    Result run(const QByteArray& path, Report& report,
+        const std::function<bool(const QString& serial)>& accept = {}) const;
+
+    static constexpr const char* AlreadyWritten = "already-written";
+
+private:
+    const CliRequest& request;
+};

@@ -1,0 +1,23 @@
+#include "cliprogram.h"
+#include "simscenario.h"
+
+// The command line on the hidapi stand-in: simulated modules set up from the environment
+// ($TARSVIND_CLI_SIM, see SimScenario), what the tests run as a process, and a way to try the
+// commands without a module.
+int main(int argc, char* argv[])
+{
+    SimScenario& scenario = SimScenario::instance();
+    CliProgram::Bus bus;
+    bus.setUp = [&scenario](QString* error) {
+        const QString firmware = qEnvironmentVariable("TARSVIND_CLI_SIM_FIRMWARE");
+        if (!firmware.isEmpty() && !SimScenario::writeFirmware(firmware, error))
+            return false;
+        return scenario.install(qEnvironmentVariable("TARSVIND_CLI_SIM"),
+            qEnvironmentVariable("TARSVIND_CLI_SIM_STATE"), error);
+    };
+    bus.tearDown = [&scenario] {
+        scenario.saveState();
+        scenario.writeFrames(qEnvironmentVariable("TARSVIND_CLI_SIM_FRAMES"));
+    };
+    return CliProgram::run(argc, argv, bus);
+}
