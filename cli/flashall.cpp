@@ -8,6 +8,7 @@
 #include "lineresults.h"
 #include "modulecommands.h"
 #include "multiprogress.h"
+#include "sleepinhibitor.h"
 #include "terminal.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,9 @@ ExitCode FlashAll::run()
         return Confirmation::refuse(
             answer, question, QCoreApplication::translate("FlashAll", "Прошивка не записана."));
 
+    // Every module's write asks logind not to sleep: the system bus is connected here, once,
+    // before the modules' threads all reach for it at the same moment.
+    { const SleepInhibitor connected; }
     std::unique_ptr<MultiProgress> display;
     if (CliOutput::showsProgress())
         display = std::make_unique<MultiProgress>(names, Terminal::isTerminal(stderr));

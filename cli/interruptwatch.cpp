@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <initializer_list>
@@ -14,8 +15,11 @@
 
 namespace {
 
-volatile std::sig_atomic_t signalled = 0; // the first signal's number
-volatile std::sig_atomic_t deferred = 0; // the notice is the display's to write
+// Lock-free atomics: the signal may be handled on any thread (several modules are written at
+// once), and whoever asks may be another.
+std::atomic<int> signalled { 0 }; // the first signal's number
+std::atomic<bool> deferred { false }; // the notice is the display's to write
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 // Translated and encoded before the handlers go in: the handler itself may only write bytes.
 char notice[256] = {};
@@ -37,8 +41,8 @@ void prepareNotice()
 
 extern "C" void noteSignal(int number)
 {
-    if (signalled == 0)
-        signalled = number;
+    int none = 0;
+    signalled.compare_exchange_strong(none, number);
 #ifndef Q_OS_WIN
     if (!deferred) {
         [[maybe_unused]] const auto written = ::write(STDERR_FILENO, notice, noticeLength);
@@ -65,8 +69,12 @@ void InterruptWatch::install()
 
 bool InterruptWatch::interrupted() { return signalled != 0; }
 
-int InterruptWatch::exitStatus() { return signalled == 0 ? 0 : 128 + int(signalled); }
+int InterruptWatch::exitStatus()
+{
+    const int number = signalled;
+    return number == 0 ? 0 : 128 + number;
+}
 
-void InterruptWatch::deferNotice(bool defer) { deferred = defer ? 1 : 0; }
+void InterruptWatch::deferNotice(bool defer) { deferred = defer; }
 
 QString InterruptWatch::notice() { return noticeLine(); }

@@ -72,6 +72,8 @@ void compareEntries(const JournalEntry& a, const JournalEntry& b)
     QCOMPARE(a.errors, b.errors);
     QCOMPARE(a.backupPath, b.backupPath);
     QCOMPARE(a.noBackup, b.noBackup);
+    QCOMPARE(a.restoredFrom, b.restoredFrom);
+    QCOMPARE(a.refused, b.refused);
 }
 
 } // namespace
@@ -91,19 +93,36 @@ void tst_Journal::roundTrip()
     sparse.operation = JournalEntry::Operation::SettingsSave;
     sparse.succeeded = true;
     sparse.noBackup = true;
+    // A restore refused, and a backup the user asked for.
+    JournalEntry refused = sparse;
+    refused.operation = JournalEntry::Operation::Restore;
+    refused.succeeded = false;
+    refused.refused = true;
+    refused.restoredFrom = QStringLiteral("/media/usb/копия.json");
+    JournalEntry backup = sparse;
+    backup.operation = JournalEntry::Operation::Backup;
+    backup.backupPath = QStringLiteral("/media/usb/копия.json");
     QVERIFY(journal.append(fullEntry()));
     QVERIFY(journal.append(sparse));
+    QVERIFY(journal.append(refused));
+    QVERIFY(journal.append(backup));
 
     const Journal::Reading reading = journal.read();
     QCOMPARE(reading.skipped, 0);
-    QCOMPARE(reading.entries.size(), 2);
+    QCOMPARE(reading.entries.size(), 4);
     compareEntries(reading.entries[0], fullEntry());
     compareEntries(reading.entries[1], sparse);
+    compareEntries(reading.entries[2], refused);
+    compareEntries(reading.entries[3], backup);
+    // The keys only these lines need are left off the others, as older versions wrote them.
+    QVERIFY(!fullEntry().toJson().contains("refused"));
+    QVERIFY(!fullEntry().toJson().contains("restoredFrom"));
+    QVERIFY(backup.toJson().contains("\"operation\":\"backup\""));
 
     // One entry per line: a line break inside a text does not split the entry.
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll().count('\n'), 2);
+    QCOMPARE(file.readAll().count('\n'), 4);
     QCOMPARE(file.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
 }
 
@@ -168,6 +187,8 @@ void tst_Journal::malformedLines_data()
     QTest::newRow("car number out of range") << replaced("1234", "12345");
     QTest::newRow("no time") << replaced("\"time\"", "\"when\"");
     QTest::newRow("no marker") << replaced("\"noBackup\"", "\"backupTaken\"");
+    QTest::newRow("refusal not a truth value")
+        << replaced("\"noBackup\":false", "\"noBackup\":false,\"refused\":\"yes\"");
 }
 
 void tst_Journal::malformedLines()

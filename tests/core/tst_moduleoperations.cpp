@@ -46,6 +46,8 @@ private slots:
     void restoreOfAnotherModulesBackupIsRefused();
     void anotherModuleBehindTheConnectionHasItsOwnFlashSize_data();
     void anotherModuleBehindTheConnectionHasItsOwnFlashSize();
+    void readsOnTheWayKeepTheirBackupsButNoLine();
+    void refusalsRecordedWithTheirFile();
 
 private:
     ModuleOperations operations(ModuleOperations::Hooks hooks = {});
@@ -544,6 +546,56 @@ void tst_ModuleOperations::anotherModuleBehindTheConnectionHasItsOwnFlashSize()
 
     QVERIFY(state.serial != QStringLiteral("earlier"));
     QCOMPARE(state.outerFlashSize, now);
+}
+
+// A program that reads a module on its way to a write keeps the page's backup but leaves the
+// journal to the write; a read that fails is journalled all the same.
+void tst_ModuleOperations::readsOnTheWayKeepTheirBackupsButNoLine()
+{
+    ModuleOperations quiet = operations();
+    quiet.setJournalReads(false);
+    QVERIFY(quiet.info().ok());
+    const OperationOutcome read = quiet.readSettings(SettingsReader::ReadSettingsOnly);
+    QVERIFY(read.ok());
+    QVERIFY(!read.backupPath.isEmpty());
+    QCOMPARE(backups().size(), 1);
+    QVERIFY(Journal().read().entries.isEmpty());
+
+    module->injectFault(module->exchangeCount(), SimFault::NoAnswer);
+    QVERIFY(!quiet.readSettings(SettingsReader::ReadSettingsOnly).ok());
+    const QList<JournalEntry> lines = Journal().read().entries;
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0].operation, JournalEntry::Operation::SettingsRead);
+    QVERIFY(!lines[0].succeeded && !lines[0].refused);
+}
+
+// What the caller refused or made beyond the operations is journalled with its file and the page
+// the module holds; a restore refused names the file it came from.
+void tst_ModuleOperations::refusalsRecordedWithTheirFile()
+{
+    ModuleOperations ops = operations();
+    QVERIFY(ops.info().ok());
+    QVERIFY(ops.readSettings(SettingsReader::ReadSettingsOnly).ok());
+    const QString firmware = writeFile("fw.bin",
+        ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
+    OperationOutcome declined;
+    declined.failure = Failure::Declined;
+    declined.text = QStringLiteral("Прошивка не записана.");
+    ops.record(JournalEntry::Operation::FirmwareWrite, declined, firmware);
+    JournalEntry entry = Journal().read().entries.last();
+    QCOMPARE(entry.operation, JournalEntry::Operation::FirmwareWrite);
+    QVERIFY(entry.refused && !entry.succeeded && entry.id.isEmpty());
+    QCOMPARE(entry.firmwareFile, QStringLiteral("fw.bin"));
+    QVERIFY(entry.firmwareCrc.has_value());
+    QCOMPARE(entry.errors, QStringList { "Прошивка не записана." });
+    QCOMPARE(entry.carBefore->number, quint16(101));
+
+    const QString damaged = writeFile("copy.json", "{ not a backup");
+    QVERIFY(!ops.restoreFile(damaged).ok());
+    entry = Journal().read().entries.last();
+    QCOMPARE(entry.operation, JournalEntry::Operation::Restore);
+    QVERIFY(entry.refused);
+    QCOMPARE(entry.restoredFrom, damaged);
 }
 
 QTEST_GUILESS_MAIN(tst_ModuleOperations)
