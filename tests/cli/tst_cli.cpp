@@ -1014,12 +1014,27 @@ void tst_Cli::busyModule()
 
 // SIGTERM (as Ctrl+C) ends a wait for a module at once, and lets a firmware write under way
 // finish.
+// Whether the process has a handler of its own for the signal (the kernel's caught-signals mask).
+static bool catchesSignal(qint64 pid, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
+}
+
 void tst_Cli::terminationSignals_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<int>("signal");
-    QTest::addColumn<QString>("when"); // "soon", or once the journal says the write began
+    // "soon": once the program takes the signal; "reading": once the car database is being read;
+    // "started": once the journal says the write began.
+    QTest::addColumn<QString>("when");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<bool>("written");
     QTest::addColumn<QString>("message");
@@ -1028,7 +1043,8 @@ void tst_Cli::terminationSignals_data()
         << "Модуль не подключен.";
     // Ctrl+C while the car database is read: the read ends, the module is not written.
     QTest::newRow("set, Ctrl+C before the write")
-        << QStringList { "set", "--car", "102" } << "paced" << SIGINT << "soon" << 128 + SIGINT
+        << QStringList { "set", "--car", "102", "--progress" } << "paced" << SIGINT << "reading"
+        << 128 + SIGINT
         << false << "Остановлено до записи: модуль не изменён.";
     // Under way, the write is finished; the status still says the command was stopped.
     QTest::newRow("flash, SIGTERM during the write")
@@ -1053,9 +1069,17 @@ void tst_Cli::terminationSignals()
     process.setProcessEnvironment(CliRun::environment(scenario, folder->path()));
     process.start(CLI_PROGRAM, arguments);
     QVERIFY(process.waitForStarted());
-    if (when == "soon")
-        QTest::qWait(300);
-    else
+    // Not before the program has its handlers: a signal then would end it as any program.
+    QVERIFY(QTest::qWaitFor([&] { return catchesSignal(process.processId(), signal); }, 20000));
+    QByteArray err;
+    if (when == "reading")
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                err += process.readAllStandardError();
+                return err.contains("Чтение базы автомобилей");
+            },
+            20000));
+    else if (when == "started")
         QVERIFY(QTest::qWaitFor(
             [&] {
                 return journal().size() > entriesBefore
@@ -1068,8 +1092,8 @@ void tst_Cli::terminationSignals()
 
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), exitCode);
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(err.contains(message), qPrintable(err));
+    err += process.readAllStandardError();
+    QVERIFY2(QString::fromUtf8(err).contains(message), err.constData());
     if (scenario == "none")
         return;
     bool started = false;
