@@ -2,12 +2,14 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 // One invocation of the command line, as parsed from its arguments.
 struct CliRequest {
-    enum class Command { List, Info, Cars, Settings, Set, Backup, Restore, Flash, History };
+    enum class Command { List, Info, Cars, Settings, Set, Backup, Restore, Flash, History, Preset,
+        Report };
 
     Command command = Command::Info;
     bool json = false;
@@ -21,4 +23,18 @@ struct CliRequest {
     QString carName;
     QList<int> switchOn; // settings 1..14
     QList<int> switchOff;
+    // set and flash: configure with this preset (a name in the data folder, or a file)
+    QString preset;
+    // preset: the action (list, save, rename, delete, export, import) and its words
+    QString presetAction;
+    QStringList presetWords;
+    bool replace = false; // preset save and import over a preset of the same name
+    // report: where to write it (HTML; PDF when the name ends in .pdf and it can be made), the
+    // module's serial number to report from the journal, and what the technician fills in
+    QString output;
+    QString serial;
+    QString technician;
+    QString workshop;
+    QString vehicle;
+    QString notes;
 };

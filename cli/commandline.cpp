@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "presetcommands.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -21,6 +23,8 @@ constexpr CommandName commands[] = {
     { "restore", CliRequest::Command::Restore },
     { "flash", CliRequest::Command::Flash },
     { "history", CliRequest::Command::History },
+    { "preset", CliRequest::Command::Preset },
+    { "report", CliRequest::Command::Report },
 };
 
 constexpr int settingsCount = 14;
@@ -55,6 +59,14 @@ QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command co
         { "off", command == Command::Set },
         { "yes", command == Command::Flash || command == Command::Restore },
         { "each", command == Command::Flash },
+        { "preset", command == Command::Set || command == Command::Flash },
+        { "replace", command == Command::Preset },
+        { "output", command == Command::Report },
+        { "serial", command == Command::Report },
+        { "technician", command == Command::Report },
+        { "workshop", command == Command::Report },
+        { "vehicle", command == Command::Report },
+        { "notes", command == Command::Report },
         { "path", command != Command::List && command != Command::History },
         { "wait", command != Command::List && command != Command::History },
     };
@@ -139,6 +151,10 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         { "path", QString(), "PATH" }, { "yes", QString() }, { "each", QString() },
         { "car", QString(), "NUMBER" }, { "car-name", QString(), "NAME" }, { "on", QString(), "N" },
         { "off", QString(), "N" } });
+    parser.addOptions({ { "preset", QString(), "NAME" }, { "replace", QString() },
+        { "output", QString(), "FILE" }, { "serial", QString(), "SERIAL" },
+        { "technician", QString(), "NAME" }, { "workshop", QString(), "NAME" },
+        { "vehicle", QString(), "TEXT" }, { "notes", QString(), "TEXT" } });
 
     if (!parser.parse(expandWait(arguments))) {
         parsed.error = usageError(parserError(parser));
@@ -183,6 +199,14 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     }
 
     using Command = CliRequest::Command;
+    if (request.command == Command::Preset) {
+        const QString wrong = PresetCommands::parseWords(positional, request);
+        if (!wrong.isEmpty()) {
+            parsed.error = usageError(wrong);
+            return parsed;
+        }
+        positional.clear();
+    }
     const bool takesFile = request.command == Command::Backup || request.command == Command::Restore
         || request.command == Command::Flash;
     const bool needsFile = request.command == Command::Restore || request.command == Command::Flash;
@@ -263,10 +287,24 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
             return parsed;
         }
     }
-    if (request.command == Command::Set && !request.carNumber && request.carName.isEmpty()
-        && request.switchOn.isEmpty() && request.switchOff.isEmpty()) {
+    request.preset = parser.value("preset");
+    request.replace = parser.isSet("replace");
+    request.output = parser.value("output");
+    request.serial = parser.value("serial");
+    request.technician = parser.value("technician");
+    request.workshop = parser.value("workshop");
+    request.vehicle = parser.value("vehicle");
+    request.notes = parser.value("notes");
+    const bool changesNamed = request.carNumber || !request.carName.isEmpty()
+        || !request.switchOn.isEmpty() || !request.switchOff.isEmpty();
+    if (parser.isSet("preset") && (request.preset.isEmpty() || changesNamed)) {
         parsed.error = usageError(QCoreApplication::translate("CommandLine",
-            "Команде set нужно что-то изменить: --car, --car-name, --on или --off."));
+            "--preset ждёт название или файл шаблона, без --car, --car-name, --on и --off."));
+        return parsed;
+    }
+    if (request.command == Command::Set && !changesNamed && request.preset.isEmpty()) {
+        parsed.error = usageError(QCoreApplication::translate("CommandLine",
+            "Команде set нужно что-то изменить: --car, --car-name, --on, --off или --preset."));
         return parsed;
     }
     parsed.request = request;
@@ -298,7 +336,17 @@ QString CommandLine::helpText()
         "                            резервная копия настроек, запись; без --yes спрашивает\n"
         "                            на терминале; --each прошивает каждый подключённый модуль\n"
         "                            по очереди, пока не прервут (Ctrl+C)\n"
-        "  history                   журнал операций\n"
+        "  history                   журнал операций (всех машин, что делят папку данных)\n"
+        "  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)\n"
+        "  flash ФАЙЛ --preset ШАБЛОН [--each]\n"
+        "                            после записи прошивки настроить модуль по шаблону\n"
+        "  preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |\n"
+        "         export НАЗВАНИЕ ФАЙЛ | import ФАЙЛ [--replace]\n"
+        "                            шаблоны настроек в папке данных\n"
+        "  report [--output ФАЙЛ] [--serial НОМЕР] [--technician ИМЯ] [--workshop НАЗВАНИЕ]\n"
+        "         [--vehicle ТЕКСТ] [--notes ТЕКСТ]\n"
+        "                            отчёт об установке для клиента (HTML): с модуля или,\n"
+        "                            с --serial, из журнала\n"
         "\n"
         "Параметры:\n"
         "  --json                    результат одним документом JSON на stdout\n"

@@ -4,6 +4,8 @@
 #include "journal.h"
 #include "modulebus.h"
 #include "modulecommands.h"
+#include "presetcommands.h"
+#include "reportcommand.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -72,6 +74,14 @@ ExitCode CommandRunner::run()
     case CliRequest::Command::Flash:
         if (request.each)
             return FlashBench(request, output).run();
+        return ModuleCommands(request, output).run();
+    case CliRequest::Command::Preset:
+        if (!PresetCommands::needsModule(request))
+            return PresetCommands(request, output).run();
+        return ModuleCommands(request, output).run();
+    case CliRequest::Command::Report:
+        if (!request.serial.isEmpty())
+            return ReportCommand(request, output).fromJournal();
         return ModuleCommands(request, output).run();
     default:
         return ModuleCommands(request, output).run();

@@ -7,11 +7,13 @@
 #include "moduleconnection.h"
 #include "moduleidentity.h"
 #include "outcomereport.h"
+#include "presetcommands.h"
 #include "progressbar.h"
 #include "sessiontexts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
 
@@ -25,15 +27,26 @@ FlashBench::FlashBench(const CliRequest& request, const CliOutput& output)
 
 QJsonObject FlashBench::Line::json() const
 {
-    return QJsonObject { { "serial", serial }, { "versionBefore", versionBefore },
+    QJsonObject line { { "serial", serial }, { "versionBefore", versionBefore },
         { "versionAfter", versionAfter.isEmpty() ? QJsonValue() : QJsonValue(versionAfter) },
         { "result", code == ExitCode::Done ? QStringLiteral("ok") : QStringLiteral("failed") },
         { "exitCode", int(code) }, { "noBackup", noBackup },
         { "error", error.isEmpty() ? QJsonValue() : QJsonValue(error) } };
+    if (configured) {
+        QJsonArray leftOut;
+        for (int k : configured->plan ? configured->plan->leftOut() : QList<int>())
+            leftOut.append(k + 1);
+        line.insert("presetWritten", configured->result == PresetSetup::Result::Written);
+        line.insert("leftOut", leftOut);
+    }
+    return line;
 }
 
 QString FlashBench::Line::text() const
 {
+    const QString leftOut = configured && configured->plan && code == ExitCode::Done
+        ? configured->plan->leftOutText()
+        : QString();
     return QStringLiteral("%1\t%2 -> %3\t%4")
         .arg(serial.isEmpty() ? QStringLiteral("?") : serial,
             versionBefore.isEmpty() ? QStringLiteral("?") : versionBefore,
@@ -41,7 +54,8 @@ QString FlashBench::Line::text() const
             code == ExitCode::Done
                 ? QCoreApplication::translate("FlashBench", "успешно")
                 : QCoreApplication::translate("FlashBench", "ошибка: %1")
-                      .arg(QString(error).replace('\n', ' ')));
+                      .arg(QString(error).replace('\n', ' ')))
+        + (leftOut.isEmpty() ? QString() : QLatin1Char('\t') + leftOut);
 }
 
 ExitCode FlashBench::run()
@@ -49,6 +63,12 @@ ExitCode FlashBench::run()
     // A file refused for its own sake is refused for every module: say so before the first one.
     if (!ModuleCommands::readableFile(request.file))
         return ExitCode::FileRefused;
+    if (!request.preset.isEmpty()) {
+        ExitCode code = ExitCode::Done;
+        preset = PresetCommands::resolve(request.preset, &code);
+        if (!preset)
+            return code;
+    }
     if (!FirmwareCheck::crcValid(request.file)) {
         CliOutput::message(
             SessionTexts::badCrcTitle() + QLatin1Char('\n') + SessionTexts::chooseAnotherFile());
@@ -151,5 +171,20 @@ FlashBench::Line FlashBench::flashOne(const QByteArray& path)
     if (!after.ok())
         return failed(after);
     line.versionAfter = state.firmwareVersion;
+    if (preset)
+        configure(operations, state, line);
     return line;
+}
+
+// Flashed, then configured: the firmware write is done whatever happens here, and the line says
+// both.
+void FlashBench::configure(ModuleOperations& operations, const ModuleState& state, Line& line)
+{
+    line.configured = PresetSetup::configure(operations, state, *preset);
+    if (line.configured->ok())
+        return;
+    line.code = line.configured->result == PresetSetup::Result::Failed
+        ? OutcomeReport::exitCode(line.configured->outcome)
+        : PresetCommands::exitCode(*line.configured);
+    line.error = line.configured->text();
 }

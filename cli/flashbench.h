@@ -3,10 +3,15 @@
 #include "clioutput.h"
 #include "clirequest.h"
 #include "exitcode.h"
+#include "preset.h"
+#include "moduleoperations.h"
+#include "presetsetup.h"
 
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
+
+#include <optional>
 
 // flash --each: a bench that flashes a box of modules. Every module plugged in is flashed in
 // turn, one line each, until the operator interrupts; a module already flashed in this run is
@@ -24,6 +29,8 @@ public:
         ExitCode code = ExitCode::Done;
         QString error;
         bool noBackup = false; // written without a backup: the module had no page to keep
+        // --preset: how configuring the module after its write went
+        std::optional<PresetSetup::Outcome> configured;
 
         QJsonObject json() const;
         QString text() const;
@@ -31,8 +38,10 @@ public:
 
 private:
     Line flashOne(const QByteArray& path);
+    void configure(ModuleOperations& operations, const ModuleState& state, Line& line);
 
     const CliRequest& request;
     const CliOutput& output;
     QSet<QString> flashed;
+    std::optional<Preset> preset;
 };

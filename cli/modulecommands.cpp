@@ -10,6 +10,9 @@
 #include "interruptwatch.h"
 #include "modulebus.h"
 #include "outcomereport.h"
+#include "presetcommands.h"
+#include "presetsetup.h"
+#include "reportcommand.h"
 #include "protocolcodes.h"
 #include "settingsblock.h"
 #include "settingsoffer.h"
@@ -167,6 +170,10 @@ ExitCode ModuleCommands::runOn(const ModuleBus::Choice& choice)
         return restore();
     case CliRequest::Command::Flash:
         return flash();
+    case CliRequest::Command::Preset:
+        return savePreset();
+    case CliRequest::Command::Report:
+        return report();
     default:
         return ExitCode::Usage;
     }
@@ -400,6 +407,8 @@ std::optional<quint16> ModuleCommands::carNamed(const QString& name, QString* er
 
 ExitCode ModuleCommands::set()
 {
+    if (!request.preset.isEmpty())
+        return setPreset();
     const ExitCode read = readAll();
     if (read != ExitCode::Done)
         return read;
@@ -512,6 +521,9 @@ ExitCode ModuleCommands::flash()
 {
     if (!readableFile(request.file))
         return ExitCode::FileRefused;
+    ExitCode presetCode = ExitCode::Done;
+    if (!request.preset.isEmpty() && !PresetCommands::resolve(request.preset, &presetCode))
+        return presetCode;
     ModuleOperations& operations = connection.operations();
     const OperationOutcome loaded = operations.loadFirmware(request.file);
     if (!loaded.ok())
@@ -542,14 +554,79 @@ ExitCode ModuleCommands::flash()
             "Настройки модуля после записи прошивки отличаются от "
             "резервной копии. Вернуть их: tarsvind-cli restore %1")
                                .arg(written.backupPath));
-    output.result(
-        QJsonObject { { "serial", state.serial }, { "identifier", state.identifier },
+    QJsonObject document { { "serial", state.serial }, { "identifier", state.identifier },
             { "versionBefore", versionBefore },
             { "versionAfter", after.ok() ? QJsonValue(state.firmwareVersion) : QJsonValue() },
             { "file", QFileInfo(request.file).absoluteFilePath() },
             { "backup", written.backupPath },
-            { "noBackup", written.noBackup }, { "settingsChanged", changed ? QJsonValue(*changed) : QJsonValue() } },
+            { "noBackup", written.noBackup }, { "settingsChanged", changed ? QJsonValue(*changed) : QJsonValue() } };
+    const ExitCode configured = after.ok() && !request.preset.isEmpty()
+        ? configureAfterFlash(document)
+        : ExitCode::Done;
+    output.result(document,
         QCoreApplication::translate("ModuleCommands", "Прошивка записана: %1 -> %2")
             .arg(versionBefore, after.ok() ? state.firmwareVersion : QStringLiteral("?")));
-    return after.ok() ? ExitCode::Done : OutcomeReport::report(after);
+    return after.ok() ? configured : OutcomeReport::report(after);
+}
+
+// The preset is resolved before anything is written; see flash().
+ExitCode ModuleCommands::configureAfterFlash(QJsonObject& document)
+{
+    ExitCode code = ExitCode::Done;
+    const std::optional<Preset> preset = PresetCommands::resolve(request.preset, &code);
+    if (!preset)
+        return code;
+    progress = std::make_unique<ProgressBar>(
+        QCoreApplication::translate("ModuleCommands", "Чтение базы автомобилей"));
+    const PresetSetup::Outcome configured
+        = PresetSetup::configure(connection.operations(), connection.state(), *preset);
+    progress.reset();
+    CliOutput::message(configured.text());
+    PresetCommands::addOutcome(document, *preset, configured);
+    if (!configured.ok() && configured.result == PresetSetup::Result::Failed)
+        return OutcomeReport::report(configured.outcome);
+    return PresetCommands::exitCode(configured);
+}
+
+ExitCode ModuleCommands::setPreset()
+{
+    ExitCode code = ExitCode::Done;
+    const std::optional<Preset> preset = PresetCommands::resolve(request.preset, &code);
+    if (!preset)
+        return code;
+    const ExitCode read = readAll();
+    if (read != ExitCode::Done)
+        return read;
+    const PresetSetup::Outcome configured
+        = PresetSetup::configureRead(connection.operations(), connection.state(), *preset);
+    tellBackup(configured.outcome);
+    CliOutput::message(configured.text());
+    if (configured.result == PresetSetup::Result::Failed)
+        return OutcomeReport::report(configured.outcome);
+    if (!configured.ok())
+        return PresetCommands::exitCode(configured);
+    QJsonObject document = settingsJson();
+    if (configured.result == PresetSetup::Result::Written)
+        addBackup(document, configured.outcome);
+    else
+        document.insert("backup", pageBackup);
+    PresetCommands::addOutcome(document, *preset, configured);
+    output.result(document, settingsText());
+    return ExitCode::Done;
+}
+
+ExitCode ModuleCommands::savePreset()
+{
+    const ExitCode read = readAll();
+    if (read != ExitCode::Done)
+        return read;
+    return PresetCommands(request, output).saveFrom(connection.state());
+}
+
+ExitCode ModuleCommands::report()
+{
+    const ExitCode read = readAll();
+    if (read != ExitCode::Done)
+        return read;
+    return ReportCommand(request, output).fromModule(connection.state(), settingsJson());
 }
