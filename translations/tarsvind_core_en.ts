@@ -165,8 +165,12 @@
         <translation>Setting %1 cannot be both on and off.</translation>
     </message>
     <message>
-        <source>Команде set нужно что-то изменить: --car, --car-name, --on или --off.</source>
-        <translation>The command set needs something to change: --car, --car-name, --on or --off.</translation>
+        <source>--preset ждёт название или файл шаблона, без --car, --car-name, --on и --off.</source>
+        <translation>--preset takes a preset&apos;s name or file, without --car, --car-name, --on and --off.</translation>
+    </message>
+    <message>
+        <source>Команде set нужно что-то изменить: --car, --car-name, --on, --off или --preset.</source>
+        <translation>The command set needs something to change: --car, --car-name, --on, --off or --preset.</translation>
     </message>
     <message>
         <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
@@ -190,7 +194,17 @@
                             резервная копия настроек, запись; без --yes спрашивает
                             на терминале; --each прошивает каждый подключённый модуль
                             по очереди, пока не прервут (Ctrl+C)
-  history                   журнал операций
+  history                   журнал операций (всех машин, что делят папку данных)
+  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)
+  flash ФАЙЛ --preset ШАБЛОН [--each]
+                            после записи прошивки настроить модуль по шаблону
+  preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |
+         export НАЗВАНИЕ ФАЙЛ | import ФАЙЛ [--replace]
+                            шаблоны настроек в папке данных
+  report [--output ФАЙЛ] [--serial НОМЕР] [--technician ИМЯ] [--workshop НАЗВАНИЕ]
+         [--vehicle ТЕКСТ] [--notes ТЕКСТ]
+                            отчёт об установке для клиента (HTML): с модуля или,
+                            с --serial, из журнала
 
 Параметры:
   --json                    результат одним документом JSON на stdout
@@ -229,7 +243,17 @@ Commands:
                             backup, write; without --yes asks on the terminal;
                             --each flashes every connected module in turn until
                             interrupted (Ctrl+C)
-  history                   operation log
+  history                   operation log (of every machine sharing the data folder)
+  set --preset PRESET       the car and settings of a preset (its name or file)
+  flash FILE --preset PRESET [--each]
+                            after the firmware write, configure the module by the preset
+  preset list | save NAME | rename NAME NEW | delete NAME |
+         export NAME FILE | import FILE [--replace]
+                            settings presets in the data folder
+  report [--output FILE] [--serial SERIAL] [--technician NAME] [--workshop NAME]
+         [--vehicle TEXT] [--notes TEXT]
+                            installation report for the customer (HTML): from the
+                            module or, with --serial, from the log
 
 Options:
   --json                    the result as one JSON document on stdout
@@ -514,6 +538,171 @@ Functions: %6</translation>
     <message>
         <source>Отменено.</source>
         <translation>Cancelled.</translation>
+    </message>
+</context>
+<context>
+    <name>PresetCommands</name>
+    <message>
+        <source>Команде preset нужно действие: list, save, rename, delete, export, import.</source>
+        <translation>The command preset needs an action: list, save, rename, delete, export, import.</translation>
+    </message>
+    <message>
+        <source>preset %1: аргументов нужно %2.</source>
+        <translation>preset %1: it takes %2 arguments.</translation>
+    </message>
+    <message>
+        <source>Неизвестное действие preset: %1</source>
+        <translation>Unknown preset action: %1</translation>
+    </message>
+    <message>
+        <source>%1	автомобиль %2 %3	включено %4 из 14</source>
+        <translation>%1	car %2 %3	%4 of 14 on</translation>
+    </message>
+    <message>
+        <source>Пропущен файл шаблона %1</source>
+        <translation>Preset file skipped: %1</translation>
+    </message>
+    <message>
+        <source>Шаблон «%1» удалён.</source>
+        <translation>Preset “%1” deleted.</translation>
+    </message>
+    <message>
+        <source> (заменить: --replace)</source>
+        <translation> (to replace it: --replace)</translation>
+    </message>
+    <message>
+        <source>Шаблон «%1» добавлен: %2</source>
+        <translation>Preset “%1” added: %2</translation>
+    </message>
+    <message>
+        <source>Шаблон «%1» сохранён: автомобиль %2 %3, включено %4 из 14
+%5</source>
+        <translation>Preset “%1” saved: car %2 %3, %4 of 14 on
+%5</translation>
+    </message>
+</context>
+<context>
+    <name>PresetPlan</name>
+    <message>
+        <source>Автомобиля %1 «%2» из шаблона «%3» нет в базе модуля: шаблон не применён.</source>
+        <translation>Car %1 “%2” of the preset “%3” is not in the module&apos;s database: the preset was not applied.</translation>
+    </message>
+    <message>
+        <source>«%1» (вкл.)</source>
+        <translation>“%1” (on)</translation>
+    </message>
+    <message>
+        <source>«%1» (выкл.)</source>
+        <translation>“%1” (off)</translation>
+    </message>
+    <message>
+        <source>Автомобиль «%1» не поддерживает, оставлено как в модуле: %2</source>
+        <translation>Not offered by “%1”, left as the module holds them: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PresetSetup</name>
+    <message>
+        <source>Шаблон применён, проверено чтением.</source>
+        <translation>Preset applied, verified by reading back.</translation>
+    </message>
+    <message>
+        <source>Модуль уже настроен по шаблону: запись не нужна.</source>
+        <translation>The module already holds the preset: nothing to write.</translation>
+    </message>
+    <message>
+        <source>Страница настроек модуля не читается, повреждена или стёрта: шаблон не применён.</source>
+        <translation>The module&apos;s settings page cannot be read, or is damaged or erased: the preset was not applied.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportCommand</name>
+    <message>
+        <source>В журнале нет модуля с серийным номером %1, чьи настройки известны (список: tarsvind-cli history).</source>
+        <translation>The log holds no module with serial number %1 whose settings are known (list: tarsvind-cli history).</translation>
+    </message>
+    <message>
+        <source>Командная строка пишет отчёт только в HTML; PDF сохраняет и печатает программатор. Укажите файл .html.</source>
+        <translation>The command line writes the report as HTML only; the programmer saves and prints it as PDF. Give an .html file.</translation>
+    </message>
+    <message>
+        <source>Отчёт не записан: %1: %2</source>
+        <translation>Report not written: %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ReportHtml</name>
+    <message>
+        <source>Отчёт об установке модуля Tarsvind CAN Телематика</source>
+        <translation>Tarsvind CAN Telematics module installation report</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Идентификатор модуля</source>
+        <translation>Module identifier</translation>
+    </message>
+    <message>
+        <source>Серийный номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Версия прошивки</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>Автомобиль (база модуля)</source>
+        <translation>Car (module database)</translation>
+    </message>
+    <message>
+        <source>Автомобиль до работ</source>
+        <translation>Car before the job</translation>
+    </message>
+    <message>
+        <source>Настройки модуля</source>
+        <translation>Module settings</translation>
+    </message>
+    <message>
+        <source>«До работ» — страница настроек из резервной копии, сделанной перед первой записью в модуль в день работ: %1</source>
+        <translation>“Before” is the settings page of the backup taken before the first write to the module on the day of the job: %1</translation>
+    </message>
+    <message>
+        <source>без файла</source>
+        <translation>no file</translation>
+    </message>
+    <message>
+        <source>Записей в модуль в журнале нет: изменения не показаны.</source>
+        <translation>The log holds no writes to the module: no changes are shown.</translation>
+    </message>
+    <message>
+        <source>Работы выполнил</source>
+        <translation>Work done by</translation>
+    </message>
+    <message>
+        <source>Техник</source>
+        <translation>Technician</translation>
+    </message>
+    <message>
+        <source>Мастерская</source>
+        <translation>Workshop</translation>
+    </message>
+    <message>
+        <source>Автомобиль клиента</source>
+        <translation>Customer&apos;s vehicle</translation>
+    </message>
+    <message>
+        <source>Примечания</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Подпись</source>
+        <translation>Signature</translation>
+    </message>
+    <message>
+        <source>Программатор Tarsvind CAN Телематика %1</source>
+        <translation>Tarsvind CAN Telematics Programmer %1</translation>
     </message>
 </context>
 <context>
