@@ -31,7 +31,7 @@ QString filled(const QString& value)
     return value.isEmpty() ? QStringLiteral("______________________________") : value;
 }
 
-QString onOff(bool on) { return on ? tr("вкл.") : tr("выкл."); }
+QString onOff(bool on) { return on ? QCoreApplication::translate("ReportHtml", "вкл.") : QCoreApplication::translate("ReportHtml", "выкл."); }
 
 QString settingsTable(const InstallationReport& report)
 {
@@ -41,9 +41,9 @@ QString settingsTable(const InstallationReport& report)
                                   "border=\"1\" style=\"border-color:#b8c4d0\">");
     html += QStringLiteral("<tr style=\"background:#e8eef4\"><th align=\"left\">№</th>"
                            "<th align=\"left\">%1</th><th align=\"left\">%2</th>")
-                .arg(tr("Настройка"), tr("Состояние"));
+                .arg(QCoreApplication::translate("ReportHtml", "Настройка"), QCoreApplication::translate("ReportHtml", "Состояние"));
     if (compared)
-        html += QStringLiteral("<th align=\"left\">%1</th>").arg(tr("До работ"));
+        html += QStringLiteral("<th align=\"left\">%1</th>").arg(QCoreApplication::translate("ReportHtml", "До работ"));
     html += QStringLiteral("</tr>");
     for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
         const bool changed = report.settingChanged(k);
@@ -53,7 +53,7 @@ QString settingsTable(const InstallationReport& report)
                     .arg(report.settings.value(k) ? QStringLiteral("<b>%1</b>").arg(onOff(true))
                                                   : onOff(false))
                     .arg(changed ? QStringLiteral(" &nbsp;<b style=\"color:#c0392b\">%1</b>")
-                                       .arg(tr("изменено"))
+                                       .arg(QCoreApplication::translate("ReportHtml", "изменено"))
                                  : QString());
         if (compared)
             html += QStringLiteral("<td>%1</td>").arg(onOff(report.settingsBefore.value(k)));

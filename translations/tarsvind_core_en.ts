@@ -704,6 +704,30 @@ Functions: %6</translation>
         <source>Программатор Tarsvind CAN Телематика %1</source>
         <translation>Tarsvind CAN Telematics Programmer %1</translation>
     </message>
+    <message>
+        <source>вкл.</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выкл.</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Настройка</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Состояние</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>До работ</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>изменено</source>
+        <translation>changed</translation>
+    </message>
 </context>
 <context>
     <name>RestoreDifference</name>
