@@ -352,6 +352,11 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     if (parser.isSet("preset") && (request.preset.isEmpty() || changesNamed))
         return refuse(QCoreApplication::translate("CommandLine",
             "--preset ждёт название или файл шаблона, без --car, --car-name, --on и --off."));
+    // Said before any module is looked for: the command line links none of the screens' PDF.
+    if (request.output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return refuse(QCoreApplication::translate("CommandLine",
+            "Командная строка пишет отчёт только в HTML; PDF сохраняет и печатает программатор. "
+            "Укажите файл .html."));
     if (request.command == Command::Set && !changesNamed && request.preset.isEmpty())
         return refuse(QCoreApplication::translate("CommandLine",
             "Команде set нужно что-то изменить: --car, --car-name, --on, --off или --preset."));

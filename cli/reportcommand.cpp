@@ -68,10 +68,6 @@ ExitCode ReportCommand::write(const InstallationReport& report)
     const QByteArray html = ReportHtml::render(report).toUtf8();
     QString path;
     if (!request.output.isEmpty()) {
-        if (request.output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-            return CliOutput::fail(ExitCode::Usage, QStringLiteral("pdf-unsupported"),
-                tr("Командная строка пишет отчёт только в HTML; PDF сохраняет и печатает "
-                   "программатор. Укажите файл .html."));
         QString error;
         if (!DurableFile::write(request.output, html, &error))
             return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("file-unwritable"),

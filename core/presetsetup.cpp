@@ -35,7 +35,7 @@ QString PresetSetup::Outcome::text() const
             line += QLatin1Char(' ')
                 + QCoreApplication::translate("PresetSetup",
                     "В модуле нет базы автомобилей: запись прошивки стирает её вместе с внешней "
-                    "флеш-памятью, а в файле прошивки базы не было.");
+                    "флеш-памятью, и файл прошивки без базы её не возвращает.");
         return line;
     case Result::PageUnusable:
         return QCoreApplication::translate("PresetSetup",

@@ -614,6 +614,10 @@ offer are left as the module holds them, and named.
            leftOut
 </translation>
     </message>
+    <message>
+        <source>Командная строка пишет отчёт только в HTML; PDF сохраняет и печатает программатор. Укажите файл .html.</source>
+        <translation>The command line writes the report in HTML only; the programmer saves and prints PDF. Name an .html file.</translation>
+    </message>
 </context>
 <context>
     <name>CommandRunner</name>
@@ -1088,8 +1092,8 @@ Functions: %6</translation>
         <translation>The module&apos;s settings page cannot be read, or is damaged or erased: the preset was not applied.</translation>
     </message>
     <message>
-        <source>В модуле нет базы автомобилей: запись прошивки стирает её вместе с внешней флеш-памятью, а в файле прошивки базы не было.</source>
-        <translation>The module holds no car database: a firmware write erases it with the outer flash, and the firmware file carried none.</translation>
+        <source>В модуле нет базы автомобилей: запись прошивки стирает её вместе с внешней флеш-памятью, и файл прошивки без базы её не возвращает.</source>
+        <translation>The module holds no car database: a firmware write erases it with the outer flash, and a firmware file without one does not bring it back.</translation>
     </message>
 </context>
 <context>
@@ -1116,10 +1120,6 @@ Functions: %6</translation>
     <message>
         <source>В журнале нет модуля с серийным номером %1, чьи настройки известны (список: tarsvind-cli history).</source>
         <translation>The log holds no module with serial number %1 whose settings are known (list: tarsvind-cli history).</translation>
-    </message>
-    <message>
-        <source>Командная строка пишет отчёт только в HTML; PDF сохраняет и печатает программатор. Укажите файл .html.</source>
-        <translation>The command line writes the report as HTML only; the programmer saves and prints it as PDF. Give an .html file.</translation>
     </message>
     <message>
         <source>Отчёт не записан: %1: %2</source>
