@@ -4,6 +4,7 @@
 #include "backupformat.h"
 #include "datafolder.h"
 #include "durablefile.h"
+#include "machineid.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -39,7 +40,7 @@ QString safePart(const QString& text, bool dash = true)
 std::optional<BackupStore::Entry> entryFor(const QFileInfo& file)
 {
     static const QRegularExpression name(
-        QStringLiteral("^(\\d{8}-\\d{6})(?:-([1-9]\\d{0,5}))?\\.json$"));
+        QStringLiteral("^(\\d{8}-\\d{6})(?:-([0-9a-f]{8}))?(?:-([1-9]\\d{0,5}))?\\.json$"));
     const QRegularExpressionMatch match = name.match(file.fileName());
     if (!match.hasMatch())
         return std::nullopt;
@@ -47,7 +48,8 @@ std::optional<BackupStore::Entry> entryFor(const QFileInfo& file)
     entry.path = file.absoluteFilePath();
     entry.time = QDateTime::fromString(match.captured(1), StampFormat);
     entry.time.setTimeSpec(Qt::UTC);
-    entry.sequence = match.captured(2).isEmpty() ? 1 : match.captured(2).toInt();
+    entry.machine = match.captured(2);
+    entry.sequence = match.captured(3).isEmpty() ? 1 : match.captured(3).toInt();
     if (!entry.time.isValid())
         return std::nullopt;
     return entry;
@@ -89,7 +91,9 @@ QList<BackupStore::Entry> BackupStore::list(const QString& identifier, const QSt
             entries << *entry;
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.time != b.time ? a.time > b.time : a.sequence > b.sequence;
+        if (a.time != b.time)
+            return a.time > b.time;
+        return a.machine != b.machine ? a.machine > b.machine : a.sequence > b.sequence;
     });
     return entries;
 }
@@ -138,7 +142,9 @@ BackupStore::Stored BackupStore::store(const BackupRecord& record) const
 
 QString BackupStore::freeName(const QString& folder, const QDateTime& time) const
 {
-    const QString stamp = time.toUTC().toString(StampFormat);
+    // The machine's tag keeps two benches that share the folder from taking one name.
+    const QString stamp
+        = time.toUTC().toString(StampFormat) + QLatin1Char('-') + MachineId::tag();
     QString path = folder + QLatin1Char('/') + stamp + QStringLiteral(".json");
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = folder + QLatin1Char('/') + stamp + QStringLiteral("-%1.json").arg(n);

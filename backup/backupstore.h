@@ -11,14 +11,15 @@
 
 // The backups of every module, one folder per identifier and serial number under the user's
 // data folder, one file per backup named by the UTC time it was read:
-// <root>/<identifier>-<serial>/<yyyyMMdd-HHmmss>[-n].json, n from 2 when a second backup falls
-// in the same second.
+// <root>/<identifier>-<serial>/<yyyyMMdd-HHmmss>-<machine tag>[-n].json, n from 2 when a second
+// backup falls in the same second; names without the tag, of earlier versions, still list.
 class BackupStore {
 public:
     struct Entry {
         QString path;
         QDateTime time; // from the file name, UTC
         int sequence = 1; // the -n of the name; 1 without one
+        QString machine; // the tag of the machine that wrote it; empty in older names
     };
     enum class Outcome { Stored, Unchanged, Failed };
     struct Stored {

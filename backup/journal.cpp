@@ -2,6 +2,7 @@
 
 #include "datafolder.h"
 #include "durablefile.h"
+#include "machineid.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QUuid>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -104,7 +107,10 @@ Journal::Journal(const QString& path)
 {
 }
 
-QString Journal::defaultPath() { return DataFolder::path() + QStringLiteral("/journal.jsonl"); }
+QString Journal::defaultPath()
+{
+    return DataFolder::path() + QStringLiteral("/journal-%1.jsonl").arg(MachineId::tag());
+}
 
 bool Journal::append(const JournalEntry& entry, QString* error) const
 {
@@ -125,9 +131,33 @@ bool Journal::append(const JournalEntry& entry, QString* error) const
 Journal::Reading Journal::read() const
 {
     Reading reading;
-    QFile file(filePath);
+    for (const QString& path : files())
+        readFile(path, reading);
+    // Each file is in time order; together they are put in it, a write's lines in their order.
+    std::stable_sort(reading.entries.begin(), reading.entries.end(),
+        [](const JournalEntry& a, const JournalEntry& b) { return a.time < b.time; });
+    return reading;
+}
+
+QStringList Journal::files() const
+{
+    const QFileInfo own(filePath);
+    QStringList paths;
+    const QDir folder = own.absoluteDir();
+    for (const QString& name : folder.entryList(
+             { QStringLiteral("journal.jsonl"), QStringLiteral("journal-*.jsonl") }, QDir::Files,
+             QDir::Name))
+        paths << folder.absoluteFilePath(name);
+    if (!paths.contains(own.absoluteFilePath()))
+        paths.prepend(own.absoluteFilePath());
+    return paths;
+}
+
+void Journal::readFile(const QString& path, Reading& reading)
+{
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return reading;
+        return;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
         if (line.isEmpty())
@@ -137,7 +167,6 @@ Journal::Reading Journal::read() const
         else
             ++reading.skipped;
     }
-    return reading;
 }
 
 QString Journal::newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The journal of operations: JSON Lines, one entry per line, only ever appended to. Each line
 // goes to the file in one write and is flushed to the disk before append() returns, so a
@@ -16,13 +17,18 @@ public:
     };
 
     explicit Journal(const QString& path = defaultPath());
-    // <DataFolder>/journal.jsonl
+    // <DataFolder>/journal-<machine tag>.jsonl: this machine's own, so machines that share the
+    // data folder never append to one file (appends to a network or synced file interleave or
+    // conflict).
     static QString defaultPath();
     QString path() const { return filePath; }
 
     // False, with the system's reason in `error`, when the line could not be written.
     bool append(const JournalEntry& entry, QString* error = nullptr) const;
+    // Every journal of the folder in time order: this one, every machine's journal-*.jsonl and
+    // the single journal.jsonl of earlier versions.
     Reading read() const;
+    QStringList files() const;
 
     // The journal as a person reads it: one entry per operation. A write's start line gives way
     // to its end line; a start line that never got one is shown as interrupted, unless the
@@ -41,5 +47,7 @@ public:
     static QString hostName();
 
 private:
+    static void readFile(const QString& path, Reading& reading);
+
     QString filePath;
 };

@@ -3,12 +3,25 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 // One invocation of the command line, as parsed from its arguments.
 struct CliRequest {
-    enum class Command { List, Info, Cars, Settings, Set, Backup, Restore, Flash, History };
+    enum class Command {
+        List,
+        Info,
+        Cars,
+        Settings,
+        Set,
+        Backup,
+        Restore,
+        Flash,
+        History,
+        Preset,
+        Report
+    };
 
     Command command = Command::Info;
     bool json = false;
@@ -18,7 +31,8 @@ struct CliRequest {
     // takes; N: up to N seconds.
     std::optional<int> waitSeconds;
     QString path; // the module to use when more than one is plugged in
-    QString serial; // the same, by its serial number
+    // The same, by its serial number; report reads this module's entries in the journal.
+    QString serial;
     QString file; // backup, restore and flash
     bool yes = false; // write without asking (flash, restore, set, backup over a file)
     bool each = false; // flash every module plugged in, one after the other
@@ -30,4 +44,16 @@ struct CliRequest {
     QList<int> switchOff;
     std::optional<int> last; // history: only the last N entries
     QDateTime since; // history: only entries from then on (invalid: all)
+    // set and flash: configure with this preset (a name in the data folder, or a file)
+    QString preset;
+    // preset: the action (list, save, rename, delete, export, import) and its words
+    QString presetAction;
+    QStringList presetWords;
+    bool replace = false; // preset save and import over a preset of the same name
+    // report: where to write it (HTML) and what the technician fills in
+    QString output;
+    QString technician;
+    QString workshop;
+    QString vehicle;
+    QString notes;
 };

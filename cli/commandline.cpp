@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "modulebus.h"
+#include "presetcommands.h"
 #include "settingnames.h"
 
 #include <QCommandLineParser>
@@ -24,6 +25,8 @@ constexpr CommandName commands[] = {
     { "restore", CliRequest::Command::Restore },
     { "flash", CliRequest::Command::Flash },
     { "history", CliRequest::Command::History },
+    { "preset", CliRequest::Command::Preset },
+    { "report", CliRequest::Command::Report },
 };
 
 QString usageError(const QString& text, const QString& command = QString())
@@ -57,6 +60,13 @@ QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command co
         { "progress", onModule },
         { "last", command == Command::History },
         { "since", command == Command::History },
+        { "preset", command == Command::Set || command == Command::Flash },
+        { "replace", command == Command::Preset },
+        { "output", command == Command::Report },
+        { "technician", command == Command::Report },
+        { "workshop", command == Command::Report },
+        { "vehicle", command == Command::Report },
+        { "notes", command == Command::Report },
     };
     for (const auto& rule : rules) {
         if (!rule.allowed && parser.isSet(QString::fromLatin1(rule.option)))
@@ -170,6 +180,10 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         { "all", QString() }, { "car", QString(), "NUMBER" }, { "car-name", QString(), "NAME" },
         { "on", QString(), "N" }, { "off", QString(), "N" }, { "last", QString(), "N" },
         { "since", QString(), "DATE" } });
+    parser.addOptions({ { "preset", QString(), "NAME" }, { "replace", QString() },
+        { "output", QString(), "FILE" }, { "technician", QString(), "NAME" },
+        { "workshop", QString(), "NAME" }, { "vehicle", QString(), "TEXT" },
+        { "notes", QString(), "TEXT" } });
 
     const bool understood = parser.parse(expandWait(arguments));
     QStringList positional = parser.positionalArguments();
@@ -220,6 +234,12 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
                 .arg(misplaced, name));
 
     using Command = CliRequest::Command;
+    if (request.command == Command::Preset) {
+        const QString wrong = PresetCommands::parseWords(positional, request);
+        if (!wrong.isEmpty())
+            return refuse(wrong);
+        positional.clear();
+    }
     const bool takesFile = request.command == Command::Backup || request.command == Command::Restore
         || request.command == Command::Flash;
     const bool needsFile = request.command == Command::Restore || request.command == Command::Flash;
@@ -320,10 +340,26 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
                 "CommandLine", "Настройка %1 не может быть и включена, и выключена.")
                               .arg(number));
     }
-    if (request.command == Command::Set && !request.carNumber && request.carName.isEmpty()
-        && request.switchOn.isEmpty() && request.switchOff.isEmpty())
+    request.preset = parser.value("preset");
+    request.replace = parser.isSet("replace");
+    request.output = parser.value("output");
+    request.technician = parser.value("technician");
+    request.workshop = parser.value("workshop");
+    request.vehicle = parser.value("vehicle");
+    request.notes = parser.value("notes");
+    const bool changesNamed = request.carNumber || !request.carName.isEmpty()
+        || !request.switchOn.isEmpty() || !request.switchOff.isEmpty();
+    if (parser.isSet("preset") && (request.preset.isEmpty() || changesNamed))
         return refuse(QCoreApplication::translate("CommandLine",
-            "Команде set нужно что-то изменить: --car, --car-name, --on или --off."));
+            "--preset ждёт название или файл шаблона, без --car, --car-name, --on и --off."));
+    // Said before any module is looked for: the command line links none of the screens' PDF.
+    if (request.output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return refuse(QCoreApplication::translate("CommandLine",
+            "Командная строка пишет отчёт только в HTML; PDF сохраняет и печатает программатор. "
+            "Укажите файл .html."));
+    if (request.command == Command::Set && !changesNamed && request.preset.isEmpty())
+        return refuse(QCoreApplication::translate("CommandLine",
+            "Команде set нужно что-то изменить: --car, --car-name, --on, --off или --preset."));
     parsed.request = request;
     return parsed;
 }
@@ -352,8 +388,19 @@ QString CommandLine::helpText()
         "                            записать прошивку: проверка CRC-32 и идентификатора,\n"
         "                            резервная копия настроек, запись; --each — каждый\n"
         "                            подключаемый модуль по очереди, --all — все модули сразу\n"
+        "  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)\n"
+        "  flash ФАЙЛ --preset ШАБЛОН [--each | --all]\n"
+        "                            после записи прошивки настроить модуль по шаблону\n"
         "  history [--all] [--serial НОМЕР] [--last N] [--since ДАТА]\n"
-        "                            журнал: записи в модули и отказы (--all — и чтения)\n"
+        "                            журнал всех машин, что делят папку данных: записи в\n"
+        "                            модули и отказы (--all — и чтения)\n"
+        "  preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |\n"
+        "         export НАЗВАНИЕ ФАЙЛ | import ФАЙЛ [--replace]\n"
+        "                            шаблоны настроек в папке данных\n"
+        "  report [--output ФАЙЛ] [--serial НОМЕР] [--technician ИМЯ] [--workshop НАЗВАНИЕ]\n"
+        "         [--vehicle ТЕКСТ] [--notes ТЕКСТ]\n"
+        "                            отчёт об установке для клиента (HTML): с модуля или,\n"
+        "                            с --serial, из журнала\n"
         "\n"
         "Параметры:\n"
         "  --json                    результат одним документом JSON на stdout; ошибка —\n"
@@ -427,6 +474,7 @@ QString CommandLine::commandHelp(const QString& command)
             "[--off N]...\n"
             "                        [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] "
             "[--json]\n"
+            "       tarsvind-cli set --preset ШАБЛОН [--serial НОМЕР | --path ПУТЬ] [--json]\n"
             "\n"
             "Меняет автомобиль и настройки. N — номер настройки от 1 до 14 или её название\n"
             "на русском или английском (\"Двери\", doors). Сначала резервная копия страницы,\n"
@@ -438,7 +486,12 @@ QString CommandLine::commandHelp(const QString& command)
             "по умолчанию. Резервной копии у такой страницы нет: set спрашивает на терминале,\n"
             "--yes отвечает «да».\n"
             "\n"
-            "  --json   как settings, и backup, noBackup\n");
+            "С --preset автомобиль и настройки берутся из шаблона (название или файл, см.\n"
+            "preset): автомобиля, которого нет в базе модуля, шаблон не ставит; настройки,\n"
+            "недоступные автомобилю, оставляет, как они в модуле, и называет их.\n"
+            "\n"
+            "  --json   как settings, и backup, noBackup; с --preset — preset, presetWritten,\n"
+            "           leftOut\n");
     if (command == QLatin1String("backup"))
         return QCoreApplication::translate("CommandLine",
             "Использование: tarsvind-cli backup [ФАЙЛ] [--yes] [--serial НОМЕР | --path ПУТЬ] "
@@ -466,6 +519,7 @@ QString CommandLine::commandHelp(const QString& command)
             "[--wait[=СЕКУНДЫ]] [--json]\n"
             "       tarsvind-cli flash ФАЙЛ --all [--yes] [--wait[=СЕКУНДЫ]] [--json]\n"
             "       tarsvind-cli flash ФАЙЛ --each [--yes] [--json]\n"
+            "       tarsvind-cli flash ФАЙЛ [--all | --each] --preset ШАБЛОН ...\n"
             "\n"
             "Записывает прошивку: проверка файла (CRC-32, идентификатор устройства), резервная\n"
             "копия настроек, запись. Файл проверяется до ожидания модуля. Без --yes спрашивает\n"
@@ -476,9 +530,41 @@ QString CommandLine::commandHelp(const QString& command)
             "           записаны все\n"
             "  --each   каждый подключаемый модуль по очереди, пока не нажмут Ctrl+C; модуль с\n"
             "           ошибкой прошивается снова, когда его подключат снова; в конце итог\n"
+            "  --preset ШАБЛОН\n"
+            "           после прошивки настроить модуль по шаблону (название или файл), с его\n"
+            "           резервной копией и проверкой; шаблон проверяется до первой записи\n"
             "  --json   serial, identifier, versionBefore, versionAfter, file, backup, noBackup,\n"
-            "           settingsChanged; с --all — modules, written, failed; с --each — строка\n"
-            "           JSON на модуль и итоговая строка\n");
+            "           settingsChanged (с --preset — preset, presetWritten, leftOut); с --all —\n"
+            "           modules, written, failed; с --each — строка JSON на модуль и итог\n");
+    if (command == QLatin1String("preset"))
+        return QCoreApplication::translate("CommandLine",
+            "Использование: tarsvind-cli preset list [--json]\n"
+            "       tarsvind-cli preset save НАЗВАНИЕ [--replace] [--serial НОМЕР | --path ПУТЬ]\n"
+            "       tarsvind-cli preset rename НАЗВАНИЕ НОВОЕ\n"
+            "       tarsvind-cli preset delete НАЗВАНИЕ\n"
+            "       tarsvind-cli preset export НАЗВАНИЕ ФАЙЛ\n"
+            "       tarsvind-cli preset import ФАЙЛ [--replace]\n"
+            "\n"
+            "Шаблоны — автомобиль и 14 настроек под названием, в папке данных (presets/).\n"
+            "save берёт их с подключённого модуля; export и import передают шаблон коллеге\n"
+            "файлом. Применяют шаблон set --preset и flash --preset.\n"
+            "\n"
+            "  --replace   заменить шаблон с тем же названием\n"
+            "  --json      list: folder, presets [{name, car, settings, file}]; другие — file\n");
+    if (command == QLatin1String("report"))
+        return QCoreApplication::translate("CommandLine",
+            "Использование: tarsvind-cli report [--output ФАЙЛ] [--path ПУТЬ | --serial НОМЕР]\n"
+            "                          [--technician ИМЯ] [--workshop НАЗВАНИЕ] [--vehicle ТЕКСТ]\n"
+            "                          [--notes ТЕКСТ] [--json]\n"
+            "\n"
+            "Отчёт об установке для клиента в HTML: модуль, серийный номер, версия прошивки,\n"
+            "автомобиль, 14 настроек и что изменилось с резервной копии перед работой, дата,\n"
+            "версия программы и поля мастера. Без --serial — с подключённого модуля; с\n"
+            "--serial — из журнала, модуль не нужен. PDF сохраняет программатор.\n"
+            "\n"
+            "  --output ФАЙЛ   записать в файл (без него — в stdout)\n"
+            "  --json          file, identifier, serial, firmware, car, changed, backupBefore,\n"
+            "                  html (без --output)\n");
     if (command == QLatin1String("history"))
         return QCoreApplication::translate("CommandLine",
             "Использование: tarsvind-cli history [--all] [--serial НОМЕР] [--last N] "

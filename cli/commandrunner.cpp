@@ -8,6 +8,8 @@
 #include "modulecommands.h"
 #include "sessiontexts.h"
 #include "texttable.h"
+#include "presetcommands.h"
+#include "reportcommand.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -90,6 +92,14 @@ ExitCode CommandRunner::run()
             return code == ExitCode::Done && InterruptWatch::interrupted() ? ExitCode::Interrupted
                                                                            : code;
         }
+        return ModuleCommands(request, output).run();
+    case CliRequest::Command::Preset:
+        if (!PresetCommands::needsModule(request))
+            return PresetCommands(request, output).run();
+        return ModuleCommands(request, output).run();
+    case CliRequest::Command::Report:
+        if (!request.serial.isEmpty())
+            return ReportCommand(request, output).fromJournal();
         return ModuleCommands(request, output).run();
     default:
         return ModuleCommands(request, output).run();

@@ -8,6 +8,7 @@
 #include "lineresults.h"
 #include "modulecommands.h"
 #include "multiprogress.h"
+#include "presetcommands.h"
 #include "sleepinhibitor.h"
 #include "terminal.h"
 
@@ -73,6 +74,13 @@ ExitCode FlashAll::run()
 {
     if (const auto problem = ModuleCommands::firmwareFileProblem(request.file))
         return CliOutput::fail(problem->code, problem->kind, problem->message);
+    std::optional<Preset> preset;
+    if (!request.preset.isEmpty()) {
+        ExitCode code = ExitCode::Done;
+        preset = PresetCommands::resolve(request.preset, &code);
+        if (!preset)
+            return code;
+    }
     const QList<ModuleBus::Module> modules = present();
     if (modules.isEmpty()) {
         const QString none = QCoreApplication::translate("FlashAll", "Модуль не подключен.");
@@ -103,7 +111,7 @@ ExitCode FlashAll::run()
     std::unique_ptr<MultiProgress> display;
     if (CliOutput::showsProgress())
         display = std::make_unique<MultiProgress>(names, Terminal::isTerminal(stderr));
-    const LineJob job(request);
+    const LineJob job(request, preset);
     std::vector<LineJob::Result> results(size_t(modules.size()));
     std::vector<std::unique_ptr<QThread>> threads;
     for (int row = 0; row < modules.size(); ++row) {

@@ -8,6 +8,7 @@
 #include "modulebus.h"
 #include "modulecommands.h"
 #include "moduleidentity.h"
+#include "presetcommands.h"
 #include "progressbar.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,13 @@ ExitCode FlashEach::run()
     // A file refused for its own sake is refused for every module: said before the first one.
     if (const auto problem = ModuleCommands::firmwareFileProblem(request.file))
         return CliOutput::fail(problem->code, problem->kind, problem->message);
+    std::optional<Preset> preset;
+    if (!request.preset.isEmpty()) {
+        ExitCode code = ExitCode::Done;
+        preset = PresetCommands::resolve(request.preset, &code);
+        if (!preset)
+            return code;
+    }
     const QString question = QCoreApplication::translate(
         "FlashEach", "Записывать прошивку %1 в каждый подключаемый модуль?")
                                  .arg(QFileInfo(request.file).fileName());
@@ -68,7 +76,7 @@ ExitCode FlashEach::run()
     CliOutput::note(QCoreApplication::translate(
         "FlashEach", "Подключайте модули по одному; закончить: Ctrl+C."));
 
-    const LineJob job(request);
+    const LineJob job(request, preset);
     const auto notWrittenYet = [this](const QString& serial) { return !written.contains(serial); };
     const QString waiting = QCoreApplication::translate("FlashEach", "Ожидание следующего модуля…");
     CliOutput::note(waiting);

@@ -5,9 +5,11 @@
 #include "modulecommands.h"
 #include "moduleconnection.h"
 #include "outcomereport.h"
+#include "presetcommands.h"
 #include "sessiontexts.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 
 QString LineJob::Result::name() const
 {
@@ -16,7 +18,7 @@ QString LineJob::Result::name() const
 
 QJsonObject LineJob::Result::json() const
 {
-    return QJsonObject { { "path", QString::fromLocal8Bit(path) }, { "serial", serial },
+    QJsonObject line { { "path", QString::fromLocal8Bit(path) }, { "serial", serial },
         { "versionBefore", versionBefore },
         { "versionAfter", versionAfter.isEmpty() ? QJsonValue() : QJsonValue(versionAfter) },
         { "result", ok() ? QStringLiteral("ok") : QStringLiteral("failed") },
@@ -25,17 +27,28 @@ QJsonObject LineJob::Result::json() const
         { "backup", backup.isEmpty() ? QJsonValue() : QJsonValue(backup) },
         { "settingsChanged", settingsChanged ? QJsonValue(*settingsChanged) : QJsonValue() },
         { "error", error.isEmpty() ? QJsonValue() : QJsonValue(error) } };
+    if (configured) {
+        QJsonArray leftOut;
+        for (int k : configured->plan ? configured->plan->leftOut() : QList<int>())
+            leftOut.append(k + 1);
+        line.insert("presetWritten", configured->result == PresetSetup::Result::Written);
+        line.insert("leftOut", leftOut);
+    }
+    return line;
 }
 
 QString LineJob::Result::text() const
 {
+    const QString leftOut
+        = configured && configured->plan && ok() ? configured->plan->leftOutText() : QString();
     return QStringLiteral("%1\t%2 -> %3\t%4")
-        .arg(serial.isEmpty() ? QStringLiteral("?") : serial,
-            versionBefore.isEmpty() ? QStringLiteral("?") : versionBefore,
-            versionAfter.isEmpty() ? QStringLiteral("?") : versionAfter,
-            ok() ? QCoreApplication::translate("LineJob", "успешно")
-                 : QCoreApplication::translate("LineJob", "ошибка: %1")
-                       .arg(QString(error).replace('\n', ' ')));
+               .arg(serial.isEmpty() ? QStringLiteral("?") : serial,
+                   versionBefore.isEmpty() ? QStringLiteral("?") : versionBefore,
+                   versionAfter.isEmpty() ? QStringLiteral("?") : versionAfter,
+                   ok() ? QCoreApplication::translate("LineJob", "успешно")
+                        : QCoreApplication::translate("LineJob", "ошибка: %1")
+                              .arg(QString(error).replace('\n', ' ')))
+        + (leftOut.isEmpty() ? QString() : QLatin1Char('\t') + leftOut);
 }
 
 void LineJob::Report::identified(const QString&) { }
@@ -44,8 +57,9 @@ void LineJob::Report::progress(int) { }
 
 void LineJob::Report::note(const QString& text) { CliOutput::note(text); }
 
-LineJob::LineJob(const CliRequest& request)
+LineJob::LineJob(const CliRequest& request, std::optional<Preset> preset)
     : request(request)
+    , preset(std::move(preset))
 {
 }
 
@@ -117,6 +131,23 @@ LineJob::Result LineJob::run(const QByteArray& path, Report& report,
         return failedWith(after);
     result.versionAfter = state.firmwareVersion;
     result.settingsChanged = operations.changedSinceFirmwareWrite();
-    // A preset's settings would be written here, on this connection, once the firmware is in.
+    if (preset)
+        configure(operations, state, result);
     return result;
+}
+
+// Flashed, then configured: the firmware write is done whatever happens here, and the line says
+// both.
+void LineJob::configure(
+    ModuleOperations& operations, const ModuleState& state, Result& result) const
+{
+    result.configured = PresetSetup::configure(operations, state, *preset);
+    if (result.configured->ok())
+        return;
+    const bool failed = result.configured->result == PresetSetup::Result::Failed;
+    result.code = failed ? OutcomeReport::exitCode(result.configured->outcome)
+                         : PresetCommands::exitCode(*result.configured);
+    result.kind = failed ? OutcomeReport::kind(result.configured->outcome)
+                         : PresetCommands::kind(*result.configured);
+    result.error = result.configured->text();
 }

@@ -2,6 +2,8 @@
 
 #include "clirequest.h"
 #include "exitcode.h"
+#include "preset.h"
+#include "presetsetup.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -11,8 +13,8 @@
 #include <optional>
 
 // What a production line does to each module it is given (flash --each, flash --all): the module
-// held and identified, then its steps, one line of result. The steps now are the firmware
-// write; a preset of settings (--preset) would be one more step after it, on the same connection.
+// held and identified, then its steps, one line of result: the firmware write and, with
+// --preset, the module configured by the preset on the same connection once the firmware is in.
 class LineJob {
 public:
     // One module's outcome, as a line of text or of JSON.
@@ -27,6 +29,8 @@ public:
         bool noBackup = false; // written without a backup: the module had no page to keep
         QString backup;
         std::optional<bool> settingsChanged;
+        // --preset: how configuring the module after its write went
+        std::optional<PresetSetup::Outcome> configured;
 
         bool ok() const { return code == ExitCode::Done; }
         // The serial number, or the path where the module could not say it.
@@ -45,7 +49,9 @@ public:
         virtual void note(const QString& text);
     };
 
-    explicit LineJob(const CliRequest& request);
+    // `preset` is resolved by the caller before the first module, so that a preset that cannot
+    // be used refuses the run before anything is written.
+    LineJob(const CliRequest& request, std::optional<Preset> preset);
     // Runs the steps on the module at `path`, on the calling thread. `accept` may turn a module
     // away once its serial number is known (one written before in this run): the result is then
     // Usage, kind "already-written", and nothing is journalled.
@@ -55,5 +61,8 @@ public:
     static constexpr const char* AlreadyWritten = "already-written";
 
 private:
+    void configure(ModuleOperations& operations, const ModuleState& state, Result& result) const;
+
     const CliRequest& request;
+    const std::optional<Preset> preset;
 };

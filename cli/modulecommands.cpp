@@ -10,7 +10,10 @@
 #include "interruptwatch.h"
 #include "modulebus.h"
 #include "outcomereport.h"
+#include "presetcommands.h"
+#include "presetsetup.h"
 #include "protocolcodes.h"
+#include "reportcommand.h"
 #include "sessiontexts.h"
 #include "settingsblock.h"
 #include "settingsdefaults.h"
@@ -254,6 +257,10 @@ ExitCode ModuleCommands::runOn(
         return restore();
     case CliRequest::Command::Flash:
         return flash();
+    case CliRequest::Command::Preset:
+        return savePreset();
+    case CliRequest::Command::Report:
+        return installationReport();
     default:
         return ExitCode::Usage;
     }
@@ -510,6 +517,8 @@ std::optional<quint16> ModuleCommands::carNamed(
 ExitCode ModuleCommands::set()
 {
     using Operation = JournalEntry::Operation;
+    if (!request.preset.isEmpty())
+        return setPreset();
     const ExitCode read = readAll(false);
     if (read != ExitCode::Done)
         return read;
@@ -662,6 +671,10 @@ ExitCode ModuleCommands::restore()
 ExitCode ModuleCommands::flash()
 {
     using Operation = JournalEntry::Operation;
+    // A preset that cannot be used refuses the job before the firmware is written.
+    ExitCode presetCode = ExitCode::Done;
+    if (!request.preset.isEmpty() && !PresetCommands::resolve(request.preset, &presetCode))
+        return presetCode;
     ModuleOperations& operations = connection.operations();
     const OperationOutcome loaded = operations.loadFirmware(request.file);
     if (!loaded.ok()) {
@@ -707,11 +720,75 @@ ExitCode ModuleCommands::flash()
         { "noBackup", written.noBackup },
         { "settingsChanged", changed ? QJsonValue(*changed) : QJsonValue() } };
     // Written, but the module did not answer afterwards: the document says both.
-    const ExitCode code = report(after);
+    ExitCode code = report(after);
+    if (code == ExitCode::Done && !request.preset.isEmpty())
+        code = configureAfterFlash(document);
     if (code != ExitCode::Done)
         document.insert("error", CliOutput::errorDocument(code, int(code)).value("error"));
     output.result(document,
         QCoreApplication::translate("ModuleCommands", "Прошивка записана: %1 -> %2")
             .arg(versionBefore, after.ok() ? state.firmwareVersion : QStringLiteral("?")));
     return code;
+}
+
+// The preset is resolved before anything is written; see flash().
+ExitCode ModuleCommands::configureAfterFlash(QJsonObject& document)
+{
+    ExitCode code = ExitCode::Done;
+    const std::optional<Preset> preset = PresetCommands::resolve(request.preset, &code);
+    if (!preset)
+        return code;
+    progress = ProgressBar::onStderr(
+        QCoreApplication::translate("ModuleCommands", "Чтение базы автомобилей"));
+    const PresetSetup::Outcome configured
+        = PresetSetup::configure(connection.operations(), connection.state(), *preset);
+    progress.reset();
+    PresetCommands::addOutcome(document, *preset, configured);
+    if (!configured.ok())
+        return PresetCommands::fail(configured);
+    CliOutput::note(configured.text());
+    return ExitCode::Done;
+}
+
+ExitCode ModuleCommands::setPreset()
+{
+    ExitCode code = ExitCode::Done;
+    const std::optional<Preset> preset = PresetCommands::resolve(request.preset, &code);
+    if (!preset)
+        return code;
+    const ExitCode read = readAll(true);
+    if (read != ExitCode::Done)
+        return read;
+    const PresetSetup::Outcome configured
+        = PresetSetup::configureRead(connection.operations(), connection.state(), *preset);
+    tellBackup(configured.outcome);
+    if (configured.result == PresetSetup::Result::Failed)
+        return report(configured.outcome);
+    if (!configured.ok())
+        return PresetCommands::fail(configured);
+    CliOutput::note(configured.text());
+    QJsonObject document = settingsJson();
+    if (configured.result == PresetSetup::Result::Written)
+        addBackup(document, configured.outcome);
+    else
+        document.insert("backup", pageBackup);
+    PresetCommands::addOutcome(document, *preset, configured);
+    output.result(document, settingsText());
+    return ExitCode::Done;
+}
+
+ExitCode ModuleCommands::savePreset()
+{
+    const ExitCode read = readAll(true);
+    if (read != ExitCode::Done)
+        return read;
+    return PresetCommands(request, output).saveFrom(connection.state());
+}
+
+ExitCode ModuleCommands::installationReport()
+{
+    const ExitCode read = readAll(true);
+    if (read != ExitCode::Done)
+        return read;
+    return ReportCommand(request, output).fromModule(connection.state(), settingsJson());
 }

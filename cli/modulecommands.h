@@ -49,6 +49,11 @@ private:
     ExitCode backup();
     ExitCode restore();
     ExitCode flash();
+    ExitCode setPreset();
+    ExitCode savePreset();
+    ExitCode installationReport();
+    // flash --preset: the module configured after its firmware write; Done when it was.
+    ExitCode configureAfterFlash(QJsonObject& document);
 
     // The settings and the car database, with the database's progress shown.
     OperationOutcome readModule();

@@ -67,8 +67,10 @@ QList<Result> ModuleOperations::run(const std::function<void()>& call)
     QObject::connect(
         &loader, &Loader::s_getCarData, &context,
         [this](CarData* record) {
-            for (int k = 0; record && k < CarData::maxCars && record->numbers[k] != 0; ++k)
+            for (int k = 0; record && k < CarData::maxCars && record->numbers[k] != 0; ++k) {
                 state.carNames.insert(record->numbers[k], record->names[k]);
+                state.carOffers.insert(record->numbers[k], { record->status, record->control });
+            }
             if (hooks.carData)
                 hooks.carData(record);
             else
@@ -156,6 +158,7 @@ OperationOutcome ModuleOperations::readSettings(quint8 mode)
     JournalEntry entry = entryFor(JournalEntry::Operation::SettingsRead);
     if (mode != SettingsReader::ReadSettingsOnly) {
         state.carNames.clear();
+        state.carOffers.clear();
         state.databaseRead = false;
     }
     OperationOutcome outcome;
@@ -424,6 +427,7 @@ OperationOutcome ModuleOperations::writeFirmware(const QString& fileName)
     // The erase takes the car database with it, and the new firmware may treat the page anew.
     state.page.clear();
     state.carNames.clear();
+    state.carOffers.clear();
     state.databaseRead = false;
     if (outcome.result().cmd == DoneFirmwareWritten) {
         FirmwareImage image;

@@ -4,9 +4,17 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <optional>
+
+// The status and control functions of one car of the database, by code: what decides which
+// settings the car offers.
+struct CarOffer {
+    QList<quint8> status;
+    QList<quint8> control;
+};
 
 // What one connection of a module has learnt of it: who it is (from its information record),
 // the settings page as last read or written, and the names of its car database. Operations
@@ -22,6 +30,7 @@ struct ModuleState {
     // empty when it was not read in this connection or a write left it unknown.
     QByteArray page;
     QHash<quint16, QString> carNames; // of the last car-database read
+    QHash<quint16, CarOffer> carOffers; // of the same read
     bool databaseRead = false;
     // The backup taken right before the last firmware write, kept to offer it back afterwards.
     std::optional<BackupRecord> beforeFirmware;

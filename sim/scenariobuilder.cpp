@@ -139,6 +139,28 @@ SimFirmwareSection ScenarioBuilder::firmwareSection(int blocks, quint32 address,
     return section;
 }
 
+SimFirmwareSection ScenarioBuilder::carDatabaseSection(const QList<QByteArray>& records)
+{
+    constexpr int Block = 1024;
+    SimFirmwareSection section = firmwareSection(0, 0, 2);
+    for (int i = 0; i < records.size(); ++i) {
+        // Whole blocks from the start of the record's block, erased bytes around the record.
+        const quint32 address = recordAddress(i);
+        const quint32 first = address - address % Block;
+        QByteArray bytes(int(address - first), char(0xFF));
+        bytes += records[i];
+        bytes += QByteArray((Block - bytes.size() % Block) % Block, char(0xFF));
+        for (int at = 0; at < bytes.size(); at += Block) {
+            SimFirmwareRecord record;
+            record.address = first + quint32(at);
+            record.data = bytes.mid(at, Block);
+            record.blockCheck = quint16(0x2000 + section.records.size());
+            section.records.append(record);
+        }
+    }
+    return section;
+}
+
 QList<QByteArray> ScenarioBuilder::sampleCarDatabase(int records)
 {
     static const QStringList makes = {

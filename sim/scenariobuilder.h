@@ -62,6 +62,11 @@ public:
     static SimFirmwareSection firmwareSection(
         int blocks, quint32 address = 0x08004000, quint8 area = 4);
 
+    // A section of the outer flash (area 2) that puts `records` where the module keeps its car
+    // database, as a firmware file that carries one does: the firmware write erases the outer
+    // flash, so a file without it leaves the module with no database.
+    static SimFirmwareSection carDatabaseSection(const QList<QByteArray>& records);
+
     // A realistic car database for the demo and benchmarks: Cyrillic and Latin names,
     // duplicates, comments; `records` records of 1-2 KB.
     static QList<QByteArray> sampleCarDatabase(int records);

@@ -172,8 +172,12 @@
         <translation>Setting %1 cannot be both on and off.</translation>
     </message>
     <message>
-        <source>Команде set нужно что-то изменить: --car, --car-name, --on или --off.</source>
-        <translation>The command set needs something to change: --car, --car-name, --on or --off.</translation>
+        <source>--preset ждёт название или файл шаблона, без --car, --car-name, --on и --off.</source>
+        <translation>--preset takes a preset&apos;s name or file, without --car, --car-name, --on and --off.</translation>
+    </message>
+    <message>
+        <source>Команде set нужно что-то изменить: --car, --car-name, --on, --off или --preset.</source>
+        <translation>The command set needs something to change: --car, --car-name, --on, --off or --preset.</translation>
     </message>
     <message>
         <source>Справка: tarsvind-cli %1--help</source>
@@ -210,102 +214,6 @@
     <message>
         <source>Настройка — номер от 1 до 14 или её название (список: tarsvind-cli settings): --%1 %2</source>
         <translation>A setting is a number from 1 to 14 or its name (list: tarsvind-cli settings): --%1 %2</translation>
-    </message>
-    <message>
-        <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
-
-Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).
-
-Команды:
-  list                      модули на шине: путь к устройству и серийный номер
-  info                      версия прошивки, серийный номер, идентификатор, объём
-                            внешней флеш-памяти, чтение настроек, функциональность
-  cars                      база автомобилей: номер, название, функции статуса и управления
-  settings                  выбранный автомобиль и 14 настроек
-  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]... [--yes]
-                            изменить автомобиль и настройки (N — номер от 1 до 14 или
-                            название): резервная копия, запись, проверка чтением;
-                            стёртую или повреждённую страницу пишет заново
-  backup [ФАЙЛ] [--yes]     резервная копия настроек (в папку данных или в ФАЙЛ)
-  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии
-  flash ФАЙЛ [--yes] [--each | --all]
-                            записать прошивку: проверка CRC-32 и идентификатора,
-                            резервная копия настроек, запись; --each — каждый
-                            подключаемый модуль по очереди, --all — все модули сразу
-  history [--all] [--serial НОМЕР] [--last N] [--since ДАТА]
-                            журнал: записи в модули и отказы (--all — и чтения)
-
-Параметры:
-  --json                    результат одним документом JSON на stdout; ошибка —
-                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
-  -q, --quiet               в stderr только ошибки: без хода работы и пояснений
-  --progress                ход работы в stderr и без терминала: строка на 10 %
-  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется,
-                            0 — не ждать)
-  --serial НОМЕР            модуль с этим серийным номером (см. list)
-  --path ПУТЬ               модуль по пути к устройству (см. list)
-  -y, --yes                 подтвердить заранее (запись без вопроса на терминале)
-  -h, --help                эта справка; КОМАНДА --help — справка по команде
-  --version                 версия программы
-  --lang ru|en              язык сообщений (без него — TARSVIND_LANG, затем язык
-                            системы)
-
-Коды завершения:
-  0 выполнено; 2 ошибка в аргументах, вопрос без ответа или ответ «нет»; 3 нет модуля,
-  несколько модулей без --serial или --path, модуль занят другой программой; 4 файл
-  отклонён (CRC-32, идентификатор, не читается, повреждён, папки нет); 5 ошибка модуля
-  или резервная копия не сохранена; 6 записанное не совпало при проверке; 129, 130,
-  143 — остановлено сигналом (SIGHUP, Ctrl+C, SIGTERM).
-
-Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli
-</source>
-        <translation>Usage: tarsvind-cli [options] COMMAND [arguments]
-
-Tarsvind CAN Telematics Programmer without a window: the module over USB (HID 0483:0001).
-
-Commands:
-  list                      modules on the bus: device path and serial number
-  info                      firmware version, serial number, identifier, outer flash
-                            size, settings readable, functions
-  cars                      car database: number, name, status and control functions
-  settings                  the chosen car and the 14 settings
-  set [--car NUMBER | --car-name NAME] [--on N]... [--off N]... [--yes]
-                            change the car and the settings (N a number from 1 to 14
-                            or a name): backup, write, check by reading back; writes
-                            an erased or damaged page anew
-  backup [FILE] [--yes]     settings backup (into the data folder or into FILE)
-  restore FILE [--yes]      restore the settings from a backup
-  flash FILE [--yes] [--each | --all]
-                            write firmware: CRC-32 and identifier check, settings
-                            backup, write; --each: every module connected, one after
-                            another; --all: every module on the bus at once
-  history [--all] [--serial SERIAL] [--last N] [--since DATE]
-                            the log: writes to modules and refusals (--all: reads too)
-
-Options:
-  --json                    the result as one JSON document on stdout; a failure as
-                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
-  -q, --quiet               nothing on stderr but errors: no progress, no notes
-  --progress                progress on stderr without a terminal too: a line per 10 %
-  --wait[=SECONDS]          wait for a module (without a number: as long as it takes;
-                            0: do not wait)
-  --serial SERIAL           the module with this serial number (see list)
-  --path PATH               the module at this device path (see list)
-  -y, --yes                 confirm beforehand (write without asking on the terminal)
-  -h, --help                this help; COMMAND --help: the command&apos;s help
-  --version                 program version
-  --lang ru|en              language of the messages (without it: TARSVIND_LANG, then
-                            the system language)
-
-Exit codes:
-  0 done; 2 invalid arguments, a question not answered or answered no; 3 no module,
-  several modules without --serial or --path, or the module is busy with another
-  program; 4 file refused (CRC-32, identifier, unreadable, damaged, no such folder);
-  5 module error, or the backup could not be kept; 6 what was written did not match
-  when read back; 129, 130, 143: stopped by a signal (SIGHUP, Ctrl+C, SIGTERM).
-
-Messages go to stderr, results to stdout. More: man tarsvind-cli
-</translation>
     </message>
     <message>
         <source>Использование: tarsvind-cli list [--serial НОМЕР] [--json]
@@ -380,37 +288,6 @@ set --car writes it anew.
 </translation>
     </message>
     <message>
-        <source>Использование: tarsvind-cli set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]...
-                        [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
-
-Меняет автомобиль и настройки. N — номер настройки от 1 до 14 или её название
-на русском или английском (&quot;Двери&quot;, doors). Сначала резервная копия страницы,
-затем запись и проверка чтением. Настройку, недоступную автомобилю, включить
-нельзя; модуль, который уже настроен так, не записывается.
-
-Стёртую или повреждённую страницу set пишет заново, как панель настроек
-программатора: автомобиль (--car или --car-name) обязателен, остальные настройки —
-по умолчанию. Резервной копии у такой страницы нет: set спрашивает на терминале,
---yes отвечает «да».
-
-  --json   как settings, и backup, noBackup
-</source>
-        <translation>Usage: tarsvind-cli set [--car NUMBER | --car-name NAME] [--on N]... [--off N]...
-                        [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
-
-Changes the car and the settings. N is a setting&apos;s number from 1 to 14 or its name
-in Russian or English (&quot;Двери&quot;, doors). First a backup of the page, then the write
-and a check by reading back. A setting not available for the car cannot be switched
-on; a module that already holds what is asked is not written.
-
-An erased or damaged page is written anew, as the programmer&apos;s settings panel does:
-the car (--car or --car-name) must be given, the other settings are the defaults.
-Such a page has no backup: set asks on the terminal, --yes answers yes.
-
-  --json   as settings, and backup, noBackup
-</translation>
-    </message>
-    <message>
         <source>Использование: tarsvind-cli backup [ФАЙЛ] [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
 
 Резервная копия страницы настроек: в папку данных программатора или в ФАЙЛ.
@@ -449,42 +326,6 @@ before the module is waited for.
 </translation>
     </message>
     <message>
-        <source>Использование: tarsvind-cli flash ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
-       tarsvind-cli flash ФАЙЛ --all [--yes] [--wait[=СЕКУНДЫ]] [--json]
-       tarsvind-cli flash ФАЙЛ --each [--yes] [--json]
-
-Записывает прошивку: проверка файла (CRC-32, идентификатор устройства), резервная
-копия настроек, запись. Файл проверяется до ожидания модуля. Без --yes спрашивает
-на терминале.
-
-  --all    все модули на шине одновременно, каждый в своём потоке: строка хода на
-           модуль, в конце итог (записаны, ошибки и почему); код 0, только если
-           записаны все
-  --each   каждый подключаемый модуль по очереди, пока не нажмут Ctrl+C; модуль с
-           ошибкой прошивается снова, когда его подключат снова; в конце итог
-  --json   serial, identifier, versionBefore, versionAfter, file, backup, noBackup,
-           settingsChanged; с --all — modules, written, failed; с --each — строка
-           JSON на модуль и итоговая строка
-</source>
-        <translation>Usage: tarsvind-cli flash FILE [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
-       tarsvind-cli flash FILE --all [--yes] [--wait[=SECONDS]] [--json]
-       tarsvind-cli flash FILE --each [--yes] [--json]
-
-Writes firmware: the file is checked (CRC-32, device identifier), the settings are
-backed up, the firmware is written. The file is checked before the module is waited
-for. Without --yes it asks on the terminal.
-
-  --all    every module on the bus at the same time, each in a thread of its own: a
-           progress line per module, a summary at the end (written, failed and why);
-           status 0 only when all were written
-  --each   every module connected, one after another, until Ctrl+C; a module that
-           failed is flashed again when it is connected again; a summary at the end
-  --json   serial, identifier, versionBefore, versionAfter, file, backup, noBackup,
-           settingsChanged; with --all: modules, written, failed; with --each: a JSON
-           line per module and a summary line
-</translation>
-    </message>
-    <message>
         <source>Использование: tarsvind-cli history [--all] [--serial НОМЕР] [--last N] [--since ДАТА] [--json]
 
 Журнал операций: записи в модули (настройки, восстановление, прошивка), отказы и
@@ -507,6 +348,275 @@ backups, with the firmware file or the backup restored from.
   --since DATE      from then on: YYYY-MM-DD or YYYY-MM-DD HH:MM[:SS]
   --json            journal, entries (the keys of the log&apos;s lines), skipped
 </translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
+
+Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).
+
+Команды:
+  list                      модули на шине: путь к устройству и серийный номер
+  info                      версия прошивки, серийный номер, идентификатор, объём
+                            внешней флеш-памяти, чтение настроек, функциональность
+  cars                      база автомобилей: номер, название, функции статуса и управления
+  settings                  выбранный автомобиль и 14 настроек
+  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]... [--yes]
+                            изменить автомобиль и настройки (N — номер от 1 до 14 или
+                            название): резервная копия, запись, проверка чтением;
+                            стёртую или повреждённую страницу пишет заново
+  backup [ФАЙЛ] [--yes]     резервная копия настроек (в папку данных или в ФАЙЛ)
+  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии
+  flash ФАЙЛ [--yes] [--each | --all]
+                            записать прошивку: проверка CRC-32 и идентификатора,
+                            резервная копия настроек, запись; --each — каждый
+                            подключаемый модуль по очереди, --all — все модули сразу
+  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)
+  flash ФАЙЛ --preset ШАБЛОН [--each | --all]
+                            после записи прошивки настроить модуль по шаблону
+  history [--all] [--serial НОМЕР] [--last N] [--since ДАТА]
+                            журнал всех машин, что делят папку данных: записи в
+                            модули и отказы (--all — и чтения)
+  preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |
+         export НАЗВАНИЕ ФАЙЛ | import ФАЙЛ [--replace]
+                            шаблоны настроек в папке данных
+  report [--output ФАЙЛ] [--serial НОМЕР] [--technician ИМЯ] [--workshop НАЗВАНИЕ]
+         [--vehicle ТЕКСТ] [--notes ТЕКСТ]
+                            отчёт об установке для клиента (HTML): с модуля или,
+                            с --serial, из журнала
+
+Параметры:
+  --json                    результат одним документом JSON на stdout; ошибка —
+                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
+  -q, --quiet               в stderr только ошибки: без хода работы и пояснений
+  --progress                ход работы в stderr и без терминала: строка на 10 %
+  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется,
+                            0 — не ждать)
+  --serial НОМЕР            модуль с этим серийным номером (см. list)
+  --path ПУТЬ               модуль по пути к устройству (см. list)
+  -y, --yes                 подтвердить заранее (запись без вопроса на терминале)
+  -h, --help                эта справка; КОМАНДА --help — справка по команде
+  --version                 версия программы
+  --lang ru|en              язык сообщений (без него — TARSVIND_LANG, затем язык
+                            системы)
+
+Коды завершения:
+  0 выполнено; 2 ошибка в аргументах, вопрос без ответа или ответ «нет»; 3 нет модуля,
+  несколько модулей без --serial или --path, модуль занят другой программой; 4 файл
+  отклонён (CRC-32, идентификатор, не читается, повреждён, папки нет); 5 ошибка модуля
+  или резервная копия не сохранена; 6 записанное не совпало при проверке; 129, 130,
+  143 — остановлено сигналом (SIGHUP, Ctrl+C, SIGTERM).
+
+Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli
+</source>
+        <translation>Usage: tarsvind-cli [options] COMMAND [arguments]
+
+Tarsvind CAN Telematics Programmer without a window: the module over USB (HID 0483:0001).
+
+Commands:
+  list                      modules on the bus: device path and serial number
+  info                      firmware version, serial number, identifier, outer flash
+                            size, settings readable, functions
+  cars                      car database: number, name, status and control functions
+  settings                  the chosen car and the 14 settings
+  set [--car NUMBER | --car-name NAME] [--on N]... [--off N]... [--yes]
+                            change the car and the settings (N a number from 1 to 14
+                            or a name): backup, write, check by reading back; writes
+                            an erased or damaged page anew
+  backup [FILE] [--yes]     settings backup (into the data folder or into FILE)
+  restore FILE [--yes]      restore the settings from a backup
+  flash FILE [--yes] [--each | --all]
+                            write firmware: CRC-32 and identifier check, settings
+                            backup, write; --each: every module connected, one after
+                            another; --all: every module on the bus at once
+  set --preset PRESET       the car and settings of a preset (its name or file)
+  flash FILE --preset PRESET [--each | --all]
+                            after the firmware write, configure the module by the preset
+  history [--all] [--serial SERIAL] [--last N] [--since DATE]
+                            the log of every machine sharing the data folder: writes
+                            to modules and refusals (--all: reads too)
+  preset list | save NAME | rename NAME NEW | delete NAME |
+         export NAME FILE | import FILE [--replace]
+                            settings presets in the data folder
+  report [--output FILE] [--serial SERIAL] [--technician NAME] [--workshop NAME]
+         [--vehicle TEXT] [--notes TEXT]
+                            installation report for the customer (HTML): from the
+                            module or, with --serial, from the log
+
+Options:
+  --json                    the result as one JSON document on stdout; a failure as
+                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
+  -q, --quiet               nothing on stderr but errors: no progress, no notes
+  --progress                progress on stderr without a terminal too: a line per 10 %
+  --wait[=SECONDS]          wait for a module (without a number: as long as it takes;
+                            0: do not wait)
+  --serial SERIAL           the module with this serial number (see list)
+  --path PATH               the module at this device path (see list)
+  -y, --yes                 confirm beforehand (write without asking on the terminal)
+  -h, --help                this help; COMMAND --help: the command&apos;s help
+  --version                 program version
+  --lang ru|en              language of the messages (without it: TARSVIND_LANG, then
+                            the system language)
+
+Exit codes:
+  0 done; 2 invalid arguments, a question not answered or answered no; 3 no module,
+  several modules without --serial or --path, or the module is busy with another
+  program; 4 file refused (CRC-32, identifier, unreadable, damaged, no such folder);
+  5 module error, or the backup could not be kept; 6 what was written did not match
+  when read back; 129, 130, 143: stopped by a signal (SIGHUP, Ctrl+C, SIGTERM).
+
+Messages go to stderr, results to stdout. More: man tarsvind-cli
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli flash ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
+       tarsvind-cli flash ФАЙЛ --all [--yes] [--wait[=СЕКУНДЫ]] [--json]
+       tarsvind-cli flash ФАЙЛ --each [--yes] [--json]
+       tarsvind-cli flash ФАЙЛ [--all | --each] --preset ШАБЛОН ...
+
+Записывает прошивку: проверка файла (CRC-32, идентификатор устройства), резервная
+копия настроек, запись. Файл проверяется до ожидания модуля. Без --yes спрашивает
+на терминале.
+
+  --all    все модули на шине одновременно, каждый в своём потоке: строка хода на
+           модуль, в конце итог (записаны, ошибки и почему); код 0, только если
+           записаны все
+  --each   каждый подключаемый модуль по очереди, пока не нажмут Ctrl+C; модуль с
+           ошибкой прошивается снова, когда его подключат снова; в конце итог
+  --preset ШАБЛОН
+           после прошивки настроить модуль по шаблону (название или файл), с его
+           резервной копией и проверкой; шаблон проверяется до первой записи
+  --json   serial, identifier, versionBefore, versionAfter, file, backup, noBackup,
+           settingsChanged (с --preset — preset, presetWritten, leftOut); с --all —
+           modules, written, failed; с --each — строка JSON на модуль и итог
+</source>
+        <translation>Usage: tarsvind-cli flash FILE [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
+       tarsvind-cli flash FILE --all [--yes] [--wait[=SECONDS]] [--json]
+       tarsvind-cli flash FILE --each [--yes] [--json]
+       tarsvind-cli flash FILE [--all | --each] --preset PRESET ...
+
+Writes firmware: the file is checked (CRC-32, device identifier), the settings are
+backed up, the firmware is written. The file is checked before the module is waited
+for. Without --yes it asks on the terminal.
+
+  --all    every module on the bus at the same time, each in a thread of its own: a
+           progress line per module, a summary at the end (written, failed and why);
+           status 0 only when all were written
+  --each   every module connected, one after another, until Ctrl+C; a module that
+           failed is flashed again when it is connected again; a summary at the end
+  --preset PRESET
+           after the firmware, configure the module by the preset (its name or file),
+           with its backup and check; the preset is checked before the first write
+  --json   serial, identifier, versionBefore, versionAfter, file, backup, noBackup,
+           settingsChanged (with --preset: preset, presetWritten, leftOut); with
+           --all: modules, written, failed; with --each: a JSON line per module and a
+           summary
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli preset list [--json]
+       tarsvind-cli preset save НАЗВАНИЕ [--replace] [--serial НОМЕР | --path ПУТЬ]
+       tarsvind-cli preset rename НАЗВАНИЕ НОВОЕ
+       tarsvind-cli preset delete НАЗВАНИЕ
+       tarsvind-cli preset export НАЗВАНИЕ ФАЙЛ
+       tarsvind-cli preset import ФАЙЛ [--replace]
+
+Шаблоны — автомобиль и 14 настроек под названием, в папке данных (presets/).
+save берёт их с подключённого модуля; export и import передают шаблон коллеге
+файлом. Применяют шаблон set --preset и flash --preset.
+
+  --replace   заменить шаблон с тем же названием
+  --json      list: folder, presets [{name, car, settings, file}]; другие — file
+</source>
+        <translation>Usage: tarsvind-cli preset list [--json]
+       tarsvind-cli preset save NAME [--replace] [--serial SERIAL | --path PATH]
+       tarsvind-cli preset rename NAME NEW
+       tarsvind-cli preset delete NAME
+       tarsvind-cli preset export NAME FILE
+       tarsvind-cli preset import FILE [--replace]
+
+Presets are a car and the 14 settings under a name, in the data folder (presets/).
+save takes them from the connected module; export and import pass a preset to a
+colleague as a file. set --preset and flash --preset apply a preset.
+
+  --replace   replace the preset of the same name
+  --json      list: folder, presets [{name, car, settings, file}]; the others: file
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli report [--output ФАЙЛ] [--path ПУТЬ | --serial НОМЕР]
+                          [--technician ИМЯ] [--workshop НАЗВАНИЕ] [--vehicle ТЕКСТ]
+                          [--notes ТЕКСТ] [--json]
+
+Отчёт об установке для клиента в HTML: модуль, серийный номер, версия прошивки,
+автомобиль, 14 настроек и что изменилось с резервной копии перед работой, дата,
+версия программы и поля мастера. Без --serial — с подключённого модуля; с
+--serial — из журнала, модуль не нужен. PDF сохраняет программатор.
+
+  --output ФАЙЛ   записать в файл (без него — в stdout)
+  --json          file, identifier, serial, firmware, car, changed, backupBefore,
+                  html (без --output)
+</source>
+        <translation>Usage: tarsvind-cli report [--output FILE] [--path PATH | --serial SERIAL]
+                          [--technician NAME] [--workshop NAME] [--vehicle TEXT]
+                          [--notes TEXT] [--json]
+
+The installation report for the customer, in HTML: module, serial number, firmware
+version, car, the 14 settings and what changed since the backup before the job, the
+date, the program&apos;s version and the technician&apos;s fields. Without --serial from the
+connected module; with --serial from the log, no module needed. The programmer saves
+PDF.
+
+  --output FILE   write it to a file (without it: to stdout)
+  --json          file, identifier, serial, firmware, car, changed, backupBefore,
+                  html (without --output)
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]...
+                        [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
+       tarsvind-cli set --preset ШАБЛОН [--serial НОМЕР | --path ПУТЬ] [--json]
+
+Меняет автомобиль и настройки. N — номер настройки от 1 до 14 или её название
+на русском или английском (&quot;Двери&quot;, doors). Сначала резервная копия страницы,
+затем запись и проверка чтением. Настройку, недоступную автомобилю, включить
+нельзя; модуль, который уже настроен так, не записывается.
+
+Стёртую или повреждённую страницу set пишет заново, как панель настроек
+программатора: автомобиль (--car или --car-name) обязателен, остальные настройки —
+по умолчанию. Резервной копии у такой страницы нет: set спрашивает на терминале,
+--yes отвечает «да».
+
+С --preset автомобиль и настройки берутся из шаблона (название или файл, см.
+preset): автомобиля, которого нет в базе модуля, шаблон не ставит; настройки,
+недоступные автомобилю, оставляет, как они в модуле, и называет их.
+
+  --json   как settings, и backup, noBackup; с --preset — preset, presetWritten,
+           leftOut
+</source>
+        <translation>Usage: tarsvind-cli set [--car NUMBER | --car-name NAME] [--on N]... [--off N]...
+                        [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
+       tarsvind-cli set --preset PRESET [--serial SERIAL | --path PATH] [--json]
+
+Changes the car and the settings. N is a setting&apos;s number from 1 to 14 or its name
+in Russian or English (&quot;Двери&quot;, doors). First a backup of the page, then the write
+and a check by reading back. A setting not available for the car cannot be switched
+on; a module that already holds what is asked is not written.
+
+An erased or damaged page is written anew, as the programmer&apos;s settings panel does:
+the car (--car or --car-name) must be given, the other settings are the defaults.
+Such a page has no backup: set asks on the terminal, --yes answers yes.
+
+With --preset the car and the settings come from a preset (its name or file, see
+preset): a car the module&apos;s database lacks is refused; settings the car does not
+offer are left as the module holds them, and named.
+
+  --json   as settings, and backup, noBackup; with --preset: preset, presetWritten,
+           leftOut
+</translation>
+    </message>
+    <message>
+        <source>Командная строка пишет отчёт только в HTML; PDF сохраняет и печатает программатор. Укажите файл .html.</source>
+        <translation>The command line writes the report in HTML only; the programmer saves and prints PDF. Name an .html file.</translation>
     </message>
 </context>
 <context>
@@ -870,6 +980,249 @@ Functions: %6</translation>
     <message>
         <source>Отменено.</source>
         <translation>Cancelled.</translation>
+    </message>
+</context>
+<context>
+    <name>PresetCommands</name>
+    <message>
+        <source>Команде preset нужно действие: list, save, rename, delete, export, import.</source>
+        <translation>The command preset needs an action: list, save, rename, delete, export, import.</translation>
+    </message>
+    <message>
+        <source>preset %1: аргументов нужно %2.</source>
+        <translation>preset %1: it takes %2 arguments.</translation>
+    </message>
+    <message>
+        <source>Неизвестное действие preset: %1</source>
+        <translation>Unknown preset action: %1</translation>
+    </message>
+    <message>
+        <source>%1	автомобиль %2 %3	включено %4 из 14</source>
+        <translation>%1	car %2 %3	%4 of 14 on</translation>
+    </message>
+    <message>
+        <source>Пропущен файл шаблона %1</source>
+        <translation>Preset file skipped: %1</translation>
+    </message>
+    <message>
+        <source>Шаблон «%1» удалён.</source>
+        <translation>Preset “%1” deleted.</translation>
+    </message>
+    <message>
+        <source> (заменить: --replace)</source>
+        <translation> (to replace it: --replace)</translation>
+    </message>
+    <message>
+        <source>Шаблон «%1» добавлен: %2</source>
+        <translation>Preset “%1” added: %2</translation>
+    </message>
+    <message>
+        <source>Шаблон «%1» сохранён: автомобиль %2 %3, включено %4 из 14
+%5</source>
+        <translation>Preset “%1” saved: car %2 %3, %4 of 14 on
+%5</translation>
+    </message>
+</context>
+<context>
+    <name>PresetFormat</name>
+    <message>
+        <source>Файл шаблона повреждён или неполон</source>
+        <translation>The preset file is damaged or incomplete</translation>
+    </message>
+    <message>
+        <source>Файл не является шаблоном настроек</source>
+        <translation>The file is not a settings preset</translation>
+    </message>
+    <message>
+        <source>Шаблон создан более новой версией программы</source>
+        <translation>The preset was made by a newer version of the program</translation>
+    </message>
+    <message>
+        <source>Невозможно открыть файл шаблона</source>
+        <translation>Cannot open the preset file</translation>
+    </message>
+    <message>
+        <source>Невозможно сохранить шаблон</source>
+        <translation>Cannot save the preset</translation>
+    </message>
+    <message>
+        <source>Название шаблона пустое</source>
+        <translation>The preset&apos;s name is empty</translation>
+    </message>
+    <message>
+        <source>Название шаблона длиннее %1 знаков</source>
+        <translation>The preset&apos;s name is longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>В названии шаблона не может быть перевода строки</source>
+        <translation>A preset&apos;s name cannot hold a line break</translation>
+    </message>
+</context>
+<context>
+    <name>PresetPlan</name>
+    <message>
+        <source>Автомобиля %1 «%2» из шаблона «%3» нет в базе модуля: шаблон не применён.</source>
+        <translation>Car %1 “%2” of the preset “%3” is not in the module&apos;s database: the preset was not applied.</translation>
+    </message>
+    <message>
+        <source>«%1» (вкл.)</source>
+        <translation>“%1” (on)</translation>
+    </message>
+    <message>
+        <source>«%1» (выкл.)</source>
+        <translation>“%1” (off)</translation>
+    </message>
+    <message>
+        <source>Автомобиль «%1» не поддерживает, оставлено как в модуле: %2</source>
+        <translation>Not offered by “%1”, left as the module holds them: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PresetSetup</name>
+    <message>
+        <source>Шаблон применён, проверено чтением.</source>
+        <translation>Preset applied, verified by reading back.</translation>
+    </message>
+    <message>
+        <source>Модуль уже настроен по шаблону: запись не нужна.</source>
+        <translation>The module already holds the preset: nothing to write.</translation>
+    </message>
+    <message>
+        <source>Страница настроек модуля не читается, повреждена или стёрта: шаблон не применён.</source>
+        <translation>The module&apos;s settings page cannot be read, or is damaged or erased: the preset was not applied.</translation>
+    </message>
+    <message>
+        <source>В модуле нет базы автомобилей: запись прошивки стирает её вместе с внешней флеш-памятью, и файл прошивки без базы её не возвращает.</source>
+        <translation>The module holds no car database: a firmware write erases it with the outer flash, and a firmware file without one does not bring it back.</translation>
+    </message>
+</context>
+<context>
+    <name>PresetStore</name>
+    <message>
+        <source>Шаблона «%1» нет (список: tarsvind-cli preset list)</source>
+        <translation>There is no preset “%1” (list: tarsvind-cli preset list)</translation>
+    </message>
+    <message>
+        <source>Шаблон «%1» уже есть</source>
+        <translation>A preset “%1” exists already</translation>
+    </message>
+    <message>
+        <source>Невозможно сохранить шаблон</source>
+        <translation>Cannot save the preset</translation>
+    </message>
+    <message>
+        <source>Невозможно удалить шаблон</source>
+        <translation>Cannot delete the preset</translation>
+    </message>
+</context>
+<context>
+    <name>ReportCommand</name>
+    <message>
+        <source>В журнале нет модуля с серийным номером %1, чьи настройки известны (список: tarsvind-cli history).</source>
+        <translation>The log holds no module with serial number %1 whose settings are known (list: tarsvind-cli history).</translation>
+    </message>
+    <message>
+        <source>Отчёт не записан: %1: %2</source>
+        <translation>Report not written: %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ReportHtml</name>
+    <message>
+        <source>Отчёт об установке модуля Tarsvind CAN Телематика</source>
+        <translation>Tarsvind CAN Telematics module installation report</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Идентификатор модуля</source>
+        <translation>Module identifier</translation>
+    </message>
+    <message>
+        <source>Серийный номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Версия прошивки</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>Автомобиль (база модуля)</source>
+        <translation>Car (module database)</translation>
+    </message>
+    <message>
+        <source>Автомобиль до работ</source>
+        <translation>Car before the job</translation>
+    </message>
+    <message>
+        <source>Настройки модуля</source>
+        <translation>Module settings</translation>
+    </message>
+    <message>
+        <source>«До работ» — страница настроек из резервной копии, сделанной перед первой записью в модуль в день работ: %1</source>
+        <translation>“Before” is the settings page of the backup taken before the first write to the module on the day of the job: %1</translation>
+    </message>
+    <message>
+        <source>без файла</source>
+        <translation>no file</translation>
+    </message>
+    <message>
+        <source>Записей в модуль в журнале нет: изменения не показаны.</source>
+        <translation>The log holds no writes to the module: no changes are shown.</translation>
+    </message>
+    <message>
+        <source>Работы выполнил</source>
+        <translation>Work done by</translation>
+    </message>
+    <message>
+        <source>Техник</source>
+        <translation>Technician</translation>
+    </message>
+    <message>
+        <source>Мастерская</source>
+        <translation>Workshop</translation>
+    </message>
+    <message>
+        <source>Автомобиль клиента</source>
+        <translation>Customer&apos;s vehicle</translation>
+    </message>
+    <message>
+        <source>Примечания</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Подпись</source>
+        <translation>Signature</translation>
+    </message>
+    <message>
+        <source>Программатор Tarsvind CAN Телематика %1</source>
+        <translation>Tarsvind CAN Telematics Programmer %1</translation>
+    </message>
+    <message>
+        <source>вкл.</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выкл.</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Настройка</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Состояние</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>До работ</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>изменено</source>
+        <translation>changed</translation>
     </message>
 </context>
 <context>

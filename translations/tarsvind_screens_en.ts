@@ -70,6 +70,21 @@
     </message>
 </context>
 <context>
+    <name>HistoryPanel</name>
+    <message>
+        <source>Копия</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>В журнале этого модуля пока ничего нет</source>
+        <translation>Nothing in this module&apos;s log yet</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
     <name>LeftPanel</name>
     <message>
         <source>Выбор файла прошивки</source>
@@ -124,6 +139,120 @@
     </message>
 </context>
 <context>
+    <name>PresetsBridge</name>
+    <message>
+        <source>включено %1 из 14</source>
+        <translation>%1 of 14 on</translation>
+    </message>
+    <message>
+        <source>Ошибка!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Название шаблона:</source>
+        <translation>Preset name:</translation>
+    </message>
+    <message>
+        <source>Внимание!</source>
+        <translation>Attention!</translation>
+    </message>
+    <message>
+        <source>Шаблон «%1» уже есть. Заменить его?</source>
+        <translation>A preset “%1” exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Выберите автомобиль: шаблон хранит автомобиль и его настройки.</source>
+        <translation>Choose a car: a preset keeps the car and its settings.</translation>
+    </message>
+    <message>
+        <source>Сохранить шаблон</source>
+        <translation>Save preset</translation>
+    </message>
+    <message>
+        <source>Переименовать шаблон</source>
+        <translation>Rename preset</translation>
+    </message>
+    <message>
+        <source>Удалить шаблон «%1»?</source>
+        <translation>Delete the preset “%1”?</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Экспорт шаблона</source>
+        <translation>Export preset</translation>
+    </message>
+    <message>
+        <source>Шаблоны (*.json)</source>
+        <translation>Presets (*.json)</translation>
+    </message>
+    <message>
+        <source>Импорт шаблона</source>
+        <translation>Import preset</translation>
+    </message>
+    <message>
+        <source>Прочитайте настройки модуля с этим автомобилем в базе или выберите другой шаблон.</source>
+        <translation>Read the settings of a module whose database has this car, or choose another preset.</translation>
+    </message>
+    <message>
+        <source>Применить шаблон</source>
+        <translation>Apply preset</translation>
+    </message>
+    <message>
+        <source>Записать в модуль шаблон «%1»: %2 %3, включено %4 из 14?</source>
+        <translation>Write the preset “%1” to the module: %2 %3, %4 of 14 on?</translation>
+    </message>
+    <message>
+        <source>Перед записью будет сделана резервная копия.</source>
+        <translation>A backup is taken before the write.</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+</context>
+<context>
+    <name>PresetsPanel</name>
+    <message>
+        <source>Имя</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Экспорт</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Шаблонов пока нет: выберите автомобиль и настройки и нажмите «Запомнить»</source>
+        <translation>No presets yet: choose a car and settings and press “Keep”</translation>
+    </message>
+    <message>
+        <source>Запомнить</source>
+        <translation>Keep</translation>
+    </message>
+    <message>
+        <source>Импорт</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
     <name>RestoreList</name>
     <message>
         <source>Резервных копий этого модуля пока нет</source>
@@ -156,6 +285,14 @@
         <source>Настройки</source>
         <translation>Settings</translation>
     </message>
+    <message>
+        <source>Шаблоны</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>История модуля</source>
+        <translation>Module history</translation>
+    </message>
 </context>
 <context>
     <name>SettingsPage</name>
@@ -182,6 +319,14 @@
     <message>
         <source>Запись настроек в модуль...</source>
         <translation>Writing the settings to the module...</translation>
+    </message>
+    <message>
+        <source>Шаблоны</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>История</source>
+        <translation>History</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,9 @@
 
 #include "backuplisting.h"
 #include "backupstore.h"
+#include "historylisting.h"
+#include "journal.h"
+#include "presetsbridge.h"
 #include "compositingmanager.h"
 #include "datafolder.h"
 #include "desktopassociations.h"
@@ -208,6 +211,7 @@ void UIWrapper::buildMainWindow(bool show)
         context->setContextProperty(
             QStringLiteral("settingsListModel"), QVariant::fromValue(*settingsList));
         context->setContextProperty(QStringLiteral("carListModel"), carProxyModel);
+        context->setContextProperty(QStringLiteral("presets"), presets);
         mainView->setSource(screenFolder.resolved(QUrl(QStringLiteral("main.qml"))));
         mainView->setTitle(windowTitle());
         if (show)
@@ -511,6 +515,12 @@ QVariantList UIWrapper::backups()
     return BackupListing::rows(BackupStore(), moduleIdentifier, moduleSerial);
 }
 
+QVariantList UIWrapper::history()
+{
+    return HistoryListing::rows(
+        Journal::history(Journal().read().entries), moduleIdentifier, moduleSerial);
+}
+
 void UIWrapper::restoreBackup(QString path)
 {
     hidWrapper->setRestoreFile(path);
@@ -731,6 +741,8 @@ void UIWrapper::setInitialQml()
     tableControlList = FeatureLists::controlNames();
     carProxyModel = new ListProxyModel();
     FeatureLists::configureProxy(*carProxyModel, carModel);
+    presets = new PresetsBridge(carModel, carProxyModel, settingsList,
+        [this] { return moduleIdentifier; }, this);
 }
 
 void UIWrapper::delay(quint32 msecs) { QThread::msleep(msecs); }

@@ -13,6 +13,7 @@
 class HidWrapper;
 class ListModel;
 class ListProxyModel;
+class PresetsBridge;
 class QMLView;
 class ScreenSignalRelay;
 class QQuickItem;
@@ -98,6 +99,9 @@ public slots:
     // The connected module's backups for the restore list (rows of BackupListing), newest first;
     // none while no module is identified.
     QVariantList backups();
+    // The connected module's journal for the history panel (rows of HistoryListing), newest
+    // first, from every machine that shares the data folder.
+    QVariantList history();
     // Puts a backup back: the controller checks the file and runs the restore as a save.
     void restoreBackup(QString path);
     // The note on a setting of the settings panel for the car chosen there (see SettingsEnabling).
@@ -164,6 +168,7 @@ private:
     quint8 mode = 0;
     ListModel* carModel = nullptr;
     ListProxyModel* carProxyModel = nullptr;
+    PresetsBridge* presets = nullptr;
     QObjectList* settingsList = nullptr;
     QStringList tableStatusList;
     QStringList tableControlList;

@@ -53,6 +53,17 @@ Item {
         return Math.max(1, Math.floor(backupList.height / 44) - 1);
     }
 
+    // The row of a backup the history panel named, made current.
+    function select(path) {
+        for (let k = 0; k < backups.length; ++k) {
+            if (backups[k].path === path) {
+                backupList.currentIndex = k;
+                backupList.positionViewAtIndex(k, ListView.Center);
+                return;
+            }
+        }
+    }
+
     function chooseFile() {
         const path = form.chooseBackupFile();
         if (path !== "")

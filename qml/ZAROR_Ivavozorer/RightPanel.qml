@@ -77,7 +77,13 @@ Image {
         text: {
             if (rightPanel.screen.rightPage === "Firmware")
                 return rightPanel.screen.firmwareHeader;
-            return rightPanel.screen.restoreListOpen ? qsTr("Резервные копии") : qsTr("Настройки");
+            if (rightPanel.screen.restoreListOpen)
+                return qsTr("Резервные копии");
+            if (settingsPage.presetsOpen)
+                return qsTr("Шаблоны");
+            if (settingsPage.historyOpen)
+                return qsTr("История модуля");
+            return qsTr("Настройки");
         }
         color: "#ffffff"
         elide: Text.ElideRight

@@ -144,6 +144,33 @@ Item {
     }
 
     // A command on the module has ended, or the module has gone: nothing waits any more.
+    // The preset's car and settings go on the panel, and the ordinary save writes them: a backup
+    // first, the page read back after.
+    function applyPreset(car, name) {
+        presetsOpen = false;
+        chooseCar(car.row, car.name, car.number, false);
+        presets.fillSettings(name);
+        screen.notice.showWorking(qsTr("Запись настроек в модуль..."));
+        btnSaveSettings.state = "Pressed";
+        screen.setMainButtonsState("Blocked");
+        form.click(Defines.BTN_SAVE_SETTINGS);
+    }
+
+    // The filter could hide the preset's car from the list the panel chooses in.
+    function openPresets() {
+        filterField.text = "";
+        filterField.edited = false;
+        filterField.text = filterField.placeholder;
+        filterField.applyFilter();
+        presetsOpen = true;
+    }
+
+    function showBackupOfHistory(path) {
+        historyOpen = false;
+        screen.openRestoreList();
+        restoreList.select(path);
+    }
+
     function commandEnded() {
         btnRestore.state = "Enabled";
         if (btnSaveSettings.state === "Blocked")
@@ -151,14 +178,17 @@ Item {
     }
 
     objectName: "settingsPage"
+    property bool presetsOpen: false
+    property bool historyOpen: false
+    readonly property bool panelOpen: screen.restoreListOpen || presetsOpen || historyOpen
 
     // The page as it is shown when no backup is being chosen.
     Item {
         id: settingsContent
 
         anchors.fill: parent
-        opacity: settingsPage.screen.restoreListOpen ? 0 : 1
-        enabled: !settingsPage.screen.restoreListOpen
+        opacity: settingsPage.panelOpen ? 0 : 1
+        enabled: !settingsPage.panelOpen
         visible: opacity > 0
 
         Behavior on opacity  {
@@ -292,8 +322,51 @@ Item {
 
                 objectName: "carNumberForeground"
                 x: 91
-                width: 200
+                width: 100
                 anchors.verticalCenter: parent.verticalCenter
+            }
+
+            // The installer's tools beside the car: presets of car and settings, and the
+            // module's history.
+            Row {
+                objectName: "panelLinks"
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 12
+
+                Repeater {
+                    model: [{
+                            "name": "linkPresets",
+                            "text": qsTr("Шаблоны")
+                        }, {
+                            "name": "linkHistory",
+                            "text": qsTr("История")
+                        }]
+
+                    Text {
+                        objectName: modelData.name
+                        text: modelData.text
+                        color: linkArea.containsMouse ? "#ffffff" : "#8cc8ff"
+                        font.family: Defines.FONT_FAMILY
+                        font.pixelSize: 13
+                        font.underline: true
+
+                        MouseArea {
+                            id: linkArea
+
+                            anchors.fill: parent
+                            anchors.margins: -3
+                            hoverEnabled: true
+                            onClicked: {
+                                if (index === 0)
+                                    settingsPage.openPresets();
+                                else
+                                    settingsPage.historyOpen = true;
+                            }
+                        }
+                    }
+                }
             }
         }
 
@@ -644,6 +717,20 @@ Item {
         id: settingHint
 
         objectName: "settingHint"
+    }
+
+    PresetsPanel {
+        anchors.fill: parent
+        open: settingsPage.presetsOpen
+        onApplied: (car, name) => settingsPage.applyPreset(car, name)
+        onClosed: settingsPage.presetsOpen = false
+    }
+
+    HistoryPanel {
+        anchors.fill: parent
+        open: settingsPage.historyOpen
+        onBackupChosen: path => settingsPage.showBackupOfHistory(path)
+        onClosed: settingsPage.historyOpen = false
     }
 
     RestoreList {

@@ -1,5 +1,6 @@
 #include "backupfile.h"
 #include "backupstore.h"
+#include "machineid.h"
 #include "scenariobuilder.h"
 
 #include <QDir>
@@ -119,24 +120,35 @@ void tst_BackupStore::storeAndList()
     for (const BackupStore::Stored& s : stored)
         QCOMPARE(s.outcome, BackupStore::Outcome::Stored);
     const QString folder = dir->path() + "/A-120b-0500-000123/";
-    QCOMPARE(stored[0].path, folder + "20240501-120000.json");
-    QCOMPARE(stored[1].path, folder + "20240501-120000-2.json");
-    QCOMPARE(stored[2].path, folder + "20240501-130000.json");
-    QCOMPARE(stored[3].path, folder + "20240501-120000-3.json");
+    // Named with this machine's tag, so benches sharing the folder never take one name.
+    const QString tag = MachineId::tag();
+    QCOMPARE(stored[0].path, folder + "20240501-120000-" + tag + ".json");
+    QCOMPARE(stored[1].path, folder + "20240501-120000-" + tag + "-2.json");
+    QCOMPARE(stored[2].path, folder + "20240501-130000-" + tag + ".json");
+    QCOMPARE(stored[3].path, folder + "20240501-120000-" + tag + "-3.json");
 
     // Files that are not backups are not listed.
     for (const char* stray : { "notes.txt", "backup.json", "20240501-120000-0.json" }) {
         QFile file(folder + stray);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
+    // A name of an earlier version, without a machine's tag, and one of another machine still
+    // list: a folder written before, or shared, reads whole.
+    for (const char* older : { "20240501-110000.json", "20240501-120000-0badcafe.json" })
+        QVERIFY(QFile::copy(stored[0].path, folder + older));
 
     const QList<BackupStore::Entry> entries = store.list("A-120b-0500", "000123");
     QStringList order;
     for (const BackupStore::Entry& entry : entries)
         order << QFileInfo(entry.path).fileName();
+    const QStringList mine { "20240501-120000-" + tag + "-3.json",
+        "20240501-120000-" + tag + "-2.json", "20240501-120000-" + tag + ".json" };
+    const QStringList sameSecond = tag > QStringLiteral("0badcafe")
+        ? mine + QStringList { "20240501-120000-0badcafe.json" }
+        : QStringList { "20240501-120000-0badcafe.json" } + mine;
     QCOMPARE(order,
-        QStringList({ "20240501-130000.json", "20240501-120000-3.json", "20240501-120000-2.json",
-            "20240501-120000.json" }));
+        QStringList { "20240501-130000-" + tag + ".json" } + sameSecond
+            + QStringList { "20240501-110000.json" });
     QCOMPARE(entries[0].time, Noon.addSecs(3600));
     QCOMPARE(store.newest("A-120b-0500", "000123")->path, stored[2].path);
     QCOMPARE(BackupFile::read(stored[2].path).record.carNumber(), quint16(3));

@@ -1,6 +1,7 @@
 #include "backupfile.h"
 #include "clirun.h"
 #include "journal.h"
+#include "machineid.h"
 #include "modulelock.h"
 #include "scenariobuilder.h"
 
@@ -227,7 +228,7 @@ void tst_Cli::waitsForModule()
 
 void tst_Cli::history()
 {
-    const Journal journal(folder->path() + "/data/journal.jsonl");
+    const Journal journal(folder->path() + "/data/journal-" + MachineId::tag() + ".jsonl");
     JournalEntry save;
     save.time = QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30), Qt::UTC);
     save.operation = JournalEntry::Operation::SettingsSave;
@@ -287,7 +288,7 @@ QString tst_Cli::firmware(const QString& name, const QByteArray& devID)
 
 QList<JournalEntry> tst_Cli::journal() const
 {
-    return Journal(folder->path() + "/data/journal.jsonl").read().entries;
+    return Journal(folder->path() + "/data/journal-" + MachineId::tag() + ".jsonl").read().entries;
 }
 
 std::optional<JournalEntry> tst_Cli::lastOf(JournalEntry::Operation operation) const
@@ -610,7 +611,7 @@ void tst_Cli::fullDiskRefusesTheWrite()
     arguments.replaceInStrings("OUT", folder->filePath("out/backup.json"));
     QVERIFY(QDir().mkpath(folder->filePath("out")));
     const QByteArray before = cli({ "settings", "--json" }).out;
-    QVERIFY(QFile::remove(folder->filePath("data/journal.jsonl")));
+    QVERIFY(QFile::remove(folder->filePath("data/journal-" + MachineId::tag() + ".jsonl")));
     QDir(folder->filePath("data/backups")).removeRecursively();
 
     QProcess process;
@@ -656,7 +657,7 @@ void tst_Cli::dataFolderIsPrivate()
     const QStringList folders = { data, data + "/backups", QFileInfo(backups().first()).path() };
     for (const QString& path : folders)
         QCOMPARE(QFileInfo(path).permissions() & 0x0077, QFileDevice::Permissions());
-    for (const QString& path : { backups().first(), data + "/journal.jsonl" }) {
+    for (const QString& path : { backups().first(), data + "/journal-" + MachineId::tag() + ".jsonl" }) {
         QCOMPARE(QFileInfo(path).permissions(),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
                 | QFileDevice::WriteUser);
@@ -973,7 +974,7 @@ void tst_Cli::flashEach()
         qPrintable(failed[0]));
     QVERIFY2(failed[1].startsWith("TCT-2026-000000000002\t") && failed[1].endsWith("успешно"),
         qPrintable(failed[1]));
-    QFile::remove(folder->path() + "/data/journal.jsonl");
+    QFile::remove(folder->path() + "/data/journal-" + MachineId::tag() + ".jsonl");
 
     const CliRun run = cli({ "flash", file, "--yes", "--each" }, "each=3");
     QCOMPARE(run.exitCode, 0);

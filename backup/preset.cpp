@@ -1,0 +1,3 @@
+#include "preset.h"
+
+int Preset::settingsOn() const { return int(settings.count(true)); }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "preset.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The presets, one file each in <DataFolder>/presets, found by the name inside the file (names
+// differ in more than letter case); the file name is only made from it. Every bench that shares
+// the data folder shares its presets.
+class PresetStore {
+public:
+    struct Entry {
+        QString path;
+        Preset preset;
+    };
+
+    explicit PresetStore(const QString& root = defaultRoot());
+    static QString defaultRoot(); // <DataFolder>/presets
+    QString root() const { return rootPath; }
+
+    // By name. A file that cannot be read is left out, and named with its reason in `refused`.
+    QList<Entry> list(QStringList* refused = nullptr) const;
+    std::optional<Entry> find(const QString& name) const;
+
+    // Each returns the preset's path, or empty with the reason in `error`. A preset of the same
+    // name is written over only when `replace` is true.
+    QString save(const Preset& preset, bool replace, QString* error) const;
+    QString rename(const QString& name, const QString& newName, QString* error) const;
+    QString importFile(const QString& file, bool replace, QString* error) const;
+    // Writes the preset to a file of the user's choice, to pass to a colleague.
+    bool exportTo(const QString& name, const QString& file, QString* error) const;
+    bool remove(const QString& name, QString* error) const;
+
+    static QString missingText(const QString& name);
+
+private:
+    QString freeFileName(const QString& name) const;
+
+    QString rootPath;
+};

@@ -1,0 +1,260 @@
+#include "presetcommands.h"
+
+#include "outcomereport.h"
+#include "presetformat.h"
+#include "presetstore.h"
+#include "settingsblock.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace {
+
+QString tr(const char* source) { return QCoreApplication::translate("PresetCommands", source); }
+
+struct Action {
+    const char* name;
+    int words; // after the action
+};
+
+constexpr Action actions[] = {
+    { "list", 0 },
+    { "save", 1 },
+    { "rename", 2 },
+    { "delete", 1 },
+    { "export", 2 },
+    { "import", 1 },
+};
+
+ExitCode refused(const QString& text)
+{
+    return CliOutput::fail(ExitCode::Usage, QStringLiteral("preset-refused"), text);
+}
+
+ExitCode fileRefused(const QString& file, const QString& reason)
+{
+    return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("preset-file-refused"),
+        file + QStringLiteral(": ") + reason);
+}
+
+} // namespace
+
+PresetCommands::PresetCommands(const CliRequest& request, const CliOutput& output)
+    : request(request)
+    , output(output)
+{
+}
+
+QString PresetCommands::parseWords(const QStringList& words, CliRequest& request)
+{
+    if (words.isEmpty())
+        return tr("Команде preset нужно действие: list, save, rename, delete, export, import.");
+    for (const Action& action : actions) {
+        if (words.first() != QLatin1String(action.name))
+            continue;
+        if (words.size() - 1 != action.words)
+            return tr("preset %1: аргументов нужно %2.").arg(words.first()).arg(action.words);
+        request.presetAction = words.first();
+        request.presetWords = words.mid(1);
+        return QString();
+    }
+    return tr("Неизвестное действие preset: %1").arg(words.first());
+}
+
+bool PresetCommands::needsModule(const CliRequest& request)
+{
+    return request.presetAction == QLatin1String("save");
+}
+
+ExitCode PresetCommands::run()
+{
+    const QString& action = request.presetAction;
+    if (action == QLatin1String("list"))
+        return list();
+    if (action == QLatin1String("rename"))
+        return rename();
+    if (action == QLatin1String("delete"))
+        return remove();
+    if (action == QLatin1String("export"))
+        return exportTo();
+    if (action == QLatin1String("import"))
+        return importFrom();
+    return ExitCode::Usage;
+}
+
+QJsonObject PresetCommands::json(const Preset& preset)
+{
+    QJsonArray settings;
+    const QStringList names = SettingsBlock::settingNames();
+    for (int k = 0; k < names.size(); ++k) {
+        settings.append(QJsonObject {
+            { "index", k + 1 }, { "name", names[k] }, { "on", preset.settings.value(k) } });
+    }
+    return QJsonObject { { "name", preset.name },
+        { "car", QJsonObject { { "number", preset.carNumber }, { "name", preset.carName } } },
+        { "settings", settings }, { "identifier", preset.identifier },
+        { "time", preset.time.toString(Qt::ISODateWithMs) } };
+}
+
+ExitCode PresetCommands::list() const
+{
+    QStringList refused;
+    const PresetStore store;
+    QJsonArray presets;
+    QStringList lines;
+    for (const PresetStore::Entry& entry : store.list(&refused)) {
+        QJsonObject preset = json(entry.preset);
+        preset.insert("file", entry.path);
+        presets.append(preset);
+        lines << tr("%1\tавтомобиль %2 %3\tвключено %4 из 14")
+                     .arg(entry.preset.name)
+                     .arg(entry.preset.carNumber)
+                     .arg(entry.preset.carName)
+                     .arg(entry.preset.settingsOn());
+    }
+    for (const QString& line : std::as_const(refused))
+        CliOutput::note(tr("Пропущен файл шаблона %1").arg(line));
+    output.result(
+        QJsonObject { { "folder", store.root() }, { "presets", presets } }, lines.join('\n'));
+    return ExitCode::Done;
+}
+
+ExitCode PresetCommands::done(const QString& path, const QString& text) const
+{
+    output.result(QJsonObject { { "file", path } }, text);
+    return ExitCode::Done;
+}
+
+ExitCode PresetCommands::rename() const
+{
+    QString error;
+    const QString path
+        = PresetStore().rename(request.presetWords[0], request.presetWords[1], &error);
+    return path.isEmpty() ? refused(error) : done(path, path);
+}
+
+ExitCode PresetCommands::remove() const
+{
+    QString error;
+    if (!PresetStore().remove(request.presetWords[0], &error))
+        return refused(error);
+    output.result(QJsonObject { { "deleted", request.presetWords[0] } },
+        tr("Шаблон «%1» удалён.").arg(request.presetWords[0]));
+    return ExitCode::Done;
+}
+
+ExitCode PresetCommands::exportTo() const
+{
+    const PresetStore store;
+    if (!store.find(request.presetWords[0]))
+        return CliOutput::fail(ExitCode::Usage, QStringLiteral("preset-missing"),
+            PresetStore::missingText(request.presetWords[0]));
+    QString error;
+    if (!store.exportTo(request.presetWords[0], request.presetWords[1], &error))
+        return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("file-unwritable"), error);
+    const QString path = QFileInfo(request.presetWords[1]).absoluteFilePath();
+    return done(path, path);
+}
+
+ExitCode PresetCommands::importFrom() const
+{
+    const PresetFormat::Reading reading = PresetFormat::read(request.presetWords[0]);
+    if (!reading.ok())
+        return fileRefused(request.presetWords[0], reading.message);
+    QString error;
+    const QString path = PresetStore().save(reading.preset, request.replace, &error);
+    if (path.isEmpty())
+        return refused(error + (request.replace ? QString() : tr(" (заменить: --replace)")));
+    return done(path, tr("Шаблон «%1» добавлен: %2").arg(reading.preset.name, path));
+}
+
+ExitCode PresetCommands::saveFrom(const ModuleState& state)
+{
+    const auto* block = reinterpret_cast<const quint8*>(state.page.constData());
+    Preset preset;
+    preset.name = request.presetWords.value(0);
+    preset.time = QDateTime::currentDateTime();
+    preset.identifier = state.identifier;
+    preset.carNumber = SettingsBlock::carNumber(block);
+    preset.carName = state.carName(preset.carNumber);
+    for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
+        preset.settings << SettingsBlock::isOn(block, k);
+    QString error;
+    const QString path = PresetStore().save(preset, request.replace, &error);
+    if (path.isEmpty())
+        return refused(error + (request.replace ? QString() : tr(" (заменить: --replace)")));
+    QJsonObject document = json(preset);
+    document.insert("file", path);
+    output.result(document,
+        tr("Шаблон «%1» сохранён: автомобиль %2 %3, включено %4 из 14\n%5")
+            .arg(preset.name)
+            .arg(preset.carNumber)
+            .arg(preset.carName)
+            .arg(preset.settingsOn())
+            .arg(path));
+    return ExitCode::Done;
+}
+
+std::optional<Preset> PresetCommands::resolve(const QString& nameOrFile, ExitCode* code)
+{
+    if (const std::optional<PresetStore::Entry> entry = PresetStore().find(nameOrFile))
+        return entry->preset;
+    if (!QFileInfo(nameOrFile).isFile()) {
+        *code = CliOutput::fail(ExitCode::Usage, QStringLiteral("preset-missing"),
+            PresetStore::missingText(nameOrFile));
+        return std::nullopt;
+    }
+    const PresetFormat::Reading reading = PresetFormat::read(nameOrFile);
+    if (!reading.ok()) {
+        *code = fileRefused(nameOrFile, reading.message);
+        return std::nullopt;
+    }
+    return reading.preset;
+}
+
+void PresetCommands::addOutcome(
+    QJsonObject& document, const Preset& preset, const PresetSetup::Outcome& outcome)
+{
+    QJsonArray leftOut;
+    if (outcome.plan) {
+        for (int k : outcome.plan->leftOut())
+            leftOut.append(k + 1);
+    }
+    document.insert("preset", preset.name);
+    document.insert("presetWritten", outcome.result == PresetSetup::Result::Written);
+    document.insert("leftOut", leftOut);
+}
+
+ExitCode PresetCommands::exitCode(const PresetSetup::Outcome& outcome)
+{
+    switch (outcome.result) {
+    case PresetSetup::Result::Written:
+    case PresetSetup::Result::Unchanged:
+        return ExitCode::Done;
+    case PresetSetup::Result::CarUnknown:
+        return ExitCode::Usage;
+    case PresetSetup::Result::PageUnusable:
+        return ExitCode::ModuleFailed;
+    case PresetSetup::Result::Failed:
+        break;
+    }
+    return OutcomeReport::exitCode(outcome.outcome);
+}
+
+QString PresetCommands::kind(const PresetSetup::Outcome& outcome)
+{
+    switch (outcome.result) {
+    case PresetSetup::Result::CarUnknown:
+        return QStringLiteral("car-unknown");
+    case PresetSetup::Result::PageUnusable:
+        return QStringLiteral("page-damaged");
+    default:
+        return OutcomeReport::kind(outcome.outcome);
+    }
+}
+
+ExitCode PresetCommands::fail(const PresetSetup::Outcome& outcome)
+{
+    return CliOutput::fail(exitCode(outcome), kind(outcome), outcome.text());
+}

@@ -1,0 +1,90 @@
+#include "reportcommand.h"
+
+#include "durablefile.h"
+#include "journal.h"
+#include "reporthtml.h"
+#include "settingsblock.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace {
+
+QString tr(const char* source) { return QCoreApplication::translate("ReportCommand", source); }
+
+} // namespace
+
+ReportCommand::ReportCommand(const CliRequest& request, const CliOutput& output)
+    : request(request)
+    , output(output)
+{
+}
+
+InstallationReport ReportCommand::filledIn() const
+{
+    InstallationReport report;
+    report.date = QDateTime::currentDateTime();
+    report.programVersion = QCoreApplication::applicationVersion();
+    report.technician = request.technician;
+    report.workshop = request.workshop;
+    report.vehicle = request.vehicle;
+    report.notes = request.notes;
+    return report;
+}
+
+ExitCode ReportCommand::fromModule(const ModuleState& state, const QJsonObject&)
+{
+    InstallationReport report = filledIn();
+    report.identifier = state.identifier;
+    report.serial = state.serial;
+    report.firmwareVersion = state.firmwareVersion;
+    const auto* block = reinterpret_cast<const quint8*>(state.page.constData());
+    report.car
+        = { SettingsBlock::carNumber(block), state.carName(SettingsBlock::carNumber(block)) };
+    for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
+        report.settings << SettingsBlock::isOn(block, k);
+    report.takeJobFrom(Journal::history(Journal().read().entries));
+    return write(report);
+}
+
+ExitCode ReportCommand::fromJournal()
+{
+    InstallationReport report = filledIn();
+    report.serial = request.serial;
+    const QList<JournalEntry> history = Journal::history(Journal().read().entries);
+    if (!report.takeStateFrom(history)) {
+        return CliOutput::fail(ExitCode::Usage, QStringLiteral("not-in-journal"),
+            tr("В журнале нет модуля с серийным номером %1, чьи настройки известны (список: "
+               "tarsvind-cli history).")
+                .arg(request.serial));
+    }
+    report.takeJobFrom(history);
+    return write(report);
+}
+
+ExitCode ReportCommand::write(const InstallationReport& report)
+{
+    const QByteArray html = ReportHtml::render(report).toUtf8();
+    QString path;
+    if (!request.output.isEmpty()) {
+        QString error;
+        if (!DurableFile::write(request.output, html, &error))
+            return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("file-unwritable"),
+                tr("Отчёт не записан: %1: %2").arg(request.output, error));
+        path = QFileInfo(request.output).absoluteFilePath();
+    }
+    QJsonArray changed;
+    for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
+        if (report.settingChanged(k))
+            changed.append(k + 1);
+    }
+    const QJsonObject document { { "file", path.isEmpty() ? QJsonValue() : QJsonValue(path) },
+        { "identifier", report.identifier }, { "serial", report.serial },
+        { "firmware", report.firmwareVersion },
+        { "car", QJsonObject { { "number", report.car.number }, { "name", report.car.name } } },
+        { "changed", changed }, { "backupBefore", report.backupBefore },
+        { "html", path.isEmpty() ? QJsonValue(QString::fromUtf8(html)) : QJsonValue() } };
+    output.result(document, path.isEmpty() ? QString::fromUtf8(html) : path);
+    return ExitCode::Done;
+}

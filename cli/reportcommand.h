@@ -1,0 +1,26 @@
+#pragma once
+
+#include "clioutput.h"
+#include "clirequest.h"
+#include "exitcode.h"
+#include "installationreport.h"
+#include "modulestate.h"
+
+#include <QJsonObject>
+
+// tarsvind-cli report: the installation report as HTML, from the module plugged in or, with
+// --serial, from the journal alone. PDF is the programmer's: the command line links no Qt Gui.
+class ReportCommand {
+public:
+    ReportCommand(const CliRequest& request, const CliOutput& output);
+    // `settings` is the settings document of the module's page, for the JSON output.
+    ExitCode fromModule(const ModuleState& state, const QJsonObject& settings);
+    ExitCode fromJournal();
+
+private:
+    InstallationReport filledIn() const;
+    ExitCode write(const InstallationReport& report);
+
+    const CliRequest& request;
+    const CliOutput& output;
+};

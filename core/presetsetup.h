@@ -1,0 +1,42 @@
+#pragma once
+
+#include "moduleoperations.h"
+#include "modulestate.h"
+#include "operationoutcome.h"
+#include "preset.h"
+#include "presetplan.h"
+
+#include <optional>
+
+// Configures a module with a preset: its page and car database read, the preset planned against
+// the database (see PresetPlan), and the result written by the ordinary save, with its backup
+// first and its read-back after. What a bench calls for each module after its firmware write.
+class PresetSetup {
+public:
+    enum class Result {
+        Written, // saved and verified
+        Unchanged, // the module held the plan already: not written again
+        CarUnknown, // refused: the module's database lacks the preset's car
+        PageUnusable, // refused: the page is erased or damaged, or the settings cannot be read
+        Failed, // the read or the save failed: see `outcome`
+    };
+    struct Outcome {
+        Result result = Result::Failed;
+        OperationOutcome outcome; // of the save, or of the read that failed
+        std::optional<PresetPlan> plan;
+        // The module holds no car database at all: a firmware write erases it with the outer
+        // flash, and a file without one leaves the module so.
+        bool noDatabase = false;
+        // One line for the user of what happened, with what was left out.
+        QString text() const;
+        bool ok() const { return result == Result::Written || result == Result::Unchanged; }
+    };
+
+    // Reads the page and the car database first (the database is only read when it was not in
+    // this connection), so the state afterwards is the module's as it is now.
+    static Outcome configure(
+        ModuleOperations& operations, const ModuleState& state, const Preset& preset);
+    // The same on what the state already holds (page and database read in this connection).
+    static Outcome configureRead(
+        ModuleOperations& operations, const ModuleState& state, const Preset& preset);
+};

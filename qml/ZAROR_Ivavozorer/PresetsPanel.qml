@@ -1,0 +1,277 @@
+import QtQuick
+import CustomComponents 1.0
+import "defines.js" as Defines
+
+// The presets over the settings page: a click on one puts its car and settings on the panel and
+// saves them as the Save button does; the panel's own choices are kept as a new preset with
+// "Запомнить". The bridge ("presets") asks the questions and says what a car leaves out.
+Item {
+    id: presetsPanel
+
+    property bool open: false
+    // Rows of the bridge's rows(): name, car, summary.
+    property var presetRows: []
+
+    // A preset was accepted: its car, as the panel's list shows it, and its name.
+    signal applied(var car, string name)
+    signal closed
+
+    function reload() {
+        presetRows = presets.rows();
+    }
+
+    function applyCurrent() {
+        if (presetList.currentIndex >= 0 && presetList.currentIndex < presetRows.length)
+            applyPreset(presetRows[presetList.currentIndex].name);
+    }
+
+    function applyPreset(name) {
+        const car = presets.prepare(name);
+        if (car.row !== undefined)
+            applied(car, name);
+    }
+
+    function act(done) {
+        if (done)
+            reload();
+    }
+
+    objectName: "presetsPanel"
+    opacity: open ? 1 : 0
+    enabled: open
+    visible: opacity > 0
+    onOpenChanged: {
+        if (open) {
+            reload();
+            presetList.currentIndex = presetRows.length > 0 ? 0 : -1;
+            presetList.forceActiveFocus();
+        }
+    }
+
+    Behavior on opacity  {
+        NumberAnimation {
+            duration: 150
+        }
+    }
+
+    Rectangle {
+        objectName: "presetBox"
+        x: 20
+        y: 52
+        width: 300
+        height: 292
+        radius: 2
+        color: "#101923"
+        border.color: "#3287dc"
+
+        ListView {
+            id: presetList
+
+            objectName: "presetList"
+            anchors.fill: parent
+            anchors.margins: 1
+            anchors.rightMargin: 12
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: presetsPanel.presetRows
+            highlightMoveDuration: 100
+            enabled: count > 0
+            activeFocusOnTab: true
+            Keys.onReturnPressed: presetsPanel.applyCurrent()
+            Keys.onEnterPressed: presetsPanel.applyCurrent()
+            Keys.onEscapePressed: presetsPanel.closed()
+            Keys.onDeletePressed: presetsPanel.act(presets.deletePreset(presetsPanel.presetRows[currentIndex].name))
+
+            highlight: Rectangle {
+                color: "#1d3d60"
+            }
+
+            delegate: Item {
+                id: presetRow
+
+                objectName: "presetRow" + index
+                width: presetList.width
+                height: 44
+
+                Text {
+                    x: 10
+                    y: 5
+                    width: parent.width - 14 - summary.width
+                    text: modelData.name
+                    elide: Text.ElideRight
+                    color: "#ffffff"
+                    font.family: Defines.FONT_FAMILY
+                    font.weight: Font.DemiBold
+                    font.pixelSize: 13
+                }
+
+                Text {
+                    id: summary
+
+                    anchors.right: parent.right
+                    anchors.rightMargin: 4
+                    y: 5
+                    text: modelData.summary
+                    color: "#8aa0b8"
+                    font.family: Defines.FONT_FAMILY
+                    font.pixelSize: 12
+                }
+
+                Text {
+                    x: 10
+                    y: 23
+                    width: parent.width - 14 - (rowActions.visible ? rowActions.width + 6 : 0)
+                    text: modelData.car
+                    elide: Text.ElideRight
+                    color: "#dde6ef"
+                    font.family: Defines.FONT_FAMILY
+                    font.pixelSize: 12
+                }
+
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 1
+                    color: "#1a2836"
+                }
+
+                MouseArea {
+                    id: rowArea
+
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: presetsPanel.applyPreset(modelData.name)
+                }
+
+                Row {
+                    id: rowActions
+
+                    anchors.right: parent.right
+                    anchors.rightMargin: 4
+                    y: 23
+                    spacing: 8
+                    visible: presetRow.ListView.isCurrentItem || rowArea.containsMouse || hovered
+                    readonly property bool hovered: renameArea.containsMouse || exportArea.containsMouse
+                                                    || deleteArea.containsMouse
+
+                    Text {
+                        text: qsTr("Имя")
+                        color: renameArea.containsMouse ? "#ffffff" : "#8cc8ff"
+                        font.family: Defines.FONT_FAMILY
+                        font.pixelSize: 12
+                        font.underline: true
+
+                        MouseArea {
+                            id: renameArea
+
+                            anchors.fill: parent
+                            anchors.margins: -3
+                            hoverEnabled: true
+                            onClicked: presetsPanel.act(presets.renamePreset(modelData.name))
+                        }
+                    }
+
+                    Text {
+                        text: qsTr("Экспорт")
+                        color: exportArea.containsMouse ? "#ffffff" : "#8cc8ff"
+                        font.family: Defines.FONT_FAMILY
+                        font.pixelSize: 12
+                        font.underline: true
+
+                        MouseArea {
+                            id: exportArea
+
+                            anchors.fill: parent
+                            anchors.margins: -3
+                            hoverEnabled: true
+                            onClicked: presets.exportPreset(modelData.name)
+                        }
+                    }
+
+                    Text {
+                        text: qsTr("Удалить")
+                        color: deleteArea.containsMouse ? "#ffffff" : "#e08a8a"
+                        font.family: Defines.FONT_FAMILY
+                        font.pixelSize: 12
+                        font.underline: true
+
+                        MouseArea {
+                            id: deleteArea
+
+                            anchors.fill: parent
+                            anchors.margins: -3
+                            hoverEnabled: true
+                            onClicked: presetsPanel.act(presets.deletePreset(modelData.name))
+                        }
+                    }
+                }
+            }
+        }
+
+        Text {
+            objectName: "noPresetsText"
+            anchors.centerIn: parent
+            width: parent.width - 40
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            visible: presetsPanel.presetRows.length === 0
+            text: qsTr("Шаблонов пока нет: выберите автомобиль и настройки и нажмите «Запомнить»")
+            color: "#6f849a"
+            font.family: Defines.FONT_FAMILY
+            font.italic: true
+            font.pixelSize: 13
+        }
+
+        ScrollBar {
+            anchors.right: parent.right
+            anchors.rightMargin: 3
+            anchors.top: parent.top
+            anchors.topMargin: 3
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 3
+            width: 6
+            flickable: presetList
+            visible: pageSize < 1
+        }
+    }
+
+    Button {
+        objectName: "btnPresetSave"
+        x: 20
+        y: 356
+        width: 120
+        height: 29
+        buttonText: qsTr("Запомнить")
+
+        ButtonArea {
+            onActivated: presetsPanel.act(presets.saveFromPanel())
+        }
+    }
+
+    Button {
+        objectName: "btnPresetImport"
+        x: 144
+        y: 356
+        width: 86
+        height: 29
+        buttonText: qsTr("Импорт")
+
+        ButtonArea {
+            onActivated: presetsPanel.act(presets.importPreset())
+        }
+    }
+
+    Button {
+        objectName: "btnPresetsBack"
+        x: 234
+        y: 356
+        width: 86
+        height: 29
+        buttonText: qsTr("Назад")
+
+        ButtonArea {
+            onActivated: presetsPanel.closed()
+        }
+    }
+}

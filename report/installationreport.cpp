@@ -1,0 +1,78 @@
+#include "installationreport.h"
+
+namespace {
+
+bool isWrite(const JournalEntry& entry)
+{
+    return entry.operation == JournalEntry::Operation::SettingsSave
+        || entry.operation == JournalEntry::Operation::Restore
+        || entry.operation == JournalEntry::Operation::FirmwareWrite;
+}
+
+} // namespace
+
+bool InstallationReport::takeStateFrom(const QList<JournalEntry>& history)
+{
+    bool car = false;
+    bool firmware = false;
+    for (auto entry = history.crbegin(); entry != history.crend(); ++entry) {
+        if (entry->serial != serial || (!identifier.isEmpty() && entry->identifier != identifier))
+            continue;
+        if (identifier.isEmpty())
+            identifier = entry->identifier;
+        const bool succeeded = entry->stage == JournalEntry::Stage::Ended && entry->succeeded;
+        if (!firmware) {
+            const QString version = succeeded && !entry->firmwareAfter.isEmpty()
+                ? entry->firmwareAfter
+                : entry->firmwareBefore;
+            if (!version.isEmpty() && (succeeded || entry->firmwareAfter.isEmpty())) {
+                firmwareVersion = version;
+                firmware = true;
+            }
+        }
+        if (!car) {
+            // A verified write's page after, else the page a read or a write found.
+            if (succeeded && entry->carAfter && entry->settingsAfter.size() == 14) {
+                this->car = *entry->carAfter;
+                settings = entry->settingsAfter;
+                car = true;
+            } else if (entry->operation == JournalEntry::Operation::SettingsRead && succeeded
+                && entry->carBefore && entry->settingsBefore.size() == 14) {
+                this->car = *entry->carBefore;
+                settings = entry->settingsBefore;
+                car = true;
+            }
+        }
+        if (car && firmware)
+            break;
+    }
+    return car;
+}
+
+void InstallationReport::takeJobFrom(const QList<JournalEntry>& history)
+{
+    QList<JournalEntry> writes;
+    for (const JournalEntry& entry : history) {
+        if (entry.serial == serial && entry.identifier == identifier && isWrite(entry))
+            writes << entry;
+    }
+    if (writes.isEmpty())
+        return;
+    const QDate day = writes.last().time.toLocalTime().date();
+    for (const JournalEntry& entry : std::as_const(writes)) {
+        if (entry.time.toLocalTime().date() != day || !entry.carBefore
+            || entry.settingsBefore.size() != 14)
+            continue;
+        carBefore = entry.carBefore;
+        settingsBefore = entry.settingsBefore;
+        backupBefore = entry.backupPath;
+        return;
+    }
+}
+
+bool InstallationReport::settingChanged(int setting) const
+{
+    return settingsBefore.size() == 14 && settingsBefore.value(setting) != settings.value(setting);
+}
+
+bool InstallationReport::carChanged() const { return carBefore && carBefore->number != car.number; }

@@ -1,0 +1,259 @@
+#include "presetsbridge.h"
+
+#include "listmodel.h"
+#include "listobject.h"
+#include "listproxymodel.h"
+#include "presetformat.h"
+#include "presetplan.h"
+#include "presetstore.h"
+#include "settingsenabling.h"
+#include "settingsoffer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <optional>
+
+namespace {
+
+ListObject* itemAt(const QObjectList* list, int k)
+{
+    return list ? qobject_cast<ListObject*>(list->value(k)) : nullptr;
+}
+
+// What the panel's car lets switch: the settings it offers, and locking through the alarm.
+CarOffer offerOf(const ListObject* car)
+{
+    CarOffer offer;
+    for (int k = 0; k <= SettingsOffer::FactoryAlarmSetting; ++k) {
+        if (!SettingsEnabling::enabledFunction(car, quint8(k)))
+            continue;
+        const SettingsOffer::Dependency needed = SettingsOffer::dependency(k);
+        const quint8 code = CarFunctions::codes(needed.list).value(needed.position);
+        (needed.list == CarFunctions::Kind::Status ? offer.status : offer.control) << code;
+    }
+    return offer;
+}
+
+} // namespace
+
+PresetsBridge::PresetsBridge(ListModel* cars, ListProxyModel* shownCars, QObjectList* settings,
+    std::function<QString()> moduleIdentifier, QObject* parent)
+    : QObject(parent)
+    , cars(cars)
+    , shownCars(shownCars)
+    , settings(settings)
+    , moduleIdentifier(std::move(moduleIdentifier))
+{
+}
+
+QVariantList PresetsBridge::rows() const
+{
+    QVariantList rows;
+    for (const PresetStore::Entry& entry : PresetStore().list()) {
+        const Preset& preset = entry.preset;
+        rows << QVariantMap { { "name", preset.name },
+            { "car", QStringLiteral("%1  %2").arg(preset.carNumber).arg(preset.carName) },
+            { "summary", tr("включено %1 из 14").arg(preset.settingsOn()) } };
+    }
+    return rows;
+}
+
+void PresetsBridge::tell(const QString& text) const
+{
+    QMessageBox box(QMessageBox::Critical, tr("Ошибка!"), text, QMessageBox::Ok);
+    box.exec();
+}
+
+QString PresetsBridge::askName(const QString& title, const QString& proposed) const
+{
+    bool ok = false;
+    const QString name = QInputDialog::getText(
+        nullptr, title, tr("Название шаблона:"), QLineEdit::Normal, proposed, &ok);
+    return ok ? name.trimmed() : QString();
+}
+
+bool PresetsBridge::replaceAsked(const QString& name) const
+{
+    QMessageBox question(QMessageBox::Question, tr("Внимание!"),
+        tr("Шаблон «%1» уже есть. Заменить его?").arg(name),
+        QMessageBox::Ok | QMessageBox::Cancel);
+    question.button(QMessageBox::Ok)->setText(tr("Заменить"));
+    question.button(QMessageBox::Cancel)->setText(tr("Отмена"));
+    question.setDefaultButton(QMessageBox::Cancel);
+    return question.exec() == QMessageBox::Ok;
+}
+
+QList<bool> PresetsBridge::panelSettings() const
+{
+    QList<bool> states;
+    for (int k = 0; k < SettingsOffer::FactoryAlarmSetting + 1; ++k) {
+        const ListObject* item = itemAt(settings, k);
+        states << (item && item->checked());
+    }
+    return states;
+}
+
+bool PresetsBridge::saveFromPanel()
+{
+    const int checked = cars ? cars->getChecked() : -1;
+    const ListObject* car = checked >= 0 ? cars->getItem(checked) : nullptr;
+    if (!car) {
+        tell(tr("Выберите автомобиль: шаблон хранит автомобиль и его настройки."));
+        return false;
+    }
+    const QString name = askName(tr("Сохранить шаблон"), car->name());
+    if (name.isEmpty())
+        return false;
+    Preset preset;
+    preset.name = name;
+    preset.time = QDateTime::currentDateTime();
+    preset.identifier = moduleIdentifier();
+    preset.carNumber = car->number();
+    preset.carName = car->name();
+    preset.settings = panelSettings();
+    const PresetStore store;
+    const bool replace = store.find(name).has_value();
+    if (replace && !replaceAsked(name))
+        return false;
+    QString error;
+    if (store.save(preset, replace, &error).isEmpty()) {
+        tell(error);
+        return false;
+    }
+    return true;
+}
+
+bool PresetsBridge::renamePreset(QString name)
+{
+    const QString newName = askName(tr("Переименовать шаблон"), name);
+    if (newName.isEmpty() || newName == name)
+        return false;
+    QString error;
+    if (PresetStore().rename(name, newName, &error).isEmpty()) {
+        tell(error);
+        return false;
+    }
+    return true;
+}
+
+bool PresetsBridge::deletePreset(QString name)
+{
+    QMessageBox question(QMessageBox::Warning, tr("Внимание!"),
+        tr("Удалить шаблон «%1»?").arg(name), QMessageBox::Ok | QMessageBox::Cancel);
+    question.button(QMessageBox::Ok)->setText(tr("Удалить"));
+    question.button(QMessageBox::Cancel)->setText(tr("Отмена"));
+    question.setDefaultButton(QMessageBox::Cancel);
+    if (question.exec() != QMessageBox::Ok)
+        return false;
+    QString error;
+    if (!PresetStore().remove(name, &error)) {
+        tell(error);
+        return false;
+    }
+    return true;
+}
+
+bool PresetsBridge::exportPreset(QString name)
+{
+    const QString file = QFileDialog::getSaveFileName(nullptr, tr("Экспорт шаблона"),
+        QDir::home().filePath(name + QStringLiteral(".json")), tr("Шаблоны (*.json)"));
+    if (file.isEmpty())
+        return false;
+    QString error;
+    if (!PresetStore().exportTo(name, file, &error)) {
+        tell(error);
+        return false;
+    }
+    return true;
+}
+
+bool PresetsBridge::importPreset()
+{
+    const QString file = QFileDialog::getOpenFileName(
+        nullptr, tr("Импорт шаблона"), QDir::homePath(), tr("Шаблоны (*.json)"));
+    if (file.isEmpty())
+        return false;
+    const PresetFormat::Reading reading = PresetFormat::read(file);
+    if (!reading.ok()) {
+        tell(reading.message);
+        return false;
+    }
+    const PresetStore store;
+    const bool replace = store.find(reading.preset.name).has_value();
+    if (replace && !replaceAsked(reading.preset.name))
+        return false;
+    QString error;
+    if (store.save(reading.preset, replace, &error).isEmpty()) {
+        tell(error);
+        return false;
+    }
+    return true;
+}
+
+int PresetsBridge::sourceRowOf(quint16 carNumber) const
+{
+    for (int row = 0; cars && row < cars->rowCount(); ++row) {
+        if (cars->getItem(row)->number() == carNumber)
+            return row;
+    }
+    return -1;
+}
+
+QVariantMap PresetsBridge::prepare(QString name)
+{
+    const std::optional<PresetStore::Entry> entry = PresetStore().find(name);
+    if (!entry) {
+        tell(PresetStore::missingText(name));
+        return {};
+    }
+    const Preset& preset = entry->preset;
+    const int row = sourceRowOf(preset.carNumber);
+    std::optional<CarOffer> offer;
+    if (row >= 0)
+        offer = offerOf(cars->getItem(row));
+    const PresetPlan plan(preset, panelSettings(), offer);
+    if (!plan.carKnown()) {
+        QMessageBox box(QMessageBox::Warning, tr("Внимание!"), plan.unknownCarText(),
+            QMessageBox::Ok);
+        box.setInformativeText(tr("Прочитайте настройки модуля с этим автомобилем в базе "
+                                  "или выберите другой шаблон."));
+        box.exec();
+        return {};
+    }
+    QMessageBox question(QMessageBox::Question, tr("Применить шаблон"),
+        tr("Записать в модуль шаблон «%1»: %2 %3, включено %4 из 14?")
+            .arg(preset.name)
+            .arg(preset.carNumber)
+            .arg(preset.carName)
+            .arg(preset.settingsOn()),
+        QMessageBox::Ok | QMessageBox::Cancel);
+    question.setInformativeText(plan.leftOutText().isEmpty()
+            ? tr("Перед записью будет сделана резервная копия.")
+            : plan.leftOutText());
+    question.button(QMessageBox::Ok)->setText(tr("Записать"));
+    question.button(QMessageBox::Cancel)->setText(tr("Отмена"));
+    if (question.exec() != QMessageBox::Ok)
+        return {};
+    const QModelIndex shown = shownCars->mapFromSource(cars->index(row, 0));
+    return { { "row", shown.isValid() ? shown.row() : -1 }, { "name", cars->getItem(row)->name() },
+        { "number", preset.carNumber } };
+}
+
+void PresetsBridge::fillSettings(QString name)
+{
+    const std::optional<PresetStore::Entry> entry = PresetStore().find(name);
+    const int row = entry ? sourceRowOf(entry->preset.carNumber) : -1;
+    if (row < 0)
+        return;
+    const PresetPlan plan(entry->preset, panelSettings(), offerOf(cars->getItem(row)));
+    const QList<bool> planned = plan.settings();
+    for (int k = 0; k < planned.size(); ++k) {
+        if (ListObject* item = itemAt(settings, k))
+            item->setChecked(planned[k]);
+    }
+}

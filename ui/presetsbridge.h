@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QObjectList>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+
+class ListModel;
+class ListProxyModel;
+class QWidget;
+struct Preset;
+
+// The presets as the settings panel offers them (context property "presets"): listed, saved from
+// the panel's choices, renamed, deleted, exported and imported, and applied by putting the
+// preset's car and settings on the panel, whose ordinary save then writes and verifies them.
+// Lives on the GUI thread beside the models it reads and fills.
+class PresetsBridge : public QObject {
+    Q_OBJECT
+public:
+    PresetsBridge(ListModel* cars, ListProxyModel* shownCars, QObjectList* settings,
+        std::function<QString()> moduleIdentifier, QObject* parent = nullptr);
+
+public slots:
+    // One map per preset, by name: "name", "car" (number and name) and "summary".
+    QVariantList rows() const;
+    // Asks a name (the chosen car's by default) and saves the panel's car and settings; false
+    // when cancelled or refused (a box says why).
+    bool saveFromPanel();
+    bool renamePreset(QString name);
+    bool deletePreset(QString name);
+    bool exportPreset(QString name);
+    bool importPreset();
+    // Asks before applying, with what the car leaves out; the preset's car as the panel's list
+    // shows it ("row", "name", "number"), or an empty map when refused or declined.
+    QVariantMap prepare(QString name);
+    // The preset's settings on the panel's items, each the chosen car offers; the others stay.
+    void fillSettings(QString name);
+
+private:
+    int sourceRowOf(quint16 carNumber) const;
+    QList<bool> panelSettings() const;
+    QString askName(const QString& title, const QString& proposed) const;
+    void tell(const QString& text) const;
+    bool replaceAsked(const QString& name) const;
+
+    ListModel* cars;
+    ListProxyModel* shownCars;
+    QObjectList* settings;
+    std::function<QString()> moduleIdentifier;
+};
