@@ -209,8 +209,13 @@ QList<JournalEntry> Journal::unfinished(const QString& identifier, const QString
     const QSet<QString> ended = endedIds(lines);
     QList<JournalEntry> open;
     for (const JournalEntry& line : lines) {
+        // A write still under way in a living process is not cut off, whoever else holds a
+        // module of that name (two benches sharing the data folder); and only this machine can
+        // tell whether its own processes live.
+        const bool thisMachine = line.host.isEmpty() || line.host == hostName();
         if (line.stage == JournalEntry::Stage::Started && !ended.contains(line.id)
-            && line.identifier == identifier && line.serial == serial)
+            && line.identifier == identifier && line.serial == serial && thisMachine
+            && !stillRunning(line))
             open << line;
     }
     return open;

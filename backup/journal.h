@@ -34,8 +34,8 @@ public:
     // to its end line; a start line that never got one is shown as interrupted, unless the
     // process that wrote it is still running on this machine (then it stays "started").
     static QList<JournalEntry> history(const QList<JournalEntry>& lines);
-    // The writes to this module that started and never ended. Only whoever holds the module
-    // may call them cut off: nobody else can be writing it.
+    // The writes to this module that started on this machine and never ended, their process
+    // gone. Only whoever holds the module may call them cut off: nobody else can be writing it.
     QList<JournalEntry> unfinished(const QString& identifier, const QString& serial) const;
     // The start line of each unfinished write closed with an Interrupted line of the same id;
     // returns those lines (also when the journal could not be written, `error` then says why).
