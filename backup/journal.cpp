@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -146,14 +147,38 @@ QString Journal::hostName() { return QSysInfo::machineHostName(); }
 
 namespace {
 
+bool sameModule(const JournalEntry& line, const QString& identifier, const QString& serial)
+{
+    return line.serial == serial && (identifier.isEmpty() || line.identifier == identifier);
+}
+
 QSet<QString> endedIds(const QList<JournalEntry>& lines)
 {
     QSet<QString> ids;
     for (const JournalEntry& line : lines) {
-        if (!line.id.isEmpty() && line.stage != JournalEntry::Stage::Started)
+        if (!line.id.isEmpty() && line.stage != JournalEntry::Stage::Started
+            && line.stage != JournalEntry::Stage::Progress)
             ids.insert(line.id);
     }
     return ids;
+}
+
+// How far each write got, by its id: the blocks of its last progress line.
+QHash<QString, quint32> progressById(const QList<JournalEntry>& lines)
+{
+    QHash<QString, quint32> blocks;
+    for (const JournalEntry& line : lines) {
+        if (line.stage == JournalEntry::Stage::Progress && line.blocksWritten)
+            blocks.insert(line.id, *line.blocksWritten);
+    }
+    return blocks;
+}
+
+void takeProgress(JournalEntry& line, const QHash<QString, quint32>& progress)
+{
+    const auto found = progress.constFind(line.id);
+    if (found != progress.constEnd())
+        line.blocksWritten = *found;
 }
 
 } // namespace
@@ -161,13 +186,17 @@ QSet<QString> endedIds(const QList<JournalEntry>& lines)
 QList<JournalEntry> Journal::history(const QList<JournalEntry>& lines)
 {
     const QSet<QString> ended = endedIds(lines);
+    const QHash<QString, quint32> progress = progressById(lines);
     QList<JournalEntry> entries;
     for (JournalEntry line : lines) {
+        if (line.stage == JournalEntry::Stage::Progress)
+            continue;
         if (line.stage == JournalEntry::Stage::Started) {
             if (ended.contains(line.id))
                 continue;
             if (!stillRunning(line))
                 line.stage = JournalEntry::Stage::Interrupted;
+            takeProgress(line, progress);
         }
         entries << line;
     }
@@ -178,15 +207,34 @@ QList<JournalEntry> Journal::unfinished(const QString& identifier, const QString
 {
     const QList<JournalEntry> lines = read().entries;
     const QSet<QString> ended = endedIds(lines);
+    const QHash<QString, quint32> progress = progressById(lines);
     QList<JournalEntry> open;
-    for (const JournalEntry& line : lines) {
+    for (JournalEntry line : lines) {
         if (line.stage == JournalEntry::Stage::Started && !ended.contains(line.id)
-            && line.identifier == identifier && line.serial == serial)
+            && sameModule(line, identifier, serial)) {
+            takeProgress(line, progress);
             open << line;
+        }
     }
     return open;
 }
 
+std::optional<JournalEntry> Journal::lastWrite(
+    const QString& identifier, const QString& serial) const
+{
+    const QList<JournalEntry> entries = history(read().entries);
+    for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
+        const bool write = entry->operation == JournalEntry::Operation::SettingsSave
+            || entry->operation == JournalEntry::Operation::Restore
+            || entry->operation == JournalEntry::Operation::FirmwareWrite;
+        // A write refused before it began has no id and left the module as it was; older
+        // journals gave none to any write, and a write of theirs that succeeded counts.
+        const bool began = !entry->id.isEmpty() || entry->succeeded;
+        if (write && began && sameModule(*entry, identifier, serial))
+            return *entry;
+    }
+    return std::nullopt;
+}
 QList<JournalEntry> Journal::closeUnfinished(
     const QString& identifier, const QString& serial, QString* error) const
 {

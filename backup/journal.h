@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The journal of operations: JSON Lines, one entry per line, only ever appended to. Each line
 // goes to the file in one write and is flushed to the disk before append() returns, so a
 // program that dies loses at most the line it was writing, and never an earlier one.
@@ -28,9 +30,14 @@ public:
     // to its end line; a start line that never got one is shown as interrupted, unless the
     // process that wrote it is still running on this machine (then it stays "started").
     static QList<JournalEntry> history(const QList<JournalEntry>& lines);
-    // The writes to this module that started and never ended. Only whoever holds the module
-    // may call them cut off: nobody else can be writing it.
+    // The writes to this module that started and never ended, with the blocks their last
+    // progress line counted. Only whoever holds the module may call them cut off: nobody else
+    // can be writing it. An empty identifier matches any: a module without firmware may not
+    // tell its own.
     QList<JournalEntry> unfinished(const QString& identifier, const QString& serial) const;
+    // The last write to this module that began (a save, a restore or a firmware write), as the
+    // history shows it; nothing when there is none. The identifier as for unfinished().
+    std::optional<JournalEntry> lastWrite(const QString& identifier, const QString& serial) const;
     // The start line of each unfinished write closed with an Interrupted line of the same id;
     // returns those lines (also when the journal could not be written, `error` then says why).
     QList<JournalEntry> closeUnfinished(

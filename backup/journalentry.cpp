@@ -66,6 +66,18 @@ bool settingsFromJson(const QJsonValue& value, QList<bool>& settings)
     return true;
 }
 
+// A count of blocks; absent in older lines and in lines of other operations.
+bool countFromJson(const QJsonValue& value, std::optional<quint32>& count)
+{
+    if (value.isNull() || value.isUndefined())
+        return true;
+    const double number = value.toDouble(-1);
+    if (!value.isDouble() || number < 0 || number > 0xFFFFFFFFu || number != quint32(number))
+        return false;
+    count = quint32(number);
+    return true;
+}
+
 bool textFromJson(const QJsonValue& value, QString& text)
 {
     if (value.isNull() || value.isUndefined())
@@ -100,6 +112,8 @@ QString JournalEntry::resultName() const
         return QStringLiteral("started");
     case Stage::Interrupted:
         return QStringLiteral("interrupted");
+    case Stage::Progress:
+        return QStringLiteral("progress");
     case Stage::Ended:
         break;
     }
@@ -136,6 +150,14 @@ QByteArray JournalEntry::toJson() const
         object.insert("pid", pid);
         object.insert("host", host);
     }
+    if (!firmwareFileVersion.isEmpty())
+        object.insert("firmwareFileVersion", firmwareFileVersion);
+    if (!firmwareSha256.isEmpty())
+        object.insert("firmwareSha256", QString::fromLatin1(firmwareSha256));
+    if (blocksWritten)
+        object.insert("blocksWritten", qint64(*blocksWritten));
+    if (blocksTotal)
+        object.insert("blocksTotal", qint64(*blocksTotal));
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -159,18 +181,22 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
             entry.firmwareCrc = value;
     }
     static const QStringList Results = { QStringLiteral("ok"), QStringLiteral("failed"),
-        QStringLiteral("started"), QStringLiteral("interrupted") };
+        QStringLiteral("started"), QStringLiteral("interrupted"), QStringLiteral("progress") };
+    QString sha256;
     const QJsonValue pid = o.value("pid");
-    if (!entry.time.isValid() || known == AllOperations.end() || !crcOk
-        || !Results.contains(result) || !(pid.isUndefined() || pid.isDouble())
-        || !textFromJson(o.value("id"), entry.id) || !textFromJson(o.value("host"), entry.host)
-        || !o.value("errors").isArray() || !o.value("noBackup").isBool()
-        || !textFromJson(o.value("identifier"), entry.identifier)
+    if (!entry.time.isValid() || known == AllOperations.end() || !crcOk || !Results.contains(result)
+        || !(pid.isUndefined() || pid.isDouble()) || !textFromJson(o.value("id"), entry.id)
+        || !textFromJson(o.value("host"), entry.host) || !o.value("errors").isArray()
+        || !o.value("noBackup").isBool() || !textFromJson(o.value("identifier"), entry.identifier)
         || !textFromJson(o.value("serial"), entry.serial)
         || !textFromJson(o.value("firmwareBefore"), entry.firmwareBefore)
         || !textFromJson(o.value("firmwareAfter"), entry.firmwareAfter)
         || !textFromJson(o.value("firmwareFile"), entry.firmwareFile)
         || !textFromJson(o.value("backup"), entry.backupPath)
+        || !textFromJson(o.value("firmwareFileVersion"), entry.firmwareFileVersion)
+        || !textFromJson(o.value("firmwareSha256"), sha256)
+        || !countFromJson(o.value("blocksWritten"), entry.blocksWritten)
+        || !countFromJson(o.value("blocksTotal"), entry.blocksTotal)
         || !carFromJson(o.value("carBefore"), entry.carBefore)
         || !carFromJson(o.value("carAfter"), entry.carAfter)
         || !settingsFromJson(o.value("settingsBefore"), entry.settingsBefore)
@@ -180,7 +206,9 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
     entry.succeeded = result == QLatin1String("ok");
     entry.stage = result == QLatin1String("started") ? Stage::Started
         : result == QLatin1String("interrupted")     ? Stage::Interrupted
+        : result == QLatin1String("progress")        ? Stage::Progress
                                                      : Stage::Ended;
+    entry.firmwareSha256 = sha256.toLatin1();
     entry.pid = qint64(pid.toDouble(0));
     entry.noBackup = o.value("noBackup").toBool();
     for (const QJsonValue& error : o.value("errors").toArray())

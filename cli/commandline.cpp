@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "firmwarecommands.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -21,6 +23,8 @@ constexpr CommandName commands[] = {
     { "restore", CliRequest::Command::Restore },
     { "flash", CliRequest::Command::Flash },
     { "history", CliRequest::Command::History },
+    { "check", CliRequest::Command::Check },
+    { "firmware", CliRequest::Command::Firmware },
 };
 
 constexpr int settingsCount = 14;
@@ -55,8 +59,11 @@ QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command co
         { "off", command == Command::Set },
         { "yes", command == Command::Flash || command == Command::Restore },
         { "each", command == Command::Flash },
-        { "path", command != Command::List && command != Command::History },
-        { "wait", command != Command::List && command != Command::History },
+        { "latest", command == Command::Flash },
+        { "resume", command == Command::Flash },
+        { "module", command == Command::Firmware },
+        { "path", FirmwareCommands::takesModule(command, parser.isSet("module")) },
+        { "wait", FirmwareCommands::takesModule(command, parser.isSet("module")) },
     };
     for (const auto& rule : rules) {
         if (!rule.allowed && parser.isSet(QString::fromLatin1(rule.option)))
@@ -138,7 +145,8 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     parser.addOptions({ help, version, { "json", QString() }, { "wait", QString(), "SECONDS" },
         { "path", QString(), "PATH" }, { "yes", QString() }, { "each", QString() },
         { "car", QString(), "NUMBER" }, { "car-name", QString(), "NAME" }, { "on", QString(), "N" },
-        { "off", QString(), "N" } });
+        { "off", QString(), "N" }, { "latest", QString() }, { "resume", QString() },
+        { "module", QString() } });
 
     if (!parser.parse(expandWait(arguments))) {
         parsed.error = usageError(parserError(parser));
@@ -183,9 +191,14 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     }
 
     using Command = CliRequest::Command;
+    request.latest = parser.isSet("latest");
+    request.resume = parser.isSet("resume");
+    request.module = parser.isSet("module");
     const bool takesFile = request.command == Command::Backup || request.command == Command::Restore
-        || request.command == Command::Flash;
-    const bool needsFile = request.command == Command::Restore || request.command == Command::Flash;
+        || request.command == Command::Flash || request.command == Command::Check;
+    const bool needsFile = request.command == Command::Restore
+        || (request.command == Command::Flash && !request.latest && !request.resume)
+        || request.command == Command::Check;
     if (positional.size() > (takesFile ? 1 : 0)) {
         parsed.error = usageError(QCoreApplication::translate("CommandLine", "Лишний аргумент: %1")
                                       .arg(positional.last()));
@@ -198,6 +211,11 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     }
     if (!positional.isEmpty())
         request.file = positional.first();
+    const QString libraryChoice = FirmwareCommands::choiceProblem(request, parser.isSet("each"));
+    if (!libraryChoice.isEmpty()) {
+        parsed.error = usageError(libraryChoice);
+        return parsed;
+    }
 
     request.json = parser.isSet("json");
     request.yes = parser.isSet("yes");
@@ -298,6 +316,13 @@ QString CommandLine::helpText()
         "                            резервная копия настроек, запись; без --yes спрашивает\n"
         "                            на терминале; --each прошивает каждый подключённый модуль\n"
         "                            по очереди, пока не прервут (Ctrl+C)\n"
+        "  flash --latest | --resume [--yes]\n"
+        "                            записать новейший файл библиотеки прошивок для модуля или\n"
+        "                            снова файл прерванной записи прошивки\n"
+        "  check ФАЙЛ                проверить файл прошивки без модуля: идентификатор, версия,\n"
+        "                            разделы, CRC-32, база автомобилей\n"
+        "  firmware [--module]       библиотека прошивок, новейшие сначала (--module: для\n"
+        "                            подключённого модуля)\n"
         "  history                   журнал операций\n"
         "\n"
         "Параметры:\n"

@@ -1,5 +1,6 @@
 #include "commandrunner.h"
 
+#include "firmwarecommands.h"
 #include "flashbench.h"
 #include "journal.h"
 #include "modulebus.h"
@@ -72,6 +73,12 @@ ExitCode CommandRunner::run()
     case CliRequest::Command::Flash:
         if (request.each)
             return FlashBench(request, output).run();
+        return ModuleCommands(request, output).run();
+    case CliRequest::Command::Check:
+        return FirmwareCommands(request, output).check();
+    case CliRequest::Command::Firmware:
+        if (!request.module)
+            return FirmwareCommands(request, output).list();
         return ModuleCommands(request, output).run();
     default:
         return ModuleCommands(request, output).run();

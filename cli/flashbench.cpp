@@ -1,6 +1,8 @@
 #include "flashbench.h"
 
 #include "firmwarecheck.h"
+#include "firmwarefacts.h"
+#include "firmwaretexts.h"
 #include "interruptwatch.h"
 #include "modulebus.h"
 #include "modulecommands.h"
@@ -54,10 +56,18 @@ ExitCode FlashBench::run()
             SessionTexts::badCrcTitle() + QLatin1Char('\n') + SessionTexts::chooseAnotherFile());
         return ExitCode::FileRefused;
     }
-    if (!ModuleCommands::confirmed(request.yes,
-            QCoreApplication::translate(
-                "FlashBench", "Записывать прошивку %1 в каждый подключаемый модуль?")
-                .arg(QFileInfo(request.file).fileName()))) {
+    QString question = QCoreApplication::translate(
+        "FlashBench", "Записывать прошивку %1 в каждый подключаемый модуль?")
+                           .arg(QFileInfo(request.file).fileName());
+    // The erase takes every module's car database: said once, for the whole run.
+    if (!FirmwareFacts::of(request.file).carDatabase()) {
+        const QString warning = FirmwareTexts::noCarDatabaseTitle() + QLatin1Char('\n')
+            + FirmwareTexts::noCarDatabaseExplanation(QFileInfo(request.file).fileName());
+        if (request.yes)
+            CliOutput::message(warning);
+        question = warning + QLatin1Char('\n') + question;
+    }
+    if (!ModuleCommands::confirmed(request.yes, question)) {
         CliOutput::message(QCoreApplication::translate("FlashBench", "Прошивка не записана."));
         return ExitCode::Usage;
     }
@@ -109,6 +119,7 @@ FlashBench::Line FlashBench::flashOne(const QByteArray& path)
         CliOutput::message(text + QLatin1Char('\n') + infText.section('\n', 0, 0));
         return true;
     };
+    hooks.withoutCarDatabase = [](const QString&, const QString&) { return true; };
     // A stop before this module's write leaves it as it is; one during the write lets it end.
     hooks.cancelled = InterruptWatch::interrupted;
     ModuleConnection connection;
@@ -144,12 +155,16 @@ FlashBench::Line FlashBench::flashOne(const QByteArray& path)
     const OperationOutcome written = operations.writeFirmware(request.file);
     progress.reset();
     line.noBackup = written.noBackup;
-    if (!written.ok())
+    line.versionAfter = written.versionAfter;
+    if (!written.ok() && written.failure != OperationOutcome::Failure::Verify)
         return failed(written);
     flashed.insert(line.serial);
-    const OperationOutcome after = operations.info();
-    if (!after.ok())
-        return failed(after);
-    line.versionAfter = state.firmwareVersion;
+    if (!written.ok())
+        return failed(written);
+    if (written.versionAfter.isEmpty()) {
+        line.code = ExitCode::ModuleFailed;
+        line.error = QCoreApplication::translate(
+            "FlashBench", "модуль не ответил после записи: версия не проверена");
+    }
     return line;
 }

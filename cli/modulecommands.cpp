@@ -6,15 +6,18 @@
 #include "carfunctions.h"
 #include "deviceinfo.h"
 #include "firmwarecheck.h"
+#include "firmwarecommands.h"
+#include "firmwarefacts.h"
+#include "firmwaretexts.h"
 #include "flashbench.h"
 #include "interruptwatch.h"
 #include "modulebus.h"
 #include "outcomereport.h"
 #include "protocolcodes.h"
+#include "sessiontexts.h"
 #include "settingsblock.h"
 #include "settingsoffer.h"
 #include "settingsreader.h"
-#include "sessiontexts.h"
 #include "terminal.h"
 
 #include <QCoreApplication>
@@ -93,6 +96,13 @@ ModuleOperations::Hooks ModuleCommands::hooks()
             CliOutput::message(text + QLatin1Char('\n') + infText);
         return confirmed(request.yes, text + QLatin1Char('\n') + infText);
     };
+    hooks.withoutCarDatabase = [this](const QString& text, const QString& infText) {
+        if (carDatabaseToldOf)
+            return true;
+        if (request.yes)
+            CliOutput::message(text + QLatin1Char('\n') + infText);
+        return confirmed(request.yes, text + QLatin1Char('\n') + infText);
+    };
     hooks.cancelled = InterruptWatch::interrupted;
     return hooks;
 }
@@ -146,7 +156,8 @@ ExitCode ModuleCommands::runOn(const ModuleBus::Choice& choice)
     const OperationOutcome identified = connection.operations().info();
     if (!identified.ok())
         return OutcomeReport::report(identified);
-    tellInterrupted(identified.interrupted);
+    tellInterrupted(identified);
+    recovery = identified.recovery;
     for (const Result& report : identified.reports) {
         if (report.cmd == DoneInfo)
             functionality = DeviceInfo::functionality(report.data);
@@ -167,14 +178,22 @@ ExitCode ModuleCommands::runOn(const ModuleBus::Choice& choice)
         return restore();
     case CliRequest::Command::Flash:
         return flash();
+    case CliRequest::Command::Firmware:
+        return FirmwareCommands(request, output).listFor(connection.state());
     default:
         return ExitCode::Usage;
     }
 }
 
-void ModuleCommands::tellInterrupted(const QList<JournalEntry>& entries)
+// A cut firmware write is told with what to do about it; other writes that never ended, as
+// they were.
+void ModuleCommands::tellInterrupted(const OperationOutcome& identified)
 {
-    for (const JournalEntry& entry : entries) {
+    if (identified.recovery)
+        FirmwareCommands::tellRecovery(*identified.recovery);
+    for (const JournalEntry& entry : identified.interrupted) {
+        if (identified.recovery && entry.id == identified.recovery->write.id)
+            continue;
         CliOutput::message(SessionTexts::interruptedTitle() + QLatin1Char('\n')
             + SessionTexts::interruptedText(SessionTexts::operationText(entry.operation),
                 entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
@@ -243,7 +262,9 @@ ExitCode ModuleCommands::info()
               .arg(state.firmwareVersion, state.serial, state.identifier)
               .arg(flashSize / (1024 * 1024))
               .arg(yesNo(state.settingsReadable), functions.join(QStringLiteral(", ")));
-    output.result(infoJson(flashSize), text);
+    QJsonObject document = infoJson(flashSize);
+    document.insert("interruptedWrite", FirmwareCommands::recoveryJson(recovery));
+    output.result(document, text);
     return ExitCode::Done;
 }
 
@@ -508,48 +529,87 @@ ExitCode ModuleCommands::restore()
     return ExitCode::Done;
 }
 
+std::optional<QString> ModuleCommands::fileToFlash(ExitCode* code) const
+{
+    if (!request.latest && !request.resume)
+        return request.file;
+    return FirmwareCommands::libraryFile(request, connection.state(), recovery, code);
+}
+
 ExitCode ModuleCommands::flash()
 {
-    if (!readableFile(request.file))
+    ExitCode refusal = ExitCode::Done;
+    const std::optional<QString> chosen = fileToFlash(&refusal);
+    if (!chosen)
+        return refusal;
+    const QString file = *chosen;
+    if (!readableFile(file))
         return ExitCode::FileRefused;
     ModuleOperations& operations = connection.operations();
-    const OperationOutcome loaded = operations.loadFirmware(request.file);
+    const OperationOutcome loaded = operations.loadFirmware(file);
     if (!loaded.ok())
         return OutcomeReport::report(loaded);
     const ModuleState& state = connection.state();
     const QString versionBefore = state.firmwareVersion;
     const QString fileVersion = FirmwareCheck::versionText(loaded.result());
-    if (!confirmed(request.yes,
-            QCoreApplication::translate(
-                "ModuleCommands", "Записать прошивку %1 (версия %2) в модуль %3 (версия %4)?")
-                .arg(QFileInfo(request.file).fileName(), fileVersion, state.serial, versionBefore)))
+    const QString fileName = QFileInfo(file).fileName();
+    QString question = QCoreApplication::translate(
+        "ModuleCommands", "Записать прошивку %1 (версия %2) в модуль %3 (версия %4)?")
+                           .arg(fileName, fileVersion, state.serial, versionBefore);
+    // One question for both: the write, and the car database it takes with it.
+    carDatabaseToldOf = !FirmwareFacts::of(file).carDatabase();
+    if (carDatabaseToldOf) {
+        const QString warning = FirmwareTexts::noCarDatabaseTitle() + QLatin1Char('\n')
+            + FirmwareTexts::noCarDatabaseExplanation(fileName);
+        if (request.yes)
+            CliOutput::message(warning);
+        question = warning + QLatin1Char('\n') + question;
+    }
+    if (!confirmed(request.yes, question))
         return refuse(QCoreApplication::translate("ModuleCommands", "Прошивка не записана."));
 
     progress = std::make_unique<ProgressBar>(
         QCoreApplication::translate("ModuleCommands", "Запись прошивки"));
-    const OperationOutcome written = operations.writeFirmware(request.file);
+    const OperationOutcome written = operations.writeFirmware(file);
     progress.reset();
     tellBackup(written);
-    if (!written.ok())
+    if (!written.ok() && written.failure != OperationOutcome::Failure::Verify)
         return OutcomeReport::report(written);
 
-    const OperationOutcome after = operations.info();
     std::optional<bool> changed;
-    if (after.ok())
+    if (!written.versionAfter.isEmpty())
         changed = operations.changedSinceFirmwareWrite();
     if (changed.value_or(false))
         CliOutput::message(QCoreApplication::translate("ModuleCommands",
             "Настройки модуля после записи прошивки отличаются от "
             "резервной копии. Вернуть их: tarsvind-cli restore %1")
                                .arg(written.backupPath));
+    const QString versionAfter = written.versionAfter;
     output.result(
         QJsonObject { { "serial", state.serial }, { "identifier", state.identifier },
             { "versionBefore", versionBefore },
-            { "versionAfter", after.ok() ? QJsonValue(state.firmwareVersion) : QJsonValue() },
-            { "file", QFileInfo(request.file).absoluteFilePath() },
-            { "backup", written.backupPath },
-            { "noBackup", written.noBackup }, { "settingsChanged", changed ? QJsonValue(*changed) : QJsonValue() } },
+            { "versionAfter", versionAfter.isEmpty() ? QJsonValue() : QJsonValue(versionAfter) },
+            { "fileVersion", fileVersion },
+            { "versionMatches",
+                written.versionMatches ? QJsonValue(*written.versionMatches) : QJsonValue() },
+            { "file", QFileInfo(file).absoluteFilePath() }, { "backup", written.backupPath },
+            { "noBackup", written.noBackup },
+            { "settingsChanged", changed ? QJsonValue(*changed) : QJsonValue() } },
         QCoreApplication::translate("ModuleCommands", "Прошивка записана: %1 -> %2")
-            .arg(versionBefore, after.ok() ? state.firmwareVersion : QStringLiteral("?")));
-    return after.ok() ? ExitCode::Done : OutcomeReport::report(after);
+            .arg(versionBefore, versionAfter.isEmpty() ? QStringLiteral("?") : versionAfter));
+    return flashOutcome(written);
+}
+
+// The module was written; what it reports afterwards decides: another version than the file's
+// is said as a warning and fails the command, a module that did not answer fails it too.
+ExitCode ModuleCommands::flashOutcome(const OperationOutcome& written)
+{
+    if (!written.ok())
+        return OutcomeReport::report(written);
+    if (written.versionAfter.isEmpty()) {
+        CliOutput::message(QCoreApplication::translate(
+            "ModuleCommands", "Модуль не ответил после записи: его версия прошивки не проверена."));
+        return ExitCode::ModuleFailed;
+    }
+    return ExitCode::Done;
 }

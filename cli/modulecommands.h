@@ -4,6 +4,7 @@
 #include "clioutput.h"
 #include "clirequest.h"
 #include "exitcode.h"
+#include "firmwarerecovery.h"
 #include "modulebus.h"
 #include "moduleconnection.h"
 #include "progressbar.h"
@@ -38,13 +39,16 @@ private:
     ExitCode backup();
     ExitCode restore();
     ExitCode flash();
+    // The file flash writes: the one named, or the library's for --latest and --resume.
+    std::optional<QString> fileToFlash(ExitCode* code) const;
+    static ExitCode flashOutcome(const OperationOutcome& written);
 
     // The settings and the car database, with the database's progress shown.
     OperationOutcome readModule();
     // The same, refused for a module whose settings cannot be read or whose page is damaged.
     ExitCode readAll();
     ExitCode refuse(const QString& text) const;
-    static void tellInterrupted(const QList<JournalEntry>& entries);
+    static void tellInterrupted(const OperationOutcome& identified);
     static void tellBackup(const OperationOutcome& outcome);
     static void addBackup(QJsonObject& document, const OperationOutcome& outcome);
     const CarData* groupOf(quint16 car) const;
@@ -59,6 +63,10 @@ private:
     quint8 functionality = 0;
     QString devicePath;
     QString pageBackup; // where the operations kept the page readAll() read
+    // The module's last write, when it was a firmware write cut off part-way.
+    std::optional<FirmwareRecovery> recovery;
+    // The question before the write said the module's car database goes: not asked again.
+    bool carDatabaseToldOf = false;
     std::vector<std::unique_ptr<CarData>> database;
     std::unique_ptr<ProgressBar> progress;
 };

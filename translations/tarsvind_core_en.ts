@@ -190,6 +190,13 @@
                             резервная копия настроек, запись; без --yes спрашивает
                             на терминале; --each прошивает каждый подключённый модуль
                             по очереди, пока не прервут (Ctrl+C)
+  flash --latest | --resume [--yes]
+                            записать новейший файл библиотеки прошивок для модуля или
+                            снова файл прерванной записи прошивки
+  check ФАЙЛ                проверить файл прошивки без модуля: идентификатор, версия,
+                            разделы, CRC-32, база автомобилей
+  firmware [--module]       библиотека прошивок, новейшие сначала (--module: для
+                            подключённого модуля)
   history                   журнал операций
 
 Параметры:
@@ -229,6 +236,13 @@ Commands:
                             backup, write; without --yes asks on the terminal;
                             --each flashes every connected module in turn until
                             interrupted (Ctrl+C)
+  flash --latest | --resume [--yes]
+                            write the firmware library&apos;s newest file for the module,
+                            or again the file of a firmware write that was cut off
+  check FILE                check a firmware file without a module: identifier,
+                            version, sections, CRC-32, car database
+  firmware [--module]       the firmware library, newest first (--module: for the
+                            connected module)
   history                   operation log
 
 Options:
@@ -246,6 +260,7 @@ Exit codes:
   damaged); 5 module error; 6 what was written did not match when read back.
 
 Messages go to stderr, results to stdout. More: man tarsvind-cli
+
 </translation>
     </message>
 </context>
@@ -297,6 +312,214 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
     </message>
 </context>
 <context>
+    <name>FirmwareCommands</name>
+    <message>
+        <source>--latest и --resume вместе не указываются.</source>
+        <translation>--latest and --resume cannot be given together.</translation>
+    </message>
+    <message>
+        <source>С --latest и --resume файл берется из библиотеки прошивок; лишний аргумент: %1</source>
+        <translation>With --latest and --resume the file comes from the firmware library; extra argument: %1</translation>
+    </message>
+    <message>
+        <source>--each записывает указанный файл: без --latest и --resume.</source>
+        <translation>--each writes the file given: without --latest and --resume.</translation>
+    </message>
+    <message>
+        <source>область %1: записей %2</source>
+        <translation>area %1: %2 records</translation>
+    </message>
+    <message>
+        <source>Файл: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>Идентификатор: %1</source>
+        <translation>Identifier: %1</translation>
+    </message>
+    <message>
+        <source>Версия: %1</source>
+        <translation>Version: %1</translation>
+    </message>
+    <message>
+        <source>Разделы: %1</source>
+        <translation>Sections: %1</translation>
+    </message>
+    <message>
+        <source>Структура: повреждена (файл обрезан или его длины не сходятся с размером)</source>
+        <translation>Structure: damaged (the file is cut short or its lengths do not fit its size)</translation>
+    </message>
+    <message>
+        <source>CRC-32: верна (%1)</source>
+        <translation>CRC-32: correct (%1)</translation>
+    </message>
+    <message>
+        <source>CRC-32: не сходится (в файле %1)</source>
+        <translation>CRC-32: does not match (the file says %1)</translation>
+    </message>
+    <message>
+        <source>База автомобилей: есть</source>
+        <translation>Car database: yes</translation>
+    </message>
+    <message>
+        <source>База автомобилей: нет (при записи база модуля будет стерта и не заменена)</source>
+        <translation>Car database: none (writing it erases the module&apos;s car database and does not replace it)</translation>
+    </message>
+    <message>
+        <source>Файл %1 не читается: %2</source>
+        <translation>File %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Файл %1 слишком велик для файла прошивки: %2 байт</source>
+        <translation>File %1 is too large for a firmware file: %2 bytes</translation>
+    </message>
+    <message>
+        <source>В библиотеку прошивок файл не сохранен: %1</source>
+        <translation>The file was not kept in the firmware library: %1</translation>
+    </message>
+    <message>
+        <source>Файл поврежден: это не файл прошивки или он обрезан.</source>
+        <translation>The file is damaged: it is no firmware file, or it is cut short.</translation>
+    </message>
+    <message>
+        <source>с базой автомобилей</source>
+        <translation>with car database</translation>
+    </message>
+    <message>
+        <source>без базы автомобилей</source>
+        <translation>without car database</translation>
+    </message>
+    <message>
+        <source>новее прошивки модуля</source>
+        <translation>newer than the module&apos;s firmware</translation>
+    </message>
+    <message>
+        <source>В библиотеке прошивок нет файла для %1 (папки: %2).</source>
+        <translation>The firmware library has no file for %1 (folders: %2).</translation>
+    </message>
+    <message>
+        <source>Прерванной записи прошивки в модуль %1 нет: записывать снова нечего.</source>
+        <translation>Module %1 has no firmware write that was cut off: there is nothing to write again.</translation>
+    </message>
+    <message>
+        <source>Файла %1 прерванной записи нет в библиотеке прошивок: запишите его командой tarsvind-cli flash ФАЙЛ.</source>
+        <translation>File %1 of the cut-off write is not in the firmware library: write it with tarsvind-cli flash FILE.</translation>
+    </message>
+    <message>
+        <source>Файла %1 нет в библиотеке прошивок: запишите его командой tarsvind-cli flash ФАЙЛ.</source>
+        <translation>File %1 is not in the firmware library: write it with tarsvind-cli flash FILE.</translation>
+    </message>
+    <message>
+        <source>В библиотеке прошивок нет файлов (папки: %1).</source>
+        <translation>The firmware library has no files (folders: %1).</translation>
+    </message>
+    <message>
+        <source>В библиотеке прошивок нет файлов для %1 (папки: %2).</source>
+        <translation>The firmware library has no files for %1 (folders: %2).</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareFacts</name>
+    <message>
+        <source>это не файл</source>
+        <translation>not a file</translation>
+    </message>
+    <message>
+        <source>файла нет</source>
+        <translation>no such file</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareLibrary</name>
+    <message>
+        <source>Файл поврежден: в библиотеку прошивок он не сохранен.</source>
+        <translation>The file is damaged: it was not kept in the firmware library.</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareTexts</name>
+    <message>
+        <source>База автомобилей модуля будет стёрта и не заменена</source>
+        <translation>The module&apos;s car database will be erased and not replaced</translation>
+    </message>
+    <message>
+        <source>Перед записью прошивки модуль стирает внешнюю память, где хранится его база автомобилей. В файле %1 базы автомобилей нет: после записи база в модуле будет пустой, пока ее не запишут снова.</source>
+        <translation>Before firmware is written, the module erases its outer flash, where its car database is kept. File %1 carries no car database: after the write the module&apos;s database stays empty until one is written again.</translation>
+    </message>
+    <message>
+        <source>Записать прошивку без базы автомобилей?</source>
+        <translation>Write the firmware without a car database?</translation>
+    </message>
+    <message>
+        <source>Модуль сообщает не ту версию прошивки, что записана</source>
+        <translation>The module reports another firmware version than the one written</translation>
+    </message>
+    <message>
+        <source>В файле прошивка %1, а модуль после записи сообщает версию %2: новая прошивка в нем не работает. Отключите и снова подключите модуль; если версия не изменится, запишите прошивку еще раз или выберите другой файл.</source>
+        <translation>The file holds firmware %1, but after the write the module reports version %2: the new firmware does not run in it. Unplug the module and plug it in again; if the version stays the same, write the firmware once more or choose another file.</translation>
+    </message>
+    <message>
+        <source>Запись прошивки в модуль не закончена</source>
+        <translation>The firmware write to this module was not finished</translation>
+    </message>
+    <message>
+        <source>записано не меньше %1 из %2 блоков (%3 %)</source>
+        <translation>at least %1 of %2 blocks were written (%3 %)</translation>
+    </message>
+    <message>
+        <source>записано %1 из %2 блоков (%3 %)</source>
+        <translation>%1 of %2 blocks were written (%3 %)</translation>
+    </message>
+    <message>
+        <source>оборвалась: модуль перестал отвечать</source>
+        <translation>broke off: the module stopped answering</translation>
+    </message>
+    <message>
+        <source>не закончилась: программа закрылась или компьютер выключился</source>
+        <translation>never ended: the program was closed or the computer went off</translation>
+    </message>
+    <message>
+        <source>Запись прошивки, начатая %1, %2.</source>
+        <translation>The firmware write started %1 %2.</translation>
+    </message>
+    <message>
+        <source> (версия %1)</source>
+        <translation> (version %1)</translation>
+    </message>
+    <message>
+        <source>Файл: %1.</source>
+        <translation>File: %1.</translation>
+    </message>
+    <message>
+        <source>До обрыва %1.</source>
+        <translation>Before it stopped, %1.</translation>
+    </message>
+    <message>
+        <source>Модуль может не работать, пока прошивка не будет записана полностью.</source>
+        <translation>The module may not work until the firmware is written whole.</translation>
+    </message>
+    <message>
+        <source>Резервная копия настроек, сделанная перед записью: %1</source>
+        <translation>Settings backup taken before the write: %1</translation>
+    </message>
+    <message>
+        <source>Записать этот файл снова?</source>
+        <translation>Write this file again?</translation>
+    </message>
+    <message>
+        <source>Файла %1 нет в библиотеке прошивок: выберите его кнопкой «Выбор файла прошивки» и запишите снова.</source>
+        <translation>File %1 is not in the firmware library: choose it with “Firmware file” and write it again.</translation>
+    </message>
+    <message>
+        <source>Записать этот файл снова: tarsvind-cli flash --resume</source>
+        <translation>To write this file again: tarsvind-cli flash --resume</translation>
+    </message>
+    <message>
+        <source>Доступна прошивка %1</source>
+        <translation>Firmware %1 is available</translation>
+    </message>
+</context>
+<context>
     <name>FlashBench</name>
     <message>
         <source>успешно</source>
@@ -329,6 +552,10 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
     <message>
         <source>Запись прошивки %1</source>
         <translation>Writing firmware %1</translation>
+    </message>
+    <message>
+        <source>модуль не ответил после записи: версия не проверена</source>
+        <translation>the module did not answer after the write: version not checked</translation>
     </message>
 </context>
 <context>
@@ -507,6 +734,10 @@ Functions: %6</translation>
     <message>
         <source>Резервная копия не сделана: у модуля нет страницы настроек, которую можно сохранить.</source>
         <translation>No backup was taken: the module has no settings page that can be kept.</translation>
+    </message>
+    <message>
+        <source>Модуль не ответил после записи: его версия прошивки не проверена.</source>
+        <translation>The module did not answer after the write: its firmware version was not checked.</translation>
     </message>
 </context>
 <context>

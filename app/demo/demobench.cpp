@@ -88,6 +88,7 @@ void DemoBench::writeFirmwareFiles(const QString& firmware)
     SimFirmwareSection own = ScenarioBuilder::firmwareSection(24);
     own.revisionMinor = 3;
     own.revision = 4501;
+    ScenarioBuilder::stampVersion(own);
     writeFile(firmware + "/tarsvind-1.03.4501.bin", ScenarioBuilder::firmwareFile({ own }));
 
     SimFirmwareSection other = ScenarioBuilder::firmwareSection(8);

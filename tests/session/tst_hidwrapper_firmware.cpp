@@ -1,4 +1,5 @@
 #include "bridgestandin.h"
+#include "firmwaretexts.h"
 #include "hidwrapper.h"
 #include "protocolcodes.h"
 #include "scenariobuilder.h"
@@ -174,8 +175,13 @@ void tst_HidWrapperFirmware::fullWrite()
 
     bridge->click(3);
 
-    // The module's page is erased: there is nothing to back up, and the box says so first.
+    // The file brings no car database: the erase would take the module's, and the box says so
+    // first. The module's page is erased: there is nothing to back up, and the next box says so.
     QVERIFY(bridge->waitFor("svFirmware"));
+    QCOMPARE(bridge->events.first(),
+        "message 3 " + FirmwareTexts::noCarDatabaseTitle() + " | "
+            + FirmwareTexts::noCarDatabaseText("good.bin"));
+    bridge->events.removeFirst();
     QVERIFY(bridge->events.first().startsWith(
         "message 3 " + SessionTexts::noBackupTitle() + " | " + SessionTexts::noBackupDamaged()));
     bridge->events.removeFirst();
@@ -186,7 +192,7 @@ void tst_HidWrapperFirmware::fullWrite()
         (QStringList { "writeQml btnSaveFirmware percents 0",
             "writeQml btnSaveFirmware percents 33", "writeQml btnSaveFirmware percents 66",
             "writeQml btnSaveFirmware percents 100", "writeQml btnSaveFirmware percents 100",
-            "svFirmware", "functionality 7", "writeQml deviceText text 1.02.0034",
+            "svFirmware", "functionality 7", "writeQml deviceText text 1.02.0035",
             "writeQml serialText text TCT-2026-000000012345" }));
     QCOMPARE(module->eraseCount(), 1);
     const SimFirmwareSection section = ScenarioBuilder::firmwareSection(3);

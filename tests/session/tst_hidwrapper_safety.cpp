@@ -207,7 +207,9 @@ int tst_HidWrapperSafety::settingsPageWrites() const
 QString tst_HidWrapperSafety::firmwareFile()
 {
     QFile file(data->filePath(QStringLiteral("firmware-1.02.0035.bin")));
-    const QByteArray image = ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(3) });
+    // With a car database of its own: the write asks nothing about the module's.
+    const QByteArray image = ScenarioBuilder::firmwareFile(
+        { ScenarioBuilder::firmwareSection(3), ScenarioBuilder::carDatabaseSection() });
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
         return QString();
     return file.fileName();

@@ -791,8 +791,10 @@ void TestUIWrapper::exitWaitsForTheWrite()
     QTemporaryDir working;
     QVERIFY(QDir::setCurrent(working.path()));
     QVERIFY(QDir().mkdir("firmware"));
-    const QByteArray image
-        = ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(256) });
+    // With a car database of its own (written first), so the write asks nothing about the
+    // module's.
+    const QByteArray image = ScenarioBuilder::firmwareFile(
+        { ScenarioBuilder::carDatabaseSection(), ScenarioBuilder::firmwareSection(256) });
     QFile file(working.filePath("firmware/full.bin"));
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(image) == image.size());
     file.close();

@@ -1,0 +1,255 @@
+#include "firmwarecommands.h"
+
+#include "firmwarelibrary.h"
+#include "firmwaretexts.h"
+#include "sessiontexts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QStringList>
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("FirmwareCommands", text); }
+
+QString hex(quint32 value) { return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')); }
+
+QJsonValue textOrNull(const QString& text) { return text.isEmpty() ? QJsonValue() : text; }
+
+QJsonValue countOrNull(const std::optional<quint32>& count)
+{
+    return count ? QJsonValue(qint64(*count)) : QJsonValue();
+}
+
+} // namespace
+
+FirmwareCommands::FirmwareCommands(const CliRequest& request, const CliOutput& output)
+    : request(request)
+    , output(output)
+{
+}
+
+bool FirmwareCommands::takesModule(CliRequest::Command command, bool moduleOption)
+{
+    using Command = CliRequest::Command;
+    if (command == Command::List || command == Command::History || command == Command::Check)
+        return false;
+    return command != Command::Firmware || moduleOption;
+}
+
+QString FirmwareCommands::choiceProblem(const CliRequest& request, bool each)
+{
+    if (request.latest && request.resume)
+        return tr("--latest и --resume вместе не указываются.");
+    if (!request.latest && !request.resume)
+        return QString();
+    if (!request.file.isEmpty())
+        return tr("С --latest и --resume файл берется из библиотеки прошивок; лишний "
+                  "аргумент: %1")
+            .arg(request.file);
+    if (each)
+        return tr("--each записывает указанный файл: без --latest и --resume.");
+    return QString();
+}
+
+// --- check ---
+
+QString FirmwareCommands::sectionsText(const FirmwareFacts& facts)
+{
+    QStringList sections;
+    for (const FirmwareFacts::Section& section : facts.sections)
+        sections << tr("область %1: записей %2").arg(section.area).arg(section.records);
+    return sections.join(QStringLiteral("; "));
+}
+
+QJsonObject FirmwareCommands::factsJson(const FirmwareFacts& facts)
+{
+    QJsonArray sections;
+    for (const FirmwareFacts::Section& section : facts.sections)
+        sections.append(
+            QJsonObject { { "area", section.area }, { "records", qint64(section.records) } });
+    return QJsonObject {
+        { "file", facts.path },
+        { "identifier", facts.parsed ? QJsonValue(facts.identifier) : QJsonValue() },
+        { "version", facts.parsed ? QJsonValue(facts.version.text()) : QJsonValue() },
+        { "crcValid", facts.crcValid },
+        { "sections", sections },
+        { "carDatabase", facts.parsed ? QJsonValue(facts.carDatabase()) : QJsonValue() },
+        { "size", facts.size },
+        { "crc", hex(facts.crc) },
+    };
+}
+
+QString FirmwareCommands::factsText(const FirmwareFacts& facts)
+{
+    QStringList lines { tr("Файл: %1").arg(QDir::toNativeSeparators(facts.path)) };
+    if (facts.parsed) {
+        lines << tr("Идентификатор: %1").arg(facts.identifier)
+              << tr("Версия: %1").arg(facts.version.text())
+              << tr("Разделы: %1").arg(sectionsText(facts));
+    } else {
+        lines << tr("Структура: повреждена (файл обрезан или его длины не сходятся с размером)");
+    }
+    lines << (facts.crcValid ? tr("CRC-32: верна (%1)").arg(hex(facts.crc))
+                             : tr("CRC-32: не сходится (в файле %1)").arg(hex(facts.crc)));
+    if (facts.parsed) {
+        lines << (facts.carDatabase()
+                ? tr("База автомобилей: есть")
+                : tr("База автомобилей: нет (при записи база модуля будет стерта и не "
+                     "заменена)"));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+ExitCode FirmwareCommands::check() const
+{
+    const FirmwareFacts facts = FirmwareFacts::of(request.file);
+    if (facts.problem == FirmwareFacts::Problem::Unreadable) {
+        CliOutput::message(tr("Файл %1 не читается: %2").arg(request.file, facts.reason));
+        return ExitCode::FileRefused;
+    }
+    if (facts.problem == FirmwareFacts::Problem::TooLarge) {
+        CliOutput::message(tr("Файл %1 слишком велик для файла прошивки: %2 байт")
+                               .arg(request.file)
+                               .arg(facts.size));
+        return ExitCode::FileRefused;
+    }
+    QJsonObject document = factsJson(facts);
+    QString kept;
+    if (facts.usable()) {
+        const FirmwareLibrary::Kept stored = FirmwareLibrary().keep(request.file);
+        if (stored.ok())
+            kept = stored.path;
+        else
+            CliOutput::message(
+                tr("В библиотеку прошивок файл не сохранен: %1").arg(stored.message));
+    }
+    document.insert("library", textOrNull(kept));
+    output.result(document, factsText(facts));
+    if (facts.problem == FirmwareFacts::Problem::BadCrc) {
+        CliOutput::message(SessionTexts::badCrcTitle());
+        return ExitCode::FileRefused;
+    }
+    if (facts.problem == FirmwareFacts::Problem::Malformed) {
+        CliOutput::message(tr("Файл поврежден: это не файл прошивки или он обрезан."));
+        return ExitCode::FileRefused;
+    }
+    return ExitCode::Done;
+}
+
+// --- the library ---
+
+ExitCode FirmwareCommands::show(const QList<FirmwareFacts>& files, QJsonObject document) const
+{
+    const FirmwareLibrary library;
+    const std::optional<FirmwareVersion> moduleVersion = FirmwareVersion::fromText(
+        document.value("module").toObject().value("version").toString());
+    QJsonArray entries;
+    QStringList lines;
+    for (const FirmwareFacts& facts : files) {
+        QJsonObject entry = factsJson(facts);
+        entry.remove("crcValid");
+        entry.insert("sha256", QString::fromLatin1(facts.sha256));
+        QString line
+            = QStringLiteral("%1\t%2\t%3\t%4")
+                  .arg(facts.version.text(), facts.identifier,
+                      facts.carDatabase() ? tr("с базой автомобилей") : tr("без базы автомобилей"),
+                      QDir::toNativeSeparators(facts.path));
+        if (moduleVersion) {
+            const bool newer = *moduleVersion < facts.version;
+            entry.insert("newerThanModule", newer);
+            if (newer)
+                line += QLatin1Char('\t') + tr("новее прошивки модуля");
+        }
+        entries.append(entry);
+        lines << line;
+    }
+    if (files.isEmpty()) {
+        const QString folders = library.folders().join(QStringLiteral(", "));
+        const QString identifier
+            = document.value("module").toObject().value("identifier").toString();
+        CliOutput::message(identifier.isEmpty()
+                ? tr("В библиотеке прошивок нет файлов (папки: %1).").arg(folders)
+                : tr("В библиотеке прошивок нет файлов для %1 (папки: %2).")
+                      .arg(identifier, folders));
+    }
+    document.insert("folders", QJsonArray::fromStringList(library.folders()));
+    document.insert("files", entries);
+    output.result(document, lines.join(QLatin1Char('\n')));
+    return ExitCode::Done;
+}
+
+ExitCode FirmwareCommands::list() const { return show(FirmwareLibrary().files(), QJsonObject()); }
+
+ExitCode FirmwareCommands::listFor(const ModuleState& module) const
+{
+    const QJsonObject identity { { "identifier", module.identifier }, { "serial", module.serial },
+        { "version", module.firmwareVersion } };
+    return show(
+        FirmwareLibrary().filesFor(module.identifier), QJsonObject { { "module", identity } });
+}
+
+// --- the file flash takes from the library ---
+
+std::optional<QString> FirmwareCommands::libraryFile(const CliRequest& request,
+    const ModuleState& module, const std::optional<FirmwareRecovery>& recovery, ExitCode* code)
+{
+    if (request.latest) {
+        const FirmwareLibrary library;
+        const std::optional<FirmwareFacts> newest = library.newestFor(module.identifier);
+        if (newest)
+            return newest->path;
+        CliOutput::message(
+            tr("В библиотеке прошивок нет файла для %1 (папки: %2).")
+                .arg(module.identifier, library.folders().join(QStringLiteral(", "))));
+        *code = ExitCode::Usage;
+        return std::nullopt;
+    }
+    if (!recovery) {
+        CliOutput::message(
+            tr("Прерванной записи прошивки в модуль %1 нет: записывать снова нечего.")
+                .arg(module.serial));
+        *code = ExitCode::Usage;
+        return std::nullopt;
+    }
+    if (!recovery->file) {
+        CliOutput::message(
+            tr("Файла %1 прерванной записи нет в библиотеке прошивок: запишите его командой "
+               "tarsvind-cli flash ФАЙЛ.")
+                .arg(recovery->write.firmwareFile));
+        *code = ExitCode::FileRefused;
+        return std::nullopt;
+    }
+    return recovery->file->path;
+}
+
+void FirmwareCommands::tellRecovery(const FirmwareRecovery& recovery)
+{
+    const QString time
+        = recovery.write.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    CliOutput::message(FirmwareTexts::recoveryTitle() + QLatin1Char('\n')
+        + FirmwareTexts::recoveryText(recovery, time) + QLatin1Char('\n')
+        + (recovery.file ? FirmwareTexts::recoveryCommand()
+                         : tr("Файла %1 нет в библиотеке прошивок: запишите его командой "
+                              "tarsvind-cli flash ФАЙЛ.")
+                               .arg(recovery.write.firmwareFile)));
+}
+
+QJsonValue FirmwareCommands::recoveryJson(const std::optional<FirmwareRecovery>& recovery)
+{
+    if (!recovery)
+        return QJsonValue();
+    const JournalEntry& write = recovery->write;
+    const QDateTime time = write.time.toOffsetFromUtc(write.time.offsetFromUtc());
+    return QJsonObject {
+        { "time", time.toString(Qt::ISODateWithMs) },
+        { "file", write.firmwareFile },
+        { "version", textOrNull(recovery->version()) },
+        { "blocksWritten", countOrNull(write.blocksWritten) },
+        { "blocksTotal", countOrNull(write.blocksTotal) },
+        { "ended", recovery->ended() },
+        { "library", recovery->file ? QJsonValue(recovery->file->path) : QJsonValue() },
+    };
+}
