@@ -112,8 +112,3 @@ QString FirmwareTexts::recoveryCommand()
     return QCoreApplication::translate(
         "FirmwareTexts", "Записать этот файл снова: tarsvind-cli flash --resume");
 }
-
-QString FirmwareTexts::newerAvailable(const QString& version)
-{
-    return QCoreApplication::translate("FirmwareTexts", "Доступна прошивка %1").arg(version);
-}

@@ -6,7 +6,7 @@
 
 // What the programmer's boxes and the command line say of firmware files and writes beyond the
 // file checks: a file without a car database, the version the module reports after a write, a
-// write cut off, and newer firmware in the library.
+// write cut off.
 class FirmwareTexts {
 public:
     // A file with no section for the outer flash: the erase before the write takes the car
@@ -31,6 +31,4 @@ public:
     // "записано 96 из 256 блоков (37 %)"; empty when unknown.
     static QString progressText(const JournalEntry& write);
 
-    // "Доступна прошивка 1.02.0035"
-    static QString newerAvailable(const QString& version);
 };

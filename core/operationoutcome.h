@@ -42,6 +42,8 @@ struct OperationOutcome {
     QList<JournalEntry> interrupted;
     // Found by info(): the module's last write was a firmware write cut off part-way.
     std::optional<FirmwareRecovery> recovery;
+    // Newer firmware for the module in the library, when the caller asked for it.
+    std::optional<FirmwareFacts> newerFirmware;
     // Of a firmware write: the version the module reported when it was asked right after
     // (empty when it did not answer), and whether that is the file's.
     QString versionAfter;

@@ -145,6 +145,22 @@ SimFirmwareSection ScenarioBuilder::carDatabaseSection(int blocks)
     return firmwareSection(blocks, 0, 2);
 }
 
+SimFirmwareSection ScenarioBuilder::carDatabaseSection(const QList<QByteArray>& records)
+{
+    SimFirmwareSection section;
+    section.area = 2;
+    for (int k = 0; k < records.size(); ++k) {
+        for (int offset = 0; offset < records[k].size(); offset += 1024) {
+            SimFirmwareRecord record;
+            record.address = recordAddress(k) + quint32(offset);
+            record.data = records[k].mid(offset, 1024).leftJustified(1024, char(0xFF));
+            record.blockCheck = quint16(0x2000 + section.records.size());
+            section.records.append(record);
+        }
+    }
+    return section;
+}
+
 QByteArray ScenarioBuilder::versionMarker(quint8 major, quint8 minor, quint32 revision)
 {
     QByteArray marker = SimModule::VersionMarkerTag;

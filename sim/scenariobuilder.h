@@ -65,6 +65,9 @@ public:
     // A section for the outer flash (area 2), which the erase before every write clears: a car
     // database the file brings along, `blocks` blocks from address 0.
     static SimFirmwareSection carDatabaseSection(int blocks = 1);
+    // The same carrying these car-database records where installCarDatabase() puts them, each
+    // in 1024-byte blocks padded as erased flash is (0xFF).
+    static SimFirmwareSection carDatabaseSection(const QList<QByteArray>& records);
     // What a simulated module runs once a firmware area took all of a file: the first bytes of
     // the last block name the version it reports from then on (SimModule). A section whose
     // version fields were changed is stamped again; one stamped with other numbers makes a

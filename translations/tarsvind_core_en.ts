@@ -514,10 +514,6 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
         <source>Записать этот файл снова: tarsvind-cli flash --resume</source>
         <translation>To write this file again: tarsvind-cli flash --resume</translation>
     </message>
-    <message>
-        <source>Доступна прошивка %1</source>
-        <translation>Firmware %1 is available</translation>
-    </message>
 </context>
 <context>
     <name>FlashBench</name>

@@ -97,6 +97,7 @@ Image {
         id: firmwarePage
 
         screen: rightPanel.screen
+        moduleVersion: rightPanel.screen.moduleVersion
         anchors.fill: parent
         visible: rightPanel.screen.rightPage === "Firmware"
     }

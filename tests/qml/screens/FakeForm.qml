@@ -114,6 +114,10 @@ QtObject {
         record("restoreBackup", arguments);
     }
 
+    function chooseFirmware(path) {
+        record("chooseFirmware", arguments);
+    }
+
     function chooseBackupFile() {
         record("chooseBackupFile", arguments);
         return chosenBackupFile;
