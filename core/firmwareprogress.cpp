@@ -6,10 +6,13 @@ FirmwareProgress::FirmwareProgress(const JournalEntry& write, quint32 blocksInFi
     : line(write)
     , total(blocksInFile)
 {
+    // Its start line says what was there before; a progress line only how far the write got.
     line.stage = JournalEntry::Stage::Progress;
     line.pid = 0;
     line.host.clear();
     line.errors.clear();
+    line.carBefore.reset();
+    line.settingsBefore.clear();
 }
 
 void FirmwareProgress::report()

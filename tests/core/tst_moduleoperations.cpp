@@ -7,6 +7,7 @@
 #include "firmwarelibrary.h"
 #include "firmwaretexts.h"
 #include "journal.h"
+#include "killedwrite.h"
 #include "loader.h"
 #include "moduleoperations.h"
 #include "protocolcodes.h"
@@ -63,7 +64,8 @@ private slots:
 
 private:
     ModuleOperations operations(ModuleOperations::Hooks hooks = {});
-    // The module plugged in again: a new handle and a new connection's state.
+    // A new handle and a new connection's state; the module plugged in again first.
+    void connectModule();
     void reconnect();
     QString writeFile(const QString& name, const QByteArray& bytes);
     QList<BackupStore::Entry> backups() const;
@@ -87,6 +89,11 @@ void tst_ModuleOperations::init()
     DataFolder::setPath(data->path());
     module = SimBus::instance().plugNew();
     module->setSettingsPage(ScenarioBuilder::settingsPage(101, Flags(14, false)));
+    connectModule();
+}
+
+void tst_ModuleOperations::connectModule()
+{
     device = hid_open(Protocol::UsbVendorId, Protocol::UsbProductId, nullptr);
     QVERIFY(device);
     QCOMPARE(hid_set_nonblocking(device, 1), 0);
@@ -120,11 +127,7 @@ void tst_ModuleOperations::reconnect()
 {
     hid_close(device);
     SimBus::instance().plug(module);
-    device = hid_open(Protocol::UsbVendorId, Protocol::UsbProductId, nullptr);
-    QVERIFY(device);
-    QCOMPARE(hid_set_nonblocking(device, 1), 0);
-    loader = std::make_unique<Loader>();
-    state.forget();
+    connectModule();
 }
 
 QByteArray tst_ModuleOperations::firmwareWithDatabase()
@@ -770,24 +773,8 @@ void tst_ModuleOperations::aWriteCutByAKilledProgramIsOfferedAgain()
     const FirmwareFacts facts = FirmwareFacts::of(file);
     if (inLibrary)
         QVERIFY(FirmwareLibrary().keep(file).ok());
-    JournalEntry started;
-    started.time = QDateTime::currentDateTime();
-    started.operation = JournalEntry::Operation::FirmwareWrite;
-    started.identifier = state.identifier;
-    started.serial = state.serial;
-    started.firmwareFile = QStringLiteral("killed.bin");
-    started.firmwareFileVersion = facts.version.text();
-    started.firmwareSha256 = facts.sha256;
-    started.blocksTotal = facts.blocks;
-    started.id = Journal::newId();
-    started.stage = JournalEntry::Stage::Started;
-    started.pid = 999999999; // no such process
-    started.host = Journal::hostName();
-    QVERIFY(Journal().append(started));
-    JournalEntry progress = started;
-    progress.stage = JournalEntry::Stage::Progress;
-    progress.blocksWritten = 1;
-    QVERIFY(Journal().append(progress));
+    const JournalEntry started
+        = leaveKilledFirmwareWrite(facts, "killed.bin", state.identifier, state.serial, 1);
 
     const OperationOutcome identified = operations().info();
 

@@ -6,6 +6,7 @@
 #include "hidwrapper.h"
 #include "interruptiontexts.h"
 #include "journal.h"
+#include "killedwrite.h"
 #include "protocolcodes.h"
 #include "scenariobuilder.h"
 #include "sessiontexts.h"
@@ -396,22 +397,7 @@ void tst_HidWrapperFirmware::aWriteOfAKilledProgramIsOfferedOnArrival()
     const FirmwareFacts facts = FirmwareFacts::of(file);
     if (inLibrary)
         QVERIFY(FirmwareLibrary().keep(file).ok());
-    JournalEntry started;
-    started.time = QDateTime::currentDateTime();
-    started.operation = JournalEntry::Operation::FirmwareWrite;
-    started.identifier = QStringLiteral("T-0102-0300");
-    started.serial = QStringLiteral("TCT-2026-000000012345");
-    started.firmwareFile = QStringLiteral("killed.bin");
-    started.firmwareFileVersion = facts.version.text();
-    started.firmwareSha256 = facts.sha256;
-    started.blocksTotal = facts.blocks;
-    started.id = Journal::newId();
-    started.stage = JournalEntry::Stage::Started;
-    QVERIFY(Journal().append(started));
-    JournalEntry progress = started;
-    progress.stage = JournalEntry::Stage::Progress;
-    progress.blocksWritten = 12;
-    QVERIFY(Journal().append(progress));
+    leaveKilledFirmwareWrite(facts, "killed.bin", "T-0102-0300", "TCT-2026-000000012345", 12);
     bridge->messageAnswers = { answer };
 
     replug();
