@@ -8,7 +8,6 @@
 #include "deviceaccess.h"
 #include "deviceinfo.h"
 #include "firmwarecheck.h"
-#include "firmwareimageparser.h"
 #include "firmwaretexts.h"
 #include "listmodel.h"
 #include "listobject.h"
@@ -422,18 +421,19 @@ void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
         Qt::QueuedConnection);
 }
 
+OperationOutcome HidWrapper::nothingDone()
+{
+    OperationOutcome nothing;
+    Result done;
+    done.cmd = DoneNothing;
+    nothing.reports << done;
+    return nothing;
+}
+
 // Ends the session at once, as when the module was asked nothing.
 void HidWrapper::endSession()
 {
-    runOperation(
-        [](ModuleOperations&) {
-            OperationOutcome nothing;
-            Result done;
-            done.cmd = DoneNothing;
-            nothing.reports << done;
-            return nothing;
-        },
-        &HidWrapper::receiveOutcome);
+    runOperation([](ModuleOperations&) { return nothingDone(); }, &HidWrapper::receiveOutcome);
 }
 
 // Asked from the session's thread; the box is the bridge's, answered on the GUI thread.
@@ -464,10 +464,8 @@ void HidWrapper::dispatch(quint8 code)
         emit s_openFileForCRC();
         break;
     case BtnSaveFirmware:
-        // Only the file that passed both checks of the last choice may reach the module, and only
-        // while it is still meant for this module: it may have been replaced on disk since.
-        if (firmwareApproved && !firmwareStillForThisModule())
-            refuseFirmware();
+        // Only the file that passed both checks of the last choice may reach the module; the
+        // write judges it again, as it may have been replaced on disk since.
         if (firmwareApproved) {
             const QString file = fileName;
             runOperation(
@@ -649,6 +647,10 @@ void HidWrapper::receiveRestore(const OperationOutcome& outcome)
 // screens still show the write as done, since every block went in.
 void HidWrapper::receiveFirmwareWritten(const OperationOutcome& outcome)
 {
+    if (outcome.failure == OperationOutcome::Failure::FileRefused && outcome.reports.isEmpty()) {
+        refuseFirmware(outcome);
+        return;
+    }
     receiveOutcome(outcome);
     const bool written = outcome.result().cmd == DoneFirmwareWritten;
     if (written && outcome.failure == OperationOutcome::Failure::Verify)
@@ -977,23 +979,16 @@ void HidWrapper::firmwareLoaded(const Result& r)
     writeChosenPending = std::exchange(writeAfterChoice, false);
 }
 
-// A file that cannot be read any more is left to the worker, which refuses it (and a file failing
-// its CRC-32) before it touches the module.
-bool HidWrapper::firmwareStillForThisModule()
-{
-    FirmwareImage image;
-    const Result loaded = FirmwareImageParser::load(fileName, image);
-    return loaded.error != ResultOk
-        || FirmwareCheck::judge(loaded, deviceId) == FirmwareCheck::Verdict::Approved;
-}
-
-// As when the file is chosen: the box, the main state, and the file's details cleared.
-void HidWrapper::refuseFirmware()
+// The write refused the file before the module was asked anything: it was replaced on disk since
+// it was approved, by another device's. As when such a file is chosen: the box, the main state,
+// and the file's details cleared.
+void HidWrapper::refuseFirmware(const OperationOutcome& outcome)
 {
     firmwareApproved = false;
-    askUser(MessageWarning, SessionTexts::otherDeviceTitle(), SessionTexts::chooseAnotherFile());
+    askUser(MessageWarning, outcome.title, outcome.text);
     emit s_connect();
     setFirmwareInfo(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" "));
+    receiveOutcome(nothingDone());
 }
 
 void HidWrapper::firmwareWritten()

@@ -174,8 +174,8 @@ private:
     void takeSettings(const Result& r);
     void showNoCar();
     void firmwareLoaded(const Result& r);
-    bool firmwareStillForThisModule();
-    void refuseFirmware();
+    void refuseFirmware(const OperationOutcome& outcome);
+    static OperationOutcome nothingDone();
     void firmwareWritten();
     void moduleArrived();
     void moduleLeft();

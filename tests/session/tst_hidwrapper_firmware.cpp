@@ -383,16 +383,19 @@ void tst_HidWrapperFirmware::aWriteOfAKilledProgramIsOfferedOnArrival_data()
 {
     QTest::addColumn<bool>("inLibrary");
     QTest::addColumn<qint32>("answer");
+    QTest::newRow("in the library, taken") << true << qint32(BridgeStandIn::AnswerOk);
     QTest::newRow("in the library, declined") << true << qint32(BridgeStandIn::AnswerCancel);
     QTest::newRow("gone from the library") << false << qint32(BridgeStandIn::AnswerOk);
 }
 
 // A programmer killed during a write left its start line and progress lines. At the next
-// connection it is offered; declined, nothing is written, and it is offered again next time.
+// connection it is offered: taken, one OK writes it; declined, nothing is written, and it is
+// offered again next time.
 void tst_HidWrapperFirmware::aWriteOfAKilledProgramIsOfferedOnArrival()
 {
     QFETCH(bool, inLibrary);
     QFETCH(qint32, answer);
+    const bool taken = inLibrary && answer == BridgeStandIn::AnswerOk;
     const QString file = writeFile("killed.bin", versionFile(2, 35, 40));
     const FirmwareFacts facts = FirmwareFacts::of(file);
     if (inLibrary)
@@ -401,6 +404,11 @@ void tst_HidWrapperFirmware::aWriteOfAKilledProgramIsOfferedOnArrival()
     bridge->messageAnswers = { answer };
 
     replug();
+    if (taken) {
+        QVERIFY(bridge->waitFor("svFirmware", 1, 10000));
+        QVERIFY(bridge->waitFor("writeQml deviceText text 1.02.0035"));
+        QVERIFY(bridge->waitIdle());
+    }
     QTest::qWait(500); // a few polls: a declined offer starts nothing
 
     const QString kind = inLibrary ? "message 3 " : "message 1 ";
@@ -411,11 +419,12 @@ void tst_HidWrapperFirmware::aWriteOfAKilledProgramIsOfferedOnArrival()
     if (!inLibrary)
         QVERIFY(offers[0].contains(FirmwareTexts::recoveryFileMissing("killed.bin")));
     QCOMPARE(bridge->countStartingWith("message 1 " + SessionTexts::interruptedTitle()), 0);
-    QCOMPARE(module->eraseCount(), 0);
-    QVERIFY(!bridge->events.contains("ldFirmware"));
+    QCOMPARE(module->eraseCount(), taken ? 1 : 0);
+    QCOMPARE(bridge->events.contains("ldFirmware"), taken);
 
+    // Written whole, it is over; otherwise it is offered again.
     replug();
-    QCOMPARE(bridge->startingWith(kind + FirmwareTexts::recoveryTitle()).size(), 1);
+    QCOMPARE(bridge->startingWith(kind + FirmwareTexts::recoveryTitle()).size(), taken ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(tst_HidWrapperFirmware)
