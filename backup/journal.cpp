@@ -205,7 +205,12 @@ QList<JournalEntry> Journal::history(const QList<JournalEntry>& lines)
 
 QList<JournalEntry> Journal::unfinished(const QString& identifier, const QString& serial) const
 {
-    const QList<JournalEntry> lines = read().entries;
+    return unfinished(read().entries, identifier, serial);
+}
+
+QList<JournalEntry> Journal::unfinished(
+    const QList<JournalEntry>& lines, const QString& identifier, const QString& serial)
+{
     const QSet<QString> ended = endedIds(lines);
     const QHash<QString, quint32> progress = progressById(lines);
     QList<JournalEntry> open;
@@ -222,7 +227,13 @@ QList<JournalEntry> Journal::unfinished(const QString& identifier, const QString
 std::optional<JournalEntry> Journal::lastWrite(
     const QString& identifier, const QString& serial) const
 {
-    const QList<JournalEntry> entries = history(read().entries);
+    return lastWrite(read().entries, identifier, serial);
+}
+
+std::optional<JournalEntry> Journal::lastWrite(
+    const QList<JournalEntry>& lines, const QString& identifier, const QString& serial)
+{
+    const QList<JournalEntry> entries = history(lines);
     for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
         const bool write = entry->operation == JournalEntry::Operation::SettingsSave
             || entry->operation == JournalEntry::Operation::Restore
@@ -238,8 +249,14 @@ std::optional<JournalEntry> Journal::lastWrite(
 QList<JournalEntry> Journal::closeUnfinished(
     const QString& identifier, const QString& serial, QString* error) const
 {
+    return closeUnfinished(read().entries, identifier, serial, error);
+}
+
+QList<JournalEntry> Journal::closeUnfinished(const QList<JournalEntry>& lines,
+    const QString& identifier, const QString& serial, QString* error) const
+{
     QList<JournalEntry> closed;
-    for (JournalEntry line : unfinished(identifier, serial)) {
+    for (JournalEntry line : unfinished(lines, identifier, serial)) {
         line.stage = JournalEntry::Stage::Interrupted;
         line.pid = 0;
         line.host.clear();

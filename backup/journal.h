@@ -35,13 +35,20 @@ public:
     // can be writing it. An empty identifier matches any: a module without firmware may not
     // tell its own.
     QList<JournalEntry> unfinished(const QString& identifier, const QString& serial) const;
+    static QList<JournalEntry> unfinished(
+        const QList<JournalEntry>& lines, const QString& identifier, const QString& serial);
     // The last write to this module that began (a save, a restore or a firmware write), as the
     // history shows it; nothing when there is none. The identifier as for unfinished().
     std::optional<JournalEntry> lastWrite(const QString& identifier, const QString& serial) const;
+    static std::optional<JournalEntry> lastWrite(
+        const QList<JournalEntry>& lines, const QString& identifier, const QString& serial);
     // The start line of each unfinished write closed with an Interrupted line of the same id;
     // returns those lines (also when the journal could not be written, `error` then says why).
     QList<JournalEntry> closeUnfinished(
         const QString& identifier, const QString& serial, QString* error = nullptr) const;
+    // The same over the lines of this journal as read() gave them.
+    QList<JournalEntry> closeUnfinished(const QList<JournalEntry>& lines, const QString& identifier,
+        const QString& serial, QString* error = nullptr) const;
 
     // An id for the lines of one write, and this machine's name as the lines record it.
     static QString newId();

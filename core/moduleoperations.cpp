@@ -130,10 +130,13 @@ OperationOutcome ModuleOperations::info()
     if (outcome.ok() && state.identified() && !(identifier.isEmpty() && state.serial.isEmpty())) {
         error.clear();
         const Journal journal;
-        outcome.interrupted = journal.closeUnfinished(identifier, state.serial, &error);
+        // Read once: the journal of a busy bench is long, and every command reads it here.
+        const QList<JournalEntry> lines = journal.read().entries;
+        outcome.interrupted = journal.closeUnfinished(lines, identifier, state.serial, &error);
         if (!error.isEmpty())
             qWarning("Journal not written: %s", qPrintable(error));
-        outcome.recovery = FirmwareRecovery::of(journal.lastWrite(identifier, state.serial));
+        outcome.recovery
+            = FirmwareRecovery::of(Journal::lastWrite(lines, identifier, state.serial));
     }
     return outcome;
 }
