@@ -12,8 +12,6 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("FirmwareCommands", text); }
-
 QString hex(quint32 value) { return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')); }
 
 QJsonValue textOrNull(const QString& text) { return text.isEmpty() ? QJsonValue() : text; }
@@ -42,15 +40,18 @@ bool FirmwareCommands::takesModule(CliRequest::Command command, bool moduleOptio
 QString FirmwareCommands::choiceProblem(const CliRequest& request, bool each)
 {
     if (request.latest && request.resume)
-        return tr("--latest и --resume вместе не указываются.");
+        return QCoreApplication::translate(
+            "FirmwareCommands", "--latest и --resume вместе не указываются.");
     if (!request.latest && !request.resume)
         return QString();
     if (!request.file.isEmpty())
-        return tr("С --latest и --resume файл берется из библиотеки прошивок; лишний "
-                  "аргумент: %1")
+        return QCoreApplication::translate("FirmwareCommands",
+            "С --latest и --resume файл берется из библиотеки прошивок; лишний "
+            "аргумент: %1")
             .arg(request.file);
     if (each)
-        return tr("--each записывает указанный файл: без --latest и --resume.");
+        return QCoreApplication::translate(
+            "FirmwareCommands", "--each записывает указанный файл: без --latest и --resume.");
     return QString();
 }
 
@@ -60,7 +61,9 @@ QString FirmwareCommands::sectionsText(const FirmwareFacts& facts)
 {
     QStringList sections;
     for (const FirmwareFacts::Section& section : facts.sections)
-        sections << tr("область %1: записей %2").arg(section.area).arg(section.records);
+        sections << QCoreApplication::translate("FirmwareCommands", "область %1: записей %2")
+                        .arg(section.area)
+                        .arg(section.records);
     return sections.join(QStringLiteral("; "));
 }
 
@@ -84,21 +87,30 @@ QJsonObject FirmwareCommands::factsJson(const FirmwareFacts& facts)
 
 QString FirmwareCommands::factsText(const FirmwareFacts& facts)
 {
-    QStringList lines { tr("Файл: %1").arg(QDir::toNativeSeparators(facts.path)) };
+    QStringList lines { QCoreApplication::translate("FirmwareCommands", "Файл: %1")
+                            .arg(QDir::toNativeSeparators(facts.path)) };
     if (facts.parsed) {
-        lines << tr("Идентификатор: %1").arg(facts.identifier)
-              << tr("Версия: %1").arg(facts.version.text())
-              << tr("Разделы: %1").arg(sectionsText(facts));
+        lines << QCoreApplication::translate("FirmwareCommands", "Идентификатор: %1")
+                     .arg(facts.identifier)
+              << QCoreApplication::translate("FirmwareCommands", "Версия: %1")
+                     .arg(facts.version.text())
+              << QCoreApplication::translate("FirmwareCommands", "Разделы: %1")
+                     .arg(sectionsText(facts));
     } else {
-        lines << tr("Структура: повреждена (файл обрезан или его длины не сходятся с размером)");
+        lines << QCoreApplication::translate("FirmwareCommands",
+            "Структура: повреждена (файл обрезан или его длины не сходятся с размером)");
     }
-    lines << (facts.crcValid ? tr("CRC-32: верна (%1)").arg(hex(facts.crc))
-                             : tr("CRC-32: не сходится (в файле %1)").arg(hex(facts.crc)));
+    lines << (facts.crcValid
+            ? QCoreApplication::translate("FirmwareCommands", "CRC-32: верна (%1)")
+                  .arg(hex(facts.crc))
+            : QCoreApplication::translate("FirmwareCommands", "CRC-32: не сходится (в файле %1)")
+                  .arg(hex(facts.crc)));
     if (facts.parsed) {
         lines << (facts.carDatabase()
-                ? tr("База автомобилей: есть")
-                : tr("База автомобилей: нет (при записи база модуля будет стерта и не "
-                     "заменена)"));
+                ? QCoreApplication::translate("FirmwareCommands", "База автомобилей: есть")
+                : QCoreApplication::translate("FirmwareCommands",
+                    "База автомобилей: нет (при записи база модуля будет стерта и не "
+                    "заменена)"));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -107,11 +119,14 @@ ExitCode FirmwareCommands::check() const
 {
     const FirmwareFacts facts = FirmwareFacts::of(request.file);
     if (facts.problem == FirmwareFacts::Problem::Unreadable) {
-        CliOutput::message(tr("Файл %1 не читается: %2").arg(request.file, facts.reason));
+        CliOutput::message(
+            QCoreApplication::translate("FirmwareCommands", "Файл %1 не читается: %2")
+                .arg(request.file, facts.reason));
         return ExitCode::FileRefused;
     }
     if (facts.problem == FirmwareFacts::Problem::TooLarge) {
-        CliOutput::message(tr("Файл %1 слишком велик для файла прошивки: %2 байт")
+        CliOutput::message(QCoreApplication::translate(
+            "FirmwareCommands", "Файл %1 слишком велик для файла прошивки: %2 байт")
                                .arg(request.file)
                                .arg(facts.size));
         return ExitCode::FileRefused;
@@ -123,8 +138,9 @@ ExitCode FirmwareCommands::check() const
         if (stored.ok())
             kept = stored.path;
         else
-            CliOutput::message(
-                tr("В библиотеку прошивок файл не сохранен: %1").arg(stored.message));
+            CliOutput::message(QCoreApplication::translate(
+                "FirmwareCommands", "В библиотеку прошивок файл не сохранен: %1")
+                                   .arg(stored.message));
     }
     document.insert("library", textOrNull(kept));
     output.result(document, factsText(facts));
@@ -133,7 +149,8 @@ ExitCode FirmwareCommands::check() const
         return ExitCode::FileRefused;
     }
     if (facts.problem == FirmwareFacts::Problem::Malformed) {
-        CliOutput::message(tr("Файл поврежден: это не файл прошивки или он обрезан."));
+        CliOutput::message(QCoreApplication::translate(
+            "FirmwareCommands", "Файл поврежден: это не файл прошивки или он обрезан."));
         return ExitCode::FileRefused;
     }
     return ExitCode::Done;
@@ -155,13 +172,16 @@ ExitCode FirmwareCommands::show(const QList<FirmwareFacts>& files, QJsonObject d
         QString line
             = QStringLiteral("%1\t%2\t%3\t%4")
                   .arg(facts.version.text(), facts.identifier,
-                      facts.carDatabase() ? tr("с базой автомобилей") : tr("без базы автомобилей"),
+                      facts.carDatabase()
+                          ? QCoreApplication::translate("FirmwareCommands", "с базой автомобилей")
+                          : QCoreApplication::translate("FirmwareCommands", "без базы автомобилей"),
                       QDir::toNativeSeparators(facts.path));
         if (moduleVersion) {
             const bool newer = *moduleVersion < facts.version;
             entry.insert("newerThanModule", newer);
             if (newer)
-                line += QLatin1Char('\t') + tr("новее прошивки модуля");
+                line += QLatin1Char('\t')
+                    + QCoreApplication::translate("FirmwareCommands", "новее прошивки модуля");
         }
         entries.append(entry);
         lines << line;
@@ -171,8 +191,11 @@ ExitCode FirmwareCommands::show(const QList<FirmwareFacts>& files, QJsonObject d
         const QString identifier
             = document.value("module").toObject().value("identifier").toString();
         CliOutput::message(identifier.isEmpty()
-                ? tr("В библиотеке прошивок нет файлов (папки: %1).").arg(folders)
-                : tr("В библиотеке прошивок нет файлов для %1 (папки: %2).")
+                ? QCoreApplication::translate(
+                    "FirmwareCommands", "В библиотеке прошивок нет файлов (папки: %1).")
+                      .arg(folders)
+                : QCoreApplication::translate(
+                    "FirmwareCommands", "В библиотеке прошивок нет файлов для %1 (папки: %2).")
                       .arg(identifier, folders));
     }
     document.insert("folders", QJsonArray::fromStringList(library.folders()));
@@ -202,23 +225,24 @@ std::optional<QString> FirmwareCommands::libraryFile(const CliRequest& request,
         if (newest)
             return newest->path;
         CliOutput::message(
-            tr("В библиотеке прошивок нет файла для %1 (папки: %2).")
+            QCoreApplication::translate(
+                "FirmwareCommands", "В библиотеке прошивок нет файла для %1 (папки: %2).")
                 .arg(module.identifier, library.folders().join(QStringLiteral(", "))));
         *code = ExitCode::Usage;
         return std::nullopt;
     }
     if (!recovery) {
-        CliOutput::message(
-            tr("Прерванной записи прошивки в модуль %1 нет: записывать снова нечего.")
-                .arg(module.serial));
+        CliOutput::message(QCoreApplication::translate("FirmwareCommands",
+            "Прерванной записи прошивки в модуль %1 нет: записывать снова нечего.")
+                               .arg(module.serial));
         *code = ExitCode::Usage;
         return std::nullopt;
     }
     if (!recovery->file) {
-        CliOutput::message(
-            tr("Файла %1 прерванной записи нет в библиотеке прошивок: запишите его командой "
-               "tarsvind-cli flash ФАЙЛ.")
-                .arg(recovery->write.firmwareFile));
+        CliOutput::message(QCoreApplication::translate("FirmwareCommands",
+            "Файла %1 прерванной записи нет в библиотеке прошивок: запишите его командой "
+            "tarsvind-cli flash ФАЙЛ.")
+                               .arg(recovery->write.firmwareFile));
         *code = ExitCode::FileRefused;
         return std::nullopt;
     }
@@ -232,8 +256,9 @@ void FirmwareCommands::tellRecovery(const FirmwareRecovery& recovery)
     CliOutput::message(FirmwareTexts::recoveryTitle() + QLatin1Char('\n')
         + FirmwareTexts::recoveryText(recovery, time) + QLatin1Char('\n')
         + (recovery.file ? FirmwareTexts::recoveryCommand()
-                         : tr("Файла %1 нет в библиотеке прошивок: запишите его командой "
-                              "tarsvind-cli flash ФАЙЛ.")
+                         : QCoreApplication::translate("FirmwareCommands",
+                             "Файла %1 нет в библиотеке прошивок: запишите его командой "
+                             "tarsvind-cli flash ФАЙЛ.")
                                .arg(recovery.write.firmwareFile)));
 }
 
