@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -175,14 +176,38 @@ QString Journal::hostName() { return QSysInfo::machineHostName(); }
 
 namespace {
 
+bool sameModule(const JournalEntry& line, const QString& identifier, const QString& serial)
+{
+    return line.serial == serial && (identifier.isEmpty() || line.identifier == identifier);
+}
+
 QSet<QString> endedIds(const QList<JournalEntry>& lines)
 {
     QSet<QString> ids;
     for (const JournalEntry& line : lines) {
-        if (!line.id.isEmpty() && line.stage != JournalEntry::Stage::Started)
+        if (!line.id.isEmpty() && line.stage != JournalEntry::Stage::Started
+            && line.stage != JournalEntry::Stage::Progress)
             ids.insert(line.id);
     }
     return ids;
+}
+
+// How far each write got, by its id: the blocks of its last progress line.
+QHash<QString, quint32> progressById(const QList<JournalEntry>& lines)
+{
+    QHash<QString, quint32> blocks;
+    for (const JournalEntry& line : lines) {
+        if (line.stage == JournalEntry::Stage::Progress && line.blocksWritten)
+            blocks.insert(line.id, *line.blocksWritten);
+    }
+    return blocks;
+}
+
+void takeProgress(JournalEntry& line, const QHash<QString, quint32>& progress)
+{
+    const auto found = progress.constFind(line.id);
+    if (found != progress.constEnd())
+        line.blocksWritten = *found;
 }
 
 } // namespace
@@ -190,13 +215,17 @@ QSet<QString> endedIds(const QList<JournalEntry>& lines)
 QList<JournalEntry> Journal::history(const QList<JournalEntry>& lines)
 {
     const QSet<QString> ended = endedIds(lines);
+    const QHash<QString, quint32> progress = progressById(lines);
     QList<JournalEntry> entries;
     for (JournalEntry line : lines) {
+        if (line.stage == JournalEntry::Stage::Progress)
+            continue;
         if (line.stage == JournalEntry::Stage::Started) {
             if (ended.contains(line.id))
                 continue;
             if (!stillRunning(line))
                 line.stage = JournalEntry::Stage::Interrupted;
+            takeProgress(line, progress);
         }
         entries << line;
     }
@@ -205,27 +234,62 @@ QList<JournalEntry> Journal::history(const QList<JournalEntry>& lines)
 
 QList<JournalEntry> Journal::unfinished(const QString& identifier, const QString& serial) const
 {
-    const QList<JournalEntry> lines = read().entries;
+    return unfinished(read().entries, identifier, serial);
+}
+
+QList<JournalEntry> Journal::unfinished(
+    const QList<JournalEntry>& lines, const QString& identifier, const QString& serial)
+{
     const QSet<QString> ended = endedIds(lines);
+    const QHash<QString, quint32> progress = progressById(lines);
     QList<JournalEntry> open;
-    for (const JournalEntry& line : lines) {
+    for (JournalEntry line : lines) {
         // A write still under way in a living process is not cut off, whoever else holds a
         // module of that name (two benches sharing the data folder); and only this machine can
         // tell whether its own processes live.
         const bool thisMachine = line.host.isEmpty() || line.host == hostName();
         if (line.stage == JournalEntry::Stage::Started && !ended.contains(line.id)
-            && line.identifier == identifier && line.serial == serial && thisMachine
-            && !stillRunning(line))
+            && sameModule(line, identifier, serial) && thisMachine && !stillRunning(line)) {
+            takeProgress(line, progress);
             open << line;
+        }
     }
     return open;
 }
 
+std::optional<JournalEntry> Journal::lastWrite(
+    const QString& identifier, const QString& serial) const
+{
+    return lastWrite(read().entries, identifier, serial);
+}
+
+std::optional<JournalEntry> Journal::lastWrite(
+    const QList<JournalEntry>& lines, const QString& identifier, const QString& serial)
+{
+    const QList<JournalEntry> entries = history(lines);
+    for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
+        const bool write = entry->operation == JournalEntry::Operation::SettingsSave
+            || entry->operation == JournalEntry::Operation::Restore
+            || entry->operation == JournalEntry::Operation::FirmwareWrite;
+        // A write refused before it began has no id and left the module as it was; older
+        // journals gave none to any write, and a write of theirs that succeeded counts.
+        const bool began = !entry->id.isEmpty() || entry->succeeded;
+        if (write && began && sameModule(*entry, identifier, serial))
+            return *entry;
+    }
+    return std::nullopt;
+}
 QList<JournalEntry> Journal::closeUnfinished(
     const QString& identifier, const QString& serial, QString* error) const
 {
+    return closeUnfinished(read().entries, identifier, serial, error);
+}
+
+QList<JournalEntry> Journal::closeUnfinished(const QList<JournalEntry>& lines,
+    const QString& identifier, const QString& serial, QString* error) const
+{
     QList<JournalEntry> closed;
-    for (JournalEntry line : unfinished(identifier, serial)) {
+    for (JournalEntry line : unfinished(lines, identifier, serial)) {
         line.stage = JournalEntry::Stage::Interrupted;
         line.pid = 0;
         line.host.clear();

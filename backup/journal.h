@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The journal of operations: JSON Lines, one entry per line, only ever appended to. Each line
 // goes to the file in one write and is flushed to the disk before append() returns, so a
 // program that dies loses at most the line it was writing, and never an earlier one.
@@ -35,12 +37,24 @@ public:
     // process that wrote it is still running on this machine (then it stays "started").
     static QList<JournalEntry> history(const QList<JournalEntry>& lines);
     // The writes to this module that started on this machine and never ended, their process
-    // gone. Only whoever holds the module may call them cut off: nobody else can be writing it.
+    // gone, with the blocks their last progress line counted. Only whoever holds the module may
+    // call them cut off: nobody else can be writing it. An empty identifier matches any: a
+    // module without firmware may not tell its own.
     QList<JournalEntry> unfinished(const QString& identifier, const QString& serial) const;
+    static QList<JournalEntry> unfinished(
+        const QList<JournalEntry>& lines, const QString& identifier, const QString& serial);
+    // The last write to this module that began (a save, a restore or a firmware write), as the
+    // history shows it; nothing when there is none. The identifier as for unfinished().
+    std::optional<JournalEntry> lastWrite(const QString& identifier, const QString& serial) const;
+    static std::optional<JournalEntry> lastWrite(
+        const QList<JournalEntry>& lines, const QString& identifier, const QString& serial);
     // The start line of each unfinished write closed with an Interrupted line of the same id;
     // returns those lines (also when the journal could not be written, `error` then says why).
     QList<JournalEntry> closeUnfinished(
         const QString& identifier, const QString& serial, QString* error = nullptr) const;
+    // The same over the lines of this journal as read() gave them.
+    QList<JournalEntry> closeUnfinished(const QList<JournalEntry>& lines, const QString& identifier,
+        const QString& serial, QString* error = nullptr) const;
 
     // An id for the lines of one write, and this machine's name as the lines record it.
     static QString newId();

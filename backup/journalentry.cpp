@@ -67,6 +67,18 @@ bool settingsFromJson(const QJsonValue& value, QList<bool>& settings)
     return true;
 }
 
+// A count of blocks; absent in older lines and in lines of other operations.
+bool countFromJson(const QJsonValue& value, std::optional<quint32>& count)
+{
+    if (value.isNull() || value.isUndefined())
+        return true;
+    const double number = value.toDouble(-1);
+    if (!value.isDouble() || number < 0 || number > 0xFFFFFFFFu || number != quint32(number))
+        return false;
+    count = quint32(number);
+    return true;
+}
+
 bool textFromJson(const QJsonValue& value, QString& text)
 {
     if (value.isNull() || value.isUndefined())
@@ -109,6 +121,8 @@ QString JournalEntry::resultName() const
         return QStringLiteral("started");
     case Stage::Interrupted:
         return QStringLiteral("interrupted");
+    case Stage::Progress:
+        return QStringLiteral("progress");
     case Stage::Ended:
         break;
     }
@@ -149,6 +163,14 @@ QByteArray JournalEntry::toJson() const
         object.insert("restoredFrom", restoredFrom);
     if (refused)
         object.insert("refused", true);
+    if (!firmwareFileVersion.isEmpty())
+        object.insert("firmwareFileVersion", firmwareFileVersion);
+    if (!firmwareSha256.isEmpty())
+        object.insert("firmwareSha256", QString::fromLatin1(firmwareSha256));
+    if (blocksWritten)
+        object.insert("blocksWritten", qint64(*blocksWritten));
+    if (blocksTotal)
+        object.insert("blocksTotal", qint64(*blocksTotal));
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -172,7 +194,8 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
             entry.firmwareCrc = value;
     }
     static const QStringList Results = { QStringLiteral("ok"), QStringLiteral("failed"),
-        QStringLiteral("started"), QStringLiteral("interrupted") };
+        QStringLiteral("started"), QStringLiteral("interrupted"), QStringLiteral("progress") };
+    QString sha256;
     const QJsonValue pid = o.value("pid");
     const QJsonValue refused = o.value("refused");
     if (!entry.time.isValid() || known == AllOperations.end() || !crcOk
@@ -187,6 +210,10 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
         || !textFromJson(o.value("backup"), entry.backupPath)
         || !textFromJson(o.value("restoredFrom"), entry.restoredFrom)
         || !(refused.isUndefined() || refused.isBool())
+        || !textFromJson(o.value("firmwareFileVersion"), entry.firmwareFileVersion)
+        || !textFromJson(o.value("firmwareSha256"), sha256)
+        || !countFromJson(o.value("blocksWritten"), entry.blocksWritten)
+        || !countFromJson(o.value("blocksTotal"), entry.blocksTotal)
         || !carFromJson(o.value("carBefore"), entry.carBefore)
         || !carFromJson(o.value("carAfter"), entry.carAfter)
         || !settingsFromJson(o.value("settingsBefore"), entry.settingsBefore)
@@ -196,7 +223,9 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
     entry.succeeded = result == QLatin1String("ok");
     entry.stage = result == QLatin1String("started") ? Stage::Started
         : result == QLatin1String("interrupted")     ? Stage::Interrupted
+        : result == QLatin1String("progress")        ? Stage::Progress
                                                      : Stage::Ended;
+    entry.firmwareSha256 = sha256.toLatin1();
     entry.pid = qint64(pid.toDouble(0));
     entry.noBackup = o.value("noBackup").toBool();
     entry.refused = refused.toBool();

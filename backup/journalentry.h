@@ -15,12 +15,13 @@
 // A write to a module has two lines with the same id: one before the module is touched
 // (Started: the file, its CRC-32 and the backup), one after (Ended). A Started line without its
 // end is a write that a crash or a pulled plug cut off; whoever next holds that module closes
-// it with an Interrupted line.
+// it with an Interrupted line. A firmware write adds Progress lines in between, each with the
+// blocks the module has taken so far, so that a write cut off tells how far it got.
 struct JournalEntry {
     // Backup: a copy of the page the user asked for (the command line's `backup`), kept in the
     // data folder or a file of the user's.
     enum class Operation { Info, SettingsRead, SettingsSave, Restore, FirmwareWrite, Backup };
-    enum class Stage { Ended, Started, Interrupted };
+    enum class Stage { Ended, Started, Interrupted, Progress };
     struct Car {
         quint16 number = 0;
         QString name;
@@ -42,6 +43,11 @@ struct JournalEntry {
     QString firmwareAfter;
     QString firmwareFile; // the file's name, without its folder
     std::optional<quint32> firmwareCrc;
+    QString firmwareFileVersion; // the version the file carries, on the lines of a firmware write
+    QByteArray firmwareSha256; // its content, in hex digits: found again whatever its name
+    // Of a firmware write: the blocks the module acknowledged so far, and the file's blocks.
+    std::optional<quint32> blocksWritten;
+    std::optional<quint32> blocksTotal;
     std::optional<Car> carBefore;
     std::optional<Car> carAfter;
     QList<bool> settingsBefore; // the fourteen settings, or empty when unknown
@@ -63,6 +69,6 @@ struct JournalEntry {
     static QString operationName(Operation operation);
     // Whether the operation writes to the module (or means to): a read leaves it as it was.
     static bool writes(Operation operation);
-    // "ok", "failed", "started" or "interrupted", as the line's "result".
+    // "ok", "failed", "started", "interrupted" or "progress", as the line's "result".
     QString resultName() const;
 };

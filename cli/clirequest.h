@@ -20,7 +20,9 @@ struct CliRequest {
         Flash,
         History,
         Preset,
-        Report
+        Report,
+        Check,
+        Firmware
     };
 
     Command command = Command::Info;
@@ -33,11 +35,14 @@ struct CliRequest {
     QString path; // the module to use when more than one is plugged in
     // The same, by its serial number; report reads this module's entries in the journal.
     QString serial;
-    QString file; // backup, restore and flash
+    QString file; // backup, restore, flash and check
     bool yes = false; // write without asking (flash, restore, set, backup over a file)
     bool each = false; // flash every module plugged in, one after the other
     // flash: every module on the bus at once; history: the reads too.
     bool all = false;
+    bool latest = false; // flash the library's newest file for the module
+    bool resume = false; // flash again the file of the module's cut firmware write
+    bool module = false; // firmware: the library files for the module plugged in
     std::optional<quint16> carNumber;
     QString carName;
     QList<int> switchOn; // settings 1..14

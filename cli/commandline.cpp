@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "firmwarecommands.h"
 #include "modulebus.h"
 #include "presetcommands.h"
 #include "settingnames.h"
@@ -27,6 +28,8 @@ constexpr CommandName commands[] = {
     { "history", CliRequest::Command::History },
     { "preset", CliRequest::Command::Preset },
     { "report", CliRequest::Command::Report },
+    { "check", CliRequest::Command::Check },
+    { "firmware", CliRequest::Command::Firmware },
 };
 
 QString usageError(const QString& text, const QString& command = QString())
@@ -41,7 +44,7 @@ QString usageError(const QString& text, const QString& command = QString())
 QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command command)
 {
     using Command = CliRequest::Command;
-    const bool onModule = command != Command::List && command != Command::History;
+    const bool onModule = FirmwareCommands::takesModule(command, parser.isSet("module"));
     const struct {
         const char* option;
         bool allowed;
@@ -67,6 +70,9 @@ QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command co
         { "workshop", command == Command::Report },
         { "vehicle", command == Command::Report },
         { "notes", command == Command::Report },
+        { "latest", command == Command::Flash },
+        { "resume", command == Command::Flash },
+        { "module", command == Command::Firmware },
     };
     for (const auto& rule : rules) {
         if (!rule.allowed && parser.isSet(QString::fromLatin1(rule.option)))
@@ -179,7 +185,8 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         { "serial", QString(), "SERIAL" }, { { "y", "yes" }, QString() }, { "each", QString() },
         { "all", QString() }, { "car", QString(), "NUMBER" }, { "car-name", QString(), "NAME" },
         { "on", QString(), "N" }, { "off", QString(), "N" }, { "last", QString(), "N" },
-        { "since", QString(), "DATE" } });
+        { "since", QString(), "DATE" }, { "latest", QString() }, { "resume", QString() },
+        { "module", QString() } });
     parser.addOptions({ { "preset", QString(), "NAME" }, { "replace", QString() },
         { "output", QString(), "FILE" }, { "technician", QString(), "NAME" },
         { "workshop", QString(), "NAME" }, { "vehicle", QString(), "TEXT" },
@@ -234,6 +241,9 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
                 .arg(misplaced, name));
 
     using Command = CliRequest::Command;
+    request.latest = parser.isSet("latest");
+    request.resume = parser.isSet("resume");
+    request.module = parser.isSet("module");
     if (request.command == Command::Preset) {
         const QString wrong = PresetCommands::parseWords(positional, request);
         if (!wrong.isEmpty())
@@ -241,8 +251,10 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         positional.clear();
     }
     const bool takesFile = request.command == Command::Backup || request.command == Command::Restore
-        || request.command == Command::Flash;
-    const bool needsFile = request.command == Command::Restore || request.command == Command::Flash;
+        || request.command == Command::Flash || request.command == Command::Check;
+    const bool needsFile = request.command == Command::Restore
+        || (request.command == Command::Flash && !request.latest && !request.resume)
+        || request.command == Command::Check;
     if (positional.size() > (takesFile ? 1 : 0))
         return refuse(QCoreApplication::translate("CommandLine", "Лишний аргумент: %1")
                           .arg(positional.last()));
@@ -251,6 +263,9 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
             QCoreApplication::translate("CommandLine", "Команде %1 нужен файл.").arg(name));
     if (!positional.isEmpty())
         request.file = positional.first();
+    const QString libraryChoice = FirmwareCommands::choiceProblem(request, parser.isSet("each") || parser.isSet("all"));
+    if (!libraryChoice.isEmpty())
+        return refuse(libraryChoice);
 
     request.json = parser.isSet("json");
     request.quiet = parser.isSet("quiet");
@@ -388,6 +403,13 @@ QString CommandLine::helpText()
         "                            записать прошивку: проверка CRC-32 и идентификатора,\n"
         "                            резервная копия настроек, запись; --each — каждый\n"
         "                            подключаемый модуль по очереди, --all — все модули сразу\n"
+        "  flash --latest | --resume [--yes]\n"
+        "                            записать новейший файл библиотеки прошивок для модуля или\n"
+        "                            снова файл прерванной записи прошивки\n"
+        "  check ФАЙЛ                проверить файл прошивки без модуля: идентификатор, версия,\n"
+        "                            разделы, CRC-32, база автомобилей\n"
+        "  firmware [--module]       библиотека прошивок, новейшие сначала (--module: для\n"
+        "                            подключённого модуля)\n"
         "  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)\n"
         "  flash ФАЙЛ --preset ШАБЛОН [--each | --all]\n"
         "                            после записи прошивки настроить модуль по шаблону\n"
@@ -520,10 +542,16 @@ QString CommandLine::commandHelp(const QString& command)
             "       tarsvind-cli flash ФАЙЛ --all [--yes] [--wait[=СЕКУНДЫ]] [--json]\n"
             "       tarsvind-cli flash ФАЙЛ --each [--yes] [--json]\n"
             "       tarsvind-cli flash ФАЙЛ [--all | --each] --preset ШАБЛОН ...\n"
+            "       tarsvind-cli flash --latest | --resume [--yes] [--serial НОМЕР | --path ПУТЬ]\n"
             "\n"
             "Записывает прошивку: проверка файла (CRC-32, идентификатор устройства), резервная\n"
-            "копия настроек, запись. Файл проверяется до ожидания модуля. Без --yes спрашивает\n"
-            "на терминале.\n"
+            "копия настроек, запись, затем версия, которую сообщает модуль, сверяется с версией\n"
+            "файла (другая — код 6). Файл проверяется до ожидания модуля. Без --yes спрашивает\n"
+            "на терминале; файл без базы автомобилей — с предупреждением, что база модуля\n"
+            "будет стёрта.\n"
+            "\n"
+            "  --latest новейший файл библиотеки прошивок для модуля\n"
+            "  --resume снова файл прерванной записи прошивки в этот модуль\n"
             "\n"
             "  --all    все модули на шине одновременно, каждый в своём потоке: строка хода на\n"
             "           модуль, в конце итог (записаны, ошибки и почему); код 0, только если\n"
@@ -533,9 +561,31 @@ QString CommandLine::commandHelp(const QString& command)
             "  --preset ШАБЛОН\n"
             "           после прошивки настроить модуль по шаблону (название или файл), с его\n"
             "           резервной копией и проверкой; шаблон проверяется до первой записи\n"
-            "  --json   serial, identifier, versionBefore, versionAfter, file, backup, noBackup,\n"
+            "  --json   serial, identifier, versionBefore, versionAfter, fileVersion,\n"
+            "           versionMatches, file, backup, noBackup,\n"
             "           settingsChanged (с --preset — preset, presetWritten, leftOut); с --all —\n"
             "           modules, written, failed; с --each — строка JSON на модуль и итог\n");
+    if (command == QLatin1String("check"))
+        return QCoreApplication::translate("CommandLine",
+            "Использование: tarsvind-cli check ФАЙЛ [--json]\n"
+            "\n"
+            "Проверяет файл прошивки без модуля: идентификатор устройства, версия, разделы\n"
+            "(область и число записей), CRC-32 и есть ли в нём база автомобилей (раздел\n"
+            "области 2). Повреждённый или нечитаемый файл — код 4.\n"
+            "\n"
+            "  --json   identifier, version, crcValid, sections [{area, records}], carDatabase\n");
+    if (command == QLatin1String("firmware"))
+        return QCoreApplication::translate("CommandLine",
+            "Использование: tarsvind-cli firmware [--module [--serial НОМЕР | --path ПУТЬ]] "
+            "[--json]\n"
+            "\n"
+            "Библиотека прошивок: файлы, которые программатор или командная строка записывали\n"
+            "или проверяли (папка данных firmware/), и папка firmware/ рабочей папки; новейшие\n"
+            "сначала.\n"
+            "\n"
+            "  --module   только файлы для подключённого модуля\n"
+            "  --json     folders, files [{file, identifier, version, sections, carDatabase, size,\n"
+            "             crc, sha256, newerThanModule (с --module)}]\n");
     if (command == QLatin1String("preset"))
         return QCoreApplication::translate("CommandLine",
             "Использование: tarsvind-cli preset list [--json]\n"

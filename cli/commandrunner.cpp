@@ -1,5 +1,6 @@
 #include "commandrunner.h"
 
+#include "firmwarecommands.h"
 #include "flashall.h"
 #include "flasheach.h"
 #include "interruptwatch.h"
@@ -100,6 +101,12 @@ ExitCode CommandRunner::run()
     case CliRequest::Command::Report:
         if (!request.serial.isEmpty())
             return ReportCommand(request, output).fromJournal();
+        return ModuleCommands(request, output).run();
+    case CliRequest::Command::Check:
+        return FirmwareCommands(request, output).check();
+    case CliRequest::Command::Firmware:
+        if (!request.module)
+            return FirmwareCommands(request, output).list();
         return ModuleCommands(request, output).run();
     default:
         return ModuleCommands(request, output).run();

@@ -72,15 +72,9 @@ QList<ModuleBus::Module> FlashAll::present() const
 
 ExitCode FlashAll::run()
 {
-    if (const auto problem = ModuleCommands::firmwareFileProblem(request.file))
-        return CliOutput::fail(problem->code, problem->kind, problem->message);
     std::optional<Preset> preset;
-    if (!request.preset.isEmpty()) {
-        ExitCode code = ExitCode::Done;
-        preset = PresetCommands::resolve(request.preset, &code);
-        if (!preset)
-            return code;
-    }
+    if (const auto refused = LineJob::prepare(request, preset))
+        return *refused;
     const QList<ModuleBus::Module> modules = present();
     if (modules.isEmpty()) {
         const QString none = QCoreApplication::translate("FlashAll", "Модуль не подключен.");
@@ -100,10 +94,8 @@ ExitCode FlashAll::run()
                                  .arg(QFileInfo(request.file).fileName(), version)
                                  .arg(modules.size())
                                  .arg(names.join(QStringLiteral(", ")));
-    const Confirmation::Answer answer = Confirmation::ask(request.yes, question);
-    if (answer != Confirmation::Answer::Yes)
-        return Confirmation::refuse(
-            answer, question, QCoreApplication::translate("FlashAll", "Прошивка не записана."));
+    if (const auto refused = LineJob::confirm(request, question))
+        return *refused;
 
     // Every module's write asks logind not to sleep: the system bus is connected here, once,
     // before the modules' threads all reach for it at the same moment.

@@ -57,22 +57,14 @@ FlashEach::FlashEach(const CliRequest& request, const CliOutput& output)
 ExitCode FlashEach::run()
 {
     // A file refused for its own sake is refused for every module: said before the first one.
-    if (const auto problem = ModuleCommands::firmwareFileProblem(request.file))
-        return CliOutput::fail(problem->code, problem->kind, problem->message);
     std::optional<Preset> preset;
-    if (!request.preset.isEmpty()) {
-        ExitCode code = ExitCode::Done;
-        preset = PresetCommands::resolve(request.preset, &code);
-        if (!preset)
-            return code;
-    }
+    if (const auto refused = LineJob::prepare(request, preset))
+        return *refused;
     const QString question = QCoreApplication::translate(
         "FlashEach", "Записывать прошивку %1 в каждый подключаемый модуль?")
                                  .arg(QFileInfo(request.file).fileName());
-    const Confirmation::Answer answer = Confirmation::ask(request.yes, question);
-    if (answer != Confirmation::Answer::Yes)
-        return Confirmation::refuse(
-            answer, question, QCoreApplication::translate("FlashEach", "Прошивка не записана."));
+    if (const auto refused = LineJob::confirm(request, question))
+        return *refused;
     CliOutput::note(QCoreApplication::translate(
         "FlashEach", "Подключайте модули по одному; закончить: Ctrl+C."));
 

@@ -1,6 +1,9 @@
 #include "linejob.h"
 
 #include "clioutput.h"
+#include "confirmation.h"
+#include "firmwarefacts.h"
+#include "firmwaretexts.h"
 #include "interruptwatch.h"
 #include "modulecommands.h"
 #include "moduleconnection.h"
@@ -9,6 +12,7 @@
 #include "sessiontexts.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonArray>
 
 QString LineJob::Result::name() const
@@ -63,6 +67,37 @@ LineJob::LineJob(const CliRequest& request, std::optional<Preset> preset)
 {
 }
 
+std::optional<ExitCode> LineJob::prepare(const CliRequest& request, std::optional<Preset>& preset)
+{
+    if (const auto problem = ModuleCommands::firmwareFileProblem(request.file))
+        return CliOutput::fail(problem->code, problem->kind, problem->message);
+    if (request.preset.isEmpty())
+        return std::nullopt;
+    ExitCode code = ExitCode::Done;
+    preset = PresetCommands::resolve(request.preset, &code);
+    if (!preset)
+        return code;
+    return std::nullopt;
+}
+
+std::optional<ExitCode> LineJob::confirm(const CliRequest& request, const QString& question)
+{
+    QString asked = question;
+    // The erase takes every module's car database: said once, for the whole run.
+    if (!FirmwareFacts::of(request.file).carDatabase()) {
+        const QString warning = FirmwareTexts::noCarDatabaseTitle() + QLatin1Char('\n')
+            + FirmwareTexts::noCarDatabaseExplanation(QFileInfo(request.file).fileName());
+        if (request.yes)
+            CliOutput::note(warning);
+        asked = warning + QLatin1Char('\n') + question;
+    }
+    const Confirmation::Answer answer = Confirmation::ask(request.yes, asked);
+    if (answer == Confirmation::Answer::Yes)
+        return std::nullopt;
+    return Confirmation::refuse(
+        answer, asked, QCoreApplication::translate("LineJob", "Прошивка не записана."));
+}
+
 LineJob::Result LineJob::run(const QByteArray& path, Report& report,
     const std::function<bool(const QString& serial)>& accept) const
 {
@@ -92,6 +127,8 @@ LineJob::Result LineJob::run(const QByteArray& path, Report& report,
     };
     // A stop before this module's write leaves it as it is; one during the write lets it end.
     hooks.cancelled = InterruptWatch::interrupted;
+    // The run was asked about a file without a car database once, for every module.
+    hooks.withoutCarDatabase = [](const QString&, const QString&) { return true; };
     ModuleConnection connection;
     if (const auto refused = connection.open(path, hooks))
         return failed(refused->code, refused->kind, refused->message);
@@ -124,12 +161,14 @@ LineJob::Result LineJob::run(const QByteArray& path, Report& report,
     const OperationOutcome written = operations.writeFirmware(request.file);
     result.noBackup = written.noBackup;
     result.backup = written.backupPath;
+    result.versionAfter = written.versionAfter;
+    // A version other than the file's is the module's own word: the line fails with it.
     if (!written.ok())
         return failedWith(written);
-    const OperationOutcome after = operations.info();
-    if (!after.ok())
-        return failedWith(after);
-    result.versionAfter = state.firmwareVersion;
+    if (written.versionAfter.isEmpty())
+        return failed(ExitCode::ModuleFailed, QStringLiteral("module-failed"),
+            QCoreApplication::translate(
+                "LineJob", "модуль не ответил после записи: версия не проверена"));
     result.settingsChanged = operations.changedSinceFirmwareWrite();
     if (preset)
         configure(operations, state, result);

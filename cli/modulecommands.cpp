@@ -6,7 +6,10 @@
 #include "carfunctions.h"
 #include "deviceinfo.h"
 #include "firmwarecheck.h"
+#include "firmwarecommands.h"
+#include "firmwarefacts.h"
 #include "firmwareimageparser.h"
+#include "firmwaretexts.h"
 #include "interruptwatch.h"
 #include "modulebus.h"
 #include "outcomereport.h"
@@ -19,6 +22,7 @@
 #include "settingsdefaults.h"
 #include "settingsoffer.h"
 #include "settingsreader.h"
+#include "terminal.h"
 #include "texttable.h"
 
 #include <QCoreApplication>
@@ -112,6 +116,15 @@ ModuleOperations::Hooks ModuleCommands::hooks()
         lastAnswer = Confirmation::ask(request.yes, lastQuestion);
         return lastAnswer == Confirmation::Answer::Yes;
     };
+    hooks.withoutCarDatabase = [this](const QString& text, const QString& infText) {
+        if (carDatabaseToldOf)
+            return true;
+        lastQuestion = text + QLatin1Char('\n') + infText;
+        if (request.yes)
+            CliOutput::note(lastQuestion);
+        lastAnswer = Confirmation::ask(request.yes, lastQuestion);
+        return lastAnswer == Confirmation::Answer::Yes;
+    };
     hooks.cancelled = InterruptWatch::interrupted;
     return hooks;
 }
@@ -160,6 +173,9 @@ std::optional<CliOutput::Failure> ModuleCommands::fileProblem()
 {
     switch (request.command) {
     case CliRequest::Command::Flash:
+        // The library's file is chosen once the module is known, and judged then.
+        if (request.latest || request.resume)
+            return std::nullopt;
         return firmwareFileProblem(request.file);
     case CliRequest::Command::Restore: {
         const BackupReading reading = BackupFile::read(request.file);
@@ -230,7 +246,8 @@ ExitCode ModuleCommands::runOn(
     if (!identified.ok())
         return report(identified);
     operations.setJournalReads(false);
-    tellInterrupted(identified.interrupted);
+    tellInterrupted(identified);
+    recovery = identified.recovery;
     for (const Result& report : identified.reports) {
         if (report.cmd == DoneInfo)
             functionality = DeviceInfo::functionality(report.data);
@@ -261,6 +278,8 @@ ExitCode ModuleCommands::runOn(
         return savePreset();
     case CliRequest::Command::Report:
         return installationReport();
+    case CliRequest::Command::Firmware:
+        return FirmwareCommands(request, output).listFor(connection.state());
     default:
         return ExitCode::Usage;
     }
@@ -293,9 +312,15 @@ ExitCode ModuleCommands::refuseWrite(JournalEntry::Operation operation, ExitCode
     return CliOutput::fail(code, kind, text);
 }
 
-void ModuleCommands::tellInterrupted(const QList<JournalEntry>& entries)
+// A cut firmware write is told with what to do about it; other writes that never ended, as
+// they were.
+void ModuleCommands::tellInterrupted(const OperationOutcome& identified)
 {
-    for (const JournalEntry& entry : entries) {
+    if (identified.recovery)
+        FirmwareCommands::tellRecovery(*identified.recovery);
+    for (const JournalEntry& entry : identified.interrupted) {
+        if (identified.recovery && entry.id == identified.recovery->write.id)
+            continue;
         CliOutput::note(SessionTexts::interruptedTitle() + QLatin1Char('\n')
             + SessionTexts::interruptedText(SessionTexts::operationText(entry.operation),
                 entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
@@ -341,20 +366,20 @@ ExitCode ModuleCommands::info()
               .arg(state.firmwareVersion, state.serial, state.identifier)
               .arg(flashSize / (1024 * 1024))
               .arg(yesNo(state.settingsReadable), functions.join(QStringLiteral(", ")));
-    output.result(
-        QJsonObject {
-            { "path", devicePath },
-            { "version", state.firmwareVersion },
-            { "serial", state.serial },
-            { "identifier", state.identifier },
-            { "flashSize", qint64(flashSize) },
-            { "settingsReadable", state.settingsReadable },
-            { "functionality",
-                QJsonObject { { "firmware", (functionality & FirmwareFunction) != 0 },
-                    { "database", (functionality & DatabaseFunction) != 0 },
-                    { "settings", (functionality & SettingsFunction) != 0 } } },
-        },
-        text);
+    QJsonObject document {
+        { "path", devicePath },
+        { "version", state.firmwareVersion },
+        { "serial", state.serial },
+        { "identifier", state.identifier },
+        { "flashSize", qint64(flashSize) },
+        { "settingsReadable", state.settingsReadable },
+        { "functionality",
+            QJsonObject { { "firmware", (functionality & FirmwareFunction) != 0 },
+                { "database", (functionality & DatabaseFunction) != 0 },
+                { "settings", (functionality & SettingsFunction) != 0 } } },
+    };
+    document.insert("interruptedWrite", FirmwareCommands::recoveryJson(recovery));
+    output.result(document, text);
     return ExitCode::Done;
 }
 
@@ -668,6 +693,13 @@ ExitCode ModuleCommands::restore()
     return ExitCode::Done;
 }
 
+std::optional<QString> ModuleCommands::fileToFlash(ExitCode* code) const
+{
+    if (!request.latest && !request.resume)
+        return request.file;
+    return FirmwareCommands::libraryFile(request, connection.state(), recovery, code);
+}
+
 ExitCode ModuleCommands::flash()
 {
     using Operation = JournalEntry::Operation;
@@ -675,60 +707,91 @@ ExitCode ModuleCommands::flash()
     ExitCode presetCode = ExitCode::Done;
     if (!request.preset.isEmpty() && !PresetCommands::resolve(request.preset, &presetCode))
         return presetCode;
+    ExitCode notChosen = ExitCode::Done;
+    const std::optional<QString> chosen = fileToFlash(&notChosen);
+    if (!chosen)
+        return notChosen;
+    const QString file = *chosen;
     ModuleOperations& operations = connection.operations();
-    const OperationOutcome loaded = operations.loadFirmware(request.file);
+    const OperationOutcome loaded = operations.loadFirmware(file);
     if (!loaded.ok()) {
-        operations.record(Operation::FirmwareWrite, loaded, request.file);
+        operations.record(Operation::FirmwareWrite, loaded, file);
         return report(loaded);
     }
     const ModuleState& state = connection.state();
     const QString versionBefore = state.firmwareVersion;
     const QString fileVersion = FirmwareCheck::versionText(loaded.result());
-    const QString question
-        = QCoreApplication::translate(
-            "ModuleCommands", "Записать прошивку %1 (версия %2) в модуль %3 (версия %4)?")
-              .arg(QFileInfo(request.file).fileName(), fileVersion, state.serial, versionBefore);
+    const QString fileName = QFileInfo(file).fileName();
+    QString question = QCoreApplication::translate(
+        "ModuleCommands", "Записать прошивку %1 (версия %2) в модуль %3 (версия %4)?")
+                           .arg(fileName, fileVersion, state.serial, versionBefore);
+    // One question for both: the write, and the car database it takes with it.
+    carDatabaseToldOf = !FirmwareFacts::of(file).carDatabase();
+    if (carDatabaseToldOf) {
+        const QString warning = FirmwareTexts::noCarDatabaseTitle() + QLatin1Char('\n')
+            + FirmwareTexts::noCarDatabaseExplanation(fileName);
+        if (request.yes)
+            CliOutput::note(warning);
+        question = warning + QLatin1Char('\n') + question;
+    }
     const Confirmation::Answer answer = Confirmation::ask(request.yes, question);
     if (answer != Confirmation::Answer::Yes) {
         const QString notWritten
             = QCoreApplication::translate("ModuleCommands", "Прошивка не записана.");
-        operations.record(Operation::FirmwareWrite, refusal(notWritten), request.file);
+        operations.record(Operation::FirmwareWrite, refusal(notWritten), file);
         return Confirmation::refuse(answer, question, notWritten);
     }
 
     progress
         = ProgressBar::onStderr(QCoreApplication::translate("ModuleCommands", "Запись прошивки"));
-    const OperationOutcome written = operations.writeFirmware(request.file);
+    const OperationOutcome written = operations.writeFirmware(file);
     progress.reset();
     tellBackup(written);
-    if (!written.ok())
+    // A version other than the file's is reported below, with the document: the module was
+    // written all the same.
+    if (!written.ok() && written.failure != OperationOutcome::Failure::Verify)
         return report(written);
 
-    const OperationOutcome after = operations.info();
     std::optional<bool> changed;
-    if (after.ok())
+    if (!written.versionAfter.isEmpty())
         changed = operations.changedSinceFirmwareWrite();
     if (changed.value_or(false))
         CliOutput::note(QCoreApplication::translate("ModuleCommands",
             "Настройки модуля после записи прошивки отличаются от "
             "резервной копии. Вернуть их: tarsvind-cli restore %1")
                             .arg(written.backupPath));
+    const QString versionAfter = written.versionAfter;
     QJsonObject document { { "serial", state.serial }, { "identifier", state.identifier },
         { "versionBefore", versionBefore },
-        { "versionAfter", after.ok() ? QJsonValue(state.firmwareVersion) : QJsonValue() },
-        { "file", QFileInfo(request.file).absoluteFilePath() }, { "backup", written.backupPath },
+        { "versionAfter", versionAfter.isEmpty() ? QJsonValue() : QJsonValue(versionAfter) },
+        { "fileVersion", fileVersion },
+        { "versionMatches",
+            written.versionMatches ? QJsonValue(*written.versionMatches) : QJsonValue() },
+        { "file", QFileInfo(file).absoluteFilePath() }, { "backup", written.backupPath },
         { "noBackup", written.noBackup },
         { "settingsChanged", changed ? QJsonValue(*changed) : QJsonValue() } };
-    // Written, but the module did not answer afterwards: the document says both.
-    ExitCode code = report(after);
+    ExitCode code = flashOutcome(written);
     if (code == ExitCode::Done && !request.preset.isEmpty())
         code = configureAfterFlash(document);
     if (code != ExitCode::Done)
         document.insert("error", CliOutput::errorDocument(code, int(code)).value("error"));
     output.result(document,
         QCoreApplication::translate("ModuleCommands", "Прошивка записана: %1 -> %2")
-            .arg(versionBefore, after.ok() ? state.firmwareVersion : QStringLiteral("?")));
+            .arg(versionBefore, versionAfter.isEmpty() ? QStringLiteral("?") : versionAfter));
     return code;
+}
+
+// The module was written; what it reports afterwards decides: another version than the file's
+// is said as a warning and fails the command, a module that did not answer fails it too.
+ExitCode ModuleCommands::flashOutcome(const OperationOutcome& written)
+{
+    if (!written.ok())
+        return report(written);
+    if (written.versionAfter.isEmpty())
+        return CliOutput::fail(ExitCode::ModuleFailed, QStringLiteral("module-failed"),
+            QCoreApplication::translate("ModuleCommands",
+                "Модуль не ответил после записи: его версия прошивки не проверена."));
+    return ExitCode::Done;
 }
 
 // The preset is resolved before anything is written; see flash().

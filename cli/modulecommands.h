@@ -5,6 +5,7 @@
 #include "clirequest.h"
 #include "confirmation.h"
 #include "exitcode.h"
+#include "firmwarerecovery.h"
 #include "modulebus.h"
 #include "moduleconnection.h"
 #include "progressbar.h"
@@ -64,7 +65,10 @@ private:
     ExitCode refuseWrite(JournalEntry::Operation operation, ExitCode code, const QString& kind,
         const QString& text, const QString& file = QString());
     ExitCode report(const OperationOutcome& outcome);
-    static void tellInterrupted(const QList<JournalEntry>& entries);
+    static void tellInterrupted(const OperationOutcome& identified);
+    // The file flash writes: the one named, or the library's for --latest and --resume.
+    std::optional<QString> fileToFlash(ExitCode* code) const;
+    ExitCode flashOutcome(const OperationOutcome& written);
     static void tellBackup(const OperationOutcome& outcome);
     static void addBackup(QJsonObject& document, const OperationOutcome& outcome);
     const CarData* groupOf(quint16 car) const;
@@ -80,6 +84,10 @@ private:
     quint8 functionality = 0;
     QString devicePath;
     QString pageBackup; // where the operations kept the page readAll() read
+    // The module's last write, when it was a firmware write cut off part-way.
+    std::optional<FirmwareRecovery> recovery;
+    // The question before the write said the module's car database goes: not asked again.
+    bool carDatabaseToldOf = false;
     std::vector<std::unique_ptr<CarData>> database;
     std::unique_ptr<ProgressBar> progress;
     // The last question the operations asked, and how: one nobody could answer is reported so.

@@ -4,8 +4,9 @@
 #include "backupstore.h"
 #include "deviceinfo.h"
 #include "firmwarecheck.h"
-#include "firmwareimage.h"
-#include "firmwareimageparser.h"
+#include "firmwarelibrary.h"
+#include "firmwareprogress.h"
+#include "firmwaretexts.h"
 #include "journal.h"
 #include "loader.h"
 #include "protocolcodes.h"
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 
 #include <memory>
 
@@ -57,7 +59,8 @@ ModuleOperations::ModuleOperations(
 }
 
 // The Loader reports through signals; on its own thread they are delivered while the call runs.
-QList<Result> ModuleOperations::run(const std::function<void()>& call)
+QList<Result> ModuleOperations::run(
+    const std::function<void()>& call, const ProgressObserver& observer)
 {
     QList<Result> reports;
     QObject context;
@@ -79,7 +82,9 @@ QList<Result> ModuleOperations::run(const std::function<void()>& call)
         Qt::DirectConnection);
     QObject::connect(
         &loader, &Loader::s_getPercents, &context,
-        [this](quint8 kind, qint32 percent) {
+        [this, &observer](quint8 kind, qint32 percent) {
+            if (observer)
+                observer(kind, percent);
             if (hooks.progress)
                 hooks.progress(kind, percent);
         },
@@ -123,13 +128,35 @@ OperationOutcome ModuleOperations::info()
         qWarning("Journal not written: %s", qPrintable(error));
     // Whoever holds the module now is the only one who could be writing it: a write to it that
     // began and never ended was cut off.
-    if (outcome.ok() && state.identified()) {
+    const QString identifier = journalIdentifier();
+    if (outcome.ok() && state.identified() && !(identifier.isEmpty() && state.serial.isEmpty())) {
         error.clear();
-        outcome.interrupted = Journal().closeUnfinished(state.identifier, state.serial, &error);
+        const Journal journal;
+        // Read once: the journal of a busy bench is long, and every command reads it here.
+        const QList<JournalEntry> lines = journal.read().entries;
+        outcome.interrupted = journal.closeUnfinished(lines, identifier, state.serial, &error);
         if (!error.isEmpty())
             qWarning("Journal not written: %s", qPrintable(error));
+        outcome.recovery
+            = FirmwareRecovery::of(Journal::lastWrite(lines, identifier, state.serial));
     }
     return outcome;
+}
+
+// A module without firmware answers through what is left in it, whose identifier may be none
+// of its own; its serial number still names it.
+QString ModuleOperations::journalIdentifier() const
+{
+    const std::optional<FirmwareVersion> version = FirmwareVersion::fromText(state.firmwareVersion);
+    return version && version->none() ? QString() : state.identifier;
+}
+
+std::optional<FirmwareFacts> ModuleOperations::newerFirmware() const
+{
+    const std::optional<FirmwareVersion> version = FirmwareVersion::fromText(state.firmwareVersion);
+    if (!state.identified() || !version)
+        return std::nullopt;
+    return FirmwareLibrary().newerThan(state.identifier, *version);
 }
 
 void ModuleOperations::takeInfo(const Result& report)
@@ -375,6 +402,8 @@ OperationOutcome ModuleOperations::loadFirmware(const QString& fileName)
     }
     OperationOutcome outcome;
     outcome.reports = run([&] { loader.loadFirmware(fileName); });
+    if (outcome.result().cmd == DoneFirmwareLoaded)
+        keepInLibrary(fileName);
     switch (FirmwareCheck::judge(outcome.result(), state.identifier)) {
     case FirmwareCheck::Verdict::Approved:
         break;
@@ -399,9 +428,8 @@ OperationOutcome ModuleOperations::writeFirmware(const QString& fileName)
     // another device's firmware never reaches the module. A file that cannot be read any more,
     // or fails its CRC-32 now, is left to the writer, which refuses it before it touches the
     // module: no backup or question is due for a write that cannot happen.
-    FirmwareImage checked;
-    const Result parsed = FirmwareImageParser::load(fileName, checked);
-    if (FirmwareCheck::judge(parsed, state.identifier) == FirmwareCheck::Verdict::OtherDevice) {
+    const FirmwareFacts facts = FirmwareFacts::of(fileName);
+    if (facts.parsed && facts.identifier != state.identifier) {
         return refused(Failure::FileRefused, SessionTexts::otherDeviceTitle(),
             SessionTexts::chooseAnotherFile(), true);
     }
@@ -410,8 +438,16 @@ OperationOutcome ModuleOperations::writeFirmware(const QString& fileName)
     entry.firmwareCrc = FirmwareCheck::fileCrc(fileName);
     state.beforeFirmware.reset();
     OperationOutcome before;
-    if (parsed.error == ResultOk && FirmwareCheck::crcValid(fileName)) {
-        before = backUpBeforeFirmware(entry);
+    if (facts.usable()) {
+        entry.firmwareFileVersion = facts.version.text();
+        entry.firmwareSha256 = facts.sha256;
+        entry.blocksTotal = facts.blocks;
+        before = askAboutCarDatabase(facts);
+        // Kept before the module is touched: a write cut off finds its file there again.
+        if (before.ok())
+            keepInLibrary(fileName);
+        if (before.ok())
+            before = backUpBeforeFirmware(entry);
         if (before.ok())
             before = withBackupOf(beginWrite(entry), before);
         if (!before.ok()) {
@@ -419,29 +455,89 @@ OperationOutcome ModuleOperations::writeFirmware(const QString& fileName)
             return before;
         }
     }
+    OperationOutcome outcome = withBackupOf(sendFirmware(fileName, facts, entry), before);
+    finish(entry, outcome);
+    return outcome;
+}
+
+OperationOutcome ModuleOperations::sendFirmware(
+    const QString& fileName, const FirmwareFacts& facts, JournalEntry& entry)
+{
+    FirmwareProgress progress(entry, facts.blocks);
     OperationOutcome outcome;
     {
         const std::unique_ptr<SleepInhibitor> inhibitor = inhibitSleep();
-        outcome.reports = run([&] { loader.saveFirmware(device, fileName); });
+        outcome.reports = run([&] { loader.saveFirmware(device, fileName); },
+            [&progress](quint8, qint32) { progress.report(); });
     }
     // The erase takes the car database with it, and the new firmware may treat the page anew.
     state.page.clear();
     state.carNames.clear();
     state.carOffers.clear();
     state.databaseRead = false;
+    if (!entry.id.isEmpty())
+        entry.blocksWritten = progress.blocks();
     if (outcome.result().cmd == DoneFirmwareWritten) {
-        FirmwareImage image;
-        entry.firmwareAfter
-            = FirmwareCheck::versionText(FirmwareImageParser::load(fileName, image));
-    } else {
-        const bool fileRefused = outcome.result().error == ErrFileOpen;
-        outcome = moduleFailure(outcome.reports);
-        if (fileRefused)
-            outcome.failure = Failure::FileRefused;
+        checkVersionAfterWrite(outcome, facts, entry);
+        return outcome;
     }
-    outcome = withBackupOf(outcome, before);
-    finish(entry, outcome);
+    const bool fileRefused = outcome.result().error == ErrFileOpen;
+    outcome = moduleFailure(outcome.reports);
+    if (fileRefused)
+        outcome.failure = Failure::FileRefused;
     return outcome;
+}
+
+// The module is asked what it runs now, in the same session: the journal keeps that, not what
+// the file promised. A module that does not answer at once (it may be starting its new
+// firmware) is given a moment and asked once more; when it still does not, the version is
+// unknown and the next information read shows it.
+void ModuleOperations::checkVersionAfterWrite(
+    OperationOutcome& outcome, const FirmwareFacts& facts, JournalEntry& entry)
+{
+    constexpr unsigned long AnswerPauseMs = 500;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0)
+            QThread::msleep(AnswerPauseMs);
+        const QList<Result> reports = run([this] { loader.getInfo(device); });
+        if (reports.isEmpty() || reports.last().cmd != DoneInfo)
+            continue;
+        takeInfo(reports.last());
+        outcome.versionAfter = state.firmwareVersion;
+        break;
+    }
+    entry.firmwareAfter = outcome.versionAfter;
+    if (outcome.versionAfter.isEmpty())
+        return;
+    outcome.versionMatches = outcome.versionAfter == facts.version.text();
+    if (!*outcome.versionMatches) {
+        outcome.failure = Failure::Verify;
+        outcome.title = FirmwareTexts::versionMismatchTitle();
+        outcome.text
+            = FirmwareTexts::versionMismatchText(facts.version.text(), outcome.versionAfter);
+        outcome.warning = true;
+    }
+}
+
+// The erase before every write clears the outer flash: a file that brings no car database
+// leaves the module without one, which nobody may learn only afterwards.
+OperationOutcome ModuleOperations::askAboutCarDatabase(const FirmwareFacts& facts)
+{
+    if (facts.carDatabase())
+        return OperationOutcome();
+    const auto ask = hooks.withoutCarDatabase ? hooks.withoutCarDatabase : hooks.confirm;
+    if (ask
+        && ask(FirmwareTexts::noCarDatabaseTitle(),
+            FirmwareTexts::noCarDatabaseText(QFileInfo(facts.path).fileName())))
+        return OperationOutcome();
+    return refused(Failure::Declined, QString(), QString(), false);
+}
+
+void ModuleOperations::keepInLibrary(const QString& fileName) const
+{
+    const FirmwareLibrary::Kept kept = FirmwareLibrary().keep(fileName);
+    if (!kept.ok())
+        qWarning("Firmware file not kept in the library: %s", qPrintable(kept.message));
 }
 
 // A module that cannot give its page is still written, once the user agrees: that is how one

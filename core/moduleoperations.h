@@ -3,6 +3,7 @@
 #include "backupreading.h"
 #include "backuprecord.h"
 #include "cardata.h"
+#include "firmwarefacts.h"
 #include "journalentry.h"
 #include "modulestate.h"
 #include "operationoutcome.h"
@@ -41,6 +42,9 @@ public:
         // A write about to go on without a backup, the reason in the text: true to go on.
         // Without one, the confirm hook is asked.
         std::function<bool(const QString& text, const QString& infText)> withoutBackup;
+        // A firmware file without a car database about to be written: the module's will be
+        // erased and not replaced. True to go on; without one, the confirm hook is asked.
+        std::function<bool(const QString& text, const QString& infText)> withoutCarDatabase;
         // Looked at right before the first write request: true stops the operation there, with
         // nothing written.
         std::function<bool()> cancelled;
@@ -57,8 +61,13 @@ public:
     // The device information query. Its reports in order: a probe that cannot be sent reports,
     // and the query goes on to report again. Updates the state's identity, and closes in the
     // journal the writes to this module that began earlier and never ended (the outcome's
-    // `interrupted`).
+    // `interrupted`). When the module's last write was a firmware write cut off part-way, the
+    // outcome's `recovery` says so, with the file from the library. A module without firmware
+    // is known by its serial number alone: it may not tell its identifier.
     OperationOutcome info();
+    // The newest library file for the module when it is newer than the firmware the module
+    // runs; nothing before info().
+    std::optional<FirmwareFacts> newerFirmware() const;
     // SettingsReader modes: 4 settings only, 2 car database only, anything else both. A whole
     // page read is kept as a backup (not again when it equals the newest one).
     OperationOutcome readSettings(quint8 mode);
@@ -79,7 +88,7 @@ public:
     // `source`, the file the backup was read from, goes into the journal.
     OperationOutcome restore(const BackupRecord& backup, const QString& source = QString());
     // The file's CRC-32, its parse and its identifier against the module's. The report is the
-    // parser's load report.
+    // parser's load report. A file that passes its CRC-32 and parses is kept in the library.
     OperationOutcome loadFirmware(const QString& fileName);
     // The file judged again (it may have changed since loadFirmware()): another device's is
     // refused as there. Then a backup of the page read anew. A module that refuses its settings
@@ -87,6 +96,10 @@ public:
     // once the withoutBackup hook agrees. Any other failure of the read (no answer, a bad CRC)
     // is tried once more, then fails the operation with nothing written. Then the write with the
     // sleep inhibitor held.
+    // Before all that, a file without a car database needs the withoutCarDatabase hook's yes,
+    // and the file is kept in the library. The journal has a progress line at every tenth of
+    // the blocks. After the write the module is asked its version: the journal records what it
+    // reports, and a version other than the file's fails the write (Verify).
     OperationOutcome writeFirmware(const QString& fileName);
     // After a firmware write: reads the page (settings only) and tells whether its car or
     // settings differ from the backup taken before the write. Nothing when there is no such
@@ -105,12 +118,21 @@ public:
         const QString& file = QString()) const;
 
 private:
-    QList<Result> run(const std::function<void()>& call);
+    using ProgressObserver = std::function<void(quint8 kind, qint32 percent)>;
+    QList<Result> run(const std::function<void()>& call, const ProgressObserver& observer = {});
     OperationOutcome readPage();
     OperationOutcome readCurrentPage();
     OperationOutcome backUpPage(JournalEntry& entry);
     OperationOutcome goOnWithoutBackup(JournalEntry& entry, const QString& reason);
     OperationOutcome backUpBeforeFirmware(JournalEntry& entry);
+    OperationOutcome askAboutCarDatabase(const FirmwareFacts& facts);
+    void keepInLibrary(const QString& fileName) const;
+    OperationOutcome sendFirmware(
+        const QString& fileName, const FirmwareFacts& facts, JournalEntry& entry);
+    void checkVersionAfterWrite(
+        OperationOutcome& outcome, const FirmwareFacts& facts, JournalEntry& entry);
+    // The identifier the journal knows the module by: none for a module without firmware.
+    QString journalIdentifier() const;
     OperationOutcome beginWrite(JournalEntry& entry);
     QString keep(const QByteArray& page, QString* notKept = nullptr) const;
     OperationOutcome writePage(const QByteArray& page, JournalEntry& entry);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "firmwarefacts.h"
+#include "firmwarerecovery.h"
 #include "journalentry.h"
 #include "result.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // What a module operation came to: every Result it reported (the last one decides), and when it
 // failed, why and the box the user is shown. The journal holds the same texts.
@@ -12,11 +16,13 @@ struct OperationOutcome {
     enum class Failure {
         None,
         Module, // an exchange with the module failed
-        Verify, // the page read back differs from the page written
+        Verify, // the page read back differs from the page written, or the firmware version the
+                // module reports after a write is not the file's
         FileRefused, // a firmware file: CRC-32, identifier, unreadable or malformed
         BackupRefused, // a backup file: damaged, truncated, of another format
         OtherDevice, // a backup made for another identifier
-        Declined, // the user did not confirm (a backup of another serial number)
+        Declined, // the user did not confirm (a backup of another serial number, a firmware
+                  // file without a car database)
         UnknownCar, // the backup's car is not in the module's car database
         NoPage, // the module's current page could not be read or is damaged
         Busy, // another program holds the module
@@ -34,6 +40,14 @@ struct OperationOutcome {
     bool noBackup = false; // a backup was due and the module could not give its page
     // Writes to this module that an earlier program began and never ended, found by info().
     QList<JournalEntry> interrupted;
+    // Found by info(): the module's last write was a firmware write cut off part-way.
+    std::optional<FirmwareRecovery> recovery;
+    // Newer firmware for the module in the library, when the caller asked for it.
+    std::optional<FirmwareFacts> newerFirmware;
+    // Of a firmware write: the version the module reported when it was asked right after
+    // (empty when it did not answer), and whether that is the file's.
+    QString versionAfter;
+    std::optional<bool> versionMatches;
 
     bool ok() const { return failure == Failure::None; }
     // The last report, or a Result with ErrInternal when there was none.

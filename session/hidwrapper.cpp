@@ -8,7 +8,7 @@
 #include "deviceaccess.h"
 #include "deviceinfo.h"
 #include "firmwarecheck.h"
-#include "firmwareimageparser.h"
+#include "firmwaretexts.h"
 #include "listmodel.h"
 #include "listobject.h"
 #include "loader.h"
@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,8 @@ enum ButtonCode : quint8 {
     BtnGetInfo = 5,
     BtnSaveSettings = 6,
     BtnRestore = 7,
+    // The library's file set by setFirmwareChoice, chosen as the dialog would choose it.
+    BtnLibraryFirmware = 8,
     // Not a screen's: the check after a firmware write, started by the poll.
     BtnAfterFirmware = 0x80,
 };
@@ -120,6 +123,8 @@ bool HidWrapper::writeInProgress() const { return writing; }
 void HidWrapper::setFileName(QString receivedFileName) { fileName = receivedFileName; }
 
 void HidWrapper::setRestoreFile(QString path) { restoreFile = path; }
+
+void HidWrapper::setFirmwareChoice(QString path) { firmwareChoice = path; }
 
 void HidWrapper::setMessageAnswer(qint32 receivedRet) { messageAnswer = receivedRet; }
 
@@ -199,6 +204,12 @@ void HidWrapper::checkCurrentDev()
     } else if (settingsReloadPending && connected) {
         settingsReloadPending = false;
         settingsReloadPending = !clickAutomatically(BtnSettings);
+    } else if (recoveryPending && connected) {
+        recoveryPending = false;
+        startRecovery();
+    } else if (writeChosenPending && connected) {
+        writeChosenPending = false;
+        emit s_writeChosenFirmware();
     }
 }
 
@@ -235,10 +246,15 @@ void HidWrapper::moduleLeft()
     identityCheckDue = false;
     afterFirmwareCheckPending = false;
     settingsReloadPending = false;
+    recoveryPending = false;
+    writeAfterChoice = false;
+    writeChosenPending = false;
+    firmwareChoice.clear();
     lockRefusalShown = false;
     panelPage.clear();
     moduleState.forget();
     emit s_moduleIdentity(QString(), QString());
+    emit s_firmwareAvailable(QString(), QString());
     emit s_writeQml(QStringLiteral("deviceText"), QStringLiteral("text"), QStringLiteral(" "));
     emit s_writeQml(QStringLiteral("serialText"), QStringLiteral("text"), QStringLiteral(" "));
 }
@@ -405,18 +421,19 @@ void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
         Qt::QueuedConnection);
 }
 
+OperationOutcome HidWrapper::nothingDone()
+{
+    OperationOutcome nothing;
+    Result done;
+    done.cmd = DoneNothing;
+    nothing.reports << done;
+    return nothing;
+}
+
 // Ends the session at once, as when the module was asked nothing.
 void HidWrapper::endSession()
 {
-    runOperation(
-        [](ModuleOperations&) {
-            OperationOutcome nothing;
-            Result done;
-            done.cmd = DoneNothing;
-            nothing.reports << done;
-            return nothing;
-        },
-        &HidWrapper::receiveOutcome);
+    runOperation([](ModuleOperations&) { return nothingDone(); }, &HidWrapper::receiveOutcome);
 }
 
 // Asked from the session's thread; the box is the bridge's, answered on the GUI thread.
@@ -434,17 +451,21 @@ bool HidWrapper::confirm(const QString& text, const QString& infText)
 
 void HidWrapper::dispatch(quint8 code)
 {
+    // Only the recovery's own choice goes on to the write by itself.
+    if (code != BtnLibraryFirmware)
+        writeAfterChoice = false;
     switch (code) {
     case BtnFirmware:
+    case BtnLibraryFirmware:
+        if (code == BtnFirmware)
+            firmwareChoice.clear();
         delay(CommandPauseMs);
         firmwareApproved = false;
         emit s_openFileForCRC();
         break;
     case BtnSaveFirmware:
-        // Only the file that passed both checks of the last choice may reach the module, and only
-        // while it is still meant for this module: it may have been replaced on disk since.
-        if (firmwareApproved && !firmwareStillForThisModule())
-            refuseFirmware();
+        // Only the file that passed both checks of the last choice may reach the module; the
+        // write judges it again, as it may have been replaced on disk since.
         if (firmwareApproved) {
             const QString file = fileName;
             runOperation(
@@ -458,7 +479,13 @@ void HidWrapper::dispatch(quint8 code)
         requestSettings();
         break;
     case BtnGetInfo:
-        runOperation([](ModuleOperations& operations) { return operations.info(); },
+        runOperation(
+            [](ModuleOperations& operations) {
+                OperationOutcome outcome = operations.info();
+                if (outcome.ok())
+                    outcome.newerFirmware = operations.newerFirmware();
+                return outcome;
+            },
             &HidWrapper::receiveInfo);
         break;
     case BtnSaveSettings:
@@ -533,21 +560,60 @@ void HidWrapper::receiveInfo(const OperationOutcome& outcome)
         receiveResult(report);
     if (outcome.result().cmd == DoneInfo) {
         emit s_moduleIdentity(moduleState.identifier, moduleState.serial);
-        remindInterruption();
+        emit s_firmwareAvailable(
+            outcome.newerFirmware ? outcome.newerFirmware->version.text() : QString(),
+            outcome.newerFirmware ? outcome.newerFirmware->path : QString());
+        // A firmware write cut off by the unplug is told by the offer to write it again.
+        if (!(outcome.recovery && interruptedWrite == InterruptionTexts::Write::Firmware))
+            remindInterruption();
+        interruptedWrite.reset();
     }
-    showInterrupted(outcome.interrupted);
+    showInterrupted(outcome);
+    if (outcome.recovery)
+        offerRecovery(*outcome.recovery);
 }
 
 // Writes to this module that an earlier run began and never ended: the module may hold half of
-// them. Said once; the journal now calls them interrupted.
-void HidWrapper::showInterrupted(const QList<JournalEntry>& entries)
+// them. Said once; the journal now calls them interrupted. A cut firmware write is told by its
+// recovery offer instead.
+void HidWrapper::showInterrupted(const OperationOutcome& outcome)
 {
-    for (const JournalEntry& entry : entries) {
+    for (const JournalEntry& entry : outcome.interrupted) {
+        if (outcome.recovery && outcome.recovery->write.id == entry.id)
+            continue;
         askUser(MessageWarning, SessionTexts::interruptedTitle(),
             SessionTexts::interruptedText(SessionTexts::operationText(entry.operation),
                 SessionTexts::timeText(entry.time),
                 entry.firmwareFile, entry.backupPath));
     }
+}
+
+// The module's last write was a firmware write cut off: what happened, and the same file again
+// at one click when the library has it. Nothing is written unless the user says so.
+void HidWrapper::offerRecovery(const FirmwareRecovery& recovery)
+{
+    const QString text = FirmwareTexts::recoveryText(recovery,
+        recovery.write.time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    if (!recovery.file) {
+        askUser(MessageWarning, FirmwareTexts::recoveryTitle(),
+            text + QStringLiteral("\n\n")
+                + FirmwareTexts::recoveryFileMissing(recovery.write.firmwareFile));
+        return;
+    }
+    if (!confirm(FirmwareTexts::recoveryTitle(),
+            text + QStringLiteral("\n\n") + FirmwareTexts::recoveryQuestion()))
+        return;
+    recoveryFile = recovery.file->path;
+    recoveryPending = true;
+}
+
+// The file goes through the checks of any choice, then on to the write.
+void HidWrapper::startRecovery()
+{
+    firmwareChoice = recoveryFile;
+    writeAfterChoice = true;
+    emit s_connect();
+    click(BtnLibraryFirmware);
 }
 
 // Another program wrote the page since the panel read it, and the user chose not to write over
@@ -577,11 +643,19 @@ void HidWrapper::receiveRestore(const OperationOutcome& outcome)
     emit s_settingsWritten(WrittenByRestore);
 }
 
+// A module that reports another version than the file's after the write is told at once; the
+// screens still show the write as done, since every block went in.
 void HidWrapper::receiveFirmwareWritten(const OperationOutcome& outcome)
 {
+    if (outcome.failure == OperationOutcome::Failure::FileRefused && outcome.reports.isEmpty()) {
+        refuseFirmware(outcome);
+        return;
+    }
     receiveOutcome(outcome);
-    afterFirmwareCheckPending
-        = outcome.result().cmd == DoneFirmwareWritten && moduleState.beforeFirmware.has_value();
+    const bool written = outcome.result().cmd == DoneFirmwareWritten;
+    if (written && outcome.failure == OperationOutcome::Failure::Verify)
+        askUser(MessageWarning, outcome.title, outcome.text);
+    afterFirmwareCheckPending = written && moduleState.beforeFirmware.has_value();
 }
 
 // Nothing to show unless a restore was offered and taken; then the panel follows the page.
@@ -852,14 +926,21 @@ quint8* HidWrapper::settingsBlock() { return lastResult.data; }
 
 void HidWrapper::openFileForCRC()
 {
+    // A file chosen in the library takes the dialog's place once; a damaged one asked about
+    // below leads to the dialog as any other.
+    QString chosen = firmwareChoice;
+    firmwareChoice.clear();
     for (;;) {
         // An unanswered dialog counts as cancelled.
         fileName.clear();
-        if (onGuiThread())
+        if (!chosen.isEmpty())
+            fileName = std::exchange(chosen, QString());
+        else if (onGuiThread())
             qWarning("HidWrapper: file dialog not requested from the GUI thread");
         else
             emit s_firmwareDialog();
         if (fileName.isEmpty()) {
+            writeAfterChoice = false;
             endSession();
             return;
         }
@@ -870,6 +951,7 @@ void HidWrapper::openFileForCRC()
                 &HidWrapper::receiveOutcome);
             return;
         }
+        writeAfterChoice = false;
         messageAnswer = AnswerCancel;
         askUser(MessageOkCancel, SessionTexts::badCrcTitle(), SessionTexts::chooseAnotherFile());
         if (messageAnswer == AnswerCancel) {
@@ -884,6 +966,7 @@ void HidWrapper::firmwareLoaded(const Result& r)
     const QString identifier = FirmwareCheck::identifier(r);
     setFirmwareInfo(fileName, r.data[0], r.data[1], DeviceInfo::revision(r.data), identifier);
     if (FirmwareCheck::judge(r, deviceId) != FirmwareCheck::Verdict::Approved) {
+        writeAfterChoice = false;
         askUser(
             MessageWarning, SessionTexts::otherDeviceTitle(), SessionTexts::chooseAnotherFile());
         emit s_connect();
@@ -893,25 +976,19 @@ void HidWrapper::firmwareLoaded(const Result& r)
     }
     firmwareApproved = true;
     emit s_ldFirmware();
+    writeChosenPending = std::exchange(writeAfterChoice, false);
 }
 
-// A file that cannot be read any more is left to the worker, which refuses it (and a file failing
-// its CRC-32) before it touches the module.
-bool HidWrapper::firmwareStillForThisModule()
-{
-    FirmwareImage image;
-    const Result loaded = FirmwareImageParser::load(fileName, image);
-    return loaded.error != ResultOk
-        || FirmwareCheck::judge(loaded, deviceId) == FirmwareCheck::Verdict::Approved;
-}
-
-// As when the file is chosen: the box, the main state, and the file's details cleared.
-void HidWrapper::refuseFirmware()
+// The write refused the file before the module was asked anything: it was replaced on disk since
+// it was approved, by another device's. As when such a file is chosen: the box, the main state,
+// and the file's details cleared.
+void HidWrapper::refuseFirmware(const OperationOutcome& outcome)
 {
     firmwareApproved = false;
-    askUser(MessageWarning, SessionTexts::otherDeviceTitle(), SessionTexts::chooseAnotherFile());
+    askUser(MessageWarning, outcome.title, outcome.text);
     emit s_connect();
     setFirmwareInfo(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" "));
+    receiveOutcome(nothingDone());
 }
 
 void HidWrapper::firmwareWritten()
@@ -925,7 +1002,7 @@ void HidWrapper::firmwareWritten()
 void HidWrapper::setFirmwareInfo(QString fileNameText, quint8 revisionMajor, quint8 revisionMinor,
     quint32 revision, QString devID)
 {
-    Q_UNUSED(devID);
+    emit s_firmwareTarget(devID.trimmed());
     emit s_writeQml(QStringLiteral("fileNameText"), QStringLiteral("text"),
         fileNameText.replace(QLatin1Char('/'), QStringLiteral(" / ")));
     emit s_writeQml(QStringLiteral("fileVersionText"), QStringLiteral("text"),

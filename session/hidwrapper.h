@@ -79,6 +79,9 @@ public slots:
     void setFileName(QString receivedFileName);
     // The backup file the next restore (button 7) puts back; set right before that button.
     void setRestoreFile(QString path);
+    // The firmware file the next library choice (button 8) takes instead of the file dialog; set
+    // right before that button.
+    void setFirmwareChoice(QString path);
     void setMessageAnswer(qint32 receivedRet);
     // The 14 settings items and the car model, both living on the GUI thread, kept by the bridge.
     void setSettings(QObjectList* receivedSettingsList, ListModel* receivedCarListModel);
@@ -109,6 +112,14 @@ signals:
     // To the screens, before s_settings: the page read is damaged, erased or names a car the
     // database lacks (its number; 0 when no car is chosen), or is fine.
     void s_pageProblem(quint8 problem, int carNumber);
+    // To the screens once a module is identified: newer firmware for it in the library, its
+    // version and file; two empty strings when there is none.
+    void s_firmwareAvailable(QString version, QString path);
+    // To the screens: the file chosen to write a cut write again is ready; they press the write
+    // button as the user would.
+    void s_writeChosenFirmware();
+    // To the screens, with the file's version: the file's target device.
+    void s_firmwareTarget(QString identifier);
 
 private slots:
     void openFileForCRC();
@@ -148,7 +159,9 @@ private:
     void receiveInfo(const OperationOutcome& outcome);
     void receiveRestore(const OperationOutcome& outcome);
     void receiveSaved(const OperationOutcome& outcome);
-    void showInterrupted(const QList<JournalEntry>& entries);
+    void showInterrupted(const OperationOutcome& outcome);
+    void offerRecovery(const FirmwareRecovery& recovery);
+    void startRecovery();
     void receiveFirmwareWritten(const OperationOutcome& outcome);
     void receiveAfterFirmware(const OperationOutcome& outcome);
     void showRefusal(const OperationOutcome& outcome);
@@ -161,8 +174,8 @@ private:
     void takeSettings(const Result& r);
     void showNoCar();
     void firmwareLoaded(const Result& r);
-    bool firmwareStillForThisModule();
-    void refuseFirmware();
+    void refuseFirmware(const OperationOutcome& outcome);
+    static OperationOutcome nothingDone();
     void firmwareWritten();
     void moduleArrived();
     void moduleLeft();
@@ -242,4 +255,13 @@ private:
     quint8 sessionCode = 0;
     // A write cut off by the module leaving the bus: told again when a module comes back.
     std::optional<InterruptionTexts::Write> interruptedWrite;
+    // The file the next firmware choice takes without the dialog (the library's notice, the
+    // recovery of a cut write).
+    QString firmwareChoice;
+    // A cut write the user chose to write again: its file is chosen on the next poll tick,
+    // and once approved the screens press the write button.
+    QString recoveryFile;
+    bool recoveryPending = false;
+    bool writeAfterChoice = false;
+    bool writeChosenPending = false;
 };

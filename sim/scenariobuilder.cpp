@@ -136,7 +136,13 @@ SimFirmwareSection ScenarioBuilder::firmwareSection(int blocks, quint32 address,
         record.blockCheck = quint16(0x1000 + i);
         section.records.append(record);
     }
+    stampVersion(section);
     return section;
+}
+
+SimFirmwareSection ScenarioBuilder::carDatabaseSection(int blocks)
+{
+    return firmwareSection(blocks, 0, 2);
 }
 
 SimFirmwareSection ScenarioBuilder::carDatabaseSection(const QList<QByteArray>& records)
@@ -159,6 +165,31 @@ SimFirmwareSection ScenarioBuilder::carDatabaseSection(const QList<QByteArray>& 
         }
     }
     return section;
+}
+
+QByteArray ScenarioBuilder::versionMarker(quint8 major, quint8 minor, quint32 revision)
+{
+    QByteArray marker = SimModule::VersionMarkerTag;
+    marker += char(major);
+    marker += char(minor);
+    appendLe(marker, revision, 4);
+    return marker;
+}
+
+void ScenarioBuilder::stampVersion(SimFirmwareSection& section)
+{
+    stampVersion(section, section.revisionMajor, section.revisionMinor, section.revision);
+}
+
+void ScenarioBuilder::stampVersion(
+    SimFirmwareSection& section, quint8 major, quint8 minor, quint32 revision)
+{
+    if (section.records.isEmpty())
+        return;
+    QByteArray& data = section.records.last().data;
+    const QByteArray marker = versionMarker(major, minor, revision);
+    if (data.size() >= marker.size())
+        data.replace(0, marker.size(), marker);
 }
 
 QList<QByteArray> ScenarioBuilder::sampleCarDatabase(int records)

@@ -58,14 +58,24 @@ public:
 
     // A firmware file: fileSize, the sections, CRC-32 trailer.
     static QByteArray firmwareFile(const QList<SimFirmwareSection>& sections);
-    // One section of `blocks` 1024-byte records at consecutive addresses from `address`.
+    // One section of `blocks` 1024-byte records at consecutive addresses from `address`. Its
+    // last record carries the version marker of the section's version (stampVersion()).
     static SimFirmwareSection firmwareSection(
         int blocks, quint32 address = 0x08004000, quint8 area = 4);
-
-    // A section of the outer flash (area 2) that puts `records` where the module keeps its car
-    // database, as a firmware file that carries one does: the firmware write erases the outer
-    // flash, so a file without it leaves the module with no database.
+    // A section for the outer flash (area 2), which the erase before every write clears: a car
+    // database the file brings along, `blocks` blocks from address 0.
+    static SimFirmwareSection carDatabaseSection(int blocks = 1);
+    // The same carrying these car-database records where installCarDatabase() puts them, in
+    // whole 1024-byte blocks with erased bytes (0xFF) around each record.
     static SimFirmwareSection carDatabaseSection(const QList<QByteArray>& records);
+    // What a simulated module runs once a firmware area took all of a file: the first bytes of
+    // the last block name the version it reports from then on (SimModule). A section whose
+    // version fields were changed is stamped again; one stamped with other numbers makes a
+    // file whose module reports another version than the file's.
+    static void stampVersion(SimFirmwareSection& section);
+    static void stampVersion(
+        SimFirmwareSection& section, quint8 major, quint8 minor, quint32 revision);
+    static QByteArray versionMarker(quint8 major, quint8 minor, quint32 revision);
 
     // A realistic car database for the demo and benchmarks: Cyrillic and Latin names,
     // duplicates, comments; `records` records of 1-2 KB.

@@ -467,9 +467,18 @@ void SimModule::commitStaged()
         } else {
             // Firmware areas keep their blocks in the order they were written.
             firmwareAreas[quint8(openArea)] += bytes;
+            runFirmwareBlock(bytes);
         }
     }
     staged.clear();
+}
+
+void SimModule::runFirmwareBlock(const QByteArray& block)
+{
+    const QByteArray tag(VersionMarkerTag);
+    const bool whole = block.startsWith(tag) && block.size() >= tag.size() + 6;
+    for (int i = 0; i < 6; ++i)
+        info[i] = whole ? block[tag.size() + i] : char(0);
 }
 
 void SimModule::queueAnswer(QByteArray answer, const Fault& fault)

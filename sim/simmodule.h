@@ -22,6 +22,12 @@ class SimModule {
 public:
     using Clock = std::chrono::steady_clock;
 
+    // A firmware area's block that begins with this tag, then major, minor and the revision
+    // (u32, little-endian), ends a whole firmware: once it is committed, the module reports
+    // that version. Any other block committed into a firmware area leaves it without a working
+    // firmware (version 0.00.0000) until such a block comes, as a write cut off does.
+    static constexpr char VersionMarkerTag[] = "TSVFWRUN";
+
     SimModule();
 
     // USB identity as the bus enumerates it.
@@ -105,6 +111,7 @@ private:
     QByteArray readOpenArea(quint32 address, quint32 length) const;
     void stageWrite(quint32 address, const QByteArray& bytes);
     void commitStaged();
+    void runFirmwareBlock(const QByteArray& block);
     void dropStaged();
     bool alive(quint64 handlePlugging) const;
     void queueAnswer(QByteArray answer, const Fault& fault);

@@ -350,169 +350,6 @@ backups, with the firmware file or the backup restored from.
 </translation>
     </message>
     <message>
-        <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
-
-Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).
-
-Команды:
-  list                      модули на шине: путь к устройству и серийный номер
-  info                      версия прошивки, серийный номер, идентификатор, объём
-                            внешней флеш-памяти, чтение настроек, функциональность
-  cars                      база автомобилей: номер, название, функции статуса и управления
-  settings                  выбранный автомобиль и 14 настроек
-  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]... [--yes]
-                            изменить автомобиль и настройки (N — номер от 1 до 14 или
-                            название): резервная копия, запись, проверка чтением;
-                            стёртую или повреждённую страницу пишет заново
-  backup [ФАЙЛ] [--yes]     резервная копия настроек (в папку данных или в ФАЙЛ)
-  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии
-  flash ФАЙЛ [--yes] [--each | --all]
-                            записать прошивку: проверка CRC-32 и идентификатора,
-                            резервная копия настроек, запись; --each — каждый
-                            подключаемый модуль по очереди, --all — все модули сразу
-  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)
-  flash ФАЙЛ --preset ШАБЛОН [--each | --all]
-                            после записи прошивки настроить модуль по шаблону
-  history [--all] [--serial НОМЕР] [--last N] [--since ДАТА]
-                            журнал всех машин, что делят папку данных: записи в
-                            модули и отказы (--all — и чтения)
-  preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |
-         export НАЗВАНИЕ ФАЙЛ | import ФАЙЛ [--replace]
-                            шаблоны настроек в папке данных
-  report [--output ФАЙЛ] [--serial НОМЕР] [--technician ИМЯ] [--workshop НАЗВАНИЕ]
-         [--vehicle ТЕКСТ] [--notes ТЕКСТ]
-                            отчёт об установке для клиента (HTML): с модуля или,
-                            с --serial, из журнала
-
-Параметры:
-  --json                    результат одним документом JSON на stdout; ошибка —
-                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
-  -q, --quiet               в stderr только ошибки: без хода работы и пояснений
-  --progress                ход работы в stderr и без терминала: строка на 10 %
-  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется,
-                            0 — не ждать)
-  --serial НОМЕР            модуль с этим серийным номером (см. list)
-  --path ПУТЬ               модуль по пути к устройству (см. list)
-  -y, --yes                 подтвердить заранее (запись без вопроса на терминале)
-  -h, --help                эта справка; КОМАНДА --help — справка по команде
-  --version                 версия программы
-  --lang ru|en              язык сообщений (без него — TARSVIND_LANG, затем язык
-                            системы)
-
-Коды завершения:
-  0 выполнено; 2 ошибка в аргументах, вопрос без ответа или ответ «нет»; 3 нет модуля,
-  несколько модулей без --serial или --path, модуль занят другой программой; 4 файл
-  отклонён (CRC-32, идентификатор, не читается, повреждён, папки нет); 5 ошибка модуля
-  или резервная копия не сохранена; 6 записанное не совпало при проверке; 129, 130,
-  143 — остановлено сигналом (SIGHUP, Ctrl+C, SIGTERM).
-
-Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli
-</source>
-        <translation>Usage: tarsvind-cli [options] COMMAND [arguments]
-
-Tarsvind CAN Telematics Programmer without a window: the module over USB (HID 0483:0001).
-
-Commands:
-  list                      modules on the bus: device path and serial number
-  info                      firmware version, serial number, identifier, outer flash
-                            size, settings readable, functions
-  cars                      car database: number, name, status and control functions
-  settings                  the chosen car and the 14 settings
-  set [--car NUMBER | --car-name NAME] [--on N]... [--off N]... [--yes]
-                            change the car and the settings (N a number from 1 to 14
-                            or a name): backup, write, check by reading back; writes
-                            an erased or damaged page anew
-  backup [FILE] [--yes]     settings backup (into the data folder or into FILE)
-  restore FILE [--yes]      restore the settings from a backup
-  flash FILE [--yes] [--each | --all]
-                            write firmware: CRC-32 and identifier check, settings
-                            backup, write; --each: every module connected, one after
-                            another; --all: every module on the bus at once
-  set --preset PRESET       the car and settings of a preset (its name or file)
-  flash FILE --preset PRESET [--each | --all]
-                            after the firmware write, configure the module by the preset
-  history [--all] [--serial SERIAL] [--last N] [--since DATE]
-                            the log of every machine sharing the data folder: writes
-                            to modules and refusals (--all: reads too)
-  preset list | save NAME | rename NAME NEW | delete NAME |
-         export NAME FILE | import FILE [--replace]
-                            settings presets in the data folder
-  report [--output FILE] [--serial SERIAL] [--technician NAME] [--workshop NAME]
-         [--vehicle TEXT] [--notes TEXT]
-                            installation report for the customer (HTML): from the
-                            module or, with --serial, from the log
-
-Options:
-  --json                    the result as one JSON document on stdout; a failure as
-                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
-  -q, --quiet               nothing on stderr but errors: no progress, no notes
-  --progress                progress on stderr without a terminal too: a line per 10 %
-  --wait[=SECONDS]          wait for a module (without a number: as long as it takes;
-                            0: do not wait)
-  --serial SERIAL           the module with this serial number (see list)
-  --path PATH               the module at this device path (see list)
-  -y, --yes                 confirm beforehand (write without asking on the terminal)
-  -h, --help                this help; COMMAND --help: the command&apos;s help
-  --version                 program version
-  --lang ru|en              language of the messages (without it: TARSVIND_LANG, then
-                            the system language)
-
-Exit codes:
-  0 done; 2 invalid arguments, a question not answered or answered no; 3 no module,
-  several modules without --serial or --path, or the module is busy with another
-  program; 4 file refused (CRC-32, identifier, unreadable, damaged, no such folder);
-  5 module error, or the backup could not be kept; 6 what was written did not match
-  when read back; 129, 130, 143: stopped by a signal (SIGHUP, Ctrl+C, SIGTERM).
-
-Messages go to stderr, results to stdout. More: man tarsvind-cli
-</translation>
-    </message>
-    <message>
-        <source>Использование: tarsvind-cli flash ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
-       tarsvind-cli flash ФАЙЛ --all [--yes] [--wait[=СЕКУНДЫ]] [--json]
-       tarsvind-cli flash ФАЙЛ --each [--yes] [--json]
-       tarsvind-cli flash ФАЙЛ [--all | --each] --preset ШАБЛОН ...
-
-Записывает прошивку: проверка файла (CRC-32, идентификатор устройства), резервная
-копия настроек, запись. Файл проверяется до ожидания модуля. Без --yes спрашивает
-на терминале.
-
-  --all    все модули на шине одновременно, каждый в своём потоке: строка хода на
-           модуль, в конце итог (записаны, ошибки и почему); код 0, только если
-           записаны все
-  --each   каждый подключаемый модуль по очереди, пока не нажмут Ctrl+C; модуль с
-           ошибкой прошивается снова, когда его подключат снова; в конце итог
-  --preset ШАБЛОН
-           после прошивки настроить модуль по шаблону (название или файл), с его
-           резервной копией и проверкой; шаблон проверяется до первой записи
-  --json   serial, identifier, versionBefore, versionAfter, file, backup, noBackup,
-           settingsChanged (с --preset — preset, presetWritten, leftOut); с --all —
-           modules, written, failed; с --each — строка JSON на модуль и итог
-</source>
-        <translation>Usage: tarsvind-cli flash FILE [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
-       tarsvind-cli flash FILE --all [--yes] [--wait[=SECONDS]] [--json]
-       tarsvind-cli flash FILE --each [--yes] [--json]
-       tarsvind-cli flash FILE [--all | --each] --preset PRESET ...
-
-Writes firmware: the file is checked (CRC-32, device identifier), the settings are
-backed up, the firmware is written. The file is checked before the module is waited
-for. Without --yes it asks on the terminal.
-
-  --all    every module on the bus at the same time, each in a thread of its own: a
-           progress line per module, a summary at the end (written, failed and why);
-           status 0 only when all were written
-  --each   every module connected, one after another, until Ctrl+C; a module that
-           failed is flashed again when it is connected again; a summary at the end
-  --preset PRESET
-           after the firmware, configure the module by the preset (its name or file),
-           with its backup and check; the preset is checked before the first write
-  --json   serial, identifier, versionBefore, versionAfter, file, backup, noBackup,
-           settingsChanged (with --preset: preset, presetWritten, leftOut); with
-           --all: modules, written, failed; with --each: a JSON line per module and a
-           summary
-</translation>
-    </message>
-    <message>
         <source>Использование: tarsvind-cli preset list [--json]
        tarsvind-cli preset save НАЗВАНИЕ [--replace] [--serial НОМЕР | --path ПУТЬ]
        tarsvind-cli preset rename НАЗВАНИЕ НОВОЕ
@@ -618,6 +455,236 @@ offer are left as the module holds them, and named.
         <source>Командная строка пишет отчёт только в HTML; PDF сохраняет и печатает программатор. Укажите файл .html.</source>
         <translation>The command line writes the report in HTML only; the programmer saves and prints PDF. Name an .html file.</translation>
     </message>
+    <message>
+        <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
+
+Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).
+
+Команды:
+  list                      модули на шине: путь к устройству и серийный номер
+  info                      версия прошивки, серийный номер, идентификатор, объём
+                            внешней флеш-памяти, чтение настроек, функциональность
+  cars                      база автомобилей: номер, название, функции статуса и управления
+  settings                  выбранный автомобиль и 14 настроек
+  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]... [--yes]
+                            изменить автомобиль и настройки (N — номер от 1 до 14 или
+                            название): резервная копия, запись, проверка чтением;
+                            стёртую или повреждённую страницу пишет заново
+  backup [ФАЙЛ] [--yes]     резервная копия настроек (в папку данных или в ФАЙЛ)
+  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии
+  flash ФАЙЛ [--yes] [--each | --all]
+                            записать прошивку: проверка CRC-32 и идентификатора,
+                            резервная копия настроек, запись; --each — каждый
+                            подключаемый модуль по очереди, --all — все модули сразу
+  flash --latest | --resume [--yes]
+                            записать новейший файл библиотеки прошивок для модуля или
+                            снова файл прерванной записи прошивки
+  check ФАЙЛ                проверить файл прошивки без модуля: идентификатор, версия,
+                            разделы, CRC-32, база автомобилей
+  firmware [--module]       библиотека прошивок, новейшие сначала (--module: для
+                            подключённого модуля)
+  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)
+  flash ФАЙЛ --preset ШАБЛОН [--each | --all]
+                            после записи прошивки настроить модуль по шаблону
+  history [--all] [--serial НОМЕР] [--last N] [--since ДАТА]
+                            журнал всех машин, что делят папку данных: записи в
+                            модули и отказы (--all — и чтения)
+  preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |
+         export НАЗВАНИЕ ФАЙЛ | import ФАЙЛ [--replace]
+                            шаблоны настроек в папке данных
+  report [--output ФАЙЛ] [--serial НОМЕР] [--technician ИМЯ] [--workshop НАЗВАНИЕ]
+         [--vehicle ТЕКСТ] [--notes ТЕКСТ]
+                            отчёт об установке для клиента (HTML): с модуля или,
+                            с --serial, из журнала
+
+Параметры:
+  --json                    результат одним документом JSON на stdout; ошибка —
+                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
+  -q, --quiet               в stderr только ошибки: без хода работы и пояснений
+  --progress                ход работы в stderr и без терминала: строка на 10 %
+  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется,
+                            0 — не ждать)
+  --serial НОМЕР            модуль с этим серийным номером (см. list)
+  --path ПУТЬ               модуль по пути к устройству (см. list)
+  -y, --yes                 подтвердить заранее (запись без вопроса на терминале)
+  -h, --help                эта справка; КОМАНДА --help — справка по команде
+  --version                 версия программы
+  --lang ru|en              язык сообщений (без него — TARSVIND_LANG, затем язык
+                            системы)
+
+Коды завершения:
+  0 выполнено; 2 ошибка в аргументах, вопрос без ответа или ответ «нет»; 3 нет модуля,
+  несколько модулей без --serial или --path, модуль занят другой программой; 4 файл
+  отклонён (CRC-32, идентификатор, не читается, повреждён, папки нет); 5 ошибка модуля
+  или резервная копия не сохранена; 6 записанное не совпало при проверке; 129, 130,
+  143 — остановлено сигналом (SIGHUP, Ctrl+C, SIGTERM).
+
+Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli
+</source>
+        <translation>Usage: tarsvind-cli [options] COMMAND [arguments]
+
+Tarsvind CAN Telematics Programmer without a window: the module over USB (HID 0483:0001).
+
+Commands:
+  list                      modules on the bus: device path and serial number
+  info                      firmware version, serial number, identifier, outer flash
+                            size, settings readable, functions
+  cars                      car database: number, name, status and control functions
+  settings                  the chosen car and the 14 settings
+  set [--car NUMBER | --car-name NAME] [--on N]... [--off N]... [--yes]
+                            change the car and the settings (N a number from 1 to 14
+                            or a name): backup, write, check by reading back; writes
+                            an erased or damaged page anew
+  backup [FILE] [--yes]     settings backup (into the data folder or into FILE)
+  restore FILE [--yes]      restore the settings from a backup
+  flash FILE [--yes] [--each | --all]
+                            write firmware: CRC-32 and identifier check, settings
+                            backup, write; --each: every module connected, one after
+                            another; --all: every module on the bus at once
+  flash --latest | --resume [--yes]
+                            write the firmware library&apos;s newest file for the module,
+                            or again the file of a firmware write that was cut off
+  check FILE                check a firmware file without a module: identifier,
+                            version, sections, CRC-32, car database
+  firmware [--module]       the firmware library, newest first (--module: for the
+                            connected module)
+  set --preset PRESET       the car and settings of a preset (its name or file)
+  flash FILE --preset PRESET [--each | --all]
+                            after the firmware write, configure the module by the preset
+  history [--all] [--serial SERIAL] [--last N] [--since DATE]
+                            the log of every machine sharing the data folder: writes
+                            to modules and refusals (--all: reads too)
+  preset list | save NAME | rename NAME NEW | delete NAME |
+         export NAME FILE | import FILE [--replace]
+                            settings presets in the data folder
+  report [--output FILE] [--serial SERIAL] [--technician NAME] [--workshop NAME]
+         [--vehicle TEXT] [--notes TEXT]
+                            installation report for the customer (HTML): from the
+                            module or, with --serial, from the log
+
+Options:
+  --json                    the result as one JSON document on stdout; a failure as
+                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
+  -q, --quiet               nothing on stderr but errors: no progress, no notes
+  --progress                progress on stderr without a terminal too: a line per 10 %
+  --wait[=SECONDS]          wait for a module (without a number: as long as it takes;
+                            0: do not wait)
+  --serial SERIAL           the module with this serial number (see list)
+  --path PATH               the module at this device path (see list)
+  -y, --yes                 confirm beforehand (write without asking on the terminal)
+  -h, --help                this help; COMMAND --help: the command&apos;s help
+  --version                 program version
+  --lang ru|en              language of the messages (without it: TARSVIND_LANG, then
+                            the system language)
+
+Exit codes:
+  0 done; 2 invalid arguments, a question not answered or answered no; 3 no module,
+  several modules without --serial or --path, or the module is busy with another
+  program; 4 file refused (CRC-32, identifier, unreadable, damaged, no such folder);
+  5 module error, or the backup could not be kept; 6 what was written did not match
+  when read back; 129, 130, 143: stopped by a signal (SIGHUP, Ctrl+C, SIGTERM).
+
+Messages go to stderr, results to stdout. More: man tarsvind-cli
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli flash ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
+       tarsvind-cli flash ФАЙЛ --all [--yes] [--wait[=СЕКУНДЫ]] [--json]
+       tarsvind-cli flash ФАЙЛ --each [--yes] [--json]
+       tarsvind-cli flash ФАЙЛ [--all | --each] --preset ШАБЛОН ...
+       tarsvind-cli flash --latest | --resume [--yes] [--serial НОМЕР | --path ПУТЬ]
+
+Записывает прошивку: проверка файла (CRC-32, идентификатор устройства), резервная
+копия настроек, запись, затем версия, которую сообщает модуль, сверяется с версией
+файла (другая — код 6). Файл проверяется до ожидания модуля. Без --yes спрашивает
+на терминале; файл без базы автомобилей — с предупреждением, что база модуля
+будет стёрта.
+
+  --latest новейший файл библиотеки прошивок для модуля
+  --resume снова файл прерванной записи прошивки в этот модуль
+
+  --all    все модули на шине одновременно, каждый в своём потоке: строка хода на
+           модуль, в конце итог (записаны, ошибки и почему); код 0, только если
+           записаны все
+  --each   каждый подключаемый модуль по очереди, пока не нажмут Ctrl+C; модуль с
+           ошибкой прошивается снова, когда его подключат снова; в конце итог
+  --preset ШАБЛОН
+           после прошивки настроить модуль по шаблону (название или файл), с его
+           резервной копией и проверкой; шаблон проверяется до первой записи
+  --json   serial, identifier, versionBefore, versionAfter, fileVersion,
+           versionMatches, file, backup, noBackup,
+           settingsChanged (с --preset — preset, presetWritten, leftOut); с --all —
+           modules, written, failed; с --each — строка JSON на модуль и итог
+</source>
+        <translation>Usage: tarsvind-cli flash FILE [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
+       tarsvind-cli flash FILE --all [--yes] [--wait[=SECONDS]] [--json]
+       tarsvind-cli flash FILE --each [--yes] [--json]
+       tarsvind-cli flash FILE [--all | --each] --preset PRESET ...
+       tarsvind-cli flash --latest | --resume [--yes] [--serial SERIAL | --path PATH]
+
+Writes firmware: the file is checked (CRC-32, device identifier), the settings are
+backed up, the firmware is written, then the version the module reports is compared
+with the file&apos;s (another one: status 6). The file is checked before the module is
+waited for. Without --yes it asks on the terminal; a file without a car database with
+the warning that the module&apos;s database will be erased.
+
+  --latest the firmware library&apos;s newest file for the module
+  --resume again the file of a firmware write to this module that was cut off
+
+  --all    every module on the bus at the same time, each in a thread of its own: a
+           progress line per module, a summary at the end (written, failed and why);
+           status 0 only when all were written
+  --each   every module connected, one after another, until Ctrl+C; a module that
+           failed is flashed again when it is connected again; a summary at the end
+  --preset PRESET
+           after the firmware, configure the module by the preset (its name or file),
+           with its backup and check; the preset is checked before the first write
+  --json   serial, identifier, versionBefore, versionAfter, fileVersion,
+           versionMatches, file, backup, noBackup,
+           settingsChanged (with --preset: preset, presetWritten, leftOut); with
+           --all: modules, written, failed; with --each: a JSON line per module and a
+           summary
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli check ФАЙЛ [--json]
+
+Проверяет файл прошивки без модуля: идентификатор устройства, версия, разделы
+(область и число записей), CRC-32 и есть ли в нём база автомобилей (раздел
+области 2). Повреждённый или нечитаемый файл — код 4.
+
+  --json   identifier, version, crcValid, sections [{area, records}], carDatabase
+</source>
+        <translation>Usage: tarsvind-cli check FILE [--json]
+
+Checks a firmware file without a module: device identifier, version, sections (area
+and number of records), CRC-32 and whether it carries a car database (a section for
+area 2). A damaged or unreadable file: status 4.
+
+  --json   identifier, version, crcValid, sections [{area, records}], carDatabase
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli firmware [--module [--serial НОМЕР | --path ПУТЬ]] [--json]
+
+Библиотека прошивок: файлы, которые программатор или командная строка записывали
+или проверяли (папка данных firmware/), и папка firmware/ рабочей папки; новейшие
+сначала.
+
+  --module   только файлы для подключённого модуля
+  --json     folders, files [{file, identifier, version, sections, carDatabase, size,
+             crc, sha256, newerThanModule (с --module)}]
+</source>
+        <translation>Usage: tarsvind-cli firmware [--module [--serial SERIAL | --path PATH]] [--json]
+
+The firmware library: the files the programmer or the command line wrote or checked
+(the data folder&apos;s firmware/) and the working folder&apos;s firmware/; newest first.
+
+  --module   only the files for the connected module
+  --json     folders, files [{file, identifier, version, sections, carDatabase, size,
+             crc, sha256, newerThanModule (with --module)}]
+</translation>
+    </message>
 </context>
 <context>
     <name>CommandRunner</name>
@@ -694,6 +761,210 @@ offer are left as the module holds them, and named.
     </message>
 </context>
 <context>
+    <name>FirmwareCommands</name>
+    <message>
+        <source>--latest и --resume вместе не указываются.</source>
+        <translation>--latest and --resume cannot be given together.</translation>
+    </message>
+    <message>
+        <source>С --latest и --resume файл берется из библиотеки прошивок; лишний аргумент: %1</source>
+        <translation>With --latest and --resume the file comes from the firmware library; extra argument: %1</translation>
+    </message>
+    <message>
+        <source>--each и --all записывают указанный файл: без --latest и --resume.</source>
+        <translation>--each and --all write the file given: not with --latest or --resume.</translation>
+    </message>
+    <message>
+        <source>область %1: записей %2</source>
+        <translation>area %1: %2 records</translation>
+    </message>
+    <message>
+        <source>Файл: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>Идентификатор: %1</source>
+        <translation>Identifier: %1</translation>
+    </message>
+    <message>
+        <source>Версия: %1</source>
+        <translation>Version: %1</translation>
+    </message>
+    <message>
+        <source>Разделы: %1</source>
+        <translation>Sections: %1</translation>
+    </message>
+    <message>
+        <source>Структура: повреждена (файл обрезан или его длины не сходятся с размером)</source>
+        <translation>Structure: damaged (the file is cut short or its lengths do not fit its size)</translation>
+    </message>
+    <message>
+        <source>CRC-32: верна (%1)</source>
+        <translation>CRC-32: correct (%1)</translation>
+    </message>
+    <message>
+        <source>CRC-32: не сходится (в файле %1)</source>
+        <translation>CRC-32: does not match (the file says %1)</translation>
+    </message>
+    <message>
+        <source>База автомобилей: есть</source>
+        <translation>Car database: yes</translation>
+    </message>
+    <message>
+        <source>База автомобилей: нет (при записи база модуля будет стерта и не заменена)</source>
+        <translation>Car database: none (writing it erases the module&apos;s car database and does not replace it)</translation>
+    </message>
+    <message>
+        <source>Файл %1 не читается: %2</source>
+        <translation>File %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Файл %1 слишком велик для файла прошивки: %2 байт</source>
+        <translation>File %1 is too large for a firmware file: %2 bytes</translation>
+    </message>
+    <message>
+        <source>В библиотеку прошивок файл не сохранен: %1</source>
+        <translation>The file was not kept in the firmware library: %1</translation>
+    </message>
+    <message>
+        <source>Файл поврежден: это не файл прошивки или он обрезан.</source>
+        <translation>The file is damaged: it is no firmware file, or it is cut short.</translation>
+    </message>
+    <message>
+        <source>с базой автомобилей</source>
+        <translation>with car database</translation>
+    </message>
+    <message>
+        <source>без базы автомобилей</source>
+        <translation>without car database</translation>
+    </message>
+    <message>
+        <source>новее прошивки модуля</source>
+        <translation>newer than the module&apos;s firmware</translation>
+    </message>
+    <message>
+        <source>В библиотеке прошивок нет файлов (папки: %1).</source>
+        <translation>The firmware library has no files (folders: %1).</translation>
+    </message>
+    <message>
+        <source>В библиотеке прошивок нет файлов для %1 (папки: %2).</source>
+        <translation>The firmware library has no files for %1 (folders: %2).</translation>
+    </message>
+    <message>
+        <source>В библиотеке прошивок нет файла для %1 (папки: %2).</source>
+        <translation>The firmware library has no file for %1 (folders: %2).</translation>
+    </message>
+    <message>
+        <source>Прерванной записи прошивки в модуль %1 нет: записывать снова нечего.</source>
+        <translation>Module %1 has no firmware write that was cut off: there is nothing to write again.</translation>
+    </message>
+    <message>
+        <source>Файла %1 прерванной записи нет в библиотеке прошивок: запишите его командой tarsvind-cli flash ФАЙЛ.</source>
+        <translation>File %1 of the cut-off write is not in the firmware library: write it with tarsvind-cli flash FILE.</translation>
+    </message>
+    <message>
+        <source>Файла %1 нет в библиотеке прошивок: запишите его командой tarsvind-cli flash ФАЙЛ.</source>
+        <translation>File %1 is not in the firmware library: write it with tarsvind-cli flash FILE.</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareFacts</name>
+    <message>
+        <source>это не файл</source>
+        <translation>not a file</translation>
+    </message>
+    <message>
+        <source>файла нет</source>
+        <translation>no such file</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareLibrary</name>
+    <message>
+        <source>Файл поврежден: в библиотеку прошивок он не сохранен.</source>
+        <translation>The file is damaged: it was not kept in the firmware library.</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareTexts</name>
+    <message>
+        <source>База автомобилей модуля будет стёрта и не заменена</source>
+        <translation>The module&apos;s car database will be erased and not replaced</translation>
+    </message>
+    <message>
+        <source>Перед записью прошивки модуль стирает внешнюю память, где хранится его база автомобилей. В файле %1 базы автомобилей нет: после записи база в модуле будет пустой, пока ее не запишут снова.</source>
+        <translation>Before firmware is written, the module erases its outer flash, where its car database is kept. File %1 carries no car database: after the write the module&apos;s database stays empty until one is written again.</translation>
+    </message>
+    <message>
+        <source>Записать прошивку без базы автомобилей?</source>
+        <translation>Write the firmware without a car database?</translation>
+    </message>
+    <message>
+        <source>Модуль сообщает не ту версию прошивки, что записана</source>
+        <translation>The module reports another firmware version than the one written</translation>
+    </message>
+    <message>
+        <source>В файле прошивка %1, а модуль после записи сообщает версию %2: новая прошивка в нем не работает. Отключите и снова подключите модуль; если версия не изменится, запишите прошивку еще раз или выберите другой файл.</source>
+        <translation>The file holds firmware %1, but after the write the module reports version %2: the new firmware does not run in it. Unplug the module and plug it in again; if the version stays the same, write the firmware once more or choose another file.</translation>
+    </message>
+    <message>
+        <source>Запись прошивки в модуль не закончена</source>
+        <translation>The firmware write to this module was not finished</translation>
+    </message>
+    <message>
+        <source>записано не меньше %1 из %2 блоков (%3 %)</source>
+        <translation>at least %1 of %2 blocks were written (%3 %)</translation>
+    </message>
+    <message>
+        <source>записано %1 из %2 блоков (%3 %)</source>
+        <translation>%1 of %2 blocks were written (%3 %)</translation>
+    </message>
+    <message>
+        <source>оборвалась: модуль перестал отвечать</source>
+        <translation>broke off: the module stopped answering</translation>
+    </message>
+    <message>
+        <source>не закончилась: программа закрылась или компьютер выключился</source>
+        <translation>never ended: the program was closed or the computer went off</translation>
+    </message>
+    <message>
+        <source>Запись прошивки, начатая %1, %2.</source>
+        <translation>The firmware write started %1 %2.</translation>
+    </message>
+    <message>
+        <source> (версия %1)</source>
+        <translation> (version %1)</translation>
+    </message>
+    <message>
+        <source>Файл: %1.</source>
+        <translation>File: %1.</translation>
+    </message>
+    <message>
+        <source>До обрыва %1.</source>
+        <translation>Before it stopped, %1.</translation>
+    </message>
+    <message>
+        <source>Модуль может не работать, пока прошивка не будет записана полностью.</source>
+        <translation>The module may not work until the firmware is written whole.</translation>
+    </message>
+    <message>
+        <source>Резервная копия настроек, сделанная перед записью: %1</source>
+        <translation>Settings backup taken before the write: %1</translation>
+    </message>
+    <message>
+        <source>Записать этот файл снова?</source>
+        <translation>Write this file again?</translation>
+    </message>
+    <message>
+        <source>Файла %1 нет в библиотеке прошивок: выберите его кнопкой «Выбор файла прошивки» и запишите снова.</source>
+        <translation>File %1 is not in the firmware library: choose it with “Firmware file” and write it again.</translation>
+    </message>
+    <message>
+        <source>Записать этот файл снова: tarsvind-cli flash --resume</source>
+        <translation>To write this file again: tarsvind-cli flash --resume</translation>
+    </message>
+</context>
+<context>
     <name>FlashAll</name>
     <message>
         <source>Модуль не подключен.</source>
@@ -702,10 +973,6 @@ offer are left as the module holds them, and named.
     <message>
         <source>Записать прошивку %1 (версия %2) во все модули на шине (%3): %4?</source>
         <translation>Write firmware %1 (version %2) to every module on the bus (%3): %4?</translation>
-    </message>
-    <message>
-        <source>Прошивка не записана.</source>
-        <translation>Firmware not written.</translation>
     </message>
     <message>
         <source>записан</source>
@@ -729,10 +996,6 @@ offer are left as the module holds them, and named.
     <message>
         <source>Записывать прошивку %1 в каждый подключаемый модуль?</source>
         <translation>Write firmware %1 to every module connected?</translation>
-    </message>
-    <message>
-        <source>Прошивка не записана.</source>
-        <translation>Firmware not written.</translation>
     </message>
     <message>
         <source>Подключайте модули по одному; закончить: Ctrl+C.</source>
@@ -786,6 +1049,14 @@ offer are left as the module holds them, and named.
     <message>
         <source>Модуль %1 уже прошит в этом сеансе: отключите его.</source>
         <translation>Module %1 is already flashed in this run: disconnect it.</translation>
+    </message>
+    <message>
+        <source>Прошивка не записана.</source>
+        <translation>Firmware not written.</translation>
+    </message>
+    <message>
+        <source>модуль не ответил после записи: версия не проверена</source>
+        <translation>the module did not answer after the write: version not checked</translation>
     </message>
 </context>
 <context>
@@ -973,6 +1244,10 @@ Functions: %6</translation>
     <message>
         <source>Страница настроек модуля повреждена или стёрта: она будет записана заново — автомобиль %1, настройки по умолчанию и указанные изменения.</source>
         <translation>The module&apos;s settings page is damaged or erased: it is written anew with car %1, the default settings and the changes asked for.</translation>
+    </message>
+    <message>
+        <source>Модуль не ответил после записи: его версия прошивки не проверена.</source>
+        <translation>The module did not answer after the write: its firmware version was not checked.</translation>
     </message>
 </context>
 <context>

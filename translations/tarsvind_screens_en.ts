@@ -48,10 +48,28 @@
     </message>
 </context>
 <context>
+    <name>ConnectHint</name>
+    <message>
+        <source>Модуль не подключен</source>
+        <translation>No module connected</translation>
+    </message>
+    <message>
+        <source>Подключите модуль к USB-порту компьютера: программа найдет его сама.</source>
+        <translation>Connect the module to a USB port of the computer: the programmer finds it by itself.</translation>
+    </message>
+</context>
+<context>
     <name>FilterField</name>
     <message>
         <source>Поиск по названию...</source>
         <translation>Search by name...</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareOffer</name>
+    <message>
+        <source>Доступна прошивка %1</source>
+        <translation>Firmware %1 is available</translation>
     </message>
 </context>
 <context>
@@ -67,6 +85,14 @@
     <message>
         <source>Загрузить</source>
         <translation>Upload</translation>
+    </message>
+    <message>
+        <source>Для устройства:</source>
+        <translation>For device:</translation>
+    </message>
+    <message>
+        <source>В модуле:</source>
+        <translation>On the module:</translation>
     </message>
 </context>
 <context>

@@ -24,4 +24,7 @@ signals:
     void s_svFirmware();
     void s_settingsWritten(quint8 how);
     void s_pageProblem(quint8 problem, int carNumber);
+    void s_firmwareAvailable(QString version, QString path);
+    void s_writeChosenFirmware();
+    void s_firmwareTarget(QString identifier);
 };

@@ -9,6 +9,7 @@
 #include "datafolder.h"
 #include "desktopassociations.h"
 #include "featurelists.h"
+#include "firmwarefolder.h"
 #include "hidwrapper.h"
 #include "listmodel.h"
 #include "listproxymodel.h"
@@ -576,6 +577,12 @@ bool UIWrapper::deleteBackup(QString path)
     return false;
 }
 
+void UIWrapper::chooseFirmware(QString path)
+{
+    hidWrapper->setFirmwareChoice(path);
+    emit s_click(LibraryFirmwareButton);
+}
+
 // Opens where this module's backups are, so that another of its files is one step away.
 QString UIWrapper::chooseBackupFile()
 {
@@ -717,11 +724,14 @@ void UIWrapper::message(quint8 type, QString text, QString infText)
         hidWrapper->setMessageAnswer(answer);
 }
 
+// Opens where the last file was chosen: a technician keeps his files in folders of his own.
 void UIWrapper::firmwareDialog()
 {
     released(TypeDrag);
     const QString path = QFileDialog::getOpenFileName(nullptr, tr("Выбор файла прошивки"),
-        QStringLiteral("firmware/"), tr("Файлы прошивки (*.bin)"));
+        FirmwareFolder::forDialog(), tr("Файлы прошивки (*.bin)"));
+    if (!path.isEmpty())
+        FirmwareFolder::remember(path);
     hidWrapper->setFileName(path);
 }
 

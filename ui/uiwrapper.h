@@ -34,8 +34,9 @@ public:
     enum Mode : quint8 { StartMode = 1, LoadInfoMode = 2, LoadMainMode = 3 };
     // What pressed()/released() start and stop.
     enum DragKind : quint8 { TypeDrag = 1, TypeResize = 2 };
-    // The button code restoreBackup() sends the controller.
+    // The button codes restoreBackup() and chooseFirmware() send the controller.
     static constexpr quint8 RestoreButton = 7;
+    static constexpr quint8 LibraryFirmwareButton = 8;
     // How often a waiting exit looks whether the write has ended.
     static constexpr int ExitWaitCheckMs = 20;
 
@@ -110,6 +111,8 @@ public slots:
     void showBackupContents(QString path);
     // Asks, then deletes the backup file; true when it is gone.
     bool deleteBackup(QString path);
+    // A firmware file of the library chosen as the firmware button's dialog would choose it.
+    void chooseFirmware(QString path);
     // A backup file from anywhere, or an empty path when the dialog was cancelled.
     QString chooseBackupFile();
     // Where the backups and the journal are kept, the home folder shortened to "~".

@@ -84,15 +84,28 @@ void DemoBench::prepare()
 
 QString DemoBench::workspace() const { return folder; }
 
+// Firmware for this module brings the car database with it, as the erase before every write
+// clears the module's; one older file does not, and the programmer asks before writing it.
 void DemoBench::writeFirmwareFiles(const QString& firmware)
 {
     SimFirmwareSection own = ScenarioBuilder::firmwareSection(24);
     own.revisionMinor = 3;
     own.revision = 4501;
-    writeFile(firmware + "/tarsvind-1.03.4501.bin", ScenarioBuilder::firmwareFile({ own }));
+    ScenarioBuilder::stampVersion(own);
+    writeFile(firmware + "/tarsvind-1.03.4501.bin",
+        ScenarioBuilder::firmwareFile({ own, ScenarioBuilder::carDatabaseSection(carDatabase()) }));
+
+    SimFirmwareSection bare = ScenarioBuilder::firmwareSection(16);
+    bare.revision = 40;
+    ScenarioBuilder::stampVersion(bare);
+    writeFile(firmware + "/tarsvind-1.02.0040-no-cars.bin", ScenarioBuilder::firmwareFile({ bare }));
 
     SimFirmwareSection other = ScenarioBuilder::firmwareSection(8);
     other.devID = QByteArray("X\x09\x08\x07", 4);
+    other.revisionMajor = 2;
+    other.revisionMinor = 0;
+    other.revision = 100;
+    ScenarioBuilder::stampVersion(other);
     writeFile(firmware + "/other-device-2.00.0100.bin", ScenarioBuilder::firmwareFile({ other }));
 
     QByteArray broken = ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(8) });

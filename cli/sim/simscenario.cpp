@@ -206,6 +206,7 @@ bool SimScenario::writeFirmware(const QString& path, QString* error)
     SimFirmwareSection section = ScenarioBuilder::firmwareSection(256);
     section.revisionMinor = 3;
     section.revision = 4501;
+    ScenarioBuilder::stampVersion(section);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)
         || file.write(ScenarioBuilder::firmwareFile({ section })) < 0) {

@@ -8,6 +8,18 @@ Item {
     required property Item screen
     property alias btnSaveFirmware: btnSaveFirmware
     property alias gauge: gauge
+    // Beside the file's own version: the module's, and the device the file is made for.
+    property string moduleVersion: " "
+    property string target: ""
+
+    // The write button pressed: by the user, or by the screen for a cut write written again.
+    function pressWrite() {
+        gauge.enableAnimation = true;
+        btnSaveFirmware.state = "Disabled";
+        gauge.percentsVisible = true;
+        firmwarePage.screen.setMainButtonsState("Blocked");
+        form.click(Defines.BTN_SAVE_FIRMWARE);
+    }
 
     objectName: "firmwarePage"
 
@@ -53,19 +65,48 @@ Item {
         }
     }
 
-    Label {
+    // The file's version, the module's beside it, and the device the file is made for.
+    Grid {
+        id: facts
+
         x: 20
         y: 136
-        text: qsTr("Версия:")
-    }
+        columns: 2
+        columnSpacing: 10
+        rowSpacing: 6
 
-    Value {
-        id: fileVersionText
+        Label {
+            text: qsTr("Версия:")
+        }
 
-        objectName: "fileVersionText"
-        x: 80
-        y: 136
-        width: 240
+        Value {
+            id: fileVersionText
+
+            objectName: "fileVersionText"
+            width: Math.min(implicitWidth, 300 - x)
+        }
+
+        Label {
+            text: qsTr("В модуле:")
+        }
+
+        Value {
+            objectName: "moduleVersionText"
+            width: Math.min(implicitWidth, 300 - x)
+            text: firmwarePage.moduleVersion
+        }
+
+        Label {
+            text: qsTr("Для устройства:")
+            visible: firmwarePage.target !== ""
+        }
+
+        Value {
+            objectName: "fileTargetText"
+            width: Math.min(implicitWidth, 300 - x)
+            text: firmwarePage.target
+            visible: firmwarePage.target !== ""
+        }
     }
 
     Button {
@@ -79,13 +120,7 @@ Item {
         buttonText: qsTr("Загрузить")
 
         ButtonArea {
-            onActivated: {
-                gauge.enableAnimation = true;
-                btnSaveFirmware.state = "Disabled";
-                gauge.percentsVisible = true;
-                firmwarePage.screen.setMainButtonsState("Blocked");
-                form.click(Defines.BTN_SAVE_FIRMWARE);
-            }
+            onActivated: firmwarePage.pressWrite()
         }
     }
 

@@ -17,6 +17,9 @@ Image {
     property alias smallButtons: leftSmallButtons
     property alias mainButtons: mainButtons
     property alias aboutPanel: aboutPanel
+    property alias firmwareOffer: firmwareOffer
+    // The module's firmware version as the native side wrote it.
+    readonly property string deviceVersion: deviceText.text
 
     objectName: "leftPanel"
     width: 300
@@ -142,36 +145,67 @@ Image {
         y: 124
     }
 
+    FirmwareOffer {
+        id: firmwareOffer
+
+        x: 22
+        y: 272
+        version: leftPanel.screen.offeredVersion
+        visible: version !== "" && leftPanel.screen.moduleConnected
+            && leftPanel.screen.state !== "About"
+        enabled: leftPanel.screen.idle
+        onChosen: leftPanel.screen.chooseOfferedFirmware()
+    }
+
     // Label above value: the serial number's 21 characters need the panel's whole width.
-    Label {
-        x: 22
-        y: 292
-        text: qsTr("Версия прошивки:")
-    }
+    Item {
+        id: identity
 
-    Value {
-        id: deviceText
-
-        objectName: "deviceText"
         x: 22
-        y: 309
+        y: 302
         width: 256
-        font.pixelSize: 14
+        height: 78
+        opacity: leftPanel.screen.moduleConnected ? 1 : 0
+        visible: opacity > 0
+
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 200
+            }
+        }
+
+        Label {
+            text: qsTr("Версия прошивки:")
+        }
+
+        Value {
+            id: deviceText
+
+            objectName: "deviceText"
+            y: 17
+            width: 256
+            font.pixelSize: 14
+        }
+
+        Label {
+            y: 44
+            text: qsTr("Серийный номер:")
+        }
+
+        Value {
+            id: serialText
+
+            objectName: "serialText"
+            y: 61
+            width: 256
+            font.pixelSize: 14
+        }
     }
 
-    Label {
+    ConnectHint {
         x: 22
-        y: 336
-        text: qsTr("Серийный номер:")
-    }
-
-    Value {
-        id: serialText
-
-        objectName: "serialText"
-        x: 22
-        y: 353
-        width: 256
-        font.pixelSize: 14
+        y: 302
+        opacity: 1 - identity.opacity
+        visible: opacity > 0
     }
 }

@@ -103,6 +103,7 @@ Image {
         id: firmwarePage
 
         screen: rightPanel.screen
+        moduleVersion: rightPanel.screen.moduleVersion
         anchors.fill: parent
         visible: rightPanel.screen.rightPage === "Firmware"
     }

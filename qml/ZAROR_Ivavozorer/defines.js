@@ -16,6 +16,7 @@ const BTN_SETTINGS = 0x04; // read the settings and the car database
 const BTN_GETINFO = 0x05; // read the device information (issued by the controller itself)
 const BTN_SAVE_SETTINGS = 0x06; // write the settings
 const BTN_RESTORE = 0x07; // put a backup's car and settings back (form.restoreBackup sends it)
+const BTN_LIBRARY_FIRMWARE = 0x08; // choose a library file without the dialog (form.chooseFirmware)
 const FULL_FUNCTIONALITY = 0x07; // all three functionality bits
 
 // Drag kinds for form.pressed() / form.released()

@@ -24,6 +24,12 @@ Item {
     // does not go blank on its way out.
     property string rightPage: "Settings"
     property string firmwareHeader: qsTr("Информация о файле")
+    // A module is on the bus (from s_connect to s_disconnect).
+    property bool moduleConnected: false
+    // Newer firmware for the module in the library: its version and file, empty when none.
+    property string offeredVersion: ""
+    property string offeredFile: ""
+    readonly property string moduleVersion: leftPanel.deviceVersion
     readonly property bool panelShown: state === "Firmware" || state === "Settings"
     readonly property bool carChosen: rightPanel.settingsPage.carChosen
     readonly property Item notice: rightPanel.notice
@@ -73,6 +79,16 @@ Item {
         state = "Connected";
         button.state = "Pressed";
         form.click(code);
+    }
+
+    // The library's newer file, chosen as the firmware button would choose it; no dialog.
+    function chooseOfferedFirmware() {
+        if (!idle || offeredFile === "")
+            return;
+        setMainButtonsState("Blocked");
+        state = "Connected";
+        leftPanel.btnFirmware.state = "Pressed";
+        form.chooseFirmware(offeredFile);
     }
 
     // Read afresh at every opening: each read and save of the module may have added one.
@@ -200,6 +216,7 @@ Item {
 
     Connections {
         function onS_connect() {
+            root.moduleConnected = true;
             root.state = "Connected";
             root.setMainButtonsState("Blocked");
             rightPanel.settingsPage.commandEnded();
@@ -207,6 +224,9 @@ Item {
         }
 
         function onS_disconnect() {
+            root.moduleConnected = false;
+            root.offeredVersion = "";
+            root.offeredFile = "";
             root.state = "Disconnected";
             rightPanel.settingsPage.commandEnded();
             rightPanel.settingsPage.pageProblem = 0;
@@ -262,6 +282,20 @@ Item {
             root.firmwareHeader = qsTr("Информация о файле");
             root.state = "Firmware";
             root.setMainButtonsState("Enabled");
+        }
+
+        function onS_firmwareAvailable(version, path) {
+            root.offeredVersion = version;
+            root.offeredFile = path;
+        }
+
+        function onS_firmwareTarget(identifier) {
+            rightPanel.firmwarePage.target = identifier;
+        }
+
+        function onS_writeChosenFirmware() {
+            if (root.state === "Firmware")
+                rightPanel.firmwarePage.pressWrite();
         }
 
         function onS_svFirmware() {

@@ -139,7 +139,10 @@ void tst_Signals::firmwareWriteFinishesFirst()
     SimFirmwareSection section = ScenarioBuilder::firmwareSection(256);
     const QString file = dir->filePath("demo-workspace/firmware/full-256-blocks.bin");
     QFile image(file);
-    const QByteArray bytes = ScenarioBuilder::firmwareFile({ section });
+    // With a car database of its own, so that the write goes on without a question; written
+    // first, so that the firmware's area is the last one written.
+    const QByteArray bytes
+        = ScenarioBuilder::firmwareFile({ ScenarioBuilder::carDatabaseSection(), section });
     QVERIFY(image.open(QIODevice::WriteOnly) && image.write(bytes) == bytes.size());
     image.close();
 

@@ -1,5 +1,7 @@
 #include "journal.h"
 
+#include <QDir>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +23,10 @@ private slots:
     void malformedLines_data();
     void malformedLines();
     void symlinkRefused();
+    void linesOfAnEarlierVersionRead();
+    void progressLinesTellHowFarAWriteGot();
+    void lastWriteOfAModule_data();
+    void lastWriteOfAModule();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -47,6 +53,24 @@ JournalEntry fullEntry()
     entry.succeeded = false;
     entry.errors = { QStringLiteral("Конец записи :\nустройство не выполнило команду") };
     entry.backupPath = QStringLiteral("/home/u/backups/A-120b-0500-x/20240501-071500.json");
+    entry.firmwareFileVersion = QStringLiteral("1.03.4501");
+    entry.firmwareSha256 = QByteArray(64, 'c');
+    entry.blocksWritten = 96;
+    entry.blocksTotal = 256;
+    return entry;
+}
+
+// A write's line as ModuleOperations writes it: one id for all of its lines.
+JournalEntry writeLine(JournalEntry::Operation operation, const QString& serial,
+    JournalEntry::Stage stage, const QString& id = QString())
+{
+    JournalEntry entry;
+    entry.time = QDateTime::currentDateTime();
+    entry.operation = operation;
+    entry.identifier = QStringLiteral("T-0102-0300");
+    entry.serial = serial;
+    entry.stage = stage;
+    entry.id = id;
     return entry;
 }
 
@@ -74,6 +98,10 @@ void compareEntries(const JournalEntry& a, const JournalEntry& b)
     QCOMPARE(a.noBackup, b.noBackup);
     QCOMPARE(a.restoredFrom, b.restoredFrom);
     QCOMPARE(a.refused, b.refused);
+    QCOMPARE(a.firmwareFileVersion, b.firmwareFileVersion);
+    QCOMPARE(a.firmwareSha256, b.firmwareSha256);
+    QCOMPARE(a.blocksWritten, b.blocksWritten);
+    QCOMPARE(a.blocksTotal, b.blocksTotal);
 }
 
 } // namespace
@@ -189,6 +217,8 @@ void tst_Journal::malformedLines_data()
     QTest::newRow("no marker") << replaced("\"noBackup\"", "\"backupTaken\"");
     QTest::newRow("refusal not a truth value")
         << replaced("\"noBackup\":false", "\"noBackup\":false,\"refused\":\"yes\"");
+    QTest::newRow("blocks below zero") << replaced("\"blocksWritten\":96", "\"blocksWritten\":-1");
+    QTest::newRow("blocks not whole") << replaced("\"blocksTotal\":256", "\"blocksTotal\":25.6");
 }
 
 void tst_Journal::malformedLines()
@@ -208,6 +238,109 @@ void tst_Journal::symlinkRefused()
     QVERIFY(!Journal(path).append(fullEntry(), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(target));
+}
+
+// Lines written before writes had ids, progress and content hashes read as they always did.
+void tst_Journal::linesOfAnEarlierVersionRead()
+{
+    const QByteArray line
+        = R"({"time":"2024-05-01T09:15:00.005+02:00","operation":"firmware-write",)"
+          R"("identifier":"A-120b-0500","serial":"000123","firmwareBefore":"1.02.0034",)"
+          R"("firmwareAfter":"1.03.4501","firmwareFile":"tarsvind-1.03.4501.bin",)"
+          R"("firmwareCrc":"0badf00d","carBefore":null,"carAfter":null,)"
+          R"("settingsBefore":null,"settingsAfter":null,"result":"ok","errors":[],)"
+          R"("backup":null,"noBackup":false})";
+    const std::optional<JournalEntry> entry = JournalEntry::fromJson(line);
+    QVERIFY(entry);
+    QCOMPARE(entry->stage, JournalEntry::Stage::Ended);
+    QVERIFY(entry->succeeded);
+    QCOMPARE(entry->firmwareCrc, std::optional<quint32>(0x0badf00du));
+    QVERIFY(entry->firmwareSha256.isEmpty() && entry->firmwareFileVersion.isEmpty());
+    QVERIFY(!entry->blocksWritten && !entry->blocksTotal);
+    // And a line without them is written without them, as before.
+    JournalEntry sparse = *entry;
+    QVERIFY(!sparse.toJson().contains("blocks") && !sparse.toJson().contains("Sha256"));
+}
+
+// A killed program leaves its start line and the progress lines it got to; whoever reads the
+// journal sees one write, cut off after the last progress line's blocks. Once the write has an
+// end line, only the end counts.
+void tst_Journal::progressLinesTellHowFarAWriteGot()
+{
+    using Stage = JournalEntry::Stage;
+    using Operation = JournalEntry::Operation;
+    Journal journal(path);
+    const QString id = Journal::newId();
+    JournalEntry started = writeLine(Operation::FirmwareWrite, "S1", Stage::Started, id);
+    started.blocksTotal = 256;
+    QVERIFY(journal.append(started));
+    for (quint32 blocks : { 26u, 52u }) {
+        JournalEntry progress = started;
+        progress.stage = Stage::Progress;
+        progress.blocksWritten = blocks;
+        QVERIFY(journal.append(progress));
+    }
+
+    QList<JournalEntry> history = Journal::history(journal.read().entries);
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(history[0].stage, Stage::Interrupted);
+    QCOMPARE(history[0].blocksWritten, std::optional<quint32>(52));
+    const QList<JournalEntry> open = journal.unfinished("T-0102-0300", "S1");
+    QCOMPARE(open.size(), 1);
+    QCOMPARE(open[0].blocksWritten, std::optional<quint32>(52));
+    // A module that does not tell its identifier is known by its serial number.
+    QCOMPARE(journal.unfinished(QString(), "S1").size(), 1);
+    QVERIFY(journal.unfinished("X-0000-0000", "S1").isEmpty());
+
+    const QList<JournalEntry> closed = journal.closeUnfinished(QString(), "S1");
+    QCOMPARE(closed.size(), 1);
+    history = Journal::history(journal.read().entries);
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(history[0].stage, Stage::Interrupted);
+    QCOMPARE(history[0].blocksWritten, std::optional<quint32>(52));
+    QVERIFY(journal.unfinished(QString(), "S1").isEmpty());
+}
+
+void tst_Journal::lastWriteOfAModule_data()
+{
+    using Stage = JournalEntry::Stage;
+    using Operation = JournalEntry::Operation;
+    QTest::addColumn<QList<JournalEntry>>("lines");
+    QTest::addColumn<int>("expected"); // index into lines, -1 for none
+    const QString id = Journal::newId();
+    const JournalEntry firmware = writeLine(Operation::FirmwareWrite, "S1", Stage::Ended, id);
+    JournalEntry read = writeLine(Operation::Info, "S1", Stage::Ended);
+    read.succeeded = true;
+    // Refused before it began: no id, and the module as it was.
+    const JournalEntry refused = writeLine(Operation::SettingsSave, "S1", Stage::Ended);
+    JournalEntry oldWrite = writeLine(Operation::Restore, "S1", Stage::Ended);
+    oldWrite.succeeded = true;
+    const JournalEntry otherModule
+        = writeLine(Operation::SettingsSave, "S2", Stage::Ended, Journal::newId());
+    QTest::newRow("none") << QList<JournalEntry> { read } << -1;
+    QTest::newRow("reads after it do not count")
+        << QList<JournalEntry> { firmware, read, read } << 0;
+    QTest::newRow("a write refused before it began does not count")
+        << QList<JournalEntry> { firmware, refused } << 0;
+    QTest::newRow("an older journal's write that went through counts")
+        << QList<JournalEntry> { firmware, oldWrite } << 1;
+    QTest::newRow("another module's write does not count")
+        << QList<JournalEntry> { firmware, otherModule } << 0;
+}
+
+void tst_Journal::lastWriteOfAModule()
+{
+    QFETCH(QList<JournalEntry>, lines);
+    QFETCH(int, expected);
+    Journal journal(path);
+    for (const JournalEntry& line : lines)
+        QVERIFY(journal.append(line));
+    const std::optional<JournalEntry> last = journal.lastWrite("T-0102-0300", "S1");
+    QCOMPARE(last.has_value(), expected >= 0);
+    if (last) {
+        QCOMPARE(last->operation, lines[expected].operation);
+        QCOMPARE(last->id, lines[expected].id);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Journal)

@@ -279,6 +279,7 @@ QString tst_Cli::firmware(const QString& name, const QByteArray& devID)
     section.devID = devID;
     section.revisionMinor = 3;
     section.revision = 4501;
+    ScenarioBuilder::stampVersion(section);
     const QString path = folder->filePath(name);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
@@ -1139,12 +1140,17 @@ void tst_Cli::killedInTheMiddleOfAWrite()
     QVERIFY(backups().contains(backup));
     QVERIFY(cli({ "history" }, "none").outText().contains(QStringLiteral("прервано")));
 
+    // A firmware write cut off is told with what to do, at every connection until the module
+    // is written whole; the journal's line is closed once.
     const CliRun info = cli({ "info" });
     QCOMPARE(info.exitCode, 0);
-    QVERIFY2(info.errText().contains(QStringLiteral("Прошлая запись в модуль не завершена"))
+    QVERIFY2(info.errText().contains(QStringLiteral("Запись прошивки в модуль не закончена"))
             && info.errText().contains(backup),
         qPrintable(info.errText()));
-    QVERIFY(!cli({ "info" }).errText().contains(QStringLiteral("не завершена")));
+    const QString again = cli({ "info" }).errText();
+    QVERIFY2(again.contains(QStringLiteral("Запись прошивки в модуль не закончена"))
+            && !again.contains(QStringLiteral("Прошлая запись в модуль не завершена")),
+        qPrintable(again));
     QCOMPARE(cli({ "history", "--all", "--json" }, "none")
                  .json()
                  .value("entries")

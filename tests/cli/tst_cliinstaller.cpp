@@ -75,6 +75,7 @@ QString tst_CliInstaller::firmware(bool withCars)
     SimFirmwareSection code = ScenarioBuilder::firmwareSection(4);
     code.revisionMinor = 3;
     code.revision = 4501;
+    ScenarioBuilder::stampVersion(code);
     QList<SimFirmwareSection> sections { code };
     if (withCars)
         sections << ScenarioBuilder::carDatabaseSection(ScenarioBuilder::sampleCarDatabase(2));

@@ -2,7 +2,12 @@
 #include "backupformat.h"
 #include "backupstore.h"
 #include "datafolder.h"
+#include "deviceinfo.h"
+#include "firmwarefacts.h"
+#include "firmwarelibrary.h"
+#include "firmwaretexts.h"
 #include "journal.h"
+#include "killedwrite.h"
 #include "loader.h"
 #include "moduleoperations.h"
 #include "protocolcodes.h"
@@ -14,6 +19,7 @@
 #include "simmodule.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,11 +54,25 @@ private slots:
     void anotherModuleBehindTheConnectionHasItsOwnFlashSize();
     void readsOnTheWayKeepTheirBackupsButNoLine();
     void refusalsRecordedWithTheirFile();
+    void aFileWithoutCarDatabaseIsWrittenOnlyWhenAgreed_data();
+    void aFileWithoutCarDatabaseIsWrittenOnlyWhenAgreed();
+    void theVersionTheModuleReportsIsRecorded_data();
+    void theVersionTheModuleReportsIsRecorded();
+    void aWrittenFileIsInTheLibraryWithItsProgress();
+    void newerFirmwareInTheLibrary();
+    void aWriteCutByAnUnplugIsOfferedAgain();
+    void aWriteCutByAKilledProgramIsOfferedAgain_data();
+    void aWriteCutByAKilledProgramIsOfferedAgain();
 
 private:
     ModuleOperations operations(ModuleOperations::Hooks hooks = {});
+    // A new handle and a new connection's state; the module plugged in again first.
+    void connectModule();
+    void reconnect();
     QString writeFile(const QString& name, const QByteArray& bytes);
     QList<BackupStore::Entry> backups() const;
+    // A file that brings its own car database: the write asks nothing about it.
+    static QByteArray firmwareWithDatabase();
 
     std::unique_ptr<QTemporaryDir> data;
     std::shared_ptr<SimModule> module;
@@ -71,6 +91,11 @@ void tst_ModuleOperations::init()
     DataFolder::setPath(data->path());
     module = SimBus::instance().plugNew();
     module->setSettingsPage(ScenarioBuilder::settingsPage(101, Flags(14, false)));
+    connectModule();
+}
+
+void tst_ModuleOperations::connectModule()
+{
     device = hid_open(Protocol::UsbVendorId, Protocol::UsbProductId, nullptr);
     QVERIFY(device);
     QCOMPARE(hid_set_nonblocking(device, 1), 0);
@@ -98,6 +123,19 @@ QString tst_ModuleOperations::writeFile(const QString& name, const QByteArray& b
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return QString();
     return file.fileName();
+}
+
+void tst_ModuleOperations::reconnect()
+{
+    hid_close(device);
+    SimBus::instance().plug(module);
+    connectModule();
+}
+
+QByteArray tst_ModuleOperations::firmwareWithDatabase()
+{
+    return ScenarioBuilder::firmwareFile(
+        { ScenarioBuilder::firmwareSection(2), ScenarioBuilder::carDatabaseSection() });
 }
 
 QList<BackupStore::Entry> tst_ModuleOperations::backups() const
@@ -238,8 +276,7 @@ void tst_ModuleOperations::pageReadBeforeAFirmwareWrite()
     QFETCH(bool, noBackup);
     QFETCH(bool, asked);
     QVERIFY(operations().info().ok());
-    const QString file = writeFile(
-        "good.bin", ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
+    const QString file = writeFile("good.bin", firmwareWithDatabase());
     module->clearLog();
     // The page read's exchanges: open the area, the reads, close it.
     const int firstRead = 1;
@@ -300,8 +337,7 @@ void tst_ModuleOperations::everyWriteStartsFromThePageTheModuleHoldsNow()
     changed[100] = 'X';
     SettingsBlock::seal(reinterpret_cast<quint8*>(changed.data()));
     module->setSettingsPage(changed);
-    const QString file = writeFile(
-        "good.bin", ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
+    const QString file = writeFile("good.bin", firmwareWithDatabase());
     const BackupRecord backup
         = operations().backupOf(ScenarioBuilder::settingsPage(101, Flags(14, false)));
 
@@ -372,8 +408,7 @@ void tst_ModuleOperations::aStopBeforeTheWriteWritesNothing()
 {
     QFETCH(QString, operation);
     QVERIFY(operations().info().ok());
-    const QString file = writeFile(
-        "good.bin", ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
+    const QString file = writeFile("good.bin", firmwareWithDatabase());
     const BackupRecord backup
         = operations().backupOf(ScenarioBuilder::settingsPage(2001, Flags(14, true)));
     const QByteArray page = module->settingsPage();
@@ -476,8 +511,7 @@ void tst_ModuleOperations::nothingIsWrittenWhenItsBackupCannotBeKept()
 {
     QFETCH(QString, operation);
     QVERIFY(operations().info().ok());
-    const QString file = writeFile(
-        "good.bin", ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
+    const QString file = writeFile("good.bin", firmwareWithDatabase());
     const BackupRecord backup
         = operations().backupOf(ScenarioBuilder::settingsPage(2001, Flags(14, true)));
     QVERIFY(!writeFile("backups", "a file where the folder would be").isEmpty());
@@ -596,6 +630,214 @@ void tst_ModuleOperations::refusalsRecordedWithTheirFile()
     QCOMPARE(entry.operation, JournalEntry::Operation::Restore);
     QVERIFY(entry.refused);
     QCOMPARE(entry.restoredFrom, damaged);
+}
+
+void tst_ModuleOperations::aFileWithoutCarDatabaseIsWrittenOnlyWhenAgreed_data()
+{
+    QTest::addColumn<bool>("database"); // the file brings one
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("file with a car database: nothing asked") << true << false;
+    QTest::newRow("without one, agreed") << false << true;
+    QTest::newRow("without one, declined") << false << false;
+}
+
+// The erase before every write clears the outer flash, where the car database lives.
+void tst_ModuleOperations::aFileWithoutCarDatabaseIsWrittenOnlyWhenAgreed()
+{
+    QFETCH(bool, database);
+    QFETCH(bool, answer);
+    ScenarioBuilder::installCarDatabase(*module, ScenarioBuilder::sampleCarDatabase(1));
+    QVERIFY(operations().info().ok());
+    const QString file = writeFile("new.bin",
+        database ? firmwareWithDatabase()
+                 : ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
+    const QByteArray flash = module->readOuterFlash(0, 0x4000);
+    QStringList questions;
+    ModuleOperations::Hooks hooks;
+    hooks.withoutCarDatabase = [&](const QString& text, const QString& infText) {
+        questions << text + " | " + infText;
+        return answer;
+    };
+
+    const OperationOutcome outcome = operations(hooks).writeFirmware(file);
+
+    const bool written = database || answer;
+    QCOMPARE(questions.size(), database ? 0 : 1);
+    if (!database) {
+        QCOMPARE(questions[0],
+            FirmwareTexts::noCarDatabaseTitle() + " | "
+                + FirmwareTexts::noCarDatabaseText("new.bin"));
+    }
+    QCOMPARE(outcome.ok(), written);
+    QCOMPARE(module->eraseCount(), written ? 1 : 0);
+    QCOMPARE(module->readOuterFlash(0, 0x4000) == flash, !written);
+    if (!written) {
+        QCOMPARE(outcome.failure, Failure::Declined);
+        for (const JournalEntry& entry : Journal().read().entries)
+            QVERIFY(entry.stage != JournalEntry::Stage::Started);
+    }
+}
+
+void tst_ModuleOperations::theVersionTheModuleReportsIsRecorded_data()
+{
+    QTest::addColumn<quint32>("runs"); // the revision the module runs once written
+    QTest::newRow("the file's version") << 35u;
+    QTest::newRow("another version") << 34u;
+}
+
+// The module is asked after the write: the journal keeps what it said, and a version other than
+// the file's fails the write with a warning, not a success.
+void tst_ModuleOperations::theVersionTheModuleReportsIsRecorded()
+{
+    QFETCH(quint32, runs);
+    QVERIFY(operations().info().ok());
+    SimFirmwareSection section = ScenarioBuilder::firmwareSection(3);
+    ScenarioBuilder::stampVersion(section, 1, 2, runs);
+    const QString file = writeFile("file-1.02.0035.bin",
+        ScenarioBuilder::firmwareFile({ section, ScenarioBuilder::carDatabaseSection() }));
+
+    const OperationOutcome outcome = operations().writeFirmware(file);
+
+    const QString reported = DeviceInfo::versionText(1, 2, runs);
+    QCOMPARE(outcome.versionAfter, reported);
+    QCOMPARE(state.firmwareVersion, reported);
+    QCOMPARE(outcome.versionMatches, std::optional<bool>(runs == 35));
+    const JournalEntry end = Journal().read().entries.last();
+    QCOMPARE(end.firmwareAfter, reported);
+    QCOMPARE(end.firmwareFileVersion, QStringLiteral("1.02.0035"));
+    QCOMPARE(end.firmwareBefore, QStringLiteral("1.02.0034"));
+    if (runs == 35) {
+        QVERIFY(outcome.ok());
+        QVERIFY(end.succeeded);
+    } else {
+        QCOMPARE(outcome.failure, Failure::Verify);
+        QVERIFY(outcome.warning);
+        QCOMPARE(outcome.title, FirmwareTexts::versionMismatchTitle());
+        QCOMPARE(outcome.text, FirmwareTexts::versionMismatchText("1.02.0035", "1.02.0034"));
+        QVERIFY(!end.succeeded);
+        QCOMPARE(end.errors, QStringList { outcome.errorLine() });
+        // Every block went in: no cut write to offer again.
+        QVERIFY(!operations().info().recovery);
+    }
+}
+
+void tst_ModuleOperations::aWrittenFileIsInTheLibraryWithItsProgress()
+{
+    QVERIFY(operations().info().ok());
+    const QString file = writeFile("chosen name.bin",
+        ScenarioBuilder::firmwareFile(
+            { ScenarioBuilder::firmwareSection(29), ScenarioBuilder::carDatabaseSection() }));
+    const FirmwareFacts facts = FirmwareFacts::of(file);
+
+    QVERIFY(operations().writeFirmware(file).ok());
+
+    const QList<FirmwareFacts> kept = FirmwareLibrary().files();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept[0].sha256, facts.sha256);
+    QCOMPARE(QFileInfo(kept[0].path).absolutePath(), FirmwareLibrary::defaultStore());
+    QList<quint32> marks;
+    JournalEntry end;
+    for (const JournalEntry& line : Journal().read().entries) {
+        if (line.stage == JournalEntry::Stage::Progress)
+            marks << *line.blocksWritten;
+        if (line.operation == JournalEntry::Operation::FirmwareWrite)
+            end = line;
+    }
+    // A mark at each tenth of the 30 blocks, short of the end; the end line counts them all.
+    QCOMPARE(marks, (QList<quint32> { 3, 6, 9, 12, 15, 18, 21, 24, 27 }));
+    QCOMPARE(end.blocksWritten, std::optional<quint32>(30));
+    QCOMPARE(end.blocksTotal, std::optional<quint32>(30));
+    QCOMPARE(end.firmwareSha256, facts.sha256);
+}
+
+void tst_ModuleOperations::newerFirmwareInTheLibrary()
+{
+    QVERIFY(!operations().newerFirmware()); // nothing before the module is identified
+    QVERIFY(operations().info().ok());
+    QVERIFY(!operations().newerFirmware());
+    const QString file = writeFile("new.bin", firmwareWithDatabase());
+    QVERIFY(operations().loadFirmware(file).ok()); // a file checked is kept
+
+    const std::optional<FirmwareFacts> newer = operations().newerFirmware();
+    QVERIFY(newer);
+    QCOMPARE(newer->version.text(), QStringLiteral("1.02.0035"));
+    QVERIFY(operations().writeFirmware(file).ok());
+    QVERIFY(!operations().newerFirmware());
+}
+
+// The module leaves the bus at block 100 of 256: the write ends failed with 99 blocks in, and
+// the module holds no working firmware. Plugged in again, it is known by its serial number,
+// the write is offered again with its file from the library, and written whole it is over.
+void tst_ModuleOperations::aWriteCutByAnUnplugIsOfferedAgain()
+{
+    QVERIFY(operations().info().ok());
+    const QString file = writeFile(
+        "big.bin", ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(256) }));
+    const QByteArray sha256 = FirmwareFacts::of(file).sha256;
+    int reports = 0;
+    ModuleOperations::Hooks hooks;
+    hooks.confirm = [](const QString&, const QString&) { return true; };
+    hooks.progress = [&](quint8, qint32) {
+        if (++reports == 100) // the 99th block acknowledged
+            SimBus::instance().unplug(module);
+    };
+
+    const OperationOutcome cut = operations(hooks).writeFirmware(file);
+
+    QCOMPARE(cut.failure, Failure::Module);
+    QVERIFY(QFile::remove(file)); // only the library's copy is left
+    reconnect();
+    const OperationOutcome identified = operations().info();
+    QVERIFY(identified.ok());
+    QCOMPARE(state.firmwareVersion, QStringLiteral("0.00.0000"));
+    QVERIFY(identified.recovery);
+    const FirmwareRecovery& recovery = *identified.recovery;
+    QVERIFY(recovery.ended());
+    QCOMPARE(recovery.write.firmwareFile, QStringLiteral("big.bin"));
+    QCOMPARE(recovery.version(), QStringLiteral("1.02.0035"));
+    QCOMPARE(recovery.write.blocksWritten, std::optional<quint32>(99));
+    QCOMPARE(recovery.write.blocksTotal, std::optional<quint32>(256));
+    QVERIFY(recovery.file);
+    QCOMPARE(recovery.file->sha256, sha256);
+
+    ModuleOperations::Hooks yes;
+    yes.confirm = [](const QString&, const QString&) { return true; };
+    const OperationOutcome again = operations(yes).writeFirmware(recovery.file->path);
+    QVERIFY2(again.ok(), qPrintable(again.errorLine()));
+    QCOMPARE(again.versionAfter, QStringLiteral("1.02.0035"));
+    QVERIFY(!operations().info().recovery);
+}
+
+void tst_ModuleOperations::aWriteCutByAKilledProgramIsOfferedAgain_data()
+{
+    QTest::addColumn<bool>("inLibrary");
+    QTest::newRow("file in the library") << true;
+    QTest::newRow("file gone from the library") << false;
+}
+
+// A program killed during the write left its start line and progress lines; the next holder
+// closes the write and offers it again, telling how far it is known to have got.
+void tst_ModuleOperations::aWriteCutByAKilledProgramIsOfferedAgain()
+{
+    QFETCH(bool, inLibrary);
+    QVERIFY(operations().info().ok());
+    const QString file = writeFile("killed.bin", firmwareWithDatabase());
+    const FirmwareFacts facts = FirmwareFacts::of(file);
+    if (inLibrary)
+        QVERIFY(FirmwareLibrary().keep(file).ok());
+    const JournalEntry started
+        = leaveKilledFirmwareWrite(facts, "killed.bin", state.identifier, state.serial, 1);
+
+    const OperationOutcome identified = operations().info();
+
+    QCOMPARE(identified.interrupted.size(), 1);
+    QVERIFY(identified.recovery);
+    QVERIFY(!identified.recovery->ended());
+    QCOMPARE(identified.recovery->write.id, started.id);
+    QCOMPARE(identified.recovery->write.blocksWritten, std::optional<quint32>(1));
+    QCOMPARE(identified.recovery->file.has_value(), inLibrary);
+    // Offered at every connection until the module is written whole.
+    QVERIFY(operations().info().recovery);
 }
 
 QTEST_GUILESS_MAIN(tst_ModuleOperations)

@@ -72,7 +72,9 @@ void tst_ControllerFaults::initTestCase()
     QVERIFY(dir.isValid());
     firmwareFile = dir.filePath("small.bin");
     QFile file(firmwareFile);
-    const QByteArray image = ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) });
+    // With a car database of its own: the write goes on without a question.
+    const QByteArray image = ScenarioBuilder::firmwareFile(
+        { ScenarioBuilder::firmwareSection(2), ScenarioBuilder::carDatabaseSection() });
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(image) == image.size());
     page = ScenarioBuilder::settingsPage(250, { true, false, true });
 }

@@ -67,6 +67,17 @@ void BridgeStandIn::connectController()
     connect(c, &HidWrapper::s_pageProblem, this, [this](quint8 problem, int car) {
         notes << QStringLiteral("pageProblem %1 %2").arg(problem).arg(car);
     });
+    connect(
+        c, &HidWrapper::s_firmwareAvailable, this, [this](const QString& version, const QString&) {
+            notes << QStringLiteral("firmwareAvailable %1").arg(version).trimmed();
+        });
+    connect(c, &HidWrapper::s_firmwareTarget, this,
+        [this](const QString& identifier) { notes << "firmwareTarget " + identifier; });
+    // As the screens do: the write button pressed.
+    connect(c, &HidWrapper::s_writeChosenFirmware, this, [this] {
+        notes << "writeChosenFirmware";
+        click(3);
+    });
     connect(c, &HidWrapper::s_writeQml, this,
         [this](const QString& object, const QString& property, const QVariant& value) {
             log(QStringLiteral("writeQml %1 %2 %3").arg(object, property, value.toString()));

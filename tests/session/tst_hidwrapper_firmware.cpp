@@ -1,5 +1,12 @@
 #include "bridgestandin.h"
+#include "datafolder.h"
+#include "firmwarefacts.h"
+#include "firmwarelibrary.h"
+#include "firmwaretexts.h"
 #include "hidwrapper.h"
+#include "interruptiontexts.h"
+#include "journal.h"
+#include "killedwrite.h"
 #include "protocolcodes.h"
 #include "scenariobuilder.h"
 #include "sessiontexts.h"
@@ -28,12 +35,24 @@ private slots:
     void fileForAnotherDevice();
     void fullWrite();
     void onlyWriteProgressIsShown();
+    void newerFirmwareIsNoticed_data();
+    void newerFirmwareIsNoticed();
+    void theNoticeChoosesTheFileWithoutWriting();
+    void theModuleReportingAnotherVersionIsTold();
+    void aWriteCutByAnUnplugIsWrittenAgainInOneClick();
+    void aWriteOfAKilledProgramIsOfferedOnArrival_data();
+    void aWriteOfAKilledProgramIsOfferedOnArrival();
 
 private:
     QString writeFile(const QString& name, const QByteArray& bytes);
     bool chooseFile();
+    // The module taken away and plugged in again, identified anew.
+    void replug();
+    static QByteArray versionFile(
+        quint8 minor, quint32 revision, int blocks = 3, std::optional<quint32> runs = std::nullopt);
 
     QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> data;
     QString goodFile;
     QString badCrcFile;
     QString otherDeviceFile;
@@ -71,6 +90,10 @@ void tst_HidWrapperFirmware::initTestCase()
 
 void tst_HidWrapperFirmware::init()
 {
+    // A library and a journal of this test's own: what an earlier one kept is no newer firmware.
+    data = std::make_unique<QTemporaryDir>();
+    QVERIFY(data->isValid());
+    DataFolder::setPath(data->path());
     SimBus::instance().unplugAll();
     bridge = std::make_unique<BridgeStandIn>();
     module = SimBus::instance().plugNew();
@@ -87,6 +110,28 @@ void tst_HidWrapperFirmware::cleanup()
     bridge.reset();
     SimBus::instance().unplugAll();
     module.reset();
+    DataFolder::setPath(QString());
+}
+
+void tst_HidWrapperFirmware::replug()
+{
+    bridge->events.clear();
+    bridge->notes.clear();
+    SimBus::instance().unplug(module);
+    QVERIFY(bridge->waitFor("disconnect"));
+    SimBus::instance().plug(module);
+    QVERIFY(bridge->waitFor("writeQml serialText text TCT-2026-000000012345"));
+    QVERIFY(bridge->waitIdle());
+}
+
+QByteArray tst_HidWrapperFirmware::versionFile(
+    quint8 minor, quint32 revision, int blocks, std::optional<quint32> runs)
+{
+    SimFirmwareSection section = ScenarioBuilder::firmwareSection(blocks);
+    section.revisionMinor = minor;
+    section.revision = revision;
+    ScenarioBuilder::stampVersion(section, 1, minor, runs.value_or(revision));
+    return ScenarioBuilder::firmwareFile({ section });
 }
 
 bool tst_HidWrapperFirmware::chooseFile()
@@ -174,8 +219,13 @@ void tst_HidWrapperFirmware::fullWrite()
 
     bridge->click(3);
 
-    // The module's page is erased: there is nothing to back up, and the box says so first.
+    // The file brings no car database: the erase would take the module's, and the box says so
+    // first. The module's page is erased: there is nothing to back up, and the next box says so.
     QVERIFY(bridge->waitFor("svFirmware"));
+    QCOMPARE(bridge->events.first(),
+        "message 3 " + FirmwareTexts::noCarDatabaseTitle() + " | "
+            + FirmwareTexts::noCarDatabaseText("good.bin"));
+    bridge->events.removeFirst();
     QVERIFY(bridge->events.first().startsWith(
         "message 3 " + SessionTexts::noBackupTitle() + " | " + SessionTexts::noBackupDamaged()));
     bridge->events.removeFirst();
@@ -186,7 +236,7 @@ void tst_HidWrapperFirmware::fullWrite()
         (QStringList { "writeQml btnSaveFirmware percents 0",
             "writeQml btnSaveFirmware percents 33", "writeQml btnSaveFirmware percents 66",
             "writeQml btnSaveFirmware percents 100", "writeQml btnSaveFirmware percents 100",
-            "svFirmware", "functionality 7", "writeQml deviceText text 1.02.0034",
+            "svFirmware", "functionality 7", "writeQml deviceText text 1.02.0035",
             "writeQml serialText text TCT-2026-000000012345" }));
     QCOMPARE(module->eraseCount(), 1);
     const SimFirmwareSection section = ScenarioBuilder::firmwareSection(3);
@@ -204,6 +254,177 @@ void tst_HidWrapperFirmware::onlyWriteProgressIsShown()
     QVERIFY(bridge->waitFor("writeQml btnSaveFirmware percents 43"));
     QTest::qWait(50);
     QCOMPARE(bridge->events, QStringList { "writeQml btnSaveFirmware percents 43" });
+}
+
+void tst_HidWrapperFirmware::newerFirmwareIsNoticed_data()
+{
+    QTest::addColumn<quint32>("revision"); // of the library's file; the module runs 1.02.0034
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("newer") << 35u << "firmwareAvailable 1.02.0035";
+    QTest::newRow("equal") << 34u << "firmwareAvailable";
+    QTest::newRow("older") << 33u << "firmwareAvailable";
+}
+
+void tst_HidWrapperFirmware::newerFirmwareIsNoticed()
+{
+    QFETCH(quint32, revision);
+    QFETCH(QString, notice);
+    QVERIFY(FirmwareLibrary().keep(writeFile("library.bin", versionFile(2, revision))).ok());
+
+    replug();
+
+    QCOMPARE(bridge->startingWith("message").size(), 0);
+    QVERIFY2(bridge->notes.contains(notice), qPrintable(bridge->notes.join(", ")));
+    QVERIFY(module->requests().size() > 0 && module->eraseCount() == 0);
+}
+
+// One click on the notice chooses the library's file as the dialog would, checked as any
+// choice; the module is not written until the write button.
+void tst_HidWrapperFirmware::theNoticeChoosesTheFileWithoutWriting()
+{
+    const QString kept
+        = FirmwareLibrary().keep(writeFile("library.bin", versionFile(3, 4501))).path;
+    replug();
+    QVERIFY(bridge->notes.contains("firmwareAvailable 1.03.4501"));
+    bridge->events.clear();
+    bridge->notes.clear();
+    module->clearLog();
+
+    bridge->controller->setFirmwareChoice(kept);
+    bridge->click(8);
+    QVERIFY(bridge->waitFor("ldFirmware"));
+    QVERIFY(bridge->waitIdle());
+
+    QCOMPARE(bridge->events,
+        (QStringList { "writeQml fileNameText text " + QString(kept).replace("/", " / "),
+            "writeQml fileVersionText text 1.03.4501", "ldFirmware" }));
+    QVERIFY(bridge->notes.contains("firmwareTarget T-0102-0300"));
+    QVERIFY(!bridge->notes.contains("writeChosenFirmware"));
+    QVERIFY(module->requests().isEmpty());
+    QCOMPARE(module->eraseCount(), 0);
+}
+
+void tst_HidWrapperFirmware::theModuleReportingAnotherVersionIsTold()
+{
+    bridge->fileChoices = { writeFile("firmware/liar.bin", versionFile(2, 35, 3, 34)) };
+    QVERIFY(chooseFile());
+    bridge->events.clear();
+
+    bridge->click(3);
+    QVERIFY(bridge->waitFor("svFirmware"));
+    QVERIFY(bridge->waitFor("writeQml serialText text TCT-2026-000000012345"));
+    QVERIFY(bridge->waitIdle());
+
+    const QString warning = "message 1 " + FirmwareTexts::versionMismatchTitle() + " | "
+        + FirmwareTexts::versionMismatchText("1.02.0035", "1.02.0034");
+    QCOMPARE(bridge->count(warning), 1);
+    QVERIFY(bridge->events.indexOf(warning) > bridge->events.indexOf("svFirmware"));
+    QVERIFY(bridge->events.contains("writeQml deviceText text 1.02.0034"));
+    JournalEntry written;
+    for (const JournalEntry& entry : Journal().read().entries) {
+        if (entry.operation == JournalEntry::Operation::FirmwareWrite)
+            written = entry;
+    }
+    QCOMPARE(written.firmwareAfter, QStringLiteral("1.02.0034"));
+    QVERIFY(!written.succeeded);
+}
+
+// The module leaves the bus at block 100 of 256. Plugged in again it runs no firmware; the
+// programmer says what happened and how far it got, and one OK writes the same file again from
+// the library, through the checks and the write button as any choice.
+void tst_HidWrapperFirmware::aWriteCutByAnUnplugIsWrittenAgainInOneClick()
+{
+    const QString file = writeFile("firmware/big.bin", versionFile(2, 35, 256));
+    bridge->fileChoices = { file };
+    QVERIFY(chooseFile());
+    module->clearLog();
+    // The page read (20 exchanges), the erase (3), the area opened (1); then block k is
+    // exchange k - 1 after them, with an area closed and opened again after every eighth.
+    module->injectFault(20 + 4 + 99 + 2 * 12, SimFault::Unplug);
+    bridge->click(3);
+    QVERIFY(bridge->waitFor("disconnect", 1, 20000));
+    QVERIFY(bridge->waitIdle());
+    QVERIFY(QFile::remove(file)); // only the library's copy is left
+    bridge->events.clear();
+    bridge->notes.clear();
+
+    SimBus::instance().plug(module);
+    QVERIFY(bridge->waitFor("svFirmware", 1, 30000));
+    QVERIFY(bridge->waitFor("writeQml deviceText text 1.02.0035", 1, 10000));
+    QVERIFY(bridge->waitIdle());
+
+    QVERIFY(bridge->events.contains("writeQml deviceText text 0.00.0000"));
+    const QStringList offers
+        = bridge->startingWith("message 3 " + FirmwareTexts::recoveryTitle() + " | ");
+    QCOMPARE(offers.size(), 1);
+    QVERIFY2(offers[0].contains("big.bin") && offers[0].contains("1.02.0035")
+            && offers[0].contains("записано 99 из 256 блоков (38 %)")
+            && offers[0].endsWith(FirmwareTexts::recoveryQuestion()),
+        qPrintable(offers[0]));
+    // Told once: the unplug's own reminder gives way to the offer.
+    QCOMPARE(bridge->countStartingWith("message 1 " + InterruptionTexts::reminderTitle()), 0);
+    QVERIFY(bridge->notes.contains("writeChosenFirmware"));
+    QCOMPARE(module->lastAreaWrite().blocks, 256 + 96);
+    JournalEntry last;
+    for (const JournalEntry& entry : Journal::history(Journal().read().entries)) {
+        if (entry.operation == JournalEntry::Operation::FirmwareWrite)
+            last = entry;
+    }
+    QVERIFY(last.succeeded);
+    QCOMPARE(last.firmwareAfter, QStringLiteral("1.02.0035"));
+    QVERIFY(last.firmwareFile.startsWith("T-0102-0300-1.02.0035"));
+
+    // Written whole: nothing is offered any more.
+    replug();
+    QCOMPARE(bridge->countStartingWith("message"), 0);
+}
+
+void tst_HidWrapperFirmware::aWriteOfAKilledProgramIsOfferedOnArrival_data()
+{
+    QTest::addColumn<bool>("inLibrary");
+    QTest::addColumn<qint32>("answer");
+    QTest::newRow("in the library, taken") << true << qint32(BridgeStandIn::AnswerOk);
+    QTest::newRow("in the library, declined") << true << qint32(BridgeStandIn::AnswerCancel);
+    QTest::newRow("gone from the library") << false << qint32(BridgeStandIn::AnswerOk);
+}
+
+// A programmer killed during a write left its start line and progress lines. At the next
+// connection it is offered: taken, one OK writes it; declined, nothing is written, and it is
+// offered again next time.
+void tst_HidWrapperFirmware::aWriteOfAKilledProgramIsOfferedOnArrival()
+{
+    QFETCH(bool, inLibrary);
+    QFETCH(qint32, answer);
+    const bool taken = inLibrary && answer == BridgeStandIn::AnswerOk;
+    const QString file = writeFile("killed.bin", versionFile(2, 35, 40));
+    const FirmwareFacts facts = FirmwareFacts::of(file);
+    if (inLibrary)
+        QVERIFY(FirmwareLibrary().keep(file).ok());
+    leaveKilledFirmwareWrite(facts, "killed.bin", "T-0102-0300", "TCT-2026-000000012345", 12);
+    bridge->messageAnswers = { answer };
+
+    replug();
+    if (taken) {
+        QVERIFY(bridge->waitFor("svFirmware", 1, 10000));
+        QVERIFY(bridge->waitFor("writeQml deviceText text 1.02.0035"));
+        QVERIFY(bridge->waitIdle());
+    }
+    QTest::qWait(500); // a few polls: a declined offer starts nothing
+
+    const QString kind = inLibrary ? "message 3 " : "message 1 ";
+    const QStringList offers = bridge->startingWith(kind + FirmwareTexts::recoveryTitle());
+    QCOMPARE(offers.size(), 1);
+    QVERIFY2(
+        offers[0].contains("записано не меньше 12 из 40 блоков (30 %)"), qPrintable(offers[0]));
+    if (!inLibrary)
+        QVERIFY(offers[0].contains(FirmwareTexts::recoveryFileMissing("killed.bin")));
+    QCOMPARE(bridge->countStartingWith("message 1 " + SessionTexts::interruptedTitle()), 0);
+    QCOMPARE(module->eraseCount(), taken ? 1 : 0);
+    QCOMPARE(bridge->events.contains("ldFirmware"), taken);
+
+    // Written whole, it is over; otherwise it is offered again.
+    replug();
+    QCOMPARE(bridge->startingWith(kind + FirmwareTexts::recoveryTitle()).size(), taken ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(tst_HidWrapperFirmware)

@@ -209,7 +209,9 @@ int tst_HidWrapperSafety::settingsPageWrites() const
 QString tst_HidWrapperSafety::firmwareFile()
 {
     QFile file(data->filePath(QStringLiteral("firmware-1.02.0035.bin")));
-    const QByteArray image = ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(3) });
+    // With a car database of its own: the write asks nothing about the module's.
+    const QByteArray image = ScenarioBuilder::firmwareFile(
+        { ScenarioBuilder::firmwareSection(3), ScenarioBuilder::carDatabaseSection() });
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
         return QString();
     return file.fileName();
@@ -716,16 +718,16 @@ void tst_HidWrapperSafety::moduleSwappedWhileTheBusyBoxIsOpen()
     module = second;
 }
 
-// A write that an earlier run began and never ended is told when its module is next identified,
-// with its file and backup; only once.
+// A save that an earlier run began and never ended is told when its module is next identified,
+// with its backup; only once. (A firmware write cut off is offered again instead: see the
+// firmware tests.)
 void tst_HidWrapperSafety::interruptedWriteIsToldOnArrival()
 {
     JournalEntry started;
     started.time = QDateTime::currentDateTimeUtc();
-    started.operation = Operation::FirmwareWrite;
+    started.operation = Operation::SettingsSave;
     started.identifier = QStringLiteral("T-0102-0300");
     started.serial = QStringLiteral("TCT-2026-000000012345");
-    started.firmwareFile = QStringLiteral("firmware-1.02.0035.bin");
     started.backupPath = data->filePath("before.json");
     started.id = Journal::newId();
     started.stage = JournalEntry::Stage::Started;
@@ -739,7 +741,7 @@ void tst_HidWrapperSafety::interruptedWriteIsToldOnArrival()
     const QStringList boxes
         = bridge->startingWith("message 1 " + SessionTexts::interruptedTitle() + " | ");
     QCOMPARE(boxes.size(), 1);
-    QVERIFY(boxes[0].contains(started.firmwareFile));
+    QVERIFY(boxes[0].contains(SessionTexts::operationText(Operation::SettingsSave)));
     QVERIFY(boxes[0].contains(started.backupPath));
     const QList<JournalEntry> entries = journal();
     const auto closed = std::find_if(entries.begin(), entries.end(),

@@ -266,7 +266,7 @@ void tst_HidWrapperSettings::pageProblemIsTold()
 
     QVERIFY(readSettings());
 
-    QCOMPARE(bridge->notes, QStringList { told });
+    QCOMPARE(bridge->notes.filter("pageProblem"), QStringList { told });
 }
 
 void tst_HidWrapperSettings::carNotInTheDatabase()

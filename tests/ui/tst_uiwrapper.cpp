@@ -142,6 +142,8 @@ public slots:
 private slots:
     void init();
     void cleanup();
+    void firmwareDialogOpensWhereTheLastFileWasChosen();
+    void libraryChoiceReachesTheController();
     void constructionShowsTheMainWindow();
     void tableWindowOpensAnewAndReturns();
     void loadQmlWithoutShowOnlyChangesTheMode();
@@ -673,6 +675,70 @@ void TestUIWrapper::crcBoxAnswerReachesTheController()
     QCOMPARE(driver.unexpected, 0);
 }
 
+// A technician keeps his files in folders of his own: the dialog opens where the last file was
+// chosen, also in a later run, and in the working folder's firmware/ while there is no such
+// folder any more.
+void TestUIWrapper::firmwareDialogOpensWhereTheLastFileWasChosen()
+{
+    QTemporaryDir data;
+    DataFolder::setPath(data.path());
+    auto resetDataFolder = qScopeGuard([] { DataFolder::setPath(QString()); });
+    QTemporaryDir working;
+    QVERIFY(QDir::setCurrent(working.path()));
+    QVERIFY(QDir().mkpath("firmware") && QDir().mkpath("own/files"));
+    const QByteArray image = ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(1) });
+    QFile file(working.filePath("own/files/chosen.bin"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(image) == image.size());
+    file.close();
+    SimBus::instance().plugNew();
+    QQuickItem* deviceText
+        = bridge->mainWindow()->rootObject()->findChild<QQuickItem*>("deviceText");
+    QTRY_VERIFY_WITH_TIMEOUT(deviceText->property("text").toString() != " ", 5000);
+
+    QStringList openedIn;
+    const auto choose = [&](const QString& path) {
+        return [&openedIn, path](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(dialog);
+            openedIn << QDir(dialog->directory()).canonicalPath();
+            if (path.isEmpty())
+                dialog->reject();
+            else
+                acceptFile(dialog, path);
+        };
+    };
+    ModalDriver driver;
+    driver.expect(choose(file.fileName()));
+    driver.expect(choose(QString()));
+    driver.expect(choose(QString()));
+    const auto openDialog = [&](int times) {
+        const int polls = SimBus::instance().enumerations();
+        QTRY_VERIFY_WITH_TIMEOUT(SimBus::instance().enumerations() > polls, 5000);
+        bridge->click(1);
+        QTRY_COMPARE_WITH_TIMEOUT(openedIn.size(), times, 5000);
+    };
+
+    openDialog(1);
+    openDialog(2);
+    QVERIFY(QDir(working.filePath("own")).removeRecursively());
+    openDialog(3);
+
+    const QString firmware = QDir(working.filePath("firmware")).canonicalPath();
+    QCOMPARE(openedIn,
+        (QStringList { firmware, QDir(working.path()).canonicalPath() + "/own/files", firmware }));
+    QCOMPARE(driver.unexpected, 0);
+    QDir::setCurrent(startDir);
+}
+
+// The notice's click: the library's file goes to the controller, and the choice as button 8.
+void TestUIWrapper::libraryChoiceReachesTheController()
+{
+    QSignalSpy clicks(bridge.get(), &UIWrapper::s_click);
+    bridge->chooseFirmware("/library/T-0102-0300-1.02.0035.bin");
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.at(0).at(0).toInt(), int(UIWrapper::LibraryFirmwareButton));
+}
+
 void TestUIWrapper::teardownStopsTheController()
 {
     SimBus& bus = SimBus::instance();
@@ -791,8 +857,10 @@ void TestUIWrapper::exitWaitsForTheWrite()
     QTemporaryDir working;
     QVERIFY(QDir::setCurrent(working.path()));
     QVERIFY(QDir().mkdir("firmware"));
-    const QByteArray image
-        = ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(256) });
+    // With a car database of its own (written first), so the write asks nothing about the
+    // module's.
+    const QByteArray image = ScenarioBuilder::firmwareFile(
+        { ScenarioBuilder::carDatabaseSection(), ScenarioBuilder::firmwareSection(256) });
     QFile file(working.filePath("firmware/full.bin"));
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(image) == image.size());
     file.close();

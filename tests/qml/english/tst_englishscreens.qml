@@ -151,6 +151,9 @@ Item {
             connect();
             tryVerify(() => shown(item("serialText")));
             verifyFits("connected");
+            qml.s_firmwareAvailable("1.03.4501", "/library/T-0102-0300-1.03.4501.bin");
+            compare(item("firmwareOfferText").text, "Firmware 1.03.4501 is available");
+            verifyFits("connected, newer firmware in the library");
         }
 
         function test_settingsPanel() {
@@ -202,6 +205,8 @@ Item {
             showMain();
             connect();
             mouseClick(item("btnFirmware"));
+            qml.s_firmwareTarget("T-0102-0300");
+            item("fileVersionText").text = "255.255.4294967295";
             qml.s_ldFirmware();
             tryVerify(() => item("rightPanel").visible && item("rightPanel").x === 300);
             compare(item("header").text, "File information");

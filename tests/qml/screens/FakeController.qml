@@ -11,4 +11,7 @@ QtObject {
     signal s_svFirmware
     signal s_settingsWritten(int how)
     signal s_pageProblem(int problem, int carNumber)
+    signal s_firmwareAvailable(string version, string path)
+    signal s_writeChosenFirmware
+    signal s_firmwareTarget(string identifier)
 }

@@ -127,6 +127,10 @@ QtObject {
         return deleteAnswer;
     }
 
+    function chooseFirmware(path) {
+        record("chooseFirmware", arguments);
+    }
+
     function chooseBackupFile() {
         record("chooseBackupFile", arguments);
         return chosenBackupFile;

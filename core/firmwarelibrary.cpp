@@ -1,0 +1,233 @@
+#include "firmwarelibrary.h"
+
+#include "datafolder.h"
+#include "durablefile.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const QString Suffix = QStringLiteral(".bin");
+
+// Every plug-in looks at the library: a file is read again only when it changed.
+class FactsCache {
+public:
+    FirmwareFacts of(const QFileInfo& file)
+    {
+        const QString path = file.absoluteFilePath();
+        const Stamp stamp { file.size(), file.lastModified() };
+        {
+            QMutexLocker locker(&mutex);
+            const auto found = entries.constFind(path);
+            if (found != entries.constEnd() && found->stamp == stamp)
+                return found->facts;
+        }
+        const FirmwareFacts facts = FirmwareFacts::of(path);
+        QMutexLocker locker(&mutex);
+        entries.insert(path, Entry { stamp, facts });
+        return facts;
+    }
+
+private:
+    struct Stamp {
+        qint64 size = 0;
+        QDateTime modified;
+        bool operator==(const Stamp& other) const
+        {
+            return size == other.size && modified == other.modified;
+        }
+    };
+    struct Entry {
+        Stamp stamp;
+        FirmwareFacts facts;
+    };
+    QMutex mutex;
+    QHash<QString, Entry> entries;
+};
+
+FactsCache& cache()
+{
+    static FactsCache instance;
+    return instance;
+}
+
+QString safe(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        const bool plain = c.unicode() < 128
+            && (c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-')
+                || c == QLatin1Char('_'));
+        out += plain ? c : QLatin1Char('_');
+    }
+    return out;
+}
+
+// Newest first; among equal versions by identifier, then by name, so the order never depends on
+// the order the folders list their files in.
+bool newerFirst(const FirmwareFacts& a, const FirmwareFacts& b)
+{
+    if (a.version != b.version)
+        return b.version < a.version;
+    if (a.identifier != b.identifier)
+        return a.identifier < b.identifier;
+    return a.path < b.path;
+}
+
+} // namespace
+
+FirmwareLibrary::FirmwareLibrary(const QString& store, const QString& working)
+    : storeFolder(QDir::cleanPath(store))
+    , workingFolder(QDir::cleanPath(working))
+{
+}
+
+QString FirmwareLibrary::defaultStore() { return DataFolder::path() + QStringLiteral("/firmware"); }
+
+QString FirmwareLibrary::defaultWorking()
+{
+    return QDir::current().absoluteFilePath(QStringLiteral("firmware"));
+}
+
+QStringList FirmwareLibrary::folders() const
+{
+    QStringList list { storeFolder };
+    const QString store = QFileInfo(storeFolder).canonicalFilePath();
+    const bool same = workingFolder == storeFolder
+        || (!store.isEmpty() && store == QFileInfo(workingFolder).canonicalFilePath());
+    if (!same)
+        list << workingFolder;
+    return list;
+}
+
+QString FirmwareLibrary::fileName(const FirmwareFacts& facts)
+{
+    return safe(facts.identifier) + QLatin1Char('-') + safe(facts.version.text()) + Suffix;
+}
+
+FirmwareLibrary::Kept FirmwareLibrary::keep(const QString& path) const
+{
+    Kept kept;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > FirmwareFacts::MaxFileSize) {
+        kept.outcome = Outcome::Refused;
+        kept.message = file.errorString();
+        return kept;
+    }
+    const QByteArray bytes = file.readAll();
+    const FirmwareFacts facts = FirmwareFacts::ofBytes(bytes, QFileInfo(path).absoluteFilePath());
+    if (!facts.usable()) {
+        kept.outcome = Outcome::Refused;
+        kept.message = QCoreApplication::translate(
+            "FirmwareLibrary", "Файл поврежден: в библиотеку прошивок он не сохранен.");
+        return kept;
+    }
+    // The same identifier and version with other bytes (a rebuild, a file edited by hand) get a
+    // name of their own: no file of the library is ever replaced.
+    const QString name = fileName(facts);
+    const QString candidates[] = { storeFolder + QLatin1Char('/') + name,
+        storeFolder + QLatin1Char('/') + name.chopped(Suffix.size()) + QLatin1Char('~')
+            + QString::fromLatin1(facts.sha256.left(8)) + Suffix };
+    for (const QString& candidate : candidates) {
+        if (!QFileInfo::exists(candidate))
+            continue;
+        if (cache().of(QFileInfo(candidate)).sha256 == facts.sha256) {
+            kept.outcome = Outcome::AlreadyKept;
+            kept.path = candidate;
+            return kept;
+        }
+    }
+    const QString target = QFileInfo::exists(candidates[0]) ? candidates[1] : candidates[0];
+    QString error;
+    if (!DurableFile::makePrivateFolder(storeFolder, &error)
+        || !DurableFile::write(target, bytes, &error)) {
+        kept.message = error;
+        return kept;
+    }
+    kept.outcome = Outcome::Stored;
+    kept.path = target;
+    return kept;
+}
+
+QList<FirmwareFacts> FirmwareLibrary::filesIn(const QString& folder) const
+{
+    QList<FirmwareFacts> found;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        { QStringLiteral("*") + Suffix }, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const FirmwareFacts facts = cache().of(entry);
+        if (facts.usable())
+            found << facts;
+    }
+    return found;
+}
+
+QList<FirmwareFacts> FirmwareLibrary::files() const
+{
+    QList<FirmwareFacts> all;
+    QSet<QByteArray> contents;
+    for (const QString& folder : folders()) {
+        for (const FirmwareFacts& facts : filesIn(folder)) {
+            if (contents.contains(facts.sha256))
+                continue;
+            contents.insert(facts.sha256);
+            all << facts;
+        }
+    }
+    std::sort(all.begin(), all.end(), newerFirst);
+    return all;
+}
+
+QList<FirmwareFacts> FirmwareLibrary::filesFor(const QString& identifier) const
+{
+    QList<FirmwareFacts> matching;
+    for (const FirmwareFacts& facts : files()) {
+        if (facts.identifier == identifier)
+            matching << facts;
+    }
+    return matching;
+}
+
+std::optional<FirmwareFacts> FirmwareLibrary::newestFor(const QString& identifier) const
+{
+    const QList<FirmwareFacts> matching = filesFor(identifier);
+    if (matching.isEmpty())
+        return std::nullopt;
+    return matching.first();
+}
+
+std::optional<FirmwareFacts> FirmwareLibrary::newerThan(
+    const QString& identifier, const FirmwareVersion& version) const
+{
+    const std::optional<FirmwareFacts> newest = newestFor(identifier);
+    if (newest && version < newest->version)
+        return newest;
+    return std::nullopt;
+}
+
+std::optional<FirmwareFacts> FirmwareLibrary::withContent(const QByteArray& sha256) const
+{
+    for (const FirmwareFacts& facts : files()) {
+        if (facts.sha256 == sha256)
+            return facts;
+    }
+    return std::nullopt;
+}
+
+std::optional<FirmwareFacts> FirmwareLibrary::withCrc(quint32 crc, const QString& identifier) const
+{
+    for (const FirmwareFacts& facts : filesFor(identifier)) {
+        if (facts.crc == crc)
+            return facts;
+    }
+    return std::nullopt;
+}

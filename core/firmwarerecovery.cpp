@@ -1,0 +1,32 @@
+#include "firmwarerecovery.h"
+
+#include "firmwarelibrary.h"
+
+std::optional<FirmwareRecovery> FirmwareRecovery::of(const std::optional<JournalEntry>& lastWrite)
+{
+    if (!lastWrite || lastWrite->operation != JournalEntry::Operation::FirmwareWrite)
+        return std::nullopt;
+    const JournalEntry& write = *lastWrite;
+    // Failed part-way: blocks went in and no version was read back. A write whose every block
+    // went in and whose module then reported another version was no cut: writing the same file
+    // again would only repeat it.
+    const bool partWay = write.stage == JournalEntry::Stage::Ended && !write.succeeded
+        && write.blocksWritten.value_or(0) > 0 && write.firmwareAfter.isEmpty();
+    if (write.stage != JournalEntry::Stage::Interrupted && !partWay)
+        return std::nullopt;
+    FirmwareRecovery recovery;
+    recovery.write = write;
+    const FirmwareLibrary library;
+    if (!write.firmwareSha256.isEmpty())
+        recovery.file = library.withContent(write.firmwareSha256);
+    else if (write.firmwareCrc)
+        recovery.file = library.withCrc(*write.firmwareCrc, write.identifier);
+    return recovery;
+}
+
+QString FirmwareRecovery::version() const
+{
+    if (!write.firmwareFileVersion.isEmpty())
+        return write.firmwareFileVersion;
+    return file ? file->version.text() : QString();
+}

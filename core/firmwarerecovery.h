@@ -1,0 +1,25 @@
+#pragma once
+
+#include "firmwarefacts.h"
+#include "journalentry.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A firmware write to this module that was cut off: the last write the journal has of the
+// module began and never ended (a program killed, a machine that died), or ended failed with
+// the module part-way through the blocks. The module may hold no working firmware until the
+// same file is written again, which the library finds by its content.
+struct FirmwareRecovery {
+    JournalEntry write; // as the history shows it: time, file, version, blocks
+    std::optional<FirmwareFacts> file; // the library's copy; none when it is not there
+
+    // The cut write among the module's last write, if that is one.
+    static std::optional<FirmwareRecovery> of(const std::optional<JournalEntry>& lastWrite);
+    // The file's version as the journal recorded it, or the library file's.
+    QString version() const;
+    // Whether the write ended (failed) rather than never ending.
+    bool ended() const { return write.stage == JournalEntry::Stage::Ended; }
+};

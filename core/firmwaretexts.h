@@ -1,0 +1,34 @@
+#pragma once
+
+#include "firmwarerecovery.h"
+
+#include <QString>
+
+// What the programmer's boxes and the command line say of firmware files and writes beyond the
+// file checks: a file without a car database, the version the module reports after a write, a
+// write cut off.
+class FirmwareTexts {
+public:
+    // A file with no section for the outer flash: the erase before the write takes the car
+    // database with it.
+    static QString noCarDatabaseTitle();
+    // What happens, then the question.
+    static QString noCarDatabaseText(const QString& fileName);
+    static QString noCarDatabaseExplanation(const QString& fileName);
+
+    // After a write, the module reports a version other than the file's.
+    static QString versionMismatchTitle();
+    static QString versionMismatchText(const QString& fileVersion, const QString& moduleVersion);
+
+    // The cut write: when, which file, how far; `time` as the caller shows times.
+    static QString recoveryTitle();
+    static QString recoveryText(const FirmwareRecovery& recovery, const QString& time);
+    // Added under it: the question, or where to find the file when the library lacks it.
+    static QString recoveryQuestion();
+    static QString recoveryFileMissing(const QString& fileName);
+    // The command line's way to write it again.
+    static QString recoveryCommand();
+    // "записано 96 из 256 блоков (37 %)"; empty when unknown.
+    static QString progressText(const JournalEntry& write);
+
+};

@@ -1,0 +1,30 @@
+import QtQuick
+import "defines.js" as Defines
+
+// Where the module's identity is shown, while no module is connected: what to do.
+Column {
+    objectName: "connectHint"
+    width: 256
+    spacing: 4
+
+    Text {
+        objectName: "connectHintTitle"
+        width: parent.width
+        text: qsTr("Модуль не подключен")
+        wrapMode: Text.WordWrap
+        color: "#ffffff"
+        font.family: Defines.FONT_FAMILY
+        font.weight: Font.DemiBold
+        font.pixelSize: 14
+    }
+
+    Text {
+        objectName: "connectHintText"
+        width: parent.width
+        text: qsTr("Подключите модуль к USB-порту компьютера: программа найдет его сама.")
+        wrapMode: Text.WordWrap
+        color: "#8aa0b8"
+        font.family: Defines.FONT_FAMILY
+        font.pixelSize: 13
+    }
+}
