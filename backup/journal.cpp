@@ -159,6 +159,7 @@ void Journal::readFile(const QString& path, Reading& reading)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
+    const int skippedBefore = reading.skipped;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
         if (line.isEmpty())
@@ -168,6 +169,8 @@ void Journal::readFile(const QString& path, Reading& reading)
         else
             ++reading.skipped;
     }
+    if (reading.skipped > skippedBefore)
+        reading.damagedFiles << path;
 }
 
 QString Journal::newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }

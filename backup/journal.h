@@ -16,6 +16,7 @@ public:
     struct Reading {
         QList<JournalEntry> entries;
         int skipped = 0; // lines that were not whole entries, such as one torn by a crash
+        QStringList damagedFiles; // the journals those lines are in
     };
 
     explicit Journal(const QString& path = defaultPath());

@@ -172,7 +172,7 @@ ExitCode CommandRunner::history() const
     if (reading.skipped > 0)
         CliOutput::note(QCoreApplication::translate(
             "CommandRunner", "Журнал %1: пропущено повреждённых строк: %2")
-                            .arg(journal.path())
+                            .arg(reading.damagedFiles.join(QStringLiteral(", ")))
                             .arg(reading.skipped));
     output.result(QJsonObject { { "journal", journal.path() }, { "entries", entries },
                       { "skipped", reading.skipped } },

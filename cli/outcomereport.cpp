@@ -27,6 +27,7 @@ ExitCode OutcomeReport::exitCode(const OperationOutcome& outcome)
     case Failure::Module:
     case Failure::NoPage:
     case Failure::BackupNotKept:
+    case Failure::JournalNotKept:
         return ExitCode::ModuleFailed;
     }
     return ExitCode::ModuleFailed;
@@ -58,6 +59,8 @@ QString OutcomeReport::kind(const OperationOutcome& outcome)
         return QStringLiteral("busy");
     case Failure::BackupNotKept:
         return QStringLiteral("backup-not-kept");
+    case Failure::JournalNotKept:
+        return QStringLiteral("journal-not-kept");
     case Failure::Interrupted:
         return QStringLiteral("interrupted");
     case Failure::PageChanged:

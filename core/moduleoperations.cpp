@@ -272,11 +272,17 @@ OperationOutcome ModuleOperations::beginWrite(JournalEntry& entry)
     entry.pid = QCoreApplication::applicationPid();
     entry.host = Journal::hostName();
     QString error;
-    if (!Journal().append(entry, &error))
-        qWarning("Journal not written: %s", qPrintable(error));
+    const bool started = Journal().append(entry, &error);
     entry.stage = JournalEntry::Stage::Ended;
     entry.pid = 0;
     entry.host.clear();
+    // Without its start line a write cut off would pass unseen, and the end line would have
+    // no start to close: a full disk refuses the write as it refuses one without its backup.
+    if (!started) {
+        entry.id.clear();
+        return refused(Failure::JournalNotKept, SessionTexts::errorTitle(),
+            SessionTexts::journalNotKeptText(error), false);
+    }
     return OperationOutcome();
 }
 

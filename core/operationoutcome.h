@@ -27,6 +27,7 @@ struct OperationOutcome {
         NoPage, // the module's current page could not be read or is damaged
         Busy, // another program holds the module
         BackupNotKept, // the page the module gave could not be kept as a backup: not written over
+        JournalNotKept, // the journal's line before the write could not be written: not begun
         Interrupted, // a stop was asked for before anything was written
         PageChanged, // the page changed since the panel read it, and the user chose to reload
     };

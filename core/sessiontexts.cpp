@@ -141,6 +141,16 @@ QString SessionTexts::backupNotKeptText(const QString& reason)
             "исправьте права на папку данных и повторите.");
 }
 
+QString SessionTexts::journalNotKeptText(const QString& reason)
+{
+    return QCoreApplication::translate("SessionTexts", "Журнал операций не записан: %1").arg(reason)
+        + QLatin1Char('\n')
+        + QCoreApplication::translate("SessionTexts",
+            "Запись в модуль не начата: без строки журнала прерванную запись нельзя было бы "
+            "распознать. Освободите место на диске или исправьте права на папку данных и "
+            "повторите.");
+}
+
 QString SessionTexts::unknownCarText(quint16 number)
 {
     return QCoreApplication::translate("SessionTexts",

@@ -37,6 +37,7 @@ public:
     static QString backupRefusedTitle();
     // A page the module gave could not be kept as a backup: the module is not written.
     static QString backupNotKeptText(const QString& reason);
+    static QString journalNotKeptText(const QString& reason);
     // A backup whose car the module's database does not know.
     static QString unknownCarTitle();
     static QString unknownCarText(quint16 number);

@@ -1801,6 +1801,14 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
         <source>резервная копия настроек</source>
         <translation>settings backup</translation>
     </message>
+    <message>
+        <source>Журнал операций не записан: %1</source>
+        <translation>The operation log was not written: %1</translation>
+    </message>
+    <message>
+        <source>Запись в модуль не начата: без строки журнала прерванную запись нельзя было бы распознать. Освободите место на диске или исправьте права на папку данных и повторите.</source>
+        <translation>Nothing was written to the module: without its log line a write cut off could not be recognised. Free space on the disk or fix the permissions of the data folder and try again.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsBlock</name>

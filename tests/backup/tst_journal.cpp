@@ -1,6 +1,7 @@
 #include "journal.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -167,6 +168,7 @@ void tst_Journal::tornLastLine()
     Journal::Reading reading = journal.read();
     QCOMPARE(reading.entries.size(), 1);
     QCOMPARE(reading.skipped, 1);
+    QCOMPARE(reading.damagedFiles, QStringList { QFileInfo(path).absoluteFilePath() });
 
     // The next entry starts a line of its own and is not lost with the torn one.
     QVERIFY(journal.append(fullEntry()));

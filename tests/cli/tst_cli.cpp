@@ -6,6 +6,7 @@
 #include "scenariobuilder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -243,7 +244,10 @@ void tst_Cli::history()
     flash.succeeded = false;
     flash.errors = { "Ошибка! Запись прошивки" };
     QVERIFY(journal.append(save));
-    QFile file(journal.path());
+    // The torn line is another bench's, in its own journal beside this machine's: the note
+    // names that file.
+    const QString torn = QFileInfo(journal.path()).dir().filePath("journal-bench2.jsonl");
+    QFile file(torn);
     QVERIFY(file.open(QIODevice::Append));
     file.write("{\"time\": torn\n");
     file.close();
@@ -251,6 +255,8 @@ void tst_Cli::history()
 
     const CliRun run = cli({ "history", "--json" }, "none");
     QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.errText().contains(torn) && !run.errText().contains(journal.path()),
+        qPrintable(run.errText()));
     const QJsonObject document = run.json();
     QCOMPARE(document.value("skipped").toInt(), 1);
     const QJsonArray entries = document.value("entries").toArray();

@@ -18,6 +18,7 @@
 #include "simbus.h"
 #include "simmodule.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -500,21 +501,33 @@ void tst_ModuleOperations::firmwareReplacedAfterItsCheckIsNotWritten()
 void tst_ModuleOperations::nothingIsWrittenWhenItsBackupCannotBeKept_data()
 {
     QTest::addColumn<QString>("operation");
-    QTest::newRow("settings save") << "save";
-    QTest::newRow("restore") << "restore";
-    QTest::newRow("firmware write") << "firmware";
+    QTest::addColumn<bool>("journal"); // the journal is what cannot be written, not the backup
+    for (const bool journal : { false, true }) {
+        const char* what = journal ? "journal" : "backup";
+        QTest::addRow("settings save, %s", what) << "save" << journal;
+        QTest::addRow("restore, %s", what) << "restore" << journal;
+        QTest::addRow("firmware write, %s", what) << "firmware" << journal;
+    }
 }
 
 // The module gives its page, but the backups' folder cannot take it (a full disk, a folder left
-// to another user): the page would be written over with no copy of it anywhere.
+// to another user): the page would be written over with no copy of it anywhere. The same when
+// the journal's line before the write cannot be written: a write cut off would pass unseen.
 void tst_ModuleOperations::nothingIsWrittenWhenItsBackupCannotBeKept()
 {
     QFETCH(QString, operation);
+    QFETCH(bool, journal);
     QVERIFY(operations().info().ok());
     const QString file = writeFile("good.bin", firmwareWithDatabase());
     const BackupRecord backup
         = operations().backupOf(ScenarioBuilder::settingsPage(2001, Flags(14, true)));
-    QVERIFY(!writeFile("backups", "a file where the folder would be").isEmpty());
+    if (journal) {
+        // A folder where this machine's journal was: the next line cannot go anywhere.
+        QFile::remove(Journal::defaultPath());
+        QVERIFY(QDir().mkpath(Journal::defaultPath()));
+    }
+    else
+        QVERIFY(!writeFile("backups", "a file where the folder would be").isEmpty());
     const QByteArray page = module->settingsPage();
     const int erases = module->eraseCount();
 
@@ -527,11 +540,16 @@ void tst_ModuleOperations::nothingIsWrittenWhenItsBackupCannotBeKept()
         outcome = operations().writeFirmware(file);
 
     QVERIFY(!outcome.ok());
+    QCOMPARE(module->settingsPage(), page);
+    QCOMPARE(module->eraseCount(), erases);
+    if (journal) {
+        QCOMPARE(outcome.failure, Failure::JournalNotKept);
+        QCOMPARE(BackupFile::read(outcome.backupPath).record.page, page);
+        return;
+    }
     QVERIFY(outcome.backupPath.isEmpty());
     QVERIFY2(outcome.errorLine().contains(BackupFormat::problemText(BackupProblem::CannotWrite)),
         qPrintable(outcome.errorLine()));
-    QCOMPARE(module->settingsPage(), page);
-    QCOMPARE(module->eraseCount(), erases);
     const JournalEntry entry = Journal().read().entries.last();
     QVERIFY(!entry.succeeded);
     QCOMPARE(entry.errors, QStringList { outcome.errorLine() });
