@@ -593,7 +593,7 @@ void HidWrapper::showInterrupted(const OperationOutcome& outcome)
 void HidWrapper::offerRecovery(const FirmwareRecovery& recovery)
 {
     const QString text = FirmwareTexts::recoveryText(recovery,
-        recovery.write.time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+        SessionTexts::timeText(recovery.write.time));
     if (!recovery.file) {
         askUser(MessageWarning, FirmwareTexts::recoveryTitle(),
             text + QStringLiteral("\n\n")

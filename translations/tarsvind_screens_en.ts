@@ -96,6 +96,45 @@
     </message>
 </context>
 <context>
+    <name>HistoryListing</name>
+    <message>
+        <source>идёт</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <source>прервано</source>
+        <translation>interrupted</translation>
+    </message>
+    <message>
+        <source>успешно</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>ошибка</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>прошивка %1 → %2</source>
+        <translation>firmware %1 → %2</translation>
+    </message>
+    <message>
+        <source>прошивка %1</source>
+        <translation>firmware %1</translation>
+    </message>
+    <message>
+        <source>записано блоков: %1 из %2</source>
+        <translation>blocks written: %1 of %2</translation>
+    </message>
+    <message>
+        <source>копия %1</source>
+        <translation>backup %1</translation>
+    </message>
+    <message>
+        <source>без резервной копии</source>
+        <translation>no backup</translation>
+    </message>
+</context>
+<context>
     <name>HistoryPanel</name>
     <message>
         <source>Копия</source>

@@ -10,39 +10,48 @@
 
 namespace {
 
-QString tr(const char* source) { return QCoreApplication::translate("HistoryListing", source); }
-
 QString resultText(const JournalEntry& entry)
 {
     switch (entry.stage) {
     case JournalEntry::Stage::Started:
-        return tr("идёт");
+        return QCoreApplication::translate("HistoryListing", "идёт");
     case JournalEntry::Stage::Interrupted:
-        return tr("прервано");
+        return QCoreApplication::translate("HistoryListing", "прервано");
     case JournalEntry::Stage::Ended:
+    case JournalEntry::Stage::Progress: // folded into their write by the history
         break;
     }
-    return entry.succeeded ? tr("успешно") : tr("ошибка");
+    return entry.succeeded ? QCoreApplication::translate("HistoryListing", "успешно")
+                           : QCoreApplication::translate("HistoryListing", "ошибка");
 }
 
 QString details(const JournalEntry& entry)
 {
     QStringList parts;
     if (!entry.firmwareAfter.isEmpty() && entry.firmwareAfter != entry.firmwareBefore)
-        parts << tr("прошивка %1 → %2").arg(entry.firmwareBefore, entry.firmwareAfter);
+        parts << QCoreApplication::translate("HistoryListing", "прошивка %1 → %2")
+                     .arg(entry.firmwareBefore, entry.firmwareAfter);
     else if (!entry.firmwareFile.isEmpty())
-        parts << tr("прошивка %1").arg(entry.firmwareBefore);
+        parts << QCoreApplication::translate("HistoryListing", "прошивка %1")
+                     .arg(entry.firmwareBefore);
+    // What went wrong comes first, the row being cut at its end: how far a firmware write got
+    // that did not end well (the blocks the module took), and why.
+    if (!entry.succeeded && entry.blocksTotal && entry.blocksWritten)
+        parts << QCoreApplication::translate("HistoryListing", "записано блоков: %1 из %2")
+                     .arg(*entry.blocksWritten)
+                     .arg(*entry.blocksTotal);
+    if (!entry.errors.isEmpty())
+        parts << entry.errors.join(QStringLiteral("; ")).replace('\n', ' ');
     if (!entry.firmwareFile.isEmpty())
         parts << entry.firmwareFile;
     const std::optional<JournalEntry::Car> car = entry.carAfter ? entry.carAfter : entry.carBefore;
     if (car && entry.operation != JournalEntry::Operation::Info)
         parts << (car->name.isEmpty() ? QString::number(car->number) : car->name);
     if (!entry.backupPath.isEmpty())
-        parts << tr("копия %1").arg(QFileInfo(entry.backupPath).fileName());
+        parts << QCoreApplication::translate("HistoryListing", "копия %1")
+                     .arg(QFileInfo(entry.backupPath).fileName());
     else if (entry.noBackup)
-        parts << tr("без резервной копии");
-    if (!entry.errors.isEmpty())
-        parts << entry.errors.join(QStringLiteral("; ")).replace('\n', ' ');
+        parts << QCoreApplication::translate("HistoryListing", "без резервной копии");
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -55,7 +64,11 @@ QVariantList HistoryListing::rows(
     if (identifier.isEmpty())
         return rows;
     for (auto entry = history.crbegin(); entry != history.crend(); ++entry) {
-        if (entry->identifier != identifier || entry->serial != serial)
+        // What happened to the module: its writes, refused or not, and the backups asked for;
+        // the reads at every plug-in would bury them.
+        const bool shown = JournalEntry::writes(entry->operation)
+            || entry->operation == JournalEntry::Operation::Backup;
+        if (!shown || entry->identifier != identifier || entry->serial != serial)
             continue;
         rows << QVariantMap { { "time", SessionTexts::timeText(entry->time) },
             { "operation", SessionTexts::operationText(entry->operation) },

@@ -134,7 +134,7 @@ Item {
                     y: 37
                     width: parent.width - 14
                     text: modelData.details
-                    elide: Text.ElideMiddle
+                    elide: Text.ElideRight
                     color: "#dde6ef"
                     font.family: Defines.FONT_FAMILY
                     font.pixelSize: 11

@@ -1,0 +1,66 @@
+#include "historylisting.h"
+#include "journal.h"
+#include "journalentry.h"
+
+#include <QTest>
+#include <QVariantMap>
+
+// The history panel's rows: the connected module's writes and backups, newest first, with how
+// each ended and how far a firmware write that failed got.
+class tst_HistoryListing : public QObject {
+    Q_OBJECT
+private slots:
+    void theModulesWritesNewestFirst();
+};
+
+namespace {
+
+const QString Identifier = QStringLiteral("T-0102-0300");
+const QString Serial = QStringLiteral("TCT-1");
+
+JournalEntry line(JournalEntry::Operation operation, int minute, const QString& serial = Serial)
+{
+    JournalEntry entry;
+    entry.time = QDateTime(QDate(2026, 12, 13), QTime(10, minute), Qt::UTC);
+    entry.operation = operation;
+    entry.identifier = Identifier;
+    entry.serial = serial;
+    entry.succeeded = true;
+    return entry;
+}
+
+} // namespace
+
+void tst_HistoryListing::theModulesWritesNewestFirst()
+{
+    using Operation = JournalEntry::Operation;
+    JournalEntry cut = line(Operation::FirmwareWrite, 5);
+    cut.succeeded = false;
+    cut.firmwareFile = QStringLiteral("fw.bin");
+    cut.blocksWritten = 100;
+    cut.blocksTotal = 256;
+    JournalEntry started = line(Operation::SettingsSave, 6);
+    started.stage = JournalEntry::Stage::Started;
+    started.id = QStringLiteral("a");
+    started.pid = 0; // no such process: never ended, so interrupted
+    const QList<JournalEntry> lines { line(Operation::Info, 1), line(Operation::SettingsRead, 2),
+        line(Operation::SettingsSave, 3), line(Operation::Backup, 4), cut,
+        line(Operation::Restore, 5, QStringLiteral("TCT-2")), started };
+
+    const QVariantList rows = HistoryListing::rows(Journal::history(lines), Identifier, Serial);
+
+    QStringList kinds, operations;
+    for (const QVariant& row : rows) {
+        kinds << row.toMap().value("kind").toString();
+        operations << row.toMap().value("operation").toString();
+    }
+    QCOMPARE(kinds, QStringList({ "interrupted", "failed", "ok", "ok" }));
+    QCOMPARE(operations.size(), 4); // the reads and the other module's restore are not shown
+    QVERIFY2(rows[1].toMap().value("details").toString().contains("100")
+            && rows[1].toMap().value("details").toString().contains("256"),
+        qPrintable(rows[1].toMap().value("details").toString()));
+    QVERIFY(HistoryListing::rows(Journal::history(lines), QString(), Serial).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_HistoryListing)
+#include "tst_historylisting.moc"
