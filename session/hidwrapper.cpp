@@ -83,6 +83,7 @@ HidWrapper::HidWrapper(QObject* parent)
     registerCarDataMetaType();
     qRegisterMetaType<hid_device*>("hid_device*");
     qRegisterMetaType<quint8*>("quint8*");
+    qRegisterMetaType<ModuleState>("ModuleState");
 }
 
 HidWrapper::~HidWrapper()
@@ -239,6 +240,7 @@ void HidWrapper::moduleLeft()
     panelPage.clear();
     moduleState.forget();
     emit s_moduleIdentity(QString(), QString());
+    emit s_moduleState(moduleState);
     emit s_writeQml(QStringLiteral("deviceText"), QStringLiteral("text"), QStringLiteral(" "));
     emit s_writeQml(QStringLiteral("serialText"), QStringLiteral("text"), QStringLiteral(" "));
 }
@@ -508,6 +510,7 @@ void HidWrapper::onThreadFinished()
     sessionThread = nullptr;
     moduleLock.release();
     writing = false;
+    emit s_moduleState(moduleState);
     pollTimer->start();
 }
 

@@ -1224,6 +1224,11 @@ Functions: %6</translation>
         <source>изменено</source>
         <translation>changed</translation>
     </message>
+    <message>
+        <source>ru</source>
+        <comment>the language code of the report page (the lang attribute)</comment>
+        <translation>en</translation>
+    </message>
 </context>
 <context>
     <name>RestoreDifference</name>
