@@ -36,14 +36,7 @@ InstallationReport ReportCommand::filledIn() const
 ExitCode ReportCommand::fromModule(const ModuleState& state, const QJsonObject&)
 {
     InstallationReport report = filledIn();
-    report.identifier = state.identifier;
-    report.serial = state.serial;
-    report.firmwareVersion = state.firmwareVersion;
-    const auto* block = reinterpret_cast<const quint8*>(state.page.constData());
-    report.car
-        = { SettingsBlock::carNumber(block), state.carName(SettingsBlock::carNumber(block)) };
-    for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
-        report.settings << SettingsBlock::isOn(block, k);
+    report.takeModule(state);
     report.takeJobFrom(Journal::history(Journal().read().entries));
     return write(report);
 }

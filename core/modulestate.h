@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -41,3 +42,6 @@ struct ModuleState {
     QString carName(quint16 number) const;
     void forget();
 };
+
+// Handed across threads: the controller tells the bridge what it knows at the end of a session.
+Q_DECLARE_METATYPE(ModuleState)

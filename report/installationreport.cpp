@@ -1,5 +1,7 @@
 #include "installationreport.h"
 
+#include "settingsblock.h"
+
 namespace {
 
 bool isWrite(const JournalEntry& entry)
@@ -10,6 +12,21 @@ bool isWrite(const JournalEntry& entry)
 }
 
 } // namespace
+
+void InstallationReport::takeModule(const ModuleState& state)
+{
+    identifier = state.identifier;
+    serial = state.serial;
+    firmwareVersion = state.firmwareVersion;
+    if (!state.pageKnown())
+        return;
+    const auto* block = reinterpret_cast<const quint8*>(state.page.constData());
+    const quint16 number = SettingsBlock::carNumber(block);
+    car = { number, state.carName(number) };
+    settings.clear();
+    for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
+        settings << SettingsBlock::isOn(block, k);
+}
 
 bool InstallationReport::takeStateFrom(const QList<JournalEntry>& history)
 {

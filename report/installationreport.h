@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journalentry.h"
+#include "modulestate.h"
 
 #include <QDateTime>
 #include <QList>
@@ -28,6 +29,9 @@ struct InstallationReport {
     QString vehicle;
     QString notes;
 
+    // The module as this connection knows it: its identity, and the car and settings of the page
+    // last read or read back, when there is one.
+    void takeModule(const ModuleState& state);
     // The module's writes of the day of its last write, from the journal's history: the job.
     // Fills the "before" fields from the first of them.
     void takeJobFrom(const QList<JournalEntry>& history);

@@ -1,9 +1,9 @@
 #include "reporthtml.h"
 
+#include "sessiontexts.h"
 #include "settingsblock.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QStringList>
 
 namespace {
@@ -68,14 +68,17 @@ QString ReportHtml::title() { return tr("Отчёт об установке мо
 
 QString ReportHtml::render(const InstallationReport& report)
 {
-    const QLocale locale;
+    // The program's language, not the system's locale: a Russian report on an English desktop
+    // keeps its dates and its lang attribute Russian.
+    const QString language = QCoreApplication::translate(
+        "ReportHtml", "ru", "the language code of the report page (the lang attribute)");
     QString html = QStringLiteral("<!DOCTYPE html><html lang=\"%1\"><head><meta charset=\"utf-8\">"
                                   "<title>%2</title></head>"
                                   "<body style=\"font-family:'Open Sans',sans-serif;font-size:10pt\">")
-                       .arg(locale.name().left(2), escaped(title()));
+                       .arg(language, escaped(title()));
     html += QStringLiteral("<h2 style=\"color:#1f5f9e\">%1</h2>").arg(escaped(title()));
     html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">");
-    html += row(tr("Дата"), locale.toString(report.date.toLocalTime(), QLocale::LongFormat));
+    html += row(tr("Дата"), SessionTexts::timeText(report.date));
     html += row(tr("Идентификатор модуля"), report.identifier);
     html += row(tr("Серийный номер"), report.serial);
     html += row(tr("Версия прошивки"), report.firmwareVersion);

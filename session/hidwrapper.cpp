@@ -86,6 +86,7 @@ HidWrapper::HidWrapper(QObject* parent)
     registerCarDataMetaType();
     qRegisterMetaType<hid_device*>("hid_device*");
     qRegisterMetaType<quint8*>("quint8*");
+    qRegisterMetaType<ModuleState>("ModuleState");
 }
 
 HidWrapper::~HidWrapper()
@@ -255,6 +256,7 @@ void HidWrapper::moduleLeft()
     moduleState.forget();
     emit s_moduleIdentity(QString(), QString());
     emit s_firmwareAvailable(QString(), QString());
+    emit s_moduleState(moduleState);
     emit s_writeQml(QStringLiteral("deviceText"), QStringLiteral("text"), QStringLiteral(" "));
     emit s_writeQml(QStringLiteral("serialText"), QStringLiteral("text"), QStringLiteral(" "));
 }
@@ -535,6 +537,7 @@ void HidWrapper::onThreadFinished()
     sessionThread = nullptr;
     moduleLock.release();
     writing = false;
+    emit s_moduleState(moduleState);
     pollTimer->start();
 }
 

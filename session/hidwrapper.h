@@ -100,6 +100,9 @@ signals:
     // The module's identifier and serial number once its information was read; two empty
     // strings when it left.
     void s_moduleIdentity(QString identifier, QString serial);
+    // What this connection knows of the module (the installation report is made of it), once
+    // each session has ended and the module's state is settled; an empty state when it left.
+    void s_moduleState(ModuleState state);
     void s_setQmlFunctionality(quint8 functionality);
     void s_writeQml(QString objectName, QString property, QVariant value);
     void s_sortCarListModel();

@@ -1499,6 +1499,11 @@ Functions: %6</translation>
         <source>изменено</source>
         <translation>changed</translation>
     </message>
+    <message>
+        <source>ru</source>
+        <comment>the language code of the report page (the lang attribute)</comment>
+        <translation>en</translation>
+    </message>
 </context>
 <context>
     <name>RestoreDifference</name>

@@ -318,6 +318,124 @@
     </message>
 </context>
 <context>
+    <name>ReportBridge</name>
+    <message>
+        <source>Отчёт не составлен</source>
+        <translation>The report was not made</translation>
+    </message>
+    <message>
+        <source>Модуль не подключен или страница его настроек не прочитана целой.</source>
+        <translation>No module is connected, or its settings page was not read whole.</translation>
+    </message>
+    <message>
+        <source>Сохранить отчёт</source>
+        <translation>Save the report</translation>
+    </message>
+    <message>
+        <source>Документы PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Отчёт не записан</source>
+        <translation>The report was not written</translation>
+    </message>
+    <message>
+        <source>Отчёт не напечатан</source>
+        <translation>The report was not printed</translation>
+    </message>
+    <message>
+        <source>Принтер: %1
+%2</source>
+        <translation>Printer: %1
+%2</translation>
+    </message>
+    <message>
+        <source>Ошибка!</source>
+        <translation>Error!</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPanel</name>
+    <message>
+        <source>Отчёт сохранён</source>
+        <translation>Report saved</translation>
+    </message>
+    <message>
+        <source>Отчёт отправлен на печать</source>
+        <translation>Report sent to the printer</translation>
+    </message>
+    <message>
+        <source>Выбор на панели не записан: в отчёт попадут настройки, записанные в модуле.</source>
+        <translation>The panel&apos;s choice is not saved: the report shows the settings saved in the module.</translation>
+    </message>
+    <message>
+        <source>Модуль %1: настройки, записанные в нём, и изменения за день работ.</source>
+        <translation>Module %1: the settings saved in it and what the day&apos;s job changed.</translation>
+    </message>
+    <message>
+        <source>Мастер</source>
+        <translation>Technician</translation>
+    </message>
+    <message>
+        <source>Мастерская</source>
+        <translation>Workshop</translation>
+    </message>
+    <message>
+        <source>Автомобиль</source>
+        <translation>Vehicle</translation>
+    </message>
+    <message>
+        <source>Примечания</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Сохранить PDF</source>
+        <translation>Save PDF</translation>
+    </message>
+    <message>
+        <source>Печать</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Настройки модуля не прочитаны или повреждены: отчёт составить не из чего.</source>
+        <translation>The module&apos;s settings are not read or are damaged: nothing to report.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPdf</name>
+    <message>
+        <source>Программатор Tarsvind CAN Телематика %1</source>
+        <translation>Tarsvind CAN Telematics Programmer %1</translation>
+    </message>
+    <message>
+        <source>страница отчёта не размечена</source>
+        <translation>the report&apos;s page could not be laid out</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPrinter</name>
+    <message>
+        <source>в системе нет ни одного принтера</source>
+        <translation>the system has no printer</translation>
+    </message>
+    <message>
+        <source>принтер недоступен</source>
+        <translation>the printer is not available</translation>
+    </message>
+    <message>
+        <source>принтер не принял задание</source>
+        <translation>the printer did not accept the job</translation>
+    </message>
+    <message>
+        <source>программа собрана без поддержки печати</source>
+        <translation>the program was built without printing support</translation>
+    </message>
+</context>
+<context>
     <name>RestoreList</name>
     <message>
         <source>Резервных копий этого модуля пока нет</source>
@@ -358,6 +476,10 @@
         <source>История модуля</source>
         <translation>Module history</translation>
     </message>
+    <message>
+        <source>Отчёт для клиента</source>
+        <translation>Customer report</translation>
+    </message>
 </context>
 <context>
     <name>SettingsPage</name>
@@ -392,6 +514,10 @@
     <message>
         <source>История</source>
         <translation>History</translation>
+    </message>
+    <message>
+        <source>Отчёт</source>
+        <translation>Report</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "historylisting.h"
 #include "journal.h"
 #include "presetsbridge.h"
+#include "reportbridge.h"
 #include "compositingmanager.h"
 #include "datafolder.h"
 #include "desktopassociations.h"
@@ -90,6 +91,7 @@ UIWrapper::UIWrapper(QObject* parent, const QUrl& screens)
     PaintedRegion::registerQmlType();
     workerThread = new QThread(this);
     hidWrapper = new HidWrapper();
+    report = new ReportBridge(getVersion(), this);
     screenSignals = new ScreenSignalRelay(hidWrapper, this);
     connectController();
     setInitialQml();
@@ -120,6 +122,7 @@ void UIWrapper::stopController()
     hidWrapper->quit();
     disconnect(hidWrapper, nullptr, this, nullptr);
     disconnect(hidWrapper, nullptr, screenSignals, nullptr);
+    disconnect(hidWrapper, nullptr, report, nullptr);
     hidWrapper->deleteLater(); // carried out by its thread as it finishes
     workerThread->quit();
     QDeadlineTimer deadline(controllerStopLimit);
@@ -147,6 +150,8 @@ void UIWrapper::connectController()
     connect(hidWrapper, &HidWrapper::s_setSettingsListToDefault, this,
         &UIWrapper::setSettingsListToDefault, Qt::BlockingQueuedConnection);
     connect(hidWrapper, &HidWrapper::s_moduleIdentity, this, &UIWrapper::setModuleIdentity,
+        Qt::QueuedConnection);
+    connect(hidWrapper, &HidWrapper::s_moduleState, report, &ReportBridge::setModule,
         Qt::QueuedConnection);
     connect(this, &UIWrapper::s_click, hidWrapper, &HidWrapper::click, Qt::QueuedConnection);
 }
@@ -213,6 +218,7 @@ void UIWrapper::buildMainWindow(bool show)
             QStringLiteral("settingsListModel"), QVariant::fromValue(*settingsList));
         context->setContextProperty(QStringLiteral("carListModel"), carProxyModel);
         context->setContextProperty(QStringLiteral("presets"), presets);
+        context->setContextProperty(QStringLiteral("report"), report);
         mainView->setSource(screenFolder.resolved(QUrl(QStringLiteral("main.qml"))));
         mainView->setTitle(windowTitle());
         if (show)

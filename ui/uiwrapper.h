@@ -14,6 +14,7 @@ class HidWrapper;
 class ListModel;
 class ListProxyModel;
 class PresetsBridge;
+class ReportBridge;
 class QMLView;
 class ScreenSignalRelay;
 class QQuickItem;
@@ -172,6 +173,7 @@ private:
     ListModel* carModel = nullptr;
     ListProxyModel* carProxyModel = nullptr;
     PresetsBridge* presets = nullptr;
+    ReportBridge* report = nullptr;
     QObjectList* settingsList = nullptr;
     QStringList tableStatusList;
     QStringList tableControlList;

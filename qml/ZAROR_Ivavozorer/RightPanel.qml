@@ -83,6 +83,8 @@ Image {
                 return qsTr("Шаблоны");
             if (settingsPage.historyOpen)
                 return qsTr("История модуля");
+            if (settingsPage.reportOpen)
+                return qsTr("Отчёт для клиента");
             return qsTr("Настройки");
         }
         color: "#ffffff"

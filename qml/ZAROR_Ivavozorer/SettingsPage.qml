@@ -180,7 +180,8 @@ Item {
     objectName: "settingsPage"
     property bool presetsOpen: false
     property bool historyOpen: false
-    readonly property bool panelOpen: screen.restoreListOpen || presetsOpen || historyOpen
+    property bool reportOpen: false
+    readonly property bool panelOpen: screen.restoreListOpen || presetsOpen || historyOpen || reportOpen
 
     // The page as it is shown when no backup is being chosen.
     Item {
@@ -326,8 +327,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
 
-            // The installer's tools beside the car: presets of car and settings, and the
-            // module's history.
+            // The installer's tools beside the car: presets of car and settings, the module's
+            // history and the report for the customer.
             Row {
                 objectName: "panelLinks"
                 anchors.right: parent.right
@@ -342,6 +343,9 @@ Item {
                         }, {
                             "name": "linkHistory",
                             "text": qsTr("История")
+                        }, {
+                            "name": "linkReport",
+                            "text": qsTr("Отчёт")
                         }]
 
                     Text {
@@ -361,8 +365,10 @@ Item {
                             onClicked: {
                                 if (index === 0)
                                     settingsPage.openPresets();
-                                else
+                                else if (index === 1)
                                     settingsPage.historyOpen = true;
+                                else
+                                    settingsPage.reportOpen = true;
                             }
                         }
                     }
@@ -731,6 +737,14 @@ Item {
         open: settingsPage.historyOpen
         onBackupChosen: path => settingsPage.showBackupOfHistory(path)
         onClosed: settingsPage.historyOpen = false
+    }
+
+    ReportPanel {
+        anchors.fill: parent
+        open: settingsPage.reportOpen
+        unsaved: settingsPage.unsaved
+        onDone: (title, detail) => settingsPage.screen.notice.showDone(title, detail)
+        onClosed: settingsPage.reportOpen = false
     }
 
     RestoreList {

@@ -33,6 +33,7 @@ private slots:
     void cleanup();
 
     void identityGoesToTheBridge();
+    void reportFollowsTheModulesPage();
     void saveKeepsThePageBeforeAndVerifiesThePageAfter();
     void restorePutsCarAndSettingsBack();
     void refusedRestoreChangesNothing_data();
@@ -235,6 +236,32 @@ void tst_HidWrapperSafety::identityGoesToTheBridge()
     QVERIFY(QTest::qWaitFor([&] { return identities.size() == 2; }, 5000));
     QCOMPARE(identities[1], (QStringList { QString(), QString() }));
     QCOMPARE(operations(), QList<Operation> { Operation::Info });
+}
+
+// The report is made of the state the controller hands over at the end of each session: the
+// page as read, then as written and read back, and nothing once the module has gone.
+void tst_HidWrapperSafety::reportFollowsTheModulesPage()
+{
+    QList<ModuleState> states;
+    connect(
+        bridge->controller, &HidWrapper::s_moduleState, this,
+        [&](ModuleState state) { states << state; }, Qt::QueuedConnection);
+    plugModule(1234, firstFlags);
+    QVERIFY(readSettings());
+    QVERIFY(QTest::qWaitFor([&] { return !states.isEmpty() && states.last().pageKnown(); }, 5000));
+    QCOMPARE(states.last().page, module->settingsPage());
+    QCOMPARE(states.last().serial, QStringLiteral("TCT-2026-000000012345"));
+    QCOMPARE(states.last().carName(1234), QStringLiteral("Kia Rio"));
+
+    bridge->setting(1)->setChecked(true);
+    QVERIFY(save());
+    QVERIFY(QTest::qWaitFor([&] { return states.last().page == module->settingsPage(); }, 5000));
+    const auto* saved = reinterpret_cast<const quint8*>(states.last().page.constData());
+    QVERIFY(SettingsBlock::isOn(saved, 1));
+
+    SimBus::instance().unplug(module);
+    QVERIFY(QTest::qWaitFor([&] { return !states.last().identified(); }, 5000));
+    QVERIFY(!states.last().pageKnown());
 }
 
 void tst_HidWrapperSafety::saveKeepsThePageBeforeAndVerifiesThePageAfter()

@@ -27,6 +27,10 @@ Item {
         id: view
     }
 
+    FakeReport {
+        id: report
+    }
+
     TestCase {
         id: testCase
 
@@ -199,6 +203,38 @@ Item {
             tryCompare(item("restoreList"), "opacity", 1);
             compare(item("header").text, "Backups");
             verifyFits("restore list, " + data.tag);
+        }
+
+        function test_reportPanel_data() {
+            return [{
+                    "tag": "no printer",
+                    "printers": false
+                }, {
+                    "tag": "a printer",
+                    "printers": true
+                }, {
+                    "tag": "page not read",
+                    "printers": false,
+                    "unready": true
+                }];
+        }
+
+        function test_reportPanel(data) {
+            report.reset();
+            report.printers = data.printers;
+            report.ready = !data.unready;
+            report.serial = "TCT-2026-000000012345";
+            report.remembered = {
+                "technician": "John Smith",
+                "workshop": "North Motors"
+            };
+            showMain();
+            openSettings();
+            mouseClick(item("linkReport"));
+            tryCompare(item("reportPanel"), "opacity", 1);
+            compare(item("header").text, "Customer report");
+            compare(item("btnReportSave").buttonText, "Save PDF");
+            verifyFits("report, " + data.tag);
         }
 
         function test_firmwarePage() {

@@ -1,0 +1,246 @@
+#include "installationreport.h"
+#include "reportpdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+// The customer's report as a PDF file: one A4 page whatever the technician wrote, in the language
+// installed, and nothing under the chosen name when the file could not be written whole. The
+// pages and the text are read back with poppler's pdfinfo and pdftotext.
+class tst_ReportPdf : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void writesOnePage_data();
+    void writesOnePage();
+    void failedWriteLeavesNothing_data();
+    void failedWriteLeavesNothing();
+
+private:
+    static InstallationReport filledReport();
+    static QString tool(const QString& name);
+    static QString run(const QString& program, const QStringList& arguments);
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<QTranslator> english;
+};
+
+namespace {
+
+const QString Serial = QStringLiteral("000123");
+const QString CarName = QStringLiteral("Škoda Octavia A7");
+const QString OldFile = QStringLiteral("an older report");
+
+// The process may write at most `bytes` into any file: a write past that fails as on a full
+// disk (SIGXFSZ ignored, the write returns EFBIG). Put back when it goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited { bytes, saved.rlim_max };
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit saved {};
+    void (*previousHandler)(int) = nullptr;
+};
+
+} // namespace
+
+void tst_ReportPdf::initTestCase()
+{
+    QVERIFY2(!tool("pdfinfo").isEmpty() && !tool("pdftotext").isEmpty(),
+        "pdfinfo and pdftotext are needed: install poppler-utils (scripts/setup does)");
+}
+
+void tst_ReportPdf::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+}
+
+void tst_ReportPdf::cleanup()
+{
+    if (english) {
+        QCoreApplication::removeTranslator(english.get());
+        english.reset();
+    }
+}
+
+QString tst_ReportPdf::tool(const QString& name) { return QStandardPaths::findExecutable(name); }
+
+QString tst_ReportPdf::run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool(program), arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+InstallationReport tst_ReportPdf::filledReport()
+{
+    InstallationReport report;
+    report.identifier = QStringLiteral("A-120b-0500");
+    report.serial = Serial;
+    report.firmwareVersion = QStringLiteral("1.03.4501");
+    report.car = { 1001, CarName };
+    report.carBefore = JournalEntry::Car { 2002, QStringLiteral("Audi A4") };
+    for (int k = 0; k < 14; ++k) {
+        report.settings << (k % 3 != 0);
+        report.settingsBefore << (k % 2 == 0);
+    }
+    report.backupBefore = QStringLiteral("/home/master/.local/share/tarsvind-programmer/backups/"
+                                         "A-120b-0500/000123/20260501-101500-1a2b3c4d.json");
+    report.date = QDateTime(QDate(2026, 5, 1), QTime(12, 30));
+    report.programVersion = QStringLiteral("1.2.4494");
+    report.technician = QStringLiteral("Иванов Пётр");
+    report.workshop = QStringLiteral("Автоцентр «Север»");
+    report.vehicle = QStringLiteral("Škoda Octavia, А123ВС 77");
+    report.notes = QStringLiteral("Модуль под панелью приборов.");
+    return report;
+}
+
+void tst_ReportPdf::writesOnePage_data()
+{
+    QTest::addColumn<bool>("inEnglish");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("lastWords");
+    QTest::addColumn<QString>("date");
+
+    const QString russianTitle = QStringLiteral("Отчёт об установке модуля");
+    const QString russianDate = QStringLiteral("01.05.2026 12:30");
+    QTest::newRow("filled in") << false << QString() << russianTitle << QStringLiteral("панелью")
+                               << russianDate;
+    QStringList lines;
+    for (int k = 1; k <= 60; ++k)
+        lines << QStringLiteral("Строка примечаний %1").arg(k);
+    // Far more than the page holds at its natural size: all of it is still there, on one page.
+    QTest::newRow("notes longer than the page") << false << lines.join('\n') << russianTitle
+                                                << QStringLiteral("примечаний 60") << russianDate;
+    // The date in the language's own format, whatever the system's locale.
+    QTest::newRow("english") << true << QString()
+                             << QStringLiteral("Tarsvind CAN Telematics module installation report")
+                             << QStringLiteral("панелью") << QStringLiteral("2026-05-01 12:30");
+}
+
+void tst_ReportPdf::writesOnePage()
+{
+    QFETCH(bool, inEnglish);
+    QFETCH(QString, notes);
+    QFETCH(QString, title);
+    QFETCH(QString, lastWords);
+    QFETCH(QString, date);
+    if (inEnglish) {
+        english = std::make_unique<QTranslator>();
+        QVERIFY(english->load(QStringLiteral(":/i18n/tarsvind_core_en.qm")));
+        QVERIFY(QCoreApplication::installTranslator(english.get()));
+    }
+    InstallationReport report = filledReport();
+    if (!notes.isEmpty())
+        report.notes = notes;
+    const QString path = dir->filePath(QStringLiteral("report.pdf"));
+
+    QString error;
+    QVERIFY2(ReportPdf::write(report, path, &error), qPrintable(error));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    const QString info = run(QStringLiteral("pdfinfo"), { path });
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+    // A4 portrait: 595 x 842 points.
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts"))),
+        qPrintable(info));
+    const QString text
+        = run(QStringLiteral("pdftotext"), { path, QStringLiteral("-") }).simplified();
+    for (const QString& expected : { title, Serial, CarName, QStringLiteral("Иванов Пётр"),
+             QStringLiteral("Автоцентр «Север»"), lastWords, date })
+        QVERIFY2(
+            text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList { "report.pdf" });
+}
+
+void tst_ReportPdf::failedWriteLeavesNothing_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("olderFile");
+
+    QTest::newRow("folder that is a file") << "taken/report.pdf"
+                                           << "not a folder" << false;
+    QTest::newRow("read-only folder") << "locked/report.pdf"
+                                      << "Permission denied" << false;
+    QTest::newRow("full disk, older file kept") << "report.pdf"
+                                                << "File too large" << true;
+}
+
+// The reason is the system's, after the folder or file it concerns.
+void tst_ReportPdf::failedWriteLeavesNothing()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    QFETCH(bool, olderFile);
+    const QString path = dir->filePath(target);
+    const QString folder = QFileInfo(path).path();
+    QFile taken(dir->filePath("taken"));
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    if (target.startsWith("locked")) {
+        if (::geteuid() == 0)
+            QSKIP("root writes into a read-only folder all the same");
+        QVERIFY(QDir(dir->path()).mkdir("locked"));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    if (olderFile) {
+        QFile older(path);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write(OldFile.toUtf8());
+    }
+    const QStringList before = QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    QString error;
+    bool written = true;
+    {
+        // Room for the older file, none for a whole report.
+        std::unique_ptr<FileSizeLimit> limit;
+        if (olderFile)
+            limit = std::make_unique<FileSizeLimit>(4096);
+        written = ReportPdf::write(filledReport(), path, &error);
+    }
+
+    QVERIFY(!written);
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    if (QFileInfo(folder).isDir() && folder != dir->path())
+        QVERIFY(QDir(folder).isEmpty());
+    if (olderFile) {
+        QFile older(path);
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(older.readAll()), OldFile);
+    }
+}
+
+QTEST_MAIN(tst_ReportPdf)
+
+#include "tst_reportpdf.moc"
