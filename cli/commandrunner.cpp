@@ -59,6 +59,11 @@ QStringList CommandRunner::historyRow(const JournalEntry& entry)
                       .arg(entry.carAfter->number);
     if (!entry.firmwareFile.isEmpty())
         fields << QCoreApplication::translate("CommandRunner", "файл %1").arg(entry.firmwareFile);
+    // How far a firmware write got that did not end well.
+    if (!entry.succeeded && entry.blocksTotal && entry.blocksWritten)
+        fields << QCoreApplication::translate("CommandRunner", "записано блоков %1 из %2")
+                      .arg(*entry.blocksWritten)
+                      .arg(*entry.blocksTotal);
     if (!entry.restoredFrom.isEmpty())
         fields << QCoreApplication::translate("CommandRunner", "из %1").arg(entry.restoredFrom);
     if (entry.operation == JournalEntry::Operation::Backup && !entry.backupPath.isEmpty())

@@ -752,6 +752,10 @@ The firmware library: the files the programmer or the command line wrote or chec
         <source>Модуль с серийным номером %1 не подключен.</source>
         <translation>No module with serial number %1 is connected.</translation>
     </message>
+    <message>
+        <source>записано блоков %1 из %2</source>
+        <translation>blocks written %1 of %2</translation>
+    </message>
 </context>
 <context>
     <name>Confirmation</name>

@@ -243,6 +243,8 @@ void tst_Cli::history()
     flash.firmwareAfter = "1.03.4501";
     flash.succeeded = false;
     flash.errors = { "Ошибка! Запись прошивки" };
+    flash.blocksWritten = 96;
+    flash.blocksTotal = 256;
     QVERIFY(journal.append(save));
     // The torn line is another bench's, in its own journal beside this machine's: the note
     // names that file.
@@ -276,7 +278,9 @@ void tst_Cli::history()
     // Only the firmware write has a version after.
     QVERIFY2(lines[0].contains("прошивка 1.02.0034  ") && !lines[0].contains("->"),
         qPrintable(lines[0]));
-    QVERIFY2(lines[1].contains("прошивка 1.02.0034 -> 1.03.4501"), qPrintable(lines[1]));
+    QVERIFY2(lines[1].contains("прошивка 1.02.0034 -> 1.03.4501")
+            && lines[1].contains("записано блоков 96 из 256"),
+        qPrintable(lines[1]));
 }
 
 QString tst_Cli::firmware(const QString& name, const QByteArray& devID)
