@@ -27,6 +27,7 @@ QString resultText(const JournalEntry& entry)
     case JournalEntry::Stage::Interrupted:
         return QCoreApplication::translate("CommandRunner", "прервано");
     case JournalEntry::Stage::Ended:
+    case JournalEntry::Stage::Progress: // folded into their write by the history
         break;
     }
     if (entry.refused)
