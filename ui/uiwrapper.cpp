@@ -658,10 +658,20 @@ void UIWrapper::tellNotOpened(QString what)
 
 // --- Requests of the session controller ----------------------------------------------------
 
+// The screen makes some of its panels only when they are first shown, so an item the controller
+// writes before then (the car of a settings read, the file of a firmware check) may not be there
+// yet: the screen is asked to make its panels, and the item looked for again.
 QQuickItem* UIWrapper::findMainItem(const QString& object) const
 {
     QQuickItem* root = mainView ? mainView->rootObject() : nullptr;
-    return root ? root->findChild<QQuickItem*>(object) : nullptr;
+    if (!root)
+        return nullptr;
+    if (QQuickItem* item = root->findChild<QQuickItem*>(object))
+        return item;
+    if (root->metaObject()->indexOfMethod("makeAllPanels()") < 0)
+        return nullptr;
+    QMetaObject::invokeMethod(root, "makeAllPanels");
+    return root->findChild<QQuickItem*>(object);
 }
 
 QVariant UIWrapper::readQml(QString object, QString property)

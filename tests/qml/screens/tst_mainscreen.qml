@@ -36,8 +36,14 @@ Item {
 
         property var screen: null
 
+        // Looked up as the bridge looks: an item not there may sit in a panel the screen makes
+        // only when it is first shown.
         function item(name) {
-            const found = findChild(screen, name);
+            let found = findChild(screen, name);
+            if (!found) {
+                screen.makeAllPanels();
+                found = findChild(screen, name);
+            }
             verify(found, "no item " + name);
             return found;
         }
@@ -99,6 +105,49 @@ Item {
             }
             compare(item("deviceText").text, " ");
             compare(item("serialText").text, " ");
+        }
+
+        // What nothing shows at start is not made before the first frame; it is made by the
+        // change that shows it, complete before the change is drawn.
+        function test_hiddenPanelsAreMadeWhenFirstShown_data() {
+            return [{
+                    "tag": "settings page",
+                    "name": "settingsPage",
+                    "show": () => {
+                        connectDevice();
+                        mouseClick(item("btnSettings"));
+                        qml.s_settings();
+                    }
+                }, {
+                    "tag": "firmware page",
+                    "name": "firmwarePage",
+                    "show": () => {
+                        connectDevice();
+                        mouseClick(item("btnFirmware"));
+                        qml.s_ldFirmware();
+                    }
+                }, {
+                    "tag": "About panel",
+                    "name": "btnHelpDoc",
+                    "show": () => mouseClick(item("leftHelp"))
+                }, {
+                    "tag": "offer of newer firmware",
+                    "name": "firmwareOfferText",
+                    "show": () => {
+                        connectDevice();
+                        qml.s_firmwareAvailable("1.03.4501", "/library/a.bin");
+                    }
+                }, {
+                    "tag": "notice of a write",
+                    "name": "noticeTitle",
+                    "show": () => screen.notice.showWorking("Запись настроек в модуль...")
+                }];
+        }
+
+        function test_hiddenPanelsAreMadeWhenFirstShown(data) {
+            compare(findChild(screen, data.name), null);
+            data.show();
+            verify(findChild(screen, data.name), data.name + " made when shown");
         }
 
         function test_functionality_data() {
