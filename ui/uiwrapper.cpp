@@ -659,19 +659,26 @@ void UIWrapper::tellNotOpened(QString what)
 // --- Requests of the session controller ----------------------------------------------------
 
 // The screen makes some of its panels only when they are first shown, so an item the controller
-// writes before then (the car of a settings read, the file of a firmware check) may not be there
-// yet: the screen is asked to make its panels, and the item looked for again.
+// writes before then (the car of a settings read) may not be there yet: the screen makes its
+// panels one by one, the likeliest first, until the item is found or none is left to make.
 QQuickItem* UIWrapper::findMainItem(const QString& object) const
 {
     QQuickItem* root = mainView ? mainView->rootObject() : nullptr;
     if (!root)
         return nullptr;
-    if (QQuickItem* item = root->findChild<QQuickItem*>(object))
-        return item;
-    if (root->metaObject()->indexOfMethod("makeAllPanels()") < 0)
-        return nullptr;
-    QMetaObject::invokeMethod(root, "makeAllPanels");
-    return root->findChild<QQuickItem*>(object);
+    QQuickItem* item = root->findChild<QQuickItem*>(object);
+    while (!item && makeNextPanel(root))
+        item = root->findChild<QQuickItem*>(object);
+    return item;
+}
+
+bool UIWrapper::makeNextPanel(QQuickItem* root)
+{
+    if (root->metaObject()->indexOfMethod("makeNextPanel()") < 0)
+        return false;
+    QVariant made;
+    QMetaObject::invokeMethod(root, "makeNextPanel", Q_RETURN_ARG(QVariant, made));
+    return made.toBool();
 }
 
 QVariant UIWrapper::readQml(QString object, QString property)

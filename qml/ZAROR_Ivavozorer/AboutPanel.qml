@@ -8,6 +8,8 @@ import "defines.js" as Defines
 Item {
     id: aboutPanel
 
+    readonly property bool contentMade: content.active
+
     function makeContent() {
         content.active = true;
     }

@@ -20,10 +20,16 @@ Image {
     // The module's firmware version as the native side wrote it.
     readonly property string deviceVersion: deviceText.text
 
-    // Makes the panels that are otherwise made the first time they are shown.
-    function makePanels() {
-        aboutPanel.makeContent();
-        firmwareOfferLoader.active = true;
+    // Makes the next of its panels otherwise made the first time they are shown; false once
+    // every one is made.
+    function makeNextPanel() {
+        if (!aboutPanel.contentMade)
+            aboutPanel.makeContent();
+        else if (!firmwareOfferLoader.active)
+            firmwareOfferLoader.active = true;
+        else
+            return false;
+        return true;
     }
 
     objectName: "leftPanel"

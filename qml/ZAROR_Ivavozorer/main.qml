@@ -70,12 +70,17 @@ Item {
         state = "About";
     }
 
-    // Makes every panel that is otherwise made the first time it is shown. The bridge calls it
-    // when an item it writes by name is not there: the item may sit in a panel not made yet.
-    function makeAllPanels() {
-        rightPanel.makePage("Firmware");
-        rightPanel.makePage("Settings");
-        leftPanel.makePanels();
+    // Makes the next of the panels otherwise made the first time they are shown, the one the
+    // native side writes into first; false once every one is made. The bridge calls it while an
+    // item it writes by name is not there: the item may sit in a panel not made yet.
+    function makeNextPanel() {
+        if (!rightPanel.settingsPage)
+            rightPanel.makePage("Settings");
+        else if (!rightPanel.firmwarePage)
+            rightPanel.makePage("Firmware");
+        else
+            return leftPanel.makeNextPanel();
+        return true;
     }
 
     function closeAbout() {

@@ -40,10 +40,8 @@ Item {
         // only when it is first shown.
         function item(name) {
             let found = findChild(screen, name);
-            if (!found) {
-                screen.makeAllPanels();
+            while (!found && screen.makeNextPanel())
                 found = findChild(screen, name);
-            }
             verify(found, "no item " + name);
             return found;
         }

@@ -15,9 +15,12 @@ Item {
         functionality = f
     }
 
-    // Makes what the screen otherwise makes when first shown, as the real screen does.
-    function makeAllPanels() {
+    // Makes the panel made on demand, as the real screen makes its panels one by one.
+    function makeNextPanel() {
+        if (panelMadeOnDemand.active)
+            return false
         panelMadeOnDemand.active = true
+        return true
     }
 
     Text { objectName: "deviceText"; text: " " }
