@@ -79,7 +79,7 @@ Item {
         else if (!rightPanel.firmwarePage)
             rightPanel.makePage("Firmware");
         else
-            return leftPanel.makeNextPanel();
+            return leftPanel.makeNextPanel() || rightPanel.settingsPage.makeNextPanel();
         return true;
     }
 

@@ -24,6 +24,15 @@ Item {
         id: view
     }
 
+    // Stand-in for the presets bridge ("presets"): there are none.
+    QtObject {
+        id: presets
+
+        function rows() {
+            return [];
+        }
+    }
+
     SignalSpy {
         id: resetSpy
 
@@ -139,13 +148,43 @@ Item {
                     "tag": "notice of a write",
                     "name": "noticeTitle",
                     "show": () => screen.notice.showWorking("Запись настроек в модуль...")
+                }, {
+                    "tag": "restore list",
+                    "name": "restoreList",
+                    "fades": true,
+                    "show": () => {
+                        openSettings();
+                        mouseClick(item("btnRestore"));
+                    }
+                }, {
+                    "tag": "presets",
+                    "name": "presetsPanel",
+                    "fades": true,
+                    "show": () => {
+                        openSettings();
+                        mouseClick(item("linkPresets"));
+                    }
+                }, {
+                    "tag": "history",
+                    "name": "historyPanel",
+                    "fades": true,
+                    "show": () => {
+                        openSettings();
+                        mouseClick(item("linkHistory"));
+                    }
                 }];
         }
 
         function test_hiddenPanelsAreMadeWhenFirstShown(data) {
             compare(findChild(screen, data.name), null);
             data.show();
-            verify(findChild(screen, data.name), data.name + " made when shown");
+            const panel = findChild(screen, data.name);
+            verify(panel, data.name + " made when shown");
+            if (data.fades) {
+                // Made closed and then opened: its first opening fades in as later ones do.
+                verify(panel.opacity < 1, "opacity " + panel.opacity);
+                tryCompare(panel, "opacity", 1);
+            }
         }
 
         function test_functionality_data() {
