@@ -4,6 +4,7 @@
 #include "hidwrapper.h"
 #include "instancebeacon.h"
 #include "language.h"
+#include "qmlview.h"
 #include "signalexit.h"
 #include "singleinstanceguard.h"
 #include "terminationsignals.h"
@@ -13,9 +14,15 @@
 #include <QIcon>
 #include <QProcessEnvironment>
 
+namespace {
+
+// Reads the seven sizes of the program's icon, which every window of the program takes.
+void installIcon() { QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/appicon.ico"))); }
+
+} // namespace
+
 int StartUp::run(QApplication& app, const std::function<void()>& beforeBridge)
 {
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/appicon.ico")));
     // Before the first text is made: the refusal box and Qt's own texts speak the language too.
     Language::install(
         app, Language::choose(app.arguments(), QProcessEnvironment::systemEnvironment()));
@@ -24,6 +31,7 @@ int StartUp::run(QApplication& app, const std::function<void()>& beforeBridge)
     SingleInstanceGuard guard = SingleInstanceGuard::forThisUser();
     const SingleInstanceGuard::Outcome outcome = guard.acquire();
     if (outcome != SingleInstanceGuard::Outcome::Acquired) {
+        installIcon();
         // The user most likely lost the first window behind others: it comes forward.
         if (outcome == SingleInstanceGuard::Outcome::AlreadyRunning)
             InstanceBeacon::callFirst();
@@ -41,6 +49,10 @@ int StartUp::run(QApplication& app, const std::function<void()>& beforeBridge)
     int exitCode = 0;
     {
         UIWrapper bridge;
+        // The icon is read once the first frame is drawn: reading it held the window back, and
+        // nothing drawn in the window shows it.
+        QObject::connect(bridge.mainWindow(), &QQuickWindow::frameSwapped, &app, &installIcon,
+            Qt::SingleShotConnection);
         HidWrapper* controller = bridge.controller();
         SignalExit signalExit({ [controller] { controller->quit(); },
             [controller] { return controller->writeInProgress(); }, [&bridge] { bridge.quit(); } });

@@ -35,6 +35,9 @@ def instructions_to_first_frame(program, workdir):
         env = dict(os.environ)
         env['QT_QPA_PLATFORM'] = 'xcb'
         env['QT_LOGGING_RULES'] = 'qt.scenegraph.time.renderloop=true'
+        # Its own lock: a copy of the programmer running elsewhere for this user would refuse
+        # the start with a box, and the frame waited for would never come.
+        env['TMPDIR'] = workdir
         process = subprocess.Popen(
             ['valgrind', '--tool=callgrind', '--dump-instr=no',
              f'--callgrind-out-file={folder}/callgrind.out.%p', program],
@@ -42,7 +45,8 @@ def instructions_to_first_frame(program, workdir):
             bufsize=1)
         for line in process.stderr:
             if 'frame rendered' in line:
-                subprocess.run(['callgrind_control', '--dump', str(process.pid)],
+                # callgrind_control finds the process through files in its TMPDIR.
+                subprocess.run(['callgrind_control', '--dump', str(process.pid)], env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
                 break
         else:

@@ -28,6 +28,9 @@ def start(program, workdir, arguments=()):
     env = dict(os.environ)
     env['QT_QPA_PLATFORM'] = 'xcb'
     env['QT_LOGGING_RULES'] = 'qt.scenegraph.time.renderloop=true'
+    # Its own lock: a copy of the programmer running elsewhere for this user would refuse the
+    # start with a box, and the frame waited for would never come.
+    env['TMPDIR'] = workdir
     return subprocess.Popen([program, *arguments], cwd=workdir, env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, text=True, bufsize=1)
 
@@ -128,6 +131,13 @@ def main():
           f"{start_ms['programmer'] / start_ms['bare window']:8.2f}")
     print(f"{'peak RSS, MiB':26}{rss_mib['programmer']:12.1f}{rss_mib['bare window']:13.1f}"
           f"{rss_mib['programmer'] / rss_mib['bare window']:8.2f}")
+    # How far the runs were apart: wall-clock time moves with whatever else the machine does.
+    for name, (times, _) in results.items():
+        quartiles = statistics.quantiles(times, n=4)
+        print(f"  first frame of the {name}: runs {min(times):.0f} to {max(times):.0f} ms, "
+              f"middle half {quartiles[0]:.0f} to {quartiles[2]:.0f} ms")
+    load = os.getloadavg()
+    print(f"  load average while measured: {load[0]:.2f} (1 min), {load[1]:.2f} (5 min)")
     def idle_figure(name):
         shares = slices[name]
         return (f"{statistics.mean(shares):.2f} % "

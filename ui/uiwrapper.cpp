@@ -664,10 +664,27 @@ void UIWrapper::tellNotOpened(QString what)
 
 // --- Requests of the session controller ----------------------------------------------------
 
+// The screen makes some of its panels only when they are first shown, so an item the controller
+// writes before then (the car of a settings read) may not be there yet: the screen makes its
+// panels one by one, the likeliest first, until the item is found or none is left to make.
 QQuickItem* UIWrapper::findMainItem(const QString& object) const
 {
     QQuickItem* root = mainView ? mainView->rootObject() : nullptr;
-    return root ? root->findChild<QQuickItem*>(object) : nullptr;
+    if (!root)
+        return nullptr;
+    QQuickItem* item = root->findChild<QQuickItem*>(object);
+    while (!item && makeNextPanel(root))
+        item = root->findChild<QQuickItem*>(object);
+    return item;
+}
+
+bool UIWrapper::makeNextPanel(QQuickItem* root)
+{
+    if (root->metaObject()->indexOfMethod("makeNextPanel()") < 0)
+        return false;
+    QVariant made;
+    QMetaObject::invokeMethod(root, "makeNextPanel", Q_RETURN_ARG(QVariant, made));
+    return made.toBool();
 }
 
 QVariant UIWrapper::readQml(QString object, QString property)

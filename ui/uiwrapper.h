@@ -161,6 +161,7 @@ private:
     void addShortcut(QMLView* view, const QKeySequence& keys, void (UIWrapper::*signal)());
     QMLView* currentWindow() const;
     QQuickItem* findMainItem(const QString& object) const;
+    static bool makeNextPanel(QQuickItem* root);
     void stopController();
 
     QMLView* mainView = nullptr;

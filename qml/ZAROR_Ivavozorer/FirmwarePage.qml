@@ -9,7 +9,7 @@ Item {
     property alias btnSaveFirmware: btnSaveFirmware
     property alias gauge: gauge
     // Beside the file's own version: the module's, and the device the file is made for.
-    property string moduleVersion: " "
+    readonly property string moduleVersion: screen.moduleVersion
     property string target: ""
 
     // The write button pressed: by the user, or by the screen for a cut write written again.
@@ -22,6 +22,17 @@ Item {
     }
 
     objectName: "firmwarePage"
+    // The write is offered afresh each time the screen shows the page; leaving it puts the
+    // button back as it was.
+    states: State {
+        name: "Shown"
+        when: firmwarePage.screen.state === "Firmware"
+
+        PropertyChanges {
+            target: btnSaveFirmware
+            state: "Enabled"
+        }
+    }
 
     Label {
         x: 20

@@ -17,9 +17,20 @@ Image {
     property alias smallButtons: leftSmallButtons
     property alias mainButtons: mainButtons
     property alias aboutPanel: aboutPanel
-    property alias firmwareOffer: firmwareOffer
     // The module's firmware version as the native side wrote it.
     readonly property string deviceVersion: deviceText.text
+
+    // Makes the next of its panels otherwise made the first time they are shown; false once
+    // every one is made.
+    function makeNextPanel() {
+        if (!aboutPanel.contentMade)
+            aboutPanel.makeContent();
+        else if (!firmwareOfferLoader.active)
+            firmwareOfferLoader.active = true;
+        else
+            return false;
+        return true;
+    }
 
     objectName: "leftPanel"
     width: 300
@@ -145,16 +156,27 @@ Image {
         y: 124
     }
 
-    FirmwareOffer {
-        id: firmwareOffer
+    // Made the first time there is newer firmware to offer: most starts have none.
+    Loader {
+        id: firmwareOfferLoader
+
+        readonly property bool offered: leftPanel.screen.offeredVersion !== ""
+            && leftPanel.screen.moduleConnected && leftPanel.screen.state !== "About"
 
         x: 22
         y: 272
-        version: leftPanel.screen.offeredVersion
-        visible: version !== "" && leftPanel.screen.moduleConnected
-            && leftPanel.screen.state !== "About"
-        enabled: leftPanel.screen.idle
-        onChosen: leftPanel.screen.chooseOfferedFirmware()
+        active: false
+        visible: offered
+        onOfferedChanged: {
+            if (offered)
+                active = true;
+        }
+
+        sourceComponent: FirmwareOffer {
+            version: leftPanel.screen.offeredVersion
+            enabled: leftPanel.screen.idle
+            onChosen: leftPanel.screen.chooseOfferedFirmware()
+        }
     }
 
     // Label above value: the serial number's 21 characters need the panel's whole width.

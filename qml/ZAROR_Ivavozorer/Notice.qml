@@ -2,7 +2,8 @@ import QtQuick
 import "defines.js" as Defines
 
 // A short word on the right panel about a write: the waiting sign while it runs, then what was
-// written, with no box to close. It goes by itself after a while, or at a click.
+// written, with no box to close. It goes by itself after a while, or at a click. What it shows
+// is made the first time it is shown: most starts write nothing.
 Rectangle {
     id: notice
 
@@ -44,12 +45,16 @@ Rectangle {
 
     objectName: "notice"
     width: 300
-    height: Math.max(44, column.implicitHeight + 16)
+    height: Math.max(44, (content.item?.implicitHeight ?? 0) + 16)
     radius: 2
     color: "#101923"
     border.color: working ? "#2f4862" : "#3287dc"
     opacity: shown ? 1 : 0
     visible: opacity > 0
+    onShownChanged: {
+        if (shown)
+            content.active = true;
+    }
 
     Behavior on opacity  {
         NumberAnimation {
@@ -64,53 +69,64 @@ Rectangle {
         onTriggered: notice.dismiss()
     }
 
-    WaitingProgress {
-        objectName: "noticeSpinner"
-        x: 10
-        anchors.verticalCenter: parent.verticalCenter
-        width: 24
-        height: 24
-        fatness: 2
-        color: "#6fb1f0"
-        visible: notice.working
-    }
+    Loader {
+        id: content
 
-    Image {
-        objectName: "noticeTick"
-        x: 14
-        anchors.verticalCenter: parent.verticalCenter
-        source: "check.png"
-        visible: !notice.working
-    }
+        anchors.fill: parent
+        active: false
 
-    Column {
-        id: column
+        sourceComponent: Item {
+            implicitHeight: column.implicitHeight
 
-        x: 42
-        width: parent.width - 52
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 2
+            WaitingProgress {
+                objectName: "noticeSpinner"
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                fatness: 2
+                color: "#6fb1f0"
+                visible: notice.working
+            }
 
-        Text {
-            objectName: "noticeTitle"
-            width: parent.width
-            text: notice.title
-            wrapMode: Text.WordWrap
-            color: "#ffffff"
-            font.family: Defines.FONT_FAMILY
-            font.weight: Font.DemiBold
-            font.pixelSize: 13
-        }
+            Image {
+                objectName: "noticeTick"
+                x: 14
+                anchors.verticalCenter: parent.verticalCenter
+                source: "check.png"
+                visible: !notice.working
+            }
 
-        Text {
-            objectName: "noticeDetail"
-            width: parent.width
-            text: notice.detail
-            visible: text !== ""
-            wrapMode: Text.WordWrap
-            color: "#b8c7d6"
-            font.family: Defines.FONT_FAMILY
-            font.pixelSize: 12
+            Column {
+                id: column
+
+                x: 42
+                width: parent.width - 52
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 2
+
+                Text {
+                    objectName: "noticeTitle"
+                    width: parent.width
+                    text: notice.title
+                    wrapMode: Text.WordWrap
+                    color: "#ffffff"
+                    font.family: Defines.FONT_FAMILY
+                    font.weight: Font.DemiBold
+                    font.pixelSize: 13
+                }
+
+                Text {
+                    objectName: "noticeDetail"
+                    width: parent.width
+                    text: notice.detail
+                    visible: text !== ""
+                    wrapMode: Text.WordWrap
+                    color: "#b8c7d6"
+                    font.family: Defines.FONT_FAMILY
+                    font.pixelSize: 12
+                }
+            }
         }
     }
 

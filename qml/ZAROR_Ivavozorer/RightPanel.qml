@@ -3,23 +3,38 @@ import CustomComponents 1.0
 import "defines.js" as Defines
 
 // The right panel: it lies under the left one while hidden and slides out to its right, showing
-// the firmware page or the settings page.
+// the firmware page or the settings page. Each page is made the first time the screen needs it
+// (makePage), not at start: nothing shows them then, and making them was most of the work
+// before the first frame. Until made, a page is null here. The panel's picture and header come
+// with the first page: the panel is never shown without one.
 Image {
     id: rightPanel
 
     required property Item screen
     property alias helpButton: rightHelp
     property alias exitButton: rightExit
-    property alias firmwarePage: firmwarePage
-    property alias settingsPage: settingsPage
+    readonly property Item firmwarePage: firmwareLoader.item
+    readonly property Item settingsPage: settingsLoader.item
+    readonly property bool pageMade: firmwarePage !== null || settingsPage !== null
     property alias notice: notice
+
+    // The page named as the screen's states name it ("Firmware", "Settings"), made now if it is
+    // not yet; kept from then on.
+    function makePage(page) {
+        const loader = page === "Firmware" ? firmwareLoader : settingsLoader;
+        if (!loader.item)
+            loader.setSource(page + "Page.qml", {
+                    "screen": rightPanel.screen
+                });
+        return loader.item;
+    }
 
     objectName: "rightPanel"
     x: 0
     y: 0
     width: 340
     height: 400
-    source: "background_340.png"
+    source: pageMade ? "background_340.png" : ""
     opacity: 0
     visible: opacity > 0
 
@@ -67,53 +82,52 @@ Image {
         }
     }
 
-    Text {
-        id: header
-
-        objectName: "header"
+    Loader {
         x: 20
         y: 14
-        width: 230
-        text: {
-            if (rightPanel.screen.rightPage === "Firmware")
-                return rightPanel.screen.firmwareHeader;
-            if (rightPanel.screen.restoreListOpen)
-                return qsTr("Резервные копии");
-            if (settingsPage.presetsOpen)
-                return qsTr("Шаблоны");
-            if (settingsPage.historyOpen)
-                return qsTr("История модуля");
-            if (settingsPage.reportOpen)
-                return qsTr("Отчёт для клиента");
-            return qsTr("Настройки");
-        }
-        color: "#ffffff"
-        elide: Text.ElideRight
-        font.family: Defines.FONT_FAMILY
-        font.weight: Font.DemiBold
-        font.pixelSize: 20
-        opacity: rightPanel.screen.carListOpen ? 0 : 1
+        active: rightPanel.pageMade
 
-        Behavior on opacity  {
-            NumberAnimation {
-                duration: 150
+        sourceComponent: Text {
+            objectName: "header"
+            width: 230
+            text: {
+                if (rightPanel.screen.rightPage === "Firmware")
+                    return rightPanel.screen.firmwareHeader;
+                if (rightPanel.screen.restoreListOpen)
+                    return qsTr("Резервные копии");
+                if (rightPanel.settingsPage?.presetsOpen)
+                    return qsTr("Шаблоны");
+                if (rightPanel.settingsPage?.historyOpen)
+                    return qsTr("История модуля");
+                if (rightPanel.settingsPage?.reportOpen)
+                    return qsTr("Отчёт для клиента");
+                return qsTr("Настройки");
+            }
+            color: "#ffffff"
+            elide: Text.ElideRight
+            font.family: Defines.FONT_FAMILY
+            font.weight: Font.DemiBold
+            font.pixelSize: 20
+            opacity: rightPanel.screen.carListOpen ? 0 : 1
+
+            Behavior on opacity  {
+                NumberAnimation {
+                    duration: 150
+                }
             }
         }
     }
 
-    FirmwarePage {
-        id: firmwarePage
+    Loader {
+        id: firmwareLoader
 
-        screen: rightPanel.screen
-        moduleVersion: rightPanel.screen.moduleVersion
         anchors.fill: parent
         visible: rightPanel.screen.rightPage === "Firmware"
     }
 
-    SettingsPage {
-        id: settingsPage
+    Loader {
+        id: settingsLoader
 
-        screen: rightPanel.screen
         anchors.fill: parent
         visible: rightPanel.screen.rightPage === "Settings"
     }

@@ -177,11 +177,18 @@ Item {
             btnSaveSettings.state = "Enabled";
     }
 
+    // Makes the next of the panels over the page not made yet; false once every one is made.
+    function makeNextPanel() {
+        return restoreHolder.make() || presetsHolder.make() || historyHolder.make();
+    }
+
     objectName: "settingsPage"
     property bool presetsOpen: false
     property bool historyOpen: false
     property bool reportOpen: false
     readonly property bool panelOpen: screen.restoreListOpen || presetsOpen || historyOpen || reportOpen
+    // The restore list, once it has been opened.
+    readonly property Item restoreList: restoreHolder.item
 
     // The page as it is shown when no backup is being chosen.
     Item {
@@ -725,36 +732,54 @@ Item {
         objectName: "settingHint"
     }
 
-    PresetsPanel {
-        anchors.fill: parent
+    PanelOnDemand {
+        id: presetsHolder
+
         open: settingsPage.presetsOpen
-        onApplied: (car, name) => settingsPage.applyPreset(car, name)
-        onClosed: settingsPage.presetsOpen = false
+
+        sourceComponent: PresetsPanel {
+            open: presetsHolder.shownOpen
+            onApplied: (car, name) => settingsPage.applyPreset(car, name)
+            onClosed: settingsPage.presetsOpen = false
+        }
     }
 
-    HistoryPanel {
-        anchors.fill: parent
+    PanelOnDemand {
+        id: historyHolder
+
         open: settingsPage.historyOpen
-        onBackupChosen: path => settingsPage.showBackupOfHistory(path)
-        onClosed: settingsPage.historyOpen = false
+
+        sourceComponent: HistoryPanel {
+            open: historyHolder.shownOpen
+            onBackupChosen: path => settingsPage.showBackupOfHistory(path)
+            onClosed: settingsPage.historyOpen = false
+        }
     }
 
-    ReportPanel {
-        anchors.fill: parent
+    PanelOnDemand {
+        id: reportHolder
+
         open: settingsPage.reportOpen
-        unsaved: settingsPage.unsaved
-        onDone: (title, detail) => settingsPage.screen.notice.showDone(title, detail)
-        onClosed: settingsPage.reportOpen = false
+
+        sourceComponent: ReportPanel {
+            open: reportHolder.shownOpen
+            unsaved: settingsPage.unsaved
+            onDone: (title, detail) => settingsPage.screen.notice.showDone(title, detail)
+            onClosed: settingsPage.reportOpen = false
+        }
     }
 
-    RestoreList {
-        id: restoreList
+    PanelOnDemand {
+        id: restoreHolder
 
-        anchors.fill: parent
         open: settingsPage.screen.restoreListOpen
-        backups: settingsPage.screen.backups
-        onChosen: path => settingsPage.startRestore(path)
-        onClosed: settingsPage.screen.restoreListOpen = false
-        onDeleted: settingsPage.screen.backups = form.backups()
+
+        sourceComponent: RestoreList {
+            open: restoreHolder.shownOpen
+            backups: settingsPage.screen.backups
+            onChosen: path => settingsPage.startRestore(path)
+            onClosed: settingsPage.screen.restoreListOpen = false
+            onDeleted: settingsPage.screen.backups = form.backups()
+        }
     }
 }

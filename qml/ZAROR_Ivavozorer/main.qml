@@ -31,7 +31,7 @@ Item {
     property string offeredFile: ""
     readonly property string moduleVersion: leftPanel.deviceVersion
     readonly property bool panelShown: state === "Firmware" || state === "Settings"
-    readonly property bool carChosen: rightPanel.settingsPage.carChosen
+    readonly property bool carChosen: rightPanel.settingsPage?.carChosen ?? false
     readonly property Item notice: rightPanel.notice
     // No command runs: the small buttons take clicks.
     readonly property bool idle: leftPanel.helpButton.state !== "Blocked"
@@ -65,7 +65,22 @@ Item {
 
     function enterAbout() {
         savedState = state;
+        // Made before the main buttons slide away, so that its fade-in starts complete.
+        leftPanel.aboutPanel.makeContent();
         state = "About";
+    }
+
+    // Makes the next of the panels otherwise made the first time they are shown, the one the
+    // native side writes into first; false once every one is made. The bridge calls it while an
+    // item it writes by name is not there: the item may sit in a panel not made yet.
+    function makeNextPanel() {
+        if (!rightPanel.settingsPage)
+            rightPanel.makePage("Settings");
+        else if (!rightPanel.firmwarePage)
+            rightPanel.makePage("Firmware");
+        else
+            return leftPanel.makeNextPanel() || rightPanel.settingsPage.makeNextPanel();
+        return true;
     }
 
     function closeAbout() {
@@ -113,7 +128,7 @@ Item {
     // The exit buttons and the window's close: choices not yet written would be lost, so the
     // user is asked first.
     function requestQuit() {
-        if (rightPanel.settingsPage.unsaved && !form.confirmDiscardChanges())
+        if (rightPanel.settingsPage?.unsaved && !form.confirmDiscardChanges())
             return;
         form.quit();
     }
@@ -154,7 +169,7 @@ Item {
             if (settingsListModel[k].checked)
                 ++on;
         }
-        const car = rightPanel.settingsPage.carChosen ? carForegroundText() : qsTr("автомобиль не выбран");
+        const car = root.carChosen ? carForegroundText() : qsTr("автомобиль не выбран");
         const detail = qsTr("%1; включено настроек: %2 из %3. Прочитано из модуля после записи: совпадает.").arg(car).arg(on).arg(settingsListModel.length);
         notice.showDone(titles[String(how)] || titles["1"], detail);
     }
@@ -183,10 +198,13 @@ Item {
     }
     onStateChanged: {
         form.checkTransparency();
-        rightPanel.firmwarePage.gauge.percentsVisible = false;
+        if (rightPanel.firmwarePage)
+            rightPanel.firmwarePage.gauge.percentsVisible = false;
         collapseLists();
-        if (state === "Firmware" || state === "Settings")
+        if (state === "Firmware" || state === "Settings") {
+            rightPanel.makePage(state);
             rightPage = state;
+        }
         if (state === "Settings")
             rightPanel.settingsPage.applyFilter();
     }
@@ -219,7 +237,7 @@ Item {
             root.moduleConnected = true;
             root.state = "Connected";
             root.setMainButtonsState("Blocked");
-            rightPanel.settingsPage.commandEnded();
+            rightPanel.settingsPage?.commandEnded();
             root.notice.stopWorking();
         }
 
@@ -228,8 +246,11 @@ Item {
             root.offeredVersion = "";
             root.offeredFile = "";
             root.state = "Disconnected";
-            rightPanel.settingsPage.commandEnded();
-            rightPanel.settingsPage.pageProblem = 0;
+            const page = rightPanel.settingsPage;
+            if (page) {
+                page.commandEnded();
+                page.pageProblem = 0;
+            }
             root.notice.stopWorking();
         }
 
@@ -238,14 +259,17 @@ Item {
         }
 
         function onS_pageProblem(problem, carNumber) {
-            rightPanel.settingsPage.pageProblem = problem;
-            rightPanel.settingsPage.pageCarNumber = carNumber;
+            const page = rightPanel.makePage("Settings");
+            page.pageProblem = problem;
+            page.pageCarNumber = carNumber;
         }
 
         function onS_settings() {
-            const gauge = rightPanel.firmwarePage.gauge;
-            gauge.enableAnimation = false;
-            gauge.opacity = 0;
+            if (rightPanel.firmwarePage) {
+                const gauge = rightPanel.firmwarePage.gauge;
+                gauge.enableAnimation = false;
+                gauge.opacity = 0;
+            }
             // Read anew while the panel is open (another program changed the module's page and
             // the user chose to load it): the panel now shows the module, nothing is unsaved.
             const reloaded = root.state === "Settings" && leftPanel.btnSettings.state !== "Pressed";
@@ -254,31 +278,38 @@ Item {
             else if (leftPanel.btnInfo.state === "Pressed")
                 form.loadQml(true, Defines.LOAD_INFO_MODE);
             root.setMainButtonsState("Enabled");
-            rightPanel.settingsPage.commandEnded();
-            if (!root.carChosen || reloaded)
-                rightPanel.settingsPage.btnSaveSettings.state = "Disabled";
+            const page = rightPanel.settingsPage;
+            if (page) {
+                page.commandEnded();
+                if (!root.carChosen || reloaded)
+                    page.btnSaveSettings.state = "Disabled";
+            }
         }
 
         function onS_svSettings() {
-            rightPanel.settingsPage.commandEnded();
-            rightPanel.settingsPage.btnSaveSettings.state = "Disabled";
+            const page = rightPanel.settingsPage;
+            if (page) {
+                page.commandEnded();
+                page.btnSaveSettings.state = "Disabled";
+            }
             root.setMainButtonsState("Enabled");
         }
 
         function onS_firmware() {
             root.setMainButtonsState("Enabled");
-            rightPanel.settingsPage.commandEnded();
+            rightPanel.settingsPage?.commandEnded();
             root.notice.stopWorking();
             // A save that failed ends here too; its changes are still unsaved, so the button
             // must not stay spinning.
-            const save = rightPanel.settingsPage.btnSaveSettings;
-            if (save.state === "Pressed")
+            const save = rightPanel.settingsPage?.btnSaveSettings;
+            if (save?.state === "Pressed")
                 save.state = "Enabled";
         }
 
         function onS_ldFirmware() {
-            rightPanel.firmwarePage.gauge.opacity = 1;
-            rightPanel.firmwarePage.btnSaveFirmware.percents = 0;
+            const page = rightPanel.makePage("Firmware");
+            page.gauge.opacity = 1;
+            page.btnSaveFirmware.percents = 0;
             root.firmwareHeader = qsTr("Информация о файле");
             root.state = "Firmware";
             root.setMainButtonsState("Enabled");
@@ -290,7 +321,7 @@ Item {
         }
 
         function onS_firmwareTarget(identifier) {
-            rightPanel.firmwarePage.target = identifier;
+            rightPanel.makePage("Firmware").target = identifier;
         }
 
         function onS_writeChosenFirmware() {
@@ -319,19 +350,19 @@ Item {
         }
 
         function onS_pageUp() {
-            rightPanel.settingsPage.pageUp();
+            rightPanel.makePage("Settings").pageUp();
         }
 
         function onS_pageDown() {
-            rightPanel.settingsPage.pageDown();
+            rightPanel.makePage("Settings").pageDown();
         }
 
         function onS_home() {
-            rightPanel.settingsPage.home();
+            rightPanel.makePage("Settings").home();
         }
 
         function onS_end() {
-            rightPanel.settingsPage.end();
+            rightPanel.makePage("Settings").end();
         }
 
         target: form
@@ -400,11 +431,6 @@ Item {
             PropertyChanges {
                 target: leftPanel.smallButtons
                 opacity: 0
-            }
-
-            PropertyChanges {
-                target: rightPanel.firmwarePage.btnSaveFirmware
-                state: "Enabled"
             }
         },
         State {

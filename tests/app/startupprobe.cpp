@@ -1,8 +1,9 @@
 // The programmer's start-up as a process for the tests: the real guard, bridge and screens (with
 // an empty simulated bus), plus what makes it observable without a person. Every message box is
 // printed as "BOX icon|title|text|informative text" and answered with its default button; the
-// line "RUNNING <visible windows>" tells that the event loop runs; "quit" on standard input ends
-// the run as the exit button does.
+// line "RUNNING <visible windows>" tells that the event loop runs; "ICON <sizes>" that the
+// program's windows have their icon; "quit" on standard input ends the run as the exit button
+// does.
 #include "startup.h"
 
 #include <QApplication>
@@ -35,6 +36,16 @@ void answerBoxes()
     QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Ok)->click(); });
 }
 
+void reportIcon()
+{
+    static bool reported = false;
+    const QList<QSize> sizes = QGuiApplication::windowIcon().availableSizes();
+    if (reported || sizes.isEmpty())
+        return;
+    reported = true;
+    print(QStringLiteral("ICON %1").arg(sizes.size()));
+}
+
 QString visibleWindowTitles()
 {
     QStringList titles;
@@ -51,6 +62,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, &reportIcon);
     QObject::connect(&boxes, &QTimer::timeout, &answerBoxes);
     boxes.start(20);
 

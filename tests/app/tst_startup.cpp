@@ -19,6 +19,7 @@ const QString englishWarningBox = QStringLiteral(
     "BOX 2|Error!|Another copy of this application is already running!|Close the other copies "
     "of the application and try again");
 const QString englishWindowShown = QStringLiteral("RUNNING Tarsvind CAN Programmer");
+const QString iconOfEverySize = QStringLiteral("ICON 7");
 
 // One start of the programmer (the probe build of it) with its own temporary directories.
 class Start {
@@ -147,6 +148,8 @@ void TestStartUp::starts()
 
     Start start(temp, runtimeDir);
     QVERIFY2(start.waitForLine(expected), qPrintable(start.output));
+    // The main window gets it after its first frame, a refusal box before it shows.
+    QVERIFY2(start.waitForLine(iconOfEverySize), qPrintable(start.output));
     if (expected == mainWindowShown) {
         QVERIFY(start.running());
         start.quit();

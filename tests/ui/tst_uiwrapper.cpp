@@ -154,6 +154,7 @@ private slots:
     void messageBoxes();
     void propertyAccess_data();
     void propertyAccess();
+    void writeMakesThePanelHoldingItsItem();
     void functionalityReachesTheScreen();
     void dragMovesOnlyWhenTheCursorMoves();
     void resizeStopsAtTheMinimum();
@@ -373,6 +374,19 @@ void TestUIWrapper::propertyAccess()
         Q_ARG(QString, property), Q_ARG(QString, " (2)"));
     QCOMPARE(item->property("text").toString(), exists ? "firmware / a.bin (2)" : " ");
     QCOMPARE(read(), exists ? QVariant("firmware / a.bin (2)") : QVariant());
+}
+
+// A panel the screen makes only when it is first shown is made by a write to one of its items.
+void TestUIWrapper::writeMakesThePanelHoldingItsItem()
+{
+    QQuickItem* root = bridge->mainWindow()->rootObject();
+    QCOMPARE(root->findChild<QQuickItem*>("carForeground"), nullptr);
+
+    QMetaObject::invokeMethod(bridge.get(), "writeQml", Q_ARG(QString, "carForeground"),
+        Q_ARG(QString, "text"), Q_ARG(QVariant, QVariant(QStringLiteral("Лада Веста 2008"))));
+    const QQuickItem* item = root->findChild<QQuickItem*>("carForeground");
+    QVERIFY(item);
+    QCOMPARE(item->property("text").toString(), QStringLiteral("Лада Веста 2008"));
 }
 
 void TestUIWrapper::functionalityReachesTheScreen()

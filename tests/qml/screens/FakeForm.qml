@@ -112,6 +112,12 @@ QtObject {
         return backupRows;
     }
 
+    // The journal of the history panel: empty.
+    function history() {
+        record("history", arguments);
+        return [];
+    }
+
     function restoreBackup(path) {
         record("restoreBackup", arguments);
     }

@@ -24,6 +24,15 @@ Item {
         id: view
     }
 
+    // Stand-in for the presets bridge ("presets"): there are none.
+    QtObject {
+        id: presets
+
+        function rows() {
+            return [];
+        }
+    }
+
     SignalSpy {
         id: resetSpy
 
@@ -36,8 +45,12 @@ Item {
 
         property var screen: null
 
+        // Looked up as the bridge looks: an item not there may sit in a panel the screen makes
+        // only when it is first shown.
         function item(name) {
-            const found = findChild(screen, name);
+            let found = findChild(screen, name);
+            while (!found && screen.makeNextPanel())
+                found = findChild(screen, name);
             verify(found, "no item " + name);
             return found;
         }
@@ -99,6 +112,79 @@ Item {
             }
             compare(item("deviceText").text, " ");
             compare(item("serialText").text, " ");
+        }
+
+        // What nothing shows at start is not made before the first frame; it is made by the
+        // change that shows it, complete before the change is drawn.
+        function test_hiddenPanelsAreMadeWhenFirstShown_data() {
+            return [{
+                    "tag": "settings page",
+                    "name": "settingsPage",
+                    "show": () => {
+                        connectDevice();
+                        mouseClick(item("btnSettings"));
+                        qml.s_settings();
+                    }
+                }, {
+                    "tag": "firmware page",
+                    "name": "firmwarePage",
+                    "show": () => {
+                        connectDevice();
+                        mouseClick(item("btnFirmware"));
+                        qml.s_ldFirmware();
+                    }
+                }, {
+                    "tag": "About panel",
+                    "name": "btnHelpDoc",
+                    "show": () => mouseClick(item("leftHelp"))
+                }, {
+                    "tag": "offer of newer firmware",
+                    "name": "firmwareOfferText",
+                    "show": () => {
+                        connectDevice();
+                        qml.s_firmwareAvailable("1.03.4501", "/library/a.bin");
+                    }
+                }, {
+                    "tag": "notice of a write",
+                    "name": "noticeTitle",
+                    "show": () => screen.notice.showWorking("Запись настроек в модуль...")
+                }, {
+                    "tag": "restore list",
+                    "name": "restoreList",
+                    "fades": true,
+                    "show": () => {
+                        openSettings();
+                        mouseClick(item("btnRestore"));
+                    }
+                }, {
+                    "tag": "presets",
+                    "name": "presetsPanel",
+                    "fades": true,
+                    "show": () => {
+                        openSettings();
+                        mouseClick(item("linkPresets"));
+                    }
+                }, {
+                    "tag": "history",
+                    "name": "historyPanel",
+                    "fades": true,
+                    "show": () => {
+                        openSettings();
+                        mouseClick(item("linkHistory"));
+                    }
+                }];
+        }
+
+        function test_hiddenPanelsAreMadeWhenFirstShown(data) {
+            compare(findChild(screen, data.name), null);
+            data.show();
+            const panel = findChild(screen, data.name);
+            verify(panel, data.name + " made when shown");
+            if (data.fades) {
+                // Made closed and then opened: its first opening fades in as later ones do.
+                verify(panel.opacity < 1, "opacity " + panel.opacity);
+                tryCompare(panel, "opacity", 1);
+            }
         }
 
         function test_functionality_data() {
