@@ -179,7 +179,8 @@ Item {
 
     // Makes the next of the panels over the page not made yet; false once every one is made.
     function makeNextPanel() {
-        return restoreHolder.make() || presetsHolder.make() || historyHolder.make();
+        return restoreHolder.make() || presetsHolder.make() || historyHolder.make()
+            || reportHolder.make();
     }
 
     objectName: "settingsPage"

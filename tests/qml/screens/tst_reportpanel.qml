@@ -33,8 +33,12 @@ Item {
 
         property var screen: null
 
+        // Looked up as the bridge looks: an item not there may sit in a panel the screen makes
+        // only when it is first shown.
         function item(name) {
-            const found = findChild(screen, name);
+            let found = findChild(screen, name);
+            while (!found && screen.makeNextPanel())
+                found = findChild(screen, name);
             verify(found, "no item " + name);
             return found;
         }
