@@ -37,6 +37,7 @@ Item {
     }
 
     objectName: "presetsPanel"
+    Keys.onEscapePressed: presetsPanel.closed()
     opacity: open ? 1 : 0
     enabled: open
     visible: opacity > 0
@@ -44,7 +45,11 @@ Item {
         if (open) {
             reload();
             presetList.currentIndex = presetRows.length > 0 ? 0 : -1;
-            presetList.forceActiveFocus();
+            // An empty list takes no keys: the panel holds them, so Escape closes it alone.
+            if (presetRows.length > 0)
+                presetList.forceActiveFocus();
+            else
+                presetsPanel.forceActiveFocus();
         }
     }
 

@@ -71,6 +71,7 @@ Item {
     }
 
     objectName: "restoreList"
+    Keys.onEscapePressed: restoreList.closed()
     opacity: open ? 1 : 0
     enabled: open
     visible: opacity > 0
@@ -78,7 +79,11 @@ Item {
         if (open) {
             backupList.currentIndex = backups.length > 0 ? 0 : -1;
             backupList.positionViewAtBeginning();
-            backupList.forceActiveFocus();
+            // An empty list takes no keys: the list's panel holds them, so Escape closes it alone.
+            if (backups.length > 0)
+                backupList.forceActiveFocus();
+            else
+                restoreList.forceActiveFocus();
         }
     }
 

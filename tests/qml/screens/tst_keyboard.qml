@@ -23,6 +23,15 @@ Item {
         id: view
     }
 
+    // Stand-in for the presets bridge ("presets"): there are none.
+    QtObject {
+        id: presets
+
+        function rows() {
+            return [];
+        }
+    }
+
     TestCase {
         id: testCase
 
@@ -161,6 +170,42 @@ Item {
             tabTo("leftExit");
             keyClick(Qt.Key_Return);
             compare(form.callsOf("quit").length, 1);
+        }
+
+        // A panel over the settings with nothing in it closes by Escape, and only itself.
+        function test_escapeClosesAnEmptyPanelAlone_data() {
+            return [{
+                    "tag": "restore list",
+                    "open": () => {
+                        tabTo("btnRestore");
+                        keyClick(Qt.Key_Return);
+                    },
+                    "isOpen": () => screen.restoreListOpen
+                }, {
+                    "tag": "presets",
+                    "open": () => mouseClick(item("linkPresets")),
+                    "isOpen": () => item("settingsPage").presetsOpen
+                }, {
+                    "tag": "history",
+                    "open": () => mouseClick(item("linkHistory")),
+                    "isOpen": () => item("settingsPage").historyOpen
+                }];
+        }
+
+        function test_escapeClosesAnEmptyPanelAlone(data) {
+            form.backupRows = [];
+            qml.s_connect();
+            screen.setFunctionality(7);
+            item("carNumberForeground").text = "1001";
+            tabTo("btnSettings");
+            keyClick(Qt.Key_Space);
+            qml.s_settings();
+            tryVerify(() => item("rightPanel").visible && item("rightPanel").x === 300);
+            data.open();
+            tryVerify(data.isOpen);
+            keyClick(Qt.Key_Escape);
+            verify(!data.isOpen());
+            compare(screen.state, "Settings");
         }
 
         function test_escapeLeavesNothingRunning() {
