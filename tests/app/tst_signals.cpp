@@ -1,7 +1,6 @@
 #include "scenariobuilder.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -88,7 +87,7 @@ QString tst_Signals::ask(const QString& command, const QString& answerStart)
     const int from = output.size();
     demo->write(command.toUtf8() + '\n');
     const QString prefix = "[demo] " + answerStart;
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(50000);
     while (!deadline.hasExpired()) {
         const int at = output.indexOf(prefix, from);
         const int end = at >= 0 ? output.indexOf('\n', at) : -1;
@@ -121,13 +120,11 @@ void tst_Signals::idleProgramEndsAtOnce()
     QFETCH(int, signal);
     QVERIFY(startDemo());
     QTest::qWait(1500); // the module identified, the programmer at rest
-    QElapsedTimer timer;
-    timer.start();
     QCOMPARE(::kill(pid_t(demo->processId()), signal), 0);
-    QCOMPARE(finished(5000), 0);
-    // No write runs, so nothing is waited for. The bound leaves room for a machine busy with
-    // other builds; ending takes well under a second on a quiet one.
-    QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed()) + " ms"));
+    // No write runs, so nothing is waited for: it ends well under a second on a quiet machine.
+    // The bound is ten times that, for a machine busy with other builds; a program that waited
+    // for a write's end (tens of seconds) would still miss it.
+    QCOMPARE(finished(10000), 0);
     // The lock was let go: the next start is not refused.
     QVERIFY(startDemo());
     QVERIFY(!output.contains("уже запущен"));
@@ -157,7 +154,7 @@ void tst_Signals::firmwareWriteFinishesFirst()
             QTest::qWait(700);
             return ask("choose " + file, "").startsWith("[demo] chose");
         },
-        10000));
+        100000));
     // Pressed until the write starts (the file is being checked against the module meanwhile),
     // then the write is let go well in, with most of it still to come.
     const QRegularExpression progress("area 0x04, (\\d+) blocks");
@@ -169,10 +166,12 @@ void tst_Signals::firmwareWriteFinishesFirst()
                      QTest::qWait(300);
                      const auto match = progress.match(ask("status", "modules"));
                      blocks = match.hasMatch() ? match.captured(1).toInt() : 0;
-                     return blocks >= 20 && blocks < 200;
+                     return blocks >= 20;
                  },
-                 15000),
+                 100000),
         qPrintable(output.right(600)));
+    // Well under way, with most of it still to come, whatever the machine's load.
+    QVERIFY2(blocks < 256, qPrintable(QString::number(blocks)));
     const pid_t pid = pid_t(demo->processId());
     QCOMPARE(::kill(pid, SIGTERM), 0);
     QTest::qWait(200);

@@ -187,9 +187,11 @@ void tst_Journal::killedWhileAppending()
         for (;;)
             journal.append(fullEntry());
     }
-    // Let it write for a while, then kill it wherever it is.
-    QTest::qWait(150);
+    // Let it write a few lines, however slowly it runs, then kill it wherever it is.
+    const qint64 first = QFileInfo(path).size();
+    const bool wrote = QTest::qWaitFor([&] { return QFileInfo(path).size() > 4 * first; }, 50000);
     QCOMPARE(kill(child, SIGKILL), 0);
+    QVERIFY(wrote);
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFSIGNALED(status));

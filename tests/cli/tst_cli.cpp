@@ -6,9 +6,9 @@
 #include "scenariobuilder.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -668,7 +668,8 @@ void tst_Cli::dataFolderIsPrivate()
     const QStringList folders = { data, data + "/backups", QFileInfo(backups().first()).path() };
     for (const QString& path : folders)
         QCOMPARE(QFileInfo(path).permissions() & 0x0077, QFileDevice::Permissions());
-    for (const QString& path : { backups().first(), data + "/journal-" + MachineId::tag() + ".jsonl" }) {
+    for (const QString& path :
+        { backups().first(), data + "/journal-" + MachineId::tag() + ".jsonl" }) {
         QCOMPARE(QFileInfo(path).permissions(),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
                 | QFileDevice::WriteUser);
@@ -1056,8 +1057,7 @@ void tst_Cli::terminationSignals_data()
     // Ctrl+C while the car database is read: the read ends, the module is not written.
     QTest::newRow("set, Ctrl+C before the write")
         << QStringList { "set", "--car", "102", "--progress" } << "paced" << SIGINT << "reading"
-        << 128 + SIGINT
-        << false << "Остановлено до записи: модуль не изменён.";
+        << 128 + SIGINT << false << "Остановлено до записи: модуль не изменён.";
     // Under way, the write is finished; the status still says the command was stopped.
     QTest::newRow("flash, SIGTERM during the write")
         << QStringList { "flash", "FILE", "--yes" } << "paced" << SIGTERM << "started"
@@ -1082,7 +1082,7 @@ void tst_Cli::terminationSignals()
     process.start(CLI_PROGRAM, arguments);
     QVERIFY(process.waitForStarted());
     // Not before the program has its handlers: a signal then would end it as any program.
-    QVERIFY(QTest::qWaitFor([&] { return catchesSignal(process.processId(), signal); }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return catchesSignal(process.processId(), signal); }, 50000));
     QByteArray err;
     if (when == "reading")
         QVERIFY(QTest::qWaitFor(
@@ -1508,17 +1508,15 @@ void tst_Cli::quietAndProgress()
 // A file that cannot be taken is said at once, not after the module came; --wait=0 does not wait.
 void tst_Cli::fileCheckedBeforeTheWait()
 {
-    QElapsedTimer clock;
-    clock.start();
+    // A command that waited would outlive the run's own bound and end with no exit code.
     const CliRun flash
         = cli({ "--wait", "flash", folder->filePath("missing.bin"), "--yes" }, "none");
     QCOMPARE(flash.exitCode, 4);
     QVERIFY2(flash.errText().contains("не читается"), flash.err.constData());
-    const CliRun restore = cli({ "--wait=30", "restore", firmware("good.bin") }, "none");
+    const CliRun restore = cli({ "--wait=3600", "restore", firmware("good.bin") }, "none");
     QCOMPARE(restore.exitCode, 4);
     const CliRun look = cli({ "--wait=0", "info" }, "none");
     QCOMPARE(look.exitCode, 3);
-    QVERIFY(clock.elapsed() < 10000);
 }
 
 // `flash FILE 2>&1 | tee log` on a terminal: stderr is a pipe, stdin is the terminal. The question

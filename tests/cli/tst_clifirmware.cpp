@@ -86,10 +86,10 @@ void tst_CliFirmware::usage_data()
         << QStringList { "flash", "x.bin", "--latest" } << "лишний аргумент: x.bin";
     QTest::newRow("latest and resume")
         << QStringList { "flash", "--latest", "--resume" } << "--latest и --resume вместе";
-    QTest::newRow("each with latest")
-        << QStringList { "flash", "--latest", "--each" } << "--each и --all записывают указанный файл";
-    QTest::newRow("all with resume")
-        << QStringList { "flash", "--resume", "--all" } << "--each и --all записывают указанный файл";
+    QTest::newRow("each with latest") << QStringList { "flash", "--latest", "--each" }
+                                      << "--each и --all записывают указанный файл";
+    QTest::newRow("all with resume") << QStringList { "flash", "--resume", "--all" }
+                                     << "--each и --all записывают указанный файл";
     QTest::newRow("latest elsewhere")
         << QStringList { "info", "--latest" } << "--latest не относится к команде info";
     QTest::newRow("module elsewhere")
@@ -297,7 +297,7 @@ void tst_CliFirmware::aWriteOfAKilledProgramIsResumed()
             count += entry.stage == JournalEntry::Stage::Progress;
         return count;
     };
-    QVERIFY(QTest::qWaitFor([&] { return progressLines() >= 2; }, 30000));
+    QVERIFY(QTest::qWaitFor([&] { return progressLines() >= 2; }, 50000));
     process.kill();
     QVERIFY(process.waitForFinished(10000));
     QVERIFY(QFile::remove(file));

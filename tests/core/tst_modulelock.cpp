@@ -166,7 +166,7 @@ void tst_ModuleLock::plantedFifoIsRefusedAtOnce()
         *error = lock.errorString();
         *outcome = acquired ? 1 : (lock.busy() ? 2 : 0);
     }).detach();
-    QVERIFY2(QTest::qWaitFor([&] { return *outcome >= 0; }, 3000), "the lock's open blocked");
+    QVERIFY2(QTest::qWaitFor([&] { return *outcome >= 0; }, 50000), "the lock's open blocked");
     QCOMPARE(int(*outcome), 0);
     QVERIFY2(error->contains("not a regular file"), qPrintable(*error));
 }

@@ -200,9 +200,9 @@ void tst_ControllerFaults::failureShownAndPollResumes()
 
     const QStringList expected
         = before + QStringList { message } + after + (moduleGone ? removalShown : QStringList {});
-    QTRY_VERIFY_WITH_TIMEOUT(bridge->events.size() >= expected.size(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(bridge->events.size() >= expected.size(), 50000);
     QVERIFY(bridge->waitIdle());
-    QTest::qWait(300); // a few polls: only the removal of a module that is gone is news now
+    QVERIFY(bridge->waitPolls()); // only the removal of a module that is gone is news now
     QCOMPARE(bridge->events, expected);
 
     QVERIFY(pollSeesRemovalAndArrival(moduleGone));
@@ -259,7 +259,7 @@ void tst_ControllerFaults::failedSaveKeepsTheChoices()
     QCOMPARE(bridge->settingsChecked(), chosen);
 
     bridge->click(SaveSettings);
-    QTRY_COMPARE_WITH_TIMEOUT(quint8(module->settingsPage()[flag]), SettingsBlock::FlagOn, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(quint8(module->settingsPage()[flag]), SettingsBlock::FlagOn, 50000);
     QVERIFY(bridge->waitIdle());
     QCOMPARE(bridge->count(failed), 1);
     QCOMPARE(bridge->count("disconnect"), 0);

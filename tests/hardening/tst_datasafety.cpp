@@ -139,7 +139,7 @@ bool tst_DataSafety::chooseFirmware(const QString& fileName)
     bridge->fileChoices = { fileName };
     bridge->click(1);
     return QTest::qWaitFor(
-               [&] { return bridge->count("ldFirmware") + bridge->count("firmware") > 0; }, 5000)
+               [&] { return bridge->count("ldFirmware") + bridge->count("firmware") > 0; }, 50000)
         && bridge->waitIdle();
 }
 
@@ -316,7 +316,7 @@ void tst_DataSafety::approvedFileChangedBeforeTheWrite()
     bridge->click(3);
 
     QVERIFY(QTest::qWaitFor(
-        [&] { return bridge->count("firmware") + bridge->count("svFirmware") > 0; }, 5000));
+        [&] { return bridge->count("firmware") + bridge->count("svFirmware") > 0; }, 50000));
     QVERIFY(bridge->waitIdle());
     QCOMPARE(bridge->events, events);
     QVERIFY(nothingWritten());
@@ -372,7 +372,7 @@ void tst_DataSafety::moduleSwappedDuringAFailedCommand()
     first->injectFault(0, SimFault::Unplug);
     bridge->events.clear();
     bridge->click(6);
-    QVERIFY(QTest::qWaitFor([&] { return !first->isPlugged(); }));
+    QVERIFY(QTest::qWaitFor([&] { return !first->isPlugged(); }, 50000));
     SimBus::instance().unplug(first);
     plugModule(secondPage,
         ScenarioBuilder::infoRecord(1, 2, 34, QByteArray("S\x12\x34\x56", 4), "SECOND"));
@@ -404,7 +404,7 @@ void tst_DataSafety::workerRefusesAFileFailingItsCrc()
     // The worker alone, without a controller polling the bus (stopped once it has polled: a
     // controller torn down before its thread ran leaves Qt's record of its moved timers behind).
     const int polls = SimBus::instance().enumerations();
-    QVERIFY(QTest::qWaitFor([&] { return SimBus::instance().enumerations() > polls; }));
+    QVERIFY(QTest::qWaitFor([&] { return SimBus::instance().enumerations() > polls; }, 50000));
     bridge.reset();
     module = SimBus::instance().plugNew();
     hid_device* device = hid_open(Protocol::UsbVendorId, Protocol::UsbProductId, nullptr);

@@ -85,7 +85,7 @@ bool tst_SleepInhibitor::startMock(const QDBusConnection& bus, const QStringList
     mock->start(python, QStringList { "-m", "dbusmock", "--system" } + arguments);
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 15000) {
+    while (waited.elapsed() < 60000) {
         if (bus.interface()->isServiceRegistered("org.freedesktop.login1"))
             return true;
         if (mock->state() == QProcess::NotRunning)
@@ -121,7 +121,7 @@ bool tst_SleepInhibitor::waitForInhibitors(const QDBusConnection& bus, int count
 {
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 5000) {
+    while (waited.elapsed() < 50000) {
         if (inhibitors(bus).size() == count)
             return true;
         QTest::qWait(20);
@@ -170,11 +170,10 @@ void tst_SleepInhibitor::noLogind()
 {
     QDBusConnection bus = startBus("nologind");
     QVERIFY(bus.isConnected());
-    SleepInhibitor inhibitor(bus);
-    QElapsedTimer clock;
-    clock.start();
+    // Told at once that nobody serves logind: with a wait of ten minutes, returning at all shows
+    // that the refusal, not the time-out, ended the call.
+    SleepInhibitor inhibitor(bus, 600000);
     QVERIFY(!inhibitor.acquire());
-    QVERIFY(clock.elapsed() < SleepInhibitor::DefaultTimeoutMs);
     QVERIFY(!inhibitor.isHeld());
     QVERIFY(!inhibitor.errorString().isEmpty());
 }
@@ -199,14 +198,12 @@ void tst_SleepInhibitor::logindThatDoesNotAnswer()
         = QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
               "org.freedesktop.DBus.Mock", "AddMethod")
         << QString() << QString("Inhibit") << QString("ssss") << QString("h")
-        << QString("import time; time.sleep(4)");
-    QCOMPARE(bus.call(addMethod, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
+        << QString("import time; time.sleep(600)");
+    QCOMPARE(bus.call(addMethod, QDBus::Block, 50000).type(), QDBusMessage::ReplyMessage);
 
+    // The answer would come after ten minutes: returning at all means it was not waited for.
     SleepInhibitor inhibitor(bus, 300);
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(!inhibitor.acquire());
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!inhibitor.isHeld());
 }
 

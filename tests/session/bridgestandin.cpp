@@ -163,6 +163,14 @@ bool BridgeStandIn::waitIdle(int timeoutMs)
     return QTest::qWaitFor([] { return SimBus::instance().openHandles() == 0; }, timeoutMs);
 }
 
+bool BridgeStandIn::waitPolls(int polls, int timeoutMs)
+{
+    const int start = SimBus::instance().enumerations();
+    return QTest::qWaitFor(
+               [&] { return SimBus::instance().enumerations() >= start + polls; }, timeoutMs)
+        && waitIdle(timeoutMs);
+}
+
 ListObject* BridgeStandIn::setting(int k) const
 {
     return qobject_cast<ListObject*>(settingsList.value(k));

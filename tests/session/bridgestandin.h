@@ -41,9 +41,13 @@ public:
     int countStartingWith(const QString& prefix) const;
     QStringList startingWith(const QString& prefix) const;
     // Waits until `event` has been logged `times` times in all.
-    bool waitFor(const QString& event, int times = 1, int timeoutMs = 5000);
+    bool waitFor(const QString& event, int times = 1, int timeoutMs = 50000);
     // Waits until the session has ended and its handle is closed.
-    bool waitIdle(int timeoutMs = 5000);
+    bool waitIdle(int timeoutMs = 50000);
+    // Waits until the controller has polled the bus `polls` more times, then for the idle bus.
+    // The poll stops while a session runs, so each poll after the first means that whatever the
+    // one before started has ended: "nothing more happens" judged by events, not by a pause.
+    bool waitPolls(int polls = 3, int timeoutMs = 50000);
 
     // Answers the user gives, taken in order; when they run out: OK, and cancel for the dialog.
     QList<qint32> messageAnswers;

@@ -76,7 +76,7 @@ void tst_HidWrapper::arrivalReadsDeviceInformation()
 {
     auto module = plugAndWaitForInformation();
     QVERIFY(module);
-    QTest::qWait(250); // a few more polls tell nothing new
+    QVERIFY(bridge->waitPolls()); // a few more polls tell nothing new
 
     QCOMPARE(bridge->events, QStringList { "connect" } + informationEvents());
     const QList<SimRequest> requests = module->requests();
@@ -95,7 +95,7 @@ void tst_HidWrapper::removalClearsTheTexts()
     SimBus::instance().unplug(module);
 
     QVERIFY(bridge->waitFor("disconnect"));
-    QTest::qWait(250);
+    QVERIFY(bridge->waitPolls());
     QCOMPARE(bridge->events,
         (QStringList { "disconnect", "writeQml deviceText text  ", "writeQml serialText text  " }));
 }
@@ -131,7 +131,8 @@ void tst_HidWrapper::otherProductIdIsIgnored()
     SimBus::instance().plug(decoy);
     const int enumerations = SimBus::instance().enumerations();
 
-    QVERIFY(QTest::qWaitFor([&] { return SimBus::instance().enumerations() >= enumerations + 3; }));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return SimBus::instance().enumerations() >= enumerations + 3; }, 50000));
 
     QCOMPARE(bridge->events, QStringList());
     QVERIFY(decoy->requests().isEmpty());
@@ -157,7 +158,8 @@ void tst_HidWrapper::informationRequestThatCannotOpen()
     QVERIFY(bridge->waitFor("disconnect"));
     // The module still counts as present: nothing new is reported while it stays plugged in.
     const int enumerations = SimBus::instance().enumerations();
-    QVERIFY(QTest::qWaitFor([&] { return SimBus::instance().enumerations() >= enumerations + 3; }));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return SimBus::instance().enumerations() >= enumerations + 3; }, 50000));
     QCOMPARE(bridge->events, (QStringList { "connect", openFailure, "disconnect" }));
 
     module->setOpenDenied(false);
@@ -173,7 +175,7 @@ void tst_HidWrapper::clickDuringSessionIsIgnored()
     module->injectFault(0, SimFault::Delay, 400); // a slow first answer keeps the session open
     SimBus::instance().plug(module);
     QVERIFY(bridge->waitFor("connect"));
-    QVERIFY(QTest::qWaitFor([&] { return module->exchangeCount() > 0; }));
+    QVERIFY(QTest::qWaitFor([&] { return module->exchangeCount() > 0; }, 50000));
 
     bridge->click(4);
     bridge->click(6);
@@ -182,7 +184,7 @@ void tst_HidWrapper::clickDuringSessionIsIgnored()
     QVERIFY(bridge->waitFor("writeQml serialText text TCT-2026-000000012345"));
     QVERIFY(bridge->waitIdle());
     const int exchanges = module->exchangeCount();
-    QTest::qWait(400);
+    QVERIFY(bridge->waitPolls());
     QCOMPARE(module->exchangeCount(), exchanges); // nothing was queued for later
     QCOMPARE(bridge->events, QStringList { "connect" } + informationEvents());
 }
@@ -262,7 +264,7 @@ void tst_HidWrapper::unknownButtonEndsTheSession()
 
 void tst_HidWrapper::quitStopsPolling()
 {
-    QVERIFY(QTest::qWaitFor([] { return SimBus::instance().enumerations() > 0; }));
+    QVERIFY(QTest::qWaitFor([] { return SimBus::instance().enumerations() > 0; }, 50000));
 
     bridge->controller->quit(); // as the bridge does, from the GUI thread
     QTest::qWait(150);

@@ -138,7 +138,7 @@ bool tst_HidWrapperFirmware::chooseFile()
 {
     bridge->click(1);
     return QTest::qWaitFor(
-               [&] { return bridge->count("ldFirmware") + bridge->count("firmware") > 0; }, 5000)
+               [&] { return bridge->count("ldFirmware") + bridge->count("firmware") > 0; }, 50000)
         && bridge->waitIdle();
 }
 
@@ -342,14 +342,14 @@ void tst_HidWrapperFirmware::aWriteCutByAnUnplugIsWrittenAgainInOneClick()
     // exchange k - 1 after them, with an area closed and opened again after every eighth.
     module->injectFault(20 + 4 + 99 + 2 * 12, SimFault::Unplug);
     bridge->click(3);
-    QVERIFY(bridge->waitFor("disconnect", 1, 20000));
+    QVERIFY(bridge->waitFor("disconnect"));
     QVERIFY(bridge->waitIdle());
     QVERIFY(QFile::remove(file)); // only the library's copy is left
     bridge->events.clear();
     bridge->notes.clear();
 
     SimBus::instance().plug(module);
-    QVERIFY(bridge->waitFor("svFirmware", 1, 30000));
+    QVERIFY(bridge->waitFor("svFirmware", 1, 100000));
     QVERIFY(bridge->waitFor("writeQml deviceText text 1.02.0035", 1, 10000));
     QVERIFY(bridge->waitIdle());
 
@@ -404,14 +404,16 @@ void tst_HidWrapperFirmware::aWriteOfAKilledProgramIsOfferedOnArrival()
     bridge->messageAnswers = { answer };
 
     replug();
-    if (taken) {
-        QVERIFY(bridge->waitFor("svFirmware", 1, 10000));
-        QVERIFY(bridge->waitFor("writeQml deviceText text 1.02.0035"));
-        QVERIFY(bridge->waitIdle());
-    }
-    QTest::qWait(500); // a few polls: a declined offer starts nothing
-
     const QString kind = inLibrary ? "message 3 " : "message 1 ";
+    QVERIFY(QTest::qWaitFor(
+        [&] { return bridge->countStartingWith(kind + FirmwareTexts::recoveryTitle()) > 0; },
+        50000));
+    if (taken) {
+        QVERIFY(bridge->waitFor("svFirmware"));
+        QVERIFY(bridge->waitFor("writeQml deviceText text 1.02.0035"));
+    }
+    QVERIFY(bridge->waitPolls()); // a declined offer starts nothing
+
     const QStringList offers = bridge->startingWith(kind + FirmwareTexts::recoveryTitle());
     QCOMPARE(offers.size(), 1);
     QVERIFY2(

@@ -67,7 +67,7 @@ void tst_HidWrapperInhibitor::initTestCase()
     mock.start(python, { "-m", "dbusmock", "--system", "--template", "logind" });
     QVERIFY(mock.waitForStarted(5000));
     QVERIFY(QTest::qWaitFor(
-        [&] { return bus.interface()->isServiceRegistered("org.freedesktop.login1"); }, 15000));
+        [&] { return bus.interface()->isServiceRegistered("org.freedesktop.login1"); }, 50000));
 }
 
 void tst_HidWrapperInhibitor::cleanupTestCase()
@@ -155,7 +155,7 @@ void tst_HidWrapperInhibitor::heldThroughAFirmwareWrite()
     bridge->click(3);
     QVERIFY(bridge->waitFor("writeQml btnSaveFirmware percents 0"));
     const QList<QStringList> held = inhibitors();
-    QVERIFY(bridge->waitFor("svFirmware", 1, 20000));
+    QVERIFY(bridge->waitFor("svFirmware"));
     module->setPaced(false);
     QVERIFY(bridge->waitIdle());
 
@@ -163,7 +163,7 @@ void tst_HidWrapperInhibitor::heldThroughAFirmwareWrite()
     QCOMPARE(held[0],
         QStringList({ "sleep:shutdown:handle-lid-switch", SleepInhibitor::who(),
             SleepInhibitor::defaultReason(), "block" }));
-    QVERIFY(QTest::qWaitFor([&] { return inhibitors().isEmpty(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return inhibitors().isEmpty(); }, 50000));
 }
 
 void tst_HidWrapperInhibitor::heldThroughASettingsSave()
@@ -181,7 +181,7 @@ void tst_HidWrapperInhibitor::heldThroughASettingsSave()
     QVERIFY(bridge->waitIdle());
 
     QCOMPARE(inhibitCalls(), calls + 1);
-    QVERIFY(QTest::qWaitFor([&] { return inhibitors().isEmpty(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return inhibitors().isEmpty(); }, 50000));
 }
 
 QTEST_MAIN(tst_HidWrapperInhibitor)

@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 // Backups, restores, verified saves, the journal and the module lock, through the real
@@ -59,8 +60,13 @@ private slots:
 private:
     void plugModule(quint16 car, const QList<bool>& flags);
     bool readSettings();
-    bool save();
-    bool restore(const QString& path);
+    enum class Ending { Saved, Refused, NotEnded };
+    bool save()
+    {
+        return endOf([this] { bridge->click(6); }) == Ending::Saved;
+    }
+    Ending restore(const QString& path);
+    Ending endOf(const std::function<void()>& press);
     QList<BackupStore::Entry> backups() const;
     // One entry per operation, as history shows it: a write's line before it gives way to its end.
     QList<JournalEntry> journal() const { return Journal::history(Journal().read().entries); }
@@ -134,26 +140,28 @@ bool tst_HidWrapperSafety::readSettings()
     return bridge->waitFor("settings", shown + 1) && bridge->waitIdle();
 }
 
-bool tst_HidWrapperSafety::save()
+// As the bridge starts it: the file first, then the button.
+tst_HidWrapperSafety::Ending tst_HidWrapperSafety::restore(const QString& path)
 {
-    const int ended = bridge->count("svSettings") + bridge->count("firmware");
-    bridge->click(6);
-    return QTest::qWaitFor(
-               [&] { return bridge->count("svSettings") + bridge->count("firmware") > ended; },
-               10000)
-        && bridge->waitIdle();
+    return endOf([this, path] {
+        bridge->controller->setRestoreFile(path);
+        bridge->click(7);
+    });
 }
 
-// As the bridge starts it: the file first, then the button.
-bool tst_HidWrapperSafety::restore(const QString& path)
+// A write the module took ends with "svSettings"; a refusal or a declined question with
+// "firmware" (the buttons back). Only after either is the controller ready for the next press.
+tst_HidWrapperSafety::Ending tst_HidWrapperSafety::endOf(const std::function<void()>& press)
 {
-    const int ended = bridge->count("svSettings") + bridge->count("firmware");
-    bridge->controller->setRestoreFile(path);
-    bridge->click(7);
-    return QTest::qWaitFor(
-               [&] { return bridge->count("svSettings") + bridge->count("firmware") > ended; },
-               10000)
-        && bridge->waitIdle();
+    const int saved = bridge->count("svSettings");
+    const int refused = bridge->count("firmware");
+    press();
+    const bool ended = QTest::qWaitFor(
+        [&] { return bridge->count("svSettings") > saved || bridge->count("firmware") > refused; },
+        50000);
+    if (!ended || !bridge->waitIdle(50000))
+        return Ending::NotEnded;
+    return bridge->count("svSettings") > saved ? Ending::Saved : Ending::Refused;
 }
 
 QList<BackupStore::Entry> tst_HidWrapperSafety::backups() const
@@ -229,11 +237,11 @@ void tst_HidWrapperSafety::identityGoesToTheBridge()
         },
         Qt::QueuedConnection);
     plugModule(1234, firstFlags);
-    QVERIFY(QTest::qWaitFor([&] { return identities.size() == 1; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return identities.size() == 1; }, 50000));
     QCOMPARE(identities[0],
         (QStringList { QStringLiteral("T-0102-0300"), QStringLiteral("TCT-2026-000000012345") }));
     SimBus::instance().unplug(module);
-    QVERIFY(QTest::qWaitFor([&] { return identities.size() == 2; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return identities.size() == 2; }, 50000));
     QCOMPARE(identities[1], (QStringList { QString(), QString() }));
     QCOMPARE(operations(), QList<Operation> { Operation::Info });
 }
@@ -248,19 +256,19 @@ void tst_HidWrapperSafety::reportFollowsTheModulesPage()
         [&](ModuleState state) { states << state; }, Qt::QueuedConnection);
     plugModule(1234, firstFlags);
     QVERIFY(readSettings());
-    QVERIFY(QTest::qWaitFor([&] { return !states.isEmpty() && states.last().pageKnown(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return !states.isEmpty() && states.last().pageKnown(); }, 50000));
     QCOMPARE(states.last().page, module->settingsPage());
     QCOMPARE(states.last().serial, QStringLiteral("TCT-2026-000000012345"));
     QCOMPARE(states.last().carName(1234), QStringLiteral("Kia Rio"));
 
     bridge->setting(1)->setChecked(true);
     QVERIFY(save());
-    QVERIFY(QTest::qWaitFor([&] { return states.last().page == module->settingsPage(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return states.last().page == module->settingsPage(); }, 50000));
     const auto* saved = reinterpret_cast<const quint8*>(states.last().page.constData());
     QVERIFY(SettingsBlock::isOn(saved, 1));
 
     SimBus::instance().unplug(module);
-    QVERIFY(QTest::qWaitFor([&] { return !states.last().identified(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return !states.last().identified(); }, 50000));
     QVERIFY(!states.last().pageKnown());
 }
 
@@ -318,7 +326,7 @@ void tst_HidWrapperSafety::restorePutsCarAndSettingsBack()
     QCOMPARE(moduleCar(), quint16(2001));
 
     module->clearLog();
-    QVERIFY(restore(original));
+    QCOMPARE(restore(original), Ending::Saved);
 
     QCOMPARE(bridge->count("svSettings"), 2);
     QCOMPARE(moduleCar(), quint16(1234));
@@ -381,7 +389,7 @@ void tst_HidWrapperSafety::refusedRestoreChangesNothing()
     module->clearLog();
     bridge->events.clear();
 
-    QVERIFY(restore(path));
+    QCOMPARE(restore(path), Ending::Refused);
 
     QCOMPARE(bridge->events.size(), 2);
     QVERIFY2(bridge->events[0].startsWith(box), qPrintable(bridge->events[0]));
@@ -415,7 +423,7 @@ void tst_HidWrapperSafety::otherSerialAsksFirst()
     const QString path = writeBackup(record);
     bridge->messageAnswers = { answer };
 
-    QVERIFY(restore(path));
+    QCOMPARE(restore(path), restored ? Ending::Saved : Ending::Refused);
 
     // One question, which shows the difference too.
     const QString question = "message 3 " + RestorePlan::otherSerialText() + " | "
@@ -452,7 +460,7 @@ void tst_HidWrapperSafety::restoreAsksWithItsDifference()
     bridge->notes.clear();
     bridge->messageAnswers = { answer };
 
-    QVERIFY(restore(path));
+    QCOMPARE(restore(path), answer == BridgeStandIn::AnswerOk ? Ending::Saved : Ending::Refused);
 
     const QStringList questions = bridge->startingWith("message 3 ");
     QCOMPARE(questions.size(), 1);
@@ -503,7 +511,7 @@ void tst_HidWrapperSafety::unplugDuringAWriteIsExplainedAndRemembered()
     module->injectFault(firmware ? 6 : 2, SimFault::Unplug);
 
     bridge->click(firmware ? 3 : 6);
-    QVERIFY(QTest::qWaitFor([&] { return bridge->countStartingWith("message 2 ") > 0; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return bridge->countStartingWith("message 2 ") > 0; }, 50000));
     QVERIFY(bridge->waitIdle());
 
     const QString box = bridge->startingWith("message 2 ").first();
@@ -537,7 +545,7 @@ void tst_HidWrapperSafety::mismatchAfterSaveIsAFailure()
     // After the page read anew (20 exchanges), the close of the write is answered late.
     module->injectFault(22, SimFault::Delay, 300);
     bridge->click(6);
-    QVERIFY(QTest::qWaitFor([&] { return module->exchangeCount() >= 23; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return module->exchangeCount() >= 23; }, 50000));
     module->setSettingsPage(other);
     QVERIFY(bridge->waitFor(failedSave));
     QVERIFY(bridge->waitIdle());
@@ -583,11 +591,12 @@ void tst_HidWrapperSafety::firmwareWriteBacksUpAndOffersRestore()
     QVERIFY(bridge->waitFor("writeQml btnSaveFirmware percents 0"));
     if (changedByTheWrite)
         module->setSettingsPage(ScenarioBuilder::settingsPage(2001, Flags(14, false)));
-    QVERIFY(bridge->waitFor("svFirmware", 1, 20000));
+    QVERIFY(bridge->waitFor("svFirmware"));
     module->setPaced(false);
     QVERIFY(bridge->waitFor(serialShown, 2));
-    QTest::qWait(800); // the information read, then the comparison of the page
+    // The information read, then, at the next poll, the comparison of the page and its offer.
     QVERIFY(bridge->waitIdle());
+    QVERIFY(bridge->waitPolls());
 
     const QString offer = "message 3 " + SessionTexts::offerRestoreTitle() + " | ";
     QCOMPARE(bridge->startingWith(offer).size(), changedByTheWrite ? 1 : 0);
@@ -633,7 +642,7 @@ void tst_HidWrapperSafety::moduleWithoutSettingsIsStillWritten()
     QVERIFY(bridge->waitIdle());
 
     bridge->click(3);
-    QVERIFY(bridge->waitFor("svFirmware", 1, 20000));
+    QVERIFY(bridge->waitFor("svFirmware"));
     QVERIFY(bridge->waitIdle());
 
     QVERIFY(backups().isEmpty());
@@ -681,7 +690,7 @@ void tst_HidWrapperSafety::busyModuleOnArrivalIsReadLater()
     QVERIFY2(other.acquire(0), qPrintable(other.errorString()));
     module = SimBus::instance().plugNew();
     QVERIFY(bridge->waitFor("connect"));
-    QTest::qWait(1000);
+    QVERIFY(bridge->waitPolls()); // each poll tries again, and is refused
     QVERIFY(module->requests().isEmpty());
     QCOMPARE(bridge->countStartingWith("message"), 0);
 
@@ -703,10 +712,10 @@ void tst_HidWrapperSafety::unusableLockMeansNothingIsWritten()
     qputenv("TARSVIND_LOCK_FILE", unusable.toLocal8Bit());
     module->clearLog();
 
-    bridge->click(6);
-    QVERIFY(QTest::qWaitFor([&] { return bridge->countStartingWith("message 2") > 0; }, 10000));
+    // Refused before any session: the box, then the buttons back ("firmware"). Only then is the
+    // controller ready for the next press; a press before it would be dropped.
+    QVERIFY(!save());
     qputenv("TARSVIND_LOCK_FILE", saved);
-    QVERIFY(bridge->waitIdle());
 
     const QString box = bridge->startingWith("message 2").first();
     QVERIFY2(box.contains(unusable), qPrintable(box));
@@ -799,8 +808,8 @@ void tst_HidWrapperSafety::pageChangedUnderThePanel()
     const int reads = bridge->count("settings");
 
     bridge->click(6);
-    const QString question = "message 3 " + SessionTexts::pageChangedTitle() + " | "
-        + SessionTexts::pageChangedText();
+    const QString question
+        = "message 3 " + SessionTexts::pageChangedTitle() + " | " + SessionTexts::pageChangedText();
     QVERIFY(bridge->waitFor(question));
     if (answer == BridgeStandIn::AnswerOk) {
         QVERIFY(bridge->waitFor("svSettings"));

@@ -293,7 +293,7 @@ void TestUIWrapper::screensHearTheControllerOnTheGuiThread()
         bridge->mainWindow()->rootContext()->contextProperty("qml").value<QObject*>()->thread(),
         QThread::currentThread());
     SimBus::instance().plugNew();
-    QTRY_COMPARE_WITH_TIMEOUT(probe.threads.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.threads.size(), 1, 50000);
     QCOMPARE(probe.threads.first(), QThread::currentThread());
 }
 
@@ -670,7 +670,7 @@ void TestUIWrapper::crcBoxAnswerReachesTheController()
     SimBus::instance().plugNew();
     QQuickItem* deviceText
         = bridge->mainWindow()->rootObject()->findChild<QQuickItem*>("deviceText");
-    QTRY_VERIFY_WITH_TIMEOUT(deviceText->property("text").toString() != " ", 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(deviceText->property("text").toString() != " ", 50000);
 
     ModalDriver driver;
     int dialogs = 0;
@@ -680,10 +680,10 @@ void TestUIWrapper::crcBoxAnswerReachesTheController()
     driver.expect(chooseFile(QString(), &dialogs));
     // Polling resumes only once the information session has ended; a click before is ignored.
     const int polls = SimBus::instance().enumerations();
-    QTRY_VERIFY_WITH_TIMEOUT(SimBus::instance().enumerations() > polls, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(SimBus::instance().enumerations() > polls, 50000);
     bridge->click(1);
-    QTRY_COMPARE_WITH_TIMEOUT(seen.text, QString("CRC32 файла некорректна!"), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs, fileDialogs, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.text, QString("CRC32 файла некорректна!"), 50000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs, fileDialogs, 50000);
     QTest::qWait(500);
     QCOMPARE(dialogs, fileDialogs);
     QCOMPARE(driver.unexpected, 0);
@@ -707,7 +707,7 @@ void TestUIWrapper::firmwareDialogOpensWhereTheLastFileWasChosen()
     SimBus::instance().plugNew();
     QQuickItem* deviceText
         = bridge->mainWindow()->rootObject()->findChild<QQuickItem*>("deviceText");
-    QTRY_VERIFY_WITH_TIMEOUT(deviceText->property("text").toString() != " ", 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(deviceText->property("text").toString() != " ", 50000);
 
     QStringList openedIn;
     const auto choose = [&](const QString& path) {
@@ -727,9 +727,9 @@ void TestUIWrapper::firmwareDialogOpensWhereTheLastFileWasChosen()
     driver.expect(choose(QString()));
     const auto openDialog = [&](int times) {
         const int polls = SimBus::instance().enumerations();
-        QTRY_VERIFY_WITH_TIMEOUT(SimBus::instance().enumerations() > polls, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(SimBus::instance().enumerations() > polls, 50000);
         bridge->click(1);
-        QTRY_COMPARE_WITH_TIMEOUT(openedIn.size(), times, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(openedIn.size(), times, 50000);
     };
 
     openDialog(1);
@@ -884,7 +884,7 @@ void TestUIWrapper::exitWaitsForTheWrite()
     module->setSettingsPage(ScenarioBuilder::settingsPage(101, QList<bool>(14, false)));
     QQuickItem* deviceText
         = bridge->mainWindow()->rootObject()->findChild<QQuickItem*>("deviceText");
-    QTRY_VERIFY_WITH_TIMEOUT(deviceText->property("text").toString() != " ", 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(deviceText->property("text").toString() != " ", 50000);
 
     int ends = 0;
     SimModule::AreaWrite atEnd;
@@ -898,9 +898,9 @@ void TestUIWrapper::exitWaitsForTheWrite()
         int dialogs = 0;
         driver.expect(chooseFile(file.fileName(), &dialogs));
         const int polls = SimBus::instance().enumerations();
-        QTRY_VERIFY_WITH_TIMEOUT(SimBus::instance().enumerations() > polls, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(SimBus::instance().enumerations() > polls, 50000);
         bridge->click(1);
-        QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 50000);
         module->setPaced(true);
         // Pressed until the write starts (the file is checked against the module first), then
         // left well in, with most of it still to come.
@@ -923,7 +923,7 @@ void TestUIWrapper::exitWaitsForTheWrite()
         QVERIFY(bridge->mainWindow()->isVisible());
         bridge->quit(); // the window's close, meanwhile: still waiting
         QCOMPARE(ends, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(ends, 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(ends, 1, 50000);
         QCOMPARE(atEnd.blocks, 256);
         QVERIFY(atEnd.closed);
     } else {

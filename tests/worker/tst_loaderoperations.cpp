@@ -120,7 +120,7 @@ void tst_LoaderOperations::loadSettingsInWorkerThread()
     hid_device* handle = device;
     QMetaObject::invokeMethod(
         loader, [loader, handle] { loader->loadSettings(handle, 7); }, Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 50000);
     thread.quit();
     QVERIFY(thread.wait(5000));
 

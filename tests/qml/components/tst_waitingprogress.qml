@@ -89,8 +89,7 @@ Item {
             tryVerify(() => strokes(spinner).some(stroke => stroke.opacity > 0), 1000);
             spinner.visible = false;
             compare(strokes(spinner).length, 15);
-            wait(200);
-            verify(strokes(spinner).every(stroke => stroke.opacity === 0));
+            tryVerify(() => strokes(spinner).every(stroke => stroke.opacity === 0), 10000);
         }
 
         function test_number() {

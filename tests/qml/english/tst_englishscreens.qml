@@ -172,7 +172,9 @@ Item {
             verifyFits("settings");
             mouseClick(item("carField"));
             verify(screen.carListOpen);
-            wait(250);
+            // The list unfolds in 150 ms.
+            tryVerify(() => item("carListBox").height
+                      === item("settingsPage").height - item("carListBox").y - 16, 10000);
             compare(item("filterField").text, "Search by name...");
             verifyFits("settings with the car list");
         }

@@ -98,7 +98,7 @@ Item {
                         "firmware": ""
                     }];
                 mouseClick(item("btnRestore"));
-                wait(200);
+                tryVerify(() => item("backupRow0") && item("backupRow0").visible, 10000);
                 mouseClick(item("backupRow0"));
                 compare(form.callsOf("restoreBackup").length, 1);
             }
@@ -190,7 +190,8 @@ Item {
                 verify(text.indexOf("базе") < 0, text);
             // Choosing a car is the way out: the settings come back in the note's place.
             mouseClick(item("carField"));
-            wait(250);
+            tryVerify(() => item("carListBox").height
+                      === item("settingsPage").height - item("carListBox").y - 16, 10000);
             mouseClick(item("carRow1"));
             verify(!note.visible);
             verify(item("settingsBox").visible);

@@ -73,8 +73,8 @@ Item {
             mouseClick(item("carField"));
             verify(screen.carListOpen);
             // The list unfolds in 150 ms.
-            wait(250);
-            compare(item("carListBox").height, item("settingsPage").height - item("carListBox").y - 16);
+            tryVerify(() => item("carListBox").height
+                      === item("settingsPage").height - item("carListBox").y - 16, 10000);
         }
 
         function clicksSent() {
