@@ -443,6 +443,7 @@ OperationOutcome ModuleOperations::writeFirmware(const QString& fileName)
     entry.firmwareFile = QFileInfo(fileName).fileName();
     entry.firmwareCrc = FirmwareCheck::fileCrc(fileName);
     state.beforeFirmware.reset();
+    state.beforeFirmwarePath.clear();
     OperationOutcome before;
     if (facts.usable()) {
         entry.firmwareFileVersion = facts.version.text();
@@ -560,8 +561,10 @@ OperationOutcome ModuleOperations::backUpBeforeFirmware(JournalEntry& entry)
         return read;
     }
     const OperationOutcome before = backUpPage(entry);
-    if (before.ok() && !before.noBackup)
+    if (before.ok() && !before.noBackup) {
         state.beforeFirmware = backupOf(state.page);
+        state.beforeFirmwarePath = before.backupPath;
+    }
     return before;
 }
 

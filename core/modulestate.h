@@ -35,6 +35,7 @@ struct ModuleState {
     bool databaseRead = false;
     // The backup taken right before the last firmware write, kept to offer it back afterwards.
     std::optional<BackupRecord> beforeFirmware;
+    QString beforeFirmwarePath; // where that backup was kept, named as a restore's source
 
     bool identified() const { return !identifier.isEmpty(); }
     bool pageKnown() const;

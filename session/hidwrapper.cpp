@@ -21,7 +21,9 @@
 #include "settingsblock.h"
 #include "settingsenabling.h"
 #include "settingsreader.h"
+#include "versionstep.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
@@ -586,8 +588,7 @@ void HidWrapper::showInterrupted(const OperationOutcome& outcome)
             continue;
         askUser(MessageWarning, SessionTexts::interruptedTitle(),
             SessionTexts::interruptedText(SessionTexts::operationText(entry.operation),
-                SessionTexts::timeText(entry.time),
-                entry.firmwareFile, entry.backupPath));
+                SessionTexts::timeText(entry.time), entry.firmwareFile, entry.backupPath));
     }
 }
 
@@ -595,8 +596,8 @@ void HidWrapper::showInterrupted(const OperationOutcome& outcome)
 // at one click when the library has it. Nothing is written unless the user says so.
 void HidWrapper::offerRecovery(const FirmwareRecovery& recovery)
 {
-    const QString text = FirmwareTexts::recoveryText(recovery,
-        SessionTexts::timeText(recovery.write.time));
+    const QString text
+        = FirmwareTexts::recoveryText(recovery, SessionTexts::timeText(recovery.write.time));
     if (!recovery.file) {
         askUser(MessageWarning, FirmwareTexts::recoveryTitle(),
             text + QStringLiteral("\n\n")
@@ -656,8 +657,10 @@ void HidWrapper::receiveFirmwareWritten(const OperationOutcome& outcome)
     }
     receiveOutcome(outcome);
     const bool written = outcome.result().cmd == DoneFirmwareWritten;
-    if (written && outcome.failure == OperationOutcome::Failure::Verify)
+    if (written && outcome.failure == OperationOutcome::Failure::Verify) {
         askUser(MessageWarning, outcome.title, outcome.text);
+        emit s_firmwareNotTaken(outcome.text);
+    }
     afterFirmwareCheckPending = written && moduleState.beforeFirmware.has_value();
 }
 
@@ -689,11 +692,10 @@ OperationOutcome HidWrapper::checkAfterFirmware(ModuleOperations& operations)
     const RestoreDifference difference(
         backup, moduleState.page, [this](quint16 number) { return carNameOf(number); });
     if (!confirm(SessionTexts::offerRestoreTitle(),
-            SessionTexts::offerRestoreText(
-                SessionTexts::timeText(backup.time))
+            SessionTexts::offerRestoreText(SessionTexts::timeText(backup.time))
                 + QStringLiteral("\n\n") + difference.text()))
         return OperationOutcome();
-    return operations.restore(backup);
+    return operations.restore(backup, moduleState.beforeFirmwarePath);
 }
 
 // A refusal before the module was asked anything: its box (none when the user declined), and
@@ -889,9 +891,8 @@ void HidWrapper::saveSettings()
     });
     const QByteArray builtFrom = panelPage;
     runOperation(
-        [flags, car, builtFrom](ModuleOperations& operations) {
-            return operations.save(flags, car, builtFrom);
-        },
+        [flags, car, builtFrom](
+            ModuleOperations& operations) { return operations.save(flags, car, builtFrom); },
         &HidWrapper::receiveSaved);
 }
 
@@ -977,9 +978,32 @@ void HidWrapper::firmwareLoaded(const Result& r)
         setFirmwareInfo(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" "));
         return;
     }
+    if (!versionStepAgreed(r)) {
+        writeAfterChoice = false;
+        emit s_connect();
+        emit s_firmware();
+        setFirmwareInfo(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" "));
+        return;
+    }
     firmwareApproved = true;
     emit s_ldFirmware();
     writeChosenPending = std::exchange(writeAfterChoice, false);
+}
+
+// The same version again, or an older one, only when the user says so.
+bool HidWrapper::versionStepAgreed(const Result& loaded)
+{
+    const QString fileVersion = FirmwareCheck::versionText(loaded);
+    const std::optional<FirmwareVersion> version = FirmwareVersion::fromText(fileVersion);
+    if (!version)
+        return true;
+    const VersionStep::Kind step = VersionStep::of(moduleState.firmwareVersion, *version);
+    if (!VersionStep::needsConsent(step))
+        return true;
+    messageAnswer = AnswerCancel;
+    askUser(MessageOkCancel, VersionStep::questionTitle(),
+        VersionStep::question(step, moduleState.firmwareVersion, fileVersion));
+    return messageAnswer != AnswerCancel;
 }
 
 // The write refused the file before the module was asked anything: it was replaced on disk since
@@ -1058,20 +1082,21 @@ OperationOutcome HidWrapper::restoreAsked(ModuleOperations& operations, const QS
     if (!reading.ok())
         return operations.restoreFile(path);
     const BackupRecord& backup = reading.record;
+    const QString source = QFileInfo(path).absoluteFilePath();
     const RestorePlan::Identity identity
         = RestorePlan::check(backup, moduleState.identifier, moduleState.serial);
     const quint16 car = backup.carNumber();
     const bool carUnknown
         = moduleState.databaseRead && car != 0 && !moduleState.carNames.contains(car);
     if (identity == RestorePlan::Identity::OtherIdentifier || carUnknown)
-        return operations.restore(backup);
+        return operations.restore(backup, source);
     if (!moduleState.pageKnown()) {
         const OperationOutcome read = operations.readSettings(SettingsReader::ReadSettingsOnly);
         if (!read.ok())
             return read;
     }
     if (!SettingsBlock::isIntact(moduleState.page))
-        return operations.restore(backup);
+        return operations.restore(backup, source);
     const bool otherSerial = identity == RestorePlan::Identity::OtherSerial;
     if (!askRestore(backup, moduleState.page, otherSerial)) {
         OperationOutcome declined;
@@ -1080,7 +1105,7 @@ OperationOutcome HidWrapper::restoreAsked(ModuleOperations& operations, const QS
     }
     if (otherSerial)
         restoreAnswer = true;
-    const OperationOutcome outcome = operations.restore(backup);
+    const OperationOutcome outcome = operations.restore(backup, source);
     restoreAnswer.reset();
     return outcome;
 }

@@ -123,6 +123,9 @@ signals:
     void s_writeChosenFirmware();
     // To the screens, with the file's version: the file's target device.
     void s_firmwareTarget(QString identifier);
+    // To the screens, after s_svFirmware: the module does not run what was written; what it
+    // means and what to do.
+    void s_firmwareNotTaken(QString advice);
 
 private slots:
     void openFileForCRC();
@@ -176,6 +179,7 @@ private:
     void showFailure(const Result& r);
     void takeSettings(const Result& r);
     void showNoCar();
+    bool versionStepAgreed(const Result& loaded);
     void firmwareLoaded(const Result& r);
     void refuseFirmware(const OperationOutcome& outcome);
     static OperationOutcome nothingDone();

@@ -1915,4 +1915,27 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
         <translation> [y/N] </translation>
     </message>
 </context>
+<context>
+    <name>VersionStep</name>
+    <message>
+        <source>Подтверждение</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Модуль уже работает на прошивке %1. Записать ее еще раз?</source>
+        <translation>The module already runs firmware %1. Write it again?</translation>
+    </message>
+    <message>
+        <source>В файле прошивка %1, старше той, на которой работает модуль (%2). Записать более старую прошивку?</source>
+        <translation>The file holds firmware %1, older than the one the module runs (%2). Write the older firmware?</translation>
+    </message>
+    <message>
+        <source>Модуль уже работает на прошивке %1: файл не записан. Записать ее еще раз: --force.</source>
+        <translation>The module already runs firmware %1: the file was not written. To write it again: --force.</translation>
+    </message>
+    <message>
+        <source>В файле прошивка %1, старше прошивки модуля %2: файл не записан. Записать более старую прошивку: --allow-older.</source>
+        <translation>The file holds firmware %1, older than the module&apos;s %2: the file was not written. To write the older firmware: --allow-older.</translation>
+    </message>
+</context>
 </TS>

@@ -133,6 +133,14 @@
         <source>без резервной копии</source>
         <translation>no backup</translation>
     </message>
+    <message>
+        <source>из копии %1</source>
+        <translation>from backup %1</translation>
+    </message>
+    <message>
+        <source>прежние настройки: копия %1</source>
+        <translation>settings before: backup %1</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPanel</name>
@@ -689,6 +697,10 @@ This desktop has no PDF viewer. Install one or open the file by hand.</translati
     <message>
         <source>%1; включено настроек: %2 из %3. Прочитано из модуля после записи: совпадает.</source>
         <translation>%1; settings on: %2 of %3. Read back from the module after the write: it matches.</translation>
+    </message>
+    <message>
+        <source>Модуль не принял прошивку</source>
+        <translation>The module did not take the firmware</translation>
     </message>
 </context>
 <context>

@@ -47,7 +47,16 @@ QString details(const JournalEntry& entry)
     const std::optional<JournalEntry::Car> car = entry.carAfter ? entry.carAfter : entry.carBefore;
     if (car && entry.operation != JournalEntry::Operation::Info)
         parts << (car->name.isEmpty() ? QString::number(car->number) : car->name);
-    if (!entry.backupPath.isEmpty())
+    // A restore names its source first; the copy it took of the page it replaced is another
+    // file, and must not read as the source.
+    const bool restore = entry.operation == JournalEntry::Operation::Restore;
+    if (restore && !entry.restoredFrom.isEmpty())
+        parts << QCoreApplication::translate("HistoryListing", "из копии %1")
+                     .arg(QFileInfo(entry.restoredFrom).fileName());
+    if (!entry.backupPath.isEmpty() && restore)
+        parts << QCoreApplication::translate("HistoryListing", "прежние настройки: копия %1")
+                     .arg(QFileInfo(entry.backupPath).fileName());
+    else if (!entry.backupPath.isEmpty())
         parts << QCoreApplication::translate("HistoryListing", "копия %1")
                      .arg(QFileInfo(entry.backupPath).fileName());
     else if (entry.noBackup)

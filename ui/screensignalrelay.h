@@ -27,4 +27,5 @@ signals:
     void s_firmwareAvailable(QString version, QString path);
     void s_writeChosenFirmware();
     void s_firmwareTarget(QString identifier);
+    void s_firmwareNotTaken(QString advice);
 };

@@ -11,9 +11,13 @@ Item {
     // Beside the file's own version: the module's, and the device the file is made for.
     readonly property string moduleVersion: screen.moduleVersion
     property string target: ""
+    // Why the last write did not take, and what to do; empty while there is nothing to say.
+    property string failure: ""
 
     // The write button pressed: by the user, or by the screen for a cut write written again.
     function pressWrite() {
+        failure = "";
+        gauge.opacity = 1;
         gauge.enableAnimation = true;
         btnSaveFirmware.state = "Disabled";
         gauge.percentsVisible = true;
@@ -133,6 +137,21 @@ Item {
         ButtonArea {
             onActivated: firmwarePage.pressWrite()
         }
+    }
+
+    // In the gauge's place: the gauge would still show the blocks sent as a success.
+    Text {
+        objectName: "firmwareFailureText"
+        x: 150
+        y: 214
+        width: 160
+        visible: firmwarePage.failure !== ""
+        text: firmwarePage.failure
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        color: "#f0b84a"
+        font.family: Defines.FONT_FAMILY
+        font.pixelSize: 12
     }
 
     SpeedProgress {

@@ -310,6 +310,7 @@ Item {
             const page = rightPanel.makePage("Firmware");
             page.gauge.opacity = 1;
             page.btnSaveFirmware.percents = 0;
+            page.failure = "";
             root.firmwareHeader = qsTr("Информация о файле");
             root.state = "Firmware";
             root.setMainButtonsState("Enabled");
@@ -333,6 +334,17 @@ Item {
             root.state = "Firmware";
             root.setMainButtonsState("Enabled");
             root.firmwareHeader = qsTr("Файл загружен");
+        }
+
+        // Written, but the module runs another version: not a success, and the panel must not
+        // look like one. The write may be tried again at once.
+        function onS_firmwareNotTaken(advice) {
+            const page = rightPanel.makePage("Firmware");
+            root.state = "Firmware";
+            root.firmwareHeader = qsTr("Модуль не принял прошивку");
+            page.failure = advice;
+            page.gauge.opacity = 0;
+            page.btnSaveFirmware.state = "Enabled";
         }
 
         target: qml

@@ -71,6 +71,8 @@ void BridgeStandIn::connectController()
         c, &HidWrapper::s_firmwareAvailable, this, [this](const QString& version, const QString&) {
             notes << QStringLiteral("firmwareAvailable %1").arg(version).trimmed();
         });
+    connect(c, &HidWrapper::s_firmwareNotTaken, this,
+        [this](const QString& advice) { notes << "firmwareNotTaken " + advice; });
     connect(c, &HidWrapper::s_firmwareTarget, this,
         [this](const QString& identifier) { notes << "firmwareTarget " + identifier; });
     // As the screens do: the write button pressed.

@@ -12,6 +12,7 @@
 #include "sessiontexts.h"
 #include "simbus.h"
 #include "simmodule.h"
+#include "versionstep.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,8 @@ private slots:
     void badCrcAskedAgain_data();
     void badCrcAskedAgain();
     void fileForAnotherDevice();
+    void sameOrOlderVersionIsAskedFirst_data();
+    void sameOrOlderVersionIsAskedFirst();
     void fullWrite();
     void onlyWriteProgressIsShown();
     void newerFirmwareIsNoticed_data();
@@ -207,6 +210,46 @@ void tst_HidWrapperFirmware::fileForAnotherDevice()
     QCOMPARE(module->eraseCount(), 0);
 }
 
+void tst_HidWrapperFirmware::sameOrOlderVersionIsAskedFirst_data()
+{
+    QTest::addColumn<quint32>("revision"); // of the file; the module runs 1.02.0034
+    QTest::addColumn<qint32>("answer");
+    QTest::addColumn<QString>("question"); // empty: none asked
+    const QString same = VersionStep::question(VersionStep::Kind::Same, "1.02.0034", "1.02.0034");
+    const QString older = VersionStep::question(VersionStep::Kind::Older, "1.02.0034", "1.02.0030");
+    QTest::newRow("newer: no question") << 35u << BridgeStandIn::AnswerOk << QString();
+    QTest::newRow("same, agreed") << 34u << BridgeStandIn::AnswerOk << same;
+    QTest::newRow("same, declined") << 34u << BridgeStandIn::AnswerCancel << same;
+    QTest::newRow("older, agreed") << 30u << BridgeStandIn::AnswerOk << older;
+    QTest::newRow("older, declined") << 30u << BridgeStandIn::AnswerCancel << older;
+}
+
+// A rewrite of the running version, or a step back, is never what a click on a file means by
+// itself: the user is asked, and a "no" leaves nothing chosen to write.
+void tst_HidWrapperFirmware::sameOrOlderVersionIsAskedFirst()
+{
+    QFETCH(quint32, revision);
+    QFETCH(qint32, answer);
+    QFETCH(QString, question);
+    bridge->fileChoices = { writeFile("firmware/version.bin", versionFile(2, revision)) };
+    bridge->messageAnswers = { answer };
+
+    QVERIFY(chooseFile());
+
+    const QStringList asked = bridge->startingWith("message 3 ");
+    QCOMPARE(asked.size(), question.isEmpty() ? 0 : 1);
+    if (!question.isEmpty())
+        QCOMPARE(asked.first(), "message 3 " + VersionStep::questionTitle() + " | " + question);
+    const bool chosen = question.isEmpty() || answer == BridgeStandIn::AnswerOk;
+    QCOMPARE(bridge->count("ldFirmware"), chosen ? 1 : 0);
+    // Declined: the write button reaches nothing.
+    bridge->events.clear();
+    bridge->click(3);
+    QVERIFY(bridge->waitFor(chosen ? "svFirmware" : "firmware"));
+    QVERIFY(bridge->waitIdle());
+    QCOMPARE(module->eraseCount(), chosen ? 1 : 0);
+}
+
 void tst_HidWrapperFirmware::fullWrite()
 {
     bridge->fileChoices = { goodFile };
@@ -327,6 +370,10 @@ void tst_HidWrapperFirmware::theModuleReportingAnotherVersionIsTold()
     }
     QCOMPARE(written.firmwareAfter, QStringLiteral("1.02.0034"));
     QVERIFY(!written.succeeded);
+    // The screens are told after the box, so that the panel ends failed, as the journal says.
+    QCOMPARE(bridge->notes.filter("firmwareNotTaken ").size(), 1);
+    QVERIFY(bridge->notes.contains(
+        "firmwareNotTaken " + FirmwareTexts::versionMismatchText("1.02.0035", "1.02.0034")));
 }
 
 // The module leaves the bus at block 100 of 256. Plugged in again it runs no firmware; the

@@ -327,6 +327,7 @@ void tst_HidWrapperSafety::restorePutsCarAndSettingsBack()
 
     module->clearLog();
     QCOMPARE(restore(original), Ending::Saved);
+    QCOMPARE(journal().last().restoredFrom, original);
 
     QCOMPARE(bridge->count("svSettings"), 2);
     QCOMPARE(moduleCar(), quint16(1234));
@@ -624,6 +625,9 @@ void tst_HidWrapperSafety::firmwareWriteBacksUpAndOffersRestore()
     QCOMPARE(written.firmwareAfter, QStringLiteral("1.02.0035"));
     QVERIFY(!written.noBackup);
     QCOMPARE(BackupFile::read(written.backupPath).record.page, before);
+    // The restore names the backup it put back: the one taken before the write.
+    if (restored)
+        QCOMPARE(journal().last().restoredFrom, written.backupPath);
 }
 
 // A module that refuses its settings area cannot be backed up, and is written all the same.

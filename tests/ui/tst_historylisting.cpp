@@ -11,6 +11,7 @@ class tst_HistoryListing : public QObject {
     Q_OBJECT
 private slots:
     void theModulesWritesNewestFirst();
+    void aRestoreNamesItsSourceApartFromItsOwnCopy();
 };
 
 namespace {
@@ -60,6 +61,22 @@ void tst_HistoryListing::theModulesWritesNewestFirst()
             && rows[1].toMap().value("details").toString().contains("256"),
         qPrintable(rows[1].toMap().value("details").toString()));
     QVERIFY(HistoryListing::rows(Journal::history(lines), QString(), Serial).isEmpty());
+}
+
+void tst_HistoryListing::aRestoreNamesItsSourceApartFromItsOwnCopy()
+{
+    JournalEntry restore = line(JournalEntry::Operation::Restore, 7);
+    restore.restoredFrom = QStringLiteral("/data/backups/T-0102-0300_TCT-1_20261201-110000.json");
+    restore.backupPath = QStringLiteral("/data/backups/T-0102-0300_TCT-1_20261213-100700.json");
+
+    const QVariantList rows = HistoryListing::rows({ restore }, Identifier, Serial);
+
+    QCOMPARE(rows.size(), 1);
+    const QString details = rows[0].toMap().value("details").toString();
+    QVERIFY2(
+        details.startsWith("из копии T-0102-0300_TCT-1_20261201-110000.json"), qPrintable(details));
+    QVERIFY2(details.endsWith("прежние настройки: копия T-0102-0300_TCT-1_20261213-100700.json"),
+        qPrintable(details));
 }
 
 QTEST_GUILESS_MAIN(tst_HistoryListing)

@@ -14,4 +14,5 @@ QtObject {
     signal s_firmwareAvailable(string version, string path)
     signal s_writeChosenFirmware
     signal s_firmwareTarget(string identifier)
+    signal s_firmwareNotTaken(string advice)
 }

@@ -434,6 +434,29 @@ Item {
             verify(!item("gauge").enableAnimation);
         }
 
+        // Written, but the module reports another version: the panel says so in the gauge's
+        // place, and the write can be tried again; a new write clears the failure.
+        function test_firmwareNotTakenLooksFailed() {
+            connectDevice();
+            mouseClick(item("btnFirmware"));
+            qml.s_ldFirmware();
+            tryVerify(() => item("rightPanel").visible && item("rightPanel").x === 300);
+            mouseClick(item("btnSaveFirmware"));
+            item("btnSaveFirmware").percents = 100;
+            qml.s_svFirmware();
+            qml.s_firmwareNotTaken("Модуль работает на 1.02.0034.");
+            compare(item("header").text, "Модуль не принял прошивку");
+            const failure = item("firmwareFailureText");
+            verify(failure.visible);
+            compare(failure.text, "Модуль работает на 1.02.0034.");
+            compare(item("gauge").opacity, 0);
+            compare(item("btnSaveFirmware").state, "Enabled");
+            mouseClick(item("btnSaveFirmware"));
+            compare(clicksSent(), [1, 3, 3]);
+            verify(!failure.visible);
+            compare(item("gauge").opacity, 1);
+        }
+
         function test_aboutFromSettingsReturnsToConnected() {
             openSettings();
             mouseClick(item("rightHelp"));
