@@ -243,6 +243,7 @@ void HidWrapper::moduleLeft()
     // The next module may be another device: nothing checked against this one stays valid.
     deviceId.clear();
     firmwareApproved = false;
+    chosenFirmware.reset();
     identifiedModule.reset();
     identityCheckDue = false;
     afterFirmwareCheckPending = false;
@@ -251,6 +252,7 @@ void HidWrapper::moduleLeft()
     writeAfterChoice = false;
     writeChosenPending = false;
     firmwareChoice.clear();
+    firmwareChoiceBytes.reset();
     lockRefusalShown = false;
     panelPage.clear();
     moduleState.forget();
@@ -459,19 +461,22 @@ void HidWrapper::dispatch(quint8 code)
     switch (code) {
     case BtnFirmware:
     case BtnLibraryFirmware:
-        if (code == BtnFirmware)
+        if (code == BtnFirmware) {
             firmwareChoice.clear();
+            firmwareChoiceBytes.reset();
+        }
         delay(CommandPauseMs);
         firmwareApproved = false;
         emit s_openFileForCRC();
         break;
     case BtnSaveFirmware:
-        // Only the file that passed both checks of the last choice may reach the module; the
-        // write judges it again, as it may have been replaced on disk since.
-        if (firmwareApproved) {
-            const QString file = fileName;
+        // Only the bytes that passed both checks of the last choice may reach the module,
+        // whatever the file on disk holds by now.
+        if (firmwareApproved && chosenFirmware) {
+            const CheckedFirmware firmware = *chosenFirmware;
             runOperation(
-                [file](ModuleOperations& operations) { return operations.writeFirmware(file); },
+                [firmware](
+                    ModuleOperations& operations) { return operations.writeFirmware(firmware); },
                 &HidWrapper::receiveFirmwareWritten);
         } else {
             endSession();
@@ -586,8 +591,7 @@ void HidWrapper::showInterrupted(const OperationOutcome& outcome)
             continue;
         askUser(MessageWarning, SessionTexts::interruptedTitle(),
             SessionTexts::interruptedText(SessionTexts::operationText(entry.operation),
-                SessionTexts::timeText(entry.time),
-                entry.firmwareFile, entry.backupPath));
+                SessionTexts::timeText(entry.time), entry.firmwareFile, entry.backupPath));
     }
 }
 
@@ -595,25 +599,27 @@ void HidWrapper::showInterrupted(const OperationOutcome& outcome)
 // at one click when the library has it. Nothing is written unless the user says so.
 void HidWrapper::offerRecovery(const FirmwareRecovery& recovery)
 {
-    const QString text = FirmwareTexts::recoveryText(recovery,
-        SessionTexts::timeText(recovery.write.time));
+    const QString text
+        = FirmwareTexts::recoveryText(recovery, SessionTexts::timeText(recovery.write.time));
     if (!recovery.file) {
         askUser(MessageWarning, FirmwareTexts::recoveryTitle(),
             text + QStringLiteral("\n\n")
-                + FirmwareTexts::recoveryFileMissing(recovery.write.firmwareFile));
+                + FirmwareTexts::recoveryFileMissing(recovery.write.firmwareFile,
+                    QString::fromLatin1(recovery.write.firmwareSha256)));
         return;
     }
     if (!confirm(FirmwareTexts::recoveryTitle(),
             text + QStringLiteral("\n\n") + FirmwareTexts::recoveryQuestion()))
         return;
-    recoveryFile = recovery.file->path;
+    recoveryFirmware = recovery.file;
     recoveryPending = true;
 }
 
-// The file goes through the checks of any choice, then on to the write.
+// The bytes found go through the checks of any choice, then on to the write.
 void HidWrapper::startRecovery()
 {
-    firmwareChoice = recoveryFile;
+    firmwareChoiceBytes = std::exchange(recoveryFirmware, std::nullopt);
+    firmwareChoice = firmwareChoiceBytes ? firmwareChoiceBytes->path() : QString();
     writeAfterChoice = true;
     emit s_connect();
     click(BtnLibraryFirmware);
@@ -689,8 +695,7 @@ OperationOutcome HidWrapper::checkAfterFirmware(ModuleOperations& operations)
     const RestoreDifference difference(
         backup, moduleState.page, [this](quint16 number) { return carNameOf(number); });
     if (!confirm(SessionTexts::offerRestoreTitle(),
-            SessionTexts::offerRestoreText(
-                SessionTexts::timeText(backup.time))
+            SessionTexts::offerRestoreText(SessionTexts::timeText(backup.time))
                 + QStringLiteral("\n\n") + difference.text()))
         return OperationOutcome();
     return operations.restore(backup);
@@ -889,9 +894,8 @@ void HidWrapper::saveSettings()
     });
     const QByteArray builtFrom = panelPage;
     runOperation(
-        [flags, car, builtFrom](ModuleOperations& operations) {
-            return operations.save(flags, car, builtFrom);
-        },
+        [flags, car, builtFrom](
+            ModuleOperations& operations) { return operations.save(flags, car, builtFrom); },
         &HidWrapper::receiveSaved);
 }
 
@@ -933,9 +937,11 @@ void HidWrapper::openFileForCRC()
     // below leads to the dialog as any other.
     QString chosen = firmwareChoice;
     firmwareChoice.clear();
+    std::optional<CheckedFirmware> read = std::exchange(firmwareChoiceBytes, std::nullopt);
     for (;;) {
         // An unanswered dialog counts as cancelled.
         fileName.clear();
+        chosenFirmware.reset();
         if (!chosen.isEmpty())
             fileName = std::exchange(chosen, QString());
         else if (onGuiThread())
@@ -947,10 +953,14 @@ void HidWrapper::openFileForCRC()
             endSession();
             return;
         }
-        if (FirmwareCheck::crcValid(fileName)) {
-            const QString file = fileName;
+        // Read once: what is judged now is what the write button writes.
+        const CheckedFirmware firmware
+            = read ? *std::exchange(read, std::nullopt) : CheckedFirmware::read(fileName);
+        if (firmware.facts().crcValid) {
+            chosenFirmware = firmware;
             runOperation(
-                [file](ModuleOperations& operations) { return operations.loadFirmware(file); },
+                [firmware](
+                    ModuleOperations& operations) { return operations.loadFirmware(firmware); },
                 &HidWrapper::receiveOutcome);
             return;
         }
