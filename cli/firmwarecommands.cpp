@@ -50,8 +50,8 @@ QString FirmwareCommands::choiceProblem(const CliRequest& request, bool each)
             "аргумент: %1")
             .arg(request.file);
     if (each)
-        return QCoreApplication::translate(
-            "FirmwareCommands", "--each и --all записывают указанный файл: без --latest и --resume.");
+        return QCoreApplication::translate("FirmwareCommands",
+            "--each и --all записывают указанный файл: без --latest и --resume.");
     return QString();
 }
 
@@ -117,7 +117,9 @@ QString FirmwareCommands::factsText(const FirmwareFacts& facts)
 
 ExitCode FirmwareCommands::check() const
 {
-    const FirmwareFacts facts = FirmwareFacts::of(request.file);
+    // Read once: the facts printed and the library's copy are of the same bytes.
+    const CheckedFirmware firmware = CheckedFirmware::read(request.file);
+    const FirmwareFacts& facts = firmware.facts();
     if (facts.problem == FirmwareFacts::Problem::Unreadable) {
         return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("file-unreadable"),
             QCoreApplication::translate("FirmwareCommands", "Файл %1 не читается: %2")
@@ -125,21 +127,18 @@ ExitCode FirmwareCommands::check() const
     }
     if (facts.problem == FirmwareFacts::Problem::TooLarge) {
         return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("file-refused"),
-            QCoreApplication::translate(
-                "FirmwareCommands", "Файл %1 слишком велик для файла прошивки: %2 байт")
-                .arg(request.file)
-                .arg(facts.size));
+            tooLargeText(request.file, facts.size));
     }
     QJsonObject document = factsJson(facts);
     QString kept;
     if (facts.usable()) {
-        const FirmwareLibrary::Kept stored = FirmwareLibrary().keep(request.file);
+        const FirmwareLibrary::Kept stored = FirmwareLibrary().keep(firmware);
         if (stored.ok())
             kept = stored.path;
         else
             CliOutput::note(QCoreApplication::translate(
                 "FirmwareCommands", "В библиотеку прошивок файл не сохранен: %1")
-                                   .arg(stored.message));
+                                .arg(stored.message));
     }
     document.insert("library", textOrNull(kept));
     // The file's facts are printed whatever its state; a damaged one fails the command besides.
@@ -155,6 +154,14 @@ ExitCode FirmwareCommands::check() const
         document.insert("error", CliOutput::errorDocument(code, int(code)).value("error"));
     output.result(document, factsText(facts));
     return code;
+}
+
+QString FirmwareCommands::tooLargeText(const QString& path, qint64 size)
+{
+    return QCoreApplication::translate(
+        "FirmwareCommands", "Файл %1 слишком велик для файла прошивки: %2 байт")
+        .arg(path)
+        .arg(size);
 }
 
 // --- the library ---
@@ -217,14 +224,14 @@ ExitCode FirmwareCommands::listFor(const ModuleState& module) const
 
 // --- the file flash takes from the library ---
 
-std::optional<QString> FirmwareCommands::libraryFile(const CliRequest& request,
+std::optional<CheckedFirmware> FirmwareCommands::libraryFile(const CliRequest& request,
     const ModuleState& module, const std::optional<FirmwareRecovery>& recovery, ExitCode* code)
 {
     if (request.latest) {
         const FirmwareLibrary library;
         const std::optional<FirmwareFacts> newest = library.newestFor(module.identifier);
         if (newest)
-            return newest->path;
+            return CheckedFirmware::read(newest->path);
         *code = CliOutput::fail(ExitCode::Usage, QStringLiteral("not-in-library"),
             QCoreApplication::translate(
                 "FirmwareCommands", "В библиотеке прошивок нет файла для %1 (папки: %2).")
@@ -239,14 +246,21 @@ std::optional<QString> FirmwareCommands::libraryFile(const CliRequest& request,
         return std::nullopt;
     }
     if (!recovery->file) {
-        *code = CliOutput::fail(ExitCode::FileRefused, QStringLiteral("not-in-library"),
-            QCoreApplication::translate("FirmwareCommands",
+        const QString message = recovery->write.firmwareSha256.isEmpty()
+            ? QCoreApplication::translate("FirmwareCommands",
                 "Файла %1 прерванной записи нет в библиотеке прошивок: запишите его командой "
                 "tarsvind-cli flash ФАЙЛ.")
-                .arg(recovery->write.firmwareFile));
+                  .arg(recovery->write.firmwareFile)
+            : QCoreApplication::translate("FirmwareCommands",
+                "Файла %1 прерванной записи (SHA-256 %2) нет в библиотеке прошивок; файл с "
+                "другим содержимым не записывается: запишите этот файл командой tarsvind-cli "
+                "flash ФАЙЛ.")
+                  .arg(recovery->write.firmwareFile,
+                      QString::fromLatin1(recovery->write.firmwareSha256));
+        *code = CliOutput::fail(ExitCode::FileRefused, QStringLiteral("not-in-library"), message);
         return std::nullopt;
     }
-    return recovery->file->path;
+    return recovery->file;
 }
 
 void FirmwareCommands::tellRecovery(const FirmwareRecovery& recovery)
@@ -275,6 +289,6 @@ QJsonValue FirmwareCommands::recoveryJson(const std::optional<FirmwareRecovery>&
         { "blocksWritten", countOrNull(write.blocksWritten) },
         { "blocksTotal", countOrNull(write.blocksTotal) },
         { "ended", recovery->ended() },
-        { "library", recovery->file ? QJsonValue(recovery->file->path) : QJsonValue() },
+        { "library", recovery->file ? QJsonValue(recovery->file->path()) : QJsonValue() },
     };
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkedfirmware.h"
 #include "clioutput.h"
 #include "clirequest.h"
 #include "exitcode.h"
@@ -27,14 +28,18 @@ public:
     // firmware --module: the files for the module identified.
     ExitCode listFor(const ModuleState& module) const;
 
-    // The library file flash takes for --latest or --resume; nothing, with the reason said on
-    // stderr and the exit status in `code`, when there is none.
-    static std::optional<QString> libraryFile(const CliRequest& request, const ModuleState& module,
-        const std::optional<FirmwareRecovery>& recovery, ExitCode* code);
+    // The library file flash takes for --latest or --resume, read once; nothing, with the reason
+    // said on stderr and the exit status in `code`, when there is none. --resume takes only the
+    // bytes the cut write wrote (its SHA-256), never another copy of the same name or version.
+    static std::optional<CheckedFirmware> libraryFile(const CliRequest& request,
+        const ModuleState& module, const std::optional<FirmwareRecovery>& recovery, ExitCode* code);
     // The cut write on stderr, with what to do.
     static void tellRecovery(const FirmwareRecovery& recovery);
     // info's "interruptedWrite": {time, file, version, ...}, or null.
     static QJsonValue recoveryJson(const std::optional<FirmwareRecovery>& recovery);
+
+    // A file larger than any firmware image, refused unread.
+    static QString tooLargeText(const QString& path, qint64 size);
 
     // Whether a command works with a module (--path and --wait apply).
     static bool takesModule(CliRequest::Command command, bool moduleOption);

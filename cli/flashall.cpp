@@ -1,8 +1,6 @@
 #include "flashall.h"
 
 #include "confirmation.h"
-#include "firmwarecheck.h"
-#include "firmwareimageparser.h"
 #include "interruptwatch.h"
 #include "linejob.h"
 #include "lineresults.h"
@@ -73,7 +71,8 @@ QList<ModuleBus::Module> FlashAll::present() const
 ExitCode FlashAll::run()
 {
     std::optional<Preset> preset;
-    if (const auto refused = LineJob::prepare(request, preset))
+    CheckedFirmware firmware;
+    if (const auto refused = LineJob::prepare(request, firmware, preset))
         return *refused;
     const QList<ModuleBus::Module> modules = present();
     if (modules.isEmpty()) {
@@ -86,24 +85,24 @@ ExitCode FlashAll::run()
     for (const ModuleBus::Module& module : modules)
         names << (module.usbSerial.isEmpty() ? QString::fromLocal8Bit(module.path)
                                              : module.usbSerial);
-    FirmwareImage image;
-    const QString version
-        = FirmwareCheck::versionText(FirmwareImageParser::load(request.file, image));
+    const QString version = firmware.facts().version.text();
     const QString question = QCoreApplication::translate(
         "FlashAll", "Записать прошивку %1 (версия %2) во все модули на шине (%3): %4?")
                                  .arg(QFileInfo(request.file).fileName(), version)
                                  .arg(modules.size())
                                  .arg(names.join(QStringLiteral(", ")));
-    if (const auto refused = LineJob::confirm(request, question))
+    if (const auto refused = LineJob::confirm(request, firmware, question))
         return *refused;
 
     // Every module's write asks logind not to sleep: the system bus is connected here, once,
     // before the modules' threads all reach for it at the same moment.
-    { const SleepInhibitor connected; }
+    {
+        const SleepInhibitor connected;
+    }
     std::unique_ptr<MultiProgress> display;
     if (CliOutput::showsProgress())
         display = std::make_unique<MultiProgress>(names, Terminal::isTerminal(stderr));
-    const LineJob job(request, preset);
+    const LineJob job(request, firmware, preset);
     std::vector<LineJob::Result> results(size_t(modules.size()));
     std::vector<std::unique_ptr<QThread>> threads;
     for (int row = 0; row < modules.size(); ++row) {

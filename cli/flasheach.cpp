@@ -1,8 +1,6 @@
 #include "flasheach.h"
 
 #include "confirmation.h"
-#include "firmwarecheck.h"
-#include "firmwareimageparser.h"
 #include "interruptwatch.h"
 #include "lineresults.h"
 #include "modulebus.h"
@@ -58,17 +56,18 @@ ExitCode FlashEach::run()
 {
     // A file refused for its own sake is refused for every module: said before the first one.
     std::optional<Preset> preset;
-    if (const auto refused = LineJob::prepare(request, preset))
+    CheckedFirmware firmware;
+    if (const auto refused = LineJob::prepare(request, firmware, preset))
         return *refused;
     const QString question = QCoreApplication::translate(
         "FlashEach", "Записывать прошивку %1 в каждый подключаемый модуль?")
                                  .arg(QFileInfo(request.file).fileName());
-    if (const auto refused = LineJob::confirm(request, question))
+    if (const auto refused = LineJob::confirm(request, firmware, question))
         return *refused;
     CliOutput::note(QCoreApplication::translate(
         "FlashEach", "Подключайте модули по одному; закончить: Ctrl+C."));
 
-    const LineJob job(request, preset);
+    const LineJob job(request, firmware, preset);
     const auto notWrittenYet = [this](const QString& serial) { return !written.contains(serial); };
     const QString waiting = QCoreApplication::translate("FlashEach", "Ожидание следующего модуля…");
     CliOutput::note(waiting);

@@ -61,15 +61,18 @@ void LineJob::Report::progress(int) { }
 
 void LineJob::Report::note(const QString& text) { CliOutput::note(text); }
 
-LineJob::LineJob(const CliRequest& request, std::optional<Preset> preset)
+LineJob::LineJob(const CliRequest& request, CheckedFirmware firmware, std::optional<Preset> preset)
     : request(request)
+    , firmware(std::move(firmware))
     , preset(std::move(preset))
 {
 }
 
-std::optional<ExitCode> LineJob::prepare(const CliRequest& request, std::optional<Preset>& preset)
+std::optional<ExitCode> LineJob::prepare(
+    const CliRequest& request, CheckedFirmware& firmware, std::optional<Preset>& preset)
 {
-    if (const auto problem = ModuleCommands::firmwareFileProblem(request.file))
+    firmware = CheckedFirmware::read(request.file);
+    if (const auto problem = ModuleCommands::firmwareFileProblem(firmware, request.file))
         return CliOutput::fail(problem->code, problem->kind, problem->message);
     if (request.preset.isEmpty())
         return std::nullopt;
@@ -80,11 +83,12 @@ std::optional<ExitCode> LineJob::prepare(const CliRequest& request, std::optiona
     return std::nullopt;
 }
 
-std::optional<ExitCode> LineJob::confirm(const CliRequest& request, const QString& question)
+std::optional<ExitCode> LineJob::confirm(
+    const CliRequest& request, const CheckedFirmware& firmware, const QString& question)
 {
     QString asked = question;
     // The erase takes every module's car database: said once, for the whole run.
-    if (!FirmwareFacts::of(request.file).carDatabase()) {
+    if (!firmware.facts().carDatabase()) {
         const QString warning = FirmwareTexts::noCarDatabaseTitle() + QLatin1Char('\n')
             + FirmwareTexts::noCarDatabaseExplanation(QFileInfo(request.file).fileName());
         if (request.yes)
@@ -153,12 +157,12 @@ LineJob::Result LineJob::run(const QByteArray& path, Report& report,
                 .arg(state.serial));
 
     // The firmware.
-    const OperationOutcome loaded = operations.loadFirmware(request.file);
+    const OperationOutcome loaded = operations.loadFirmware(firmware);
     if (!loaded.ok()) {
-        operations.record(JournalEntry::Operation::FirmwareWrite, loaded, request.file);
+        operations.recordFirmware(loaded, firmware);
         return failedWith(loaded);
     }
-    const OperationOutcome written = operations.writeFirmware(request.file);
+    const OperationOutcome written = operations.writeFirmware(firmware);
     result.noBackup = written.noBackup;
     result.backup = written.backupPath;
     result.versionAfter = written.versionAfter;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkedfirmware.h"
 #include "clirequest.h"
 #include "exitcode.h"
 #include "preset.h"
@@ -49,9 +50,11 @@ public:
         virtual void note(const QString& text);
     };
 
-    // `preset` is resolved by the caller before the first module, so that a preset that cannot
-    // be used refuses the run before anything is written.
-    LineJob(const CliRequest& request, std::optional<Preset> preset);
+    // `firmware` is the file as prepare() read and judged it: every module is written these
+    // bytes, whatever the file on disk holds by then. `preset` is resolved by the caller before
+    // the first module, so that a preset that cannot be used refuses the run before anything is
+    // written.
+    LineJob(const CliRequest& request, CheckedFirmware firmware, std::optional<Preset> preset);
     // Runs the steps on the module at `path`, on the calling thread. `accept` may turn a module
     // away once its serial number is known (one written before in this run): the result is then
     // Usage, kind "already-written", and nothing is journalled.
@@ -60,17 +63,20 @@ public:
 
     static constexpr const char* AlreadyWritten = "already-written";
 
-    // Before the first module of a run: the file checked for its own sake and the preset
-    // resolved, so that either refuses the whole run before anything is written. Nothing when
-    // the run may go on; else the exit code, the reason already told.
-    static std::optional<ExitCode> prepare(const CliRequest& request, std::optional<Preset>& preset);
+    // Before the first module of a run: the file read once into `firmware` and checked for its
+    // own sake, and the preset resolved, so that either refuses the whole run before anything is
+    // written. Nothing when the run may go on; else the exit code, the reason already told.
+    static std::optional<ExitCode> prepare(
+        const CliRequest& request, CheckedFirmware& firmware, std::optional<Preset>& preset);
     // The run's one question, with the word that the file takes every module's car database
     // when it brings none; nothing when it was answered yes.
-    static std::optional<ExitCode> confirm(const CliRequest& request, const QString& question);
+    static std::optional<ExitCode> confirm(
+        const CliRequest& request, const CheckedFirmware& firmware, const QString& question);
 
 private:
     void configure(ModuleOperations& operations, const ModuleState& state, Result& result) const;
 
     const CliRequest& request;
+    const CheckedFirmware firmware;
     const std::optional<Preset> preset;
 };

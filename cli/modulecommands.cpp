@@ -141,16 +141,21 @@ std::optional<QString> ModuleCommands::unreadable(const QString& path)
                 : file.errorString());
 }
 
-std::optional<CliOutput::Failure> ModuleCommands::firmwareFileProblem(const QString& path)
+std::optional<CliOutput::Failure> ModuleCommands::firmwareFileProblem(
+    const CheckedFirmware& firmware, const QString& path)
 {
-    if (const std::optional<QString> why = unreadable(path))
+    const FirmwareFacts& facts = firmware.facts();
+    if (facts.problem == FirmwareFacts::Problem::TooLarge)
+        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-refused"),
+            FirmwareCommands::tooLargeText(path, facts.size) };
+    if (facts.problem == FirmwareFacts::Problem::Unreadable)
         return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-unreadable"),
-            *why };
-    if (!FirmwareCheck::crcValid(path))
+            QCoreApplication::translate("ModuleCommands", "Файл %1 не читается: %2")
+                .arg(path, facts.reason) };
+    if (!facts.crcValid)
         return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("bad-crc"),
             SessionTexts::badCrcTitle() + QLatin1Char('\n') + SessionTexts::chooseAnotherFile() };
-    FirmwareImage image;
-    const Result loaded = FirmwareImageParser::load(path, image);
+    const Result loaded = FirmwareImageParser::report(firmware.image());
     if (loaded.error != ResultOk)
         return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-refused"),
             SessionTexts::errorTitle() + QLatin1Char('\n')
@@ -176,7 +181,8 @@ std::optional<CliOutput::Failure> ModuleCommands::fileProblem()
         // The library's file is chosen once the module is known, and judged then.
         if (request.latest || request.resume)
             return std::nullopt;
-        return firmwareFileProblem(request.file);
+        namedFirmware = CheckedFirmware::read(request.file);
+        return firmwareFileProblem(*namedFirmware, request.file);
     case CliRequest::Command::Restore: {
         const BackupReading reading = BackupFile::read(request.file);
         if (reading.ok())
@@ -693,29 +699,30 @@ ExitCode ModuleCommands::restore()
     return ExitCode::Done;
 }
 
-std::optional<QString> ModuleCommands::fileToFlash(ExitCode* code) const
+std::optional<CheckedFirmware> ModuleCommands::fileToFlash(ExitCode* code) const
 {
     if (!request.latest && !request.resume)
-        return request.file;
+        return namedFirmware ? *namedFirmware : CheckedFirmware::read(request.file);
     return FirmwareCommands::libraryFile(request, connection.state(), recovery, code);
 }
 
 ExitCode ModuleCommands::flash()
 {
-    using Operation = JournalEntry::Operation;
     // A preset that cannot be used refuses the job before the firmware is written.
     ExitCode presetCode = ExitCode::Done;
     if (!request.preset.isEmpty() && !PresetCommands::resolve(request.preset, &presetCode))
         return presetCode;
     ExitCode notChosen = ExitCode::Done;
-    const std::optional<QString> chosen = fileToFlash(&notChosen);
+    const std::optional<CheckedFirmware> chosen = fileToFlash(&notChosen);
     if (!chosen)
         return notChosen;
-    const QString file = *chosen;
+    // From here on the bytes read once are judged, asked about, journalled and written.
+    const CheckedFirmware firmware = *chosen;
+    const QString file = firmware.path();
     ModuleOperations& operations = connection.operations();
-    const OperationOutcome loaded = operations.loadFirmware(file);
+    const OperationOutcome loaded = operations.loadFirmware(firmware);
     if (!loaded.ok()) {
-        operations.record(Operation::FirmwareWrite, loaded, file);
+        operations.recordFirmware(loaded, firmware);
         return report(loaded);
     }
     const ModuleState& state = connection.state();
@@ -726,7 +733,7 @@ ExitCode ModuleCommands::flash()
         "ModuleCommands", "Записать прошивку %1 (версия %2) в модуль %3 (версия %4)?")
                            .arg(fileName, fileVersion, state.serial, versionBefore);
     // One question for both: the write, and the car database it takes with it.
-    carDatabaseToldOf = !FirmwareFacts::of(file).carDatabase();
+    carDatabaseToldOf = !firmware.facts().carDatabase();
     if (carDatabaseToldOf) {
         const QString warning = FirmwareTexts::noCarDatabaseTitle() + QLatin1Char('\n')
             + FirmwareTexts::noCarDatabaseExplanation(fileName);
@@ -738,13 +745,13 @@ ExitCode ModuleCommands::flash()
     if (answer != Confirmation::Answer::Yes) {
         const QString notWritten
             = QCoreApplication::translate("ModuleCommands", "Прошивка не записана.");
-        operations.record(Operation::FirmwareWrite, refusal(notWritten), file);
+        operations.recordFirmware(refusal(notWritten), firmware);
         return Confirmation::refuse(answer, question, notWritten);
     }
 
     progress
         = ProgressBar::onStderr(QCoreApplication::translate("ModuleCommands", "Запись прошивки"));
-    const OperationOutcome written = operations.writeFirmware(file);
+    const OperationOutcome written = operations.writeFirmware(firmware);
     progress.reset();
     tellBackup(written);
     // A version other than the file's is reported below, with the document: the module was

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cardata.h"
+#include "checkedfirmware.h"
 #include "clioutput.h"
 #include "clirequest.h"
 #include "confirmation.h"
@@ -32,9 +33,11 @@ public:
 
     // Why a file the user named cannot be read, or nothing when it can.
     static std::optional<QString> unreadable(const QString& path);
-    // A firmware file judged on its own, before any module: readable, CRC-32, parsed. The
-    // failure to report, or nothing.
-    static std::optional<CliOutput::Failure> firmwareFileProblem(const QString& path);
+    // A firmware file judged on its own, before any module: readable, CRC-32, parsed, all on
+    // the bytes read once (the caller keeps them for the write). The failure to report, or
+    // nothing.
+    static std::optional<CliOutput::Failure> firmwareFileProblem(
+        const CheckedFirmware& firmware, const QString& path);
     // The kind a refused firmware file is reported with: "bad-crc", "other-device", ...
     static QString firmwareKind(const OperationOutcome& outcome);
 
@@ -66,8 +69,9 @@ private:
         const QString& text, const QString& file = QString());
     ExitCode report(const OperationOutcome& outcome);
     static void tellInterrupted(const OperationOutcome& identified);
-    // The file flash writes: the one named, or the library's for --latest and --resume.
-    std::optional<QString> fileToFlash(ExitCode* code) const;
+    // The bytes flash writes: the named file's as fileProblem() read them, or the library's for
+    // --latest and --resume.
+    std::optional<CheckedFirmware> fileToFlash(ExitCode* code) const;
     ExitCode flashOutcome(const OperationOutcome& written);
     static void tellBackup(const OperationOutcome& outcome);
     static void addBackup(QJsonObject& document, const OperationOutcome& outcome);
@@ -84,6 +88,8 @@ private:
     quint8 functionality = 0;
     QString devicePath;
     QString pageBackup; // where the operations kept the page readAll() read
+    // flash FILE: the file as read and judged before the module was waited for.
+    std::optional<CheckedFirmware> namedFirmware;
     // The module's last write, when it was a firmware write cut off part-way.
     std::optional<FirmwareRecovery> recovery;
     // The question before the write said the module's car database goes: not asked again.

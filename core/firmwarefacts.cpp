@@ -2,14 +2,12 @@
 
 #include "crccalculator.h"
 #include "deviceinfo.h"
+#include "firmwarefile.h"
 #include "firmwareimage.h"
 #include "firmwareimageparser.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDataStream>
-#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -21,32 +19,32 @@ bool FirmwareFacts::carDatabase() const
         [](const Section& section) { return section.area == CarDatabaseArea; });
 }
 
-FirmwareFacts FirmwareFacts::of(const QString& path)
+FirmwareFacts FirmwareFacts::of(const QString& path, QByteArray* bytes)
 {
     FirmwareFacts facts;
-    const QFileInfo info(path);
-    facts.path = info.absoluteFilePath();
-    QFile file(path);
-    if (!info.isFile()) {
-        facts.reason = info.exists() ? QCoreApplication::translate("FirmwareFacts", "это не файл")
-                                     : QCoreApplication::translate("FirmwareFacts", "файла нет");
+    facts.path = QFileInfo(path).absoluteFilePath();
+    FirmwareFile file = FirmwareFile::read(path);
+    switch (file.problem) {
+    case FirmwareFile::Problem::None:
+        break;
+    case FirmwareFile::Problem::Missing:
+        facts.reason = QCoreApplication::translate("FirmwareFacts", "файла нет");
         return facts;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        facts.reason = file.errorString();
+    case FirmwareFile::Problem::NotAFile:
+        facts.reason = QCoreApplication::translate("FirmwareFacts", "это не файл");
         return facts;
-    }
-    if (file.size() > MaxFileSize) {
+    case FirmwareFile::Problem::Unreadable:
+        facts.reason = file.reason;
+        return facts;
+    case FirmwareFile::Problem::TooLarge:
         facts.problem = Problem::TooLarge;
-        facts.size = file.size();
+        facts.size = file.size;
         return facts;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        facts.reason = file.errorString();
-        return facts;
-    }
-    return ofBytes(bytes, facts.path);
+    facts = ofBytes(file.bytes, facts.path);
+    if (bytes)
+        *bytes = std::move(file.bytes);
+    return facts;
 }
 
 FirmwareFacts FirmwareFacts::ofBytes(const QByteArray& bytes, const QString& path)
@@ -58,14 +56,11 @@ FirmwareFacts FirmwareFacts::ofBytes(const QByteArray& bytes, const QString& pat
     if (bytes.size() >= 4)
         facts.crc = qFromLittleEndian<quint32>(bytes.constData() + bytes.size() - 4);
     CRCCalculator calculator;
-    facts.crcValid = calculator.checkBlock32(bytes.constData(), quint32(bytes.size()));
+    facts.crcValid
+        = bytes.size() > 3 && calculator.checkBlock32(bytes.constData(), quint32(bytes.size()));
 
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream stream(&buffer);
     FirmwareImage image;
-    facts.parsed = FirmwareImageParser::parse(stream, image);
+    facts.parsed = FirmwareImageParser::parse(bytes, image, FirmwareImageParser::Depth::Headers);
     if (facts.parsed) {
         const FirmwareSection& first = image.sections.first();
         quint8 identity[10] = { first.revisionMajor, first.revisionMinor };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "firmwareimageparser.h"
 #include "firmwareversion.h"
 
 #include <QByteArray>
@@ -24,7 +25,7 @@ struct FirmwareFacts {
 
     // The area the erase before every write clears, where the module keeps its car database.
     static constexpr quint8 CarDatabaseArea = 2;
-    static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+    static constexpr qint64 MaxFileSize = FirmwareImageParser::MaxFileSize;
 
     QString path; // absolute
     Problem problem = Problem::Unreadable;
@@ -43,7 +44,10 @@ struct FirmwareFacts {
     bool usable() const { return problem == Problem::None; }
     bool carDatabase() const;
 
-    static FirmwareFacts of(const QString& path);
-    // The same of bytes already read (`path` is only recorded).
+    // The file read once (see FirmwareFile); `bytes`, when given, receives what was read.
+    static FirmwareFacts of(const QString& path, QByteArray* bytes = nullptr);
+    // The same of bytes already read (`path` is only recorded). The CRC-32 is checked first;
+    // the structure is then walked through its section headers only, so that describing a file,
+    // even a damaged one, never builds its records.
     static FirmwareFacts ofBytes(const QByteArray& bytes, const QString& path = QString());
 };

@@ -116,16 +116,22 @@ QString FirmwareLibrary::fileName(const FirmwareFacts& facts)
 
 FirmwareLibrary::Kept FirmwareLibrary::keep(const QString& path) const
 {
-    Kept kept;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > FirmwareFacts::MaxFileSize) {
+    const CheckedFirmware firmware = CheckedFirmware::read(path);
+    if (firmware.facts().problem == FirmwareFacts::Problem::Unreadable
+        || firmware.facts().problem == FirmwareFacts::Problem::TooLarge) {
+        Kept kept;
         kept.outcome = Outcome::Refused;
-        kept.message = file.errorString();
+        kept.message = firmware.facts().reason;
         return kept;
     }
-    const QByteArray bytes = file.readAll();
-    const FirmwareFacts facts = FirmwareFacts::ofBytes(bytes, QFileInfo(path).absoluteFilePath());
-    if (!facts.usable()) {
+    return keep(firmware);
+}
+
+FirmwareLibrary::Kept FirmwareLibrary::keep(const CheckedFirmware& firmware) const
+{
+    Kept kept;
+    const FirmwareFacts& facts = firmware.facts();
+    if (!firmware.usable()) {
         kept.outcome = Outcome::Refused;
         kept.message = QCoreApplication::translate(
             "FirmwareLibrary", "Файл поврежден: в библиотеку прошивок он не сохранен.");
@@ -140,7 +146,7 @@ FirmwareLibrary::Kept FirmwareLibrary::keep(const QString& path) const
     for (const QString& candidate : candidates) {
         if (!QFileInfo::exists(candidate))
             continue;
-        if (cache().of(QFileInfo(candidate)).sha256 == facts.sha256) {
+        if (FirmwareFacts::of(candidate).sha256 == facts.sha256) {
             kept.outcome = Outcome::AlreadyKept;
             kept.path = candidate;
             return kept;
@@ -149,7 +155,7 @@ FirmwareLibrary::Kept FirmwareLibrary::keep(const QString& path) const
     const QString target = QFileInfo::exists(candidates[0]) ? candidates[1] : candidates[0];
     QString error;
     if (!DurableFile::makePrivateFolder(storeFolder, &error)
-        || !DurableFile::write(target, bytes, &error)) {
+        || !DurableFile::write(target, firmware.bytes(), &error)) {
         kept.message = error;
         return kept;
     }
@@ -228,6 +234,26 @@ std::optional<FirmwareFacts> FirmwareLibrary::withCrc(quint32 crc, const QString
     for (const FirmwareFacts& facts : filesFor(identifier)) {
         if (facts.crc == crc)
             return facts;
+    }
+    return std::nullopt;
+}
+
+std::optional<CheckedFirmware> FirmwareLibrary::contentOf(const QByteArray& sha256) const
+{
+    if (sha256.isEmpty())
+        return std::nullopt;
+    QStringList believed;
+    QStringList others;
+    for (const QString& folder : folders()) {
+        const QFileInfoList entries = QDir(folder).entryInfoList(
+            { QStringLiteral("*") + Suffix }, QDir::Files | QDir::Readable, QDir::Name);
+        for (const QFileInfo& entry : entries)
+            (cache().of(entry).sha256 == sha256 ? believed : others) << entry.absoluteFilePath();
+    }
+    for (const QString& path : believed + others) {
+        const CheckedFirmware firmware = CheckedFirmware::read(path);
+        if (firmware.usable() && firmware.sha256() == sha256)
+            return firmware;
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkedfirmware.h"
 #include "firmwarefacts.h"
 
 #include <QList>
@@ -32,7 +33,11 @@ public:
     // The folders it lists, the store first.
     QStringList folders() const;
 
-    // A copy of the file in the store, unless its content is there already.
+    // A copy of the checked bytes in the store, unless a file there holds them already (known by
+    // reading it, not by the cache): the copy is what was checked, whatever the file on disk
+    // holds by now.
+    Kept keep(const CheckedFirmware& firmware) const;
+    // The file read once and kept as above.
     Kept keep(const QString& path) const;
 
     // Every usable file, one per content (the store's copy where there are two), newest first.
@@ -43,10 +48,15 @@ public:
     // The newest file for the identifier when its version is above `version`.
     std::optional<FirmwareFacts> newerThan(
         const QString& identifier, const FirmwareVersion& version) const;
-    // The file with this content (SHA-256 in hex digits).
+    // The file with this content (SHA-256 in hex digits), as the cache knows it: for a list.
     std::optional<FirmwareFacts> withContent(const QByteArray& sha256) const;
     // For journal lines that name no content: the file for the identifier whose trailer is `crc`.
     std::optional<FirmwareFacts> withCrc(quint32 crc, const QString& identifier) const;
+    // The bytes whose SHA-256 is `sha256`, read from a file of the folders and hashed: what may be
+    // written where those very bytes are wanted. The cache only orders the files tried (those it
+    // believes hold the content first); a copy that changed under an unchanged size and time is
+    // read, found other, and passed over. Nothing when no file holds the content now.
+    std::optional<CheckedFirmware> contentOf(const QByteArray& sha256) const;
 
     // "T-0102-0300-1.02.0035.bin"; only letters, digits, '.', '-' and '_' are kept.
     static QString fileName(const FirmwareFacts& facts);

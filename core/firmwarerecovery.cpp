@@ -17,10 +17,18 @@ std::optional<FirmwareRecovery> FirmwareRecovery::of(const std::optional<Journal
     FirmwareRecovery recovery;
     recovery.write = write;
     const FirmwareLibrary library;
-    if (!write.firmwareSha256.isEmpty())
-        recovery.file = library.withContent(write.firmwareSha256);
-    else if (write.firmwareCrc)
-        recovery.file = library.withCrc(*write.firmwareCrc, write.identifier);
+    if (!write.firmwareSha256.isEmpty()) {
+        recovery.file = library.contentOf(write.firmwareSha256);
+    } else if (write.firmwareCrc) {
+        // An older line names no content: the file whose trailer it recorded, read once here.
+        const std::optional<FirmwareFacts> named
+            = library.withCrc(*write.firmwareCrc, write.identifier);
+        if (named)
+            recovery.file = CheckedFirmware::read(named->path);
+        if (recovery.file
+            && (!recovery.file->usable() || recovery.file->facts().crc != *write.firmwareCrc))
+            recovery.file.reset();
+    }
     return recovery;
 }
 
@@ -28,5 +36,5 @@ QString FirmwareRecovery::version() const
 {
     if (!write.firmwareFileVersion.isEmpty())
         return write.firmwareFileVersion;
-    return file ? file->version.text() : QString();
+    return file ? file->facts().version.text() : QString();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "firmwarefacts.h"
+#include "checkedfirmware.h"
 #include "journalentry.h"
 
 #include <QList>
@@ -11,10 +11,13 @@
 // A firmware write to this module that was cut off: the last write the journal has of the
 // module began and never ended (a program killed, a machine that died), or ended failed with
 // the module part-way through the blocks. The module may hold no working firmware until the
-// same file is written again, which the library finds by its content.
+// same file is written again, which the library finds by its content: the bytes whose SHA-256
+// the journal recorded, read and hashed now, never a copy that merely has the same name, version
+// or cached fingerprint.
 struct FirmwareRecovery {
     JournalEntry write; // as the history shows it: time, file, version, blocks
-    std::optional<FirmwareFacts> file; // the library's copy; none when it is not there
+    // The very bytes of the cut write, from the library; none when no file holds them now.
+    std::optional<CheckedFirmware> file;
 
     // The cut write among the module's last write, if that is one.
     static std::optional<FirmwareRecovery> of(const std::optional<JournalEntry>& lastWrite);

@@ -99,8 +99,14 @@ QString FirmwareTexts::recoveryQuestion()
     return QCoreApplication::translate("FirmwareTexts", "Записать этот файл снова?");
 }
 
-QString FirmwareTexts::recoveryFileMissing(const QString& fileName)
+QString FirmwareTexts::recoveryFileMissing(const QString& fileName, const QString& sha256)
 {
+    if (!sha256.isEmpty())
+        return QCoreApplication::translate("FirmwareTexts",
+            "Файла %1 с содержимым этой записи (SHA-256 %2) нет в библиотеке прошивок; файл с "
+            "другим содержимым записан не будет. Выберите этот файл кнопкой «Выбор файла "
+            "прошивки» и запишите снова.")
+            .arg(fileName, sha256);
     return QCoreApplication::translate("FirmwareTexts",
         "Файла %1 нет в библиотеке прошивок: выберите его кнопкой «Выбор файла прошивки» и "
         "запишите снова.")

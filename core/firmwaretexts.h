@@ -25,10 +25,10 @@ public:
     static QString recoveryText(const FirmwareRecovery& recovery, const QString& time);
     // Added under it: the question, or where to find the file when the library lacks it.
     static QString recoveryQuestion();
-    static QString recoveryFileMissing(const QString& fileName);
+    // With the content's SHA-256 when the journal has it: no other copy may stand in for it.
+    static QString recoveryFileMissing(const QString& fileName, const QString& sha256 = QString());
     // The command line's way to write it again.
     static QString recoveryCommand();
     // "записано 96 из 256 блоков (37 %)"; empty when unknown.
     static QString progressText(const JournalEntry& write);
-
 };

@@ -4,6 +4,7 @@
 #include "backupstore.h"
 #include "deviceinfo.h"
 #include "firmwarecheck.h"
+#include "firmwareimageparser.h"
 #include "firmwarelibrary.h"
 #include "firmwareprogress.h"
 #include "firmwaretexts.h"
@@ -400,16 +401,16 @@ OperationOutcome ModuleOperations::restoreChecked(const BackupRecord& backup, Jo
 
 // --- firmware ---
 
-OperationOutcome ModuleOperations::loadFirmware(const QString& fileName)
+OperationOutcome ModuleOperations::loadFirmware(const CheckedFirmware& firmware)
 {
-    if (!FirmwareCheck::crcValid(fileName)) {
+    if (!firmware.facts().crcValid) {
         return refused(Failure::FileRefused, SessionTexts::badCrcTitle(),
             SessionTexts::chooseAnotherFile(), false);
     }
     OperationOutcome outcome;
-    outcome.reports = run([&] { loader.loadFirmware(fileName); });
+    outcome.reports << FirmwareImageParser::report(firmware.image());
     if (outcome.result().cmd == DoneFirmwareLoaded)
-        keepInLibrary(fileName);
+        keepInLibrary(firmware);
     switch (FirmwareCheck::judge(outcome.result(), state.identifier)) {
     case FirmwareCheck::Verdict::Approved:
         break;
@@ -428,53 +429,57 @@ OperationOutcome ModuleOperations::loadFirmware(const QString& fileName)
     return outcome;
 }
 
-OperationOutcome ModuleOperations::writeFirmware(const QString& fileName)
+OperationOutcome ModuleOperations::writeFirmware(const CheckedFirmware& firmware)
 {
-    // The file may have been replaced since it was checked (the command line asks in between):
-    // another device's firmware never reaches the module. A file that cannot be read any more,
-    // or fails its CRC-32 now, is left to the writer, which refuses it before it touches the
-    // module: no backup or question is due for a write that cannot happen.
-    const FirmwareFacts facts = FirmwareFacts::of(fileName);
+    const FirmwareFacts& facts = firmware.facts();
+    // Judged again: a caller may hand over bytes it never had approved.
     if (facts.parsed && facts.identifier != state.identifier) {
         return refused(Failure::FileRefused, SessionTexts::otherDeviceTitle(),
             SessionTexts::chooseAnotherFile(), true);
     }
     JournalEntry entry = entryFor(JournalEntry::Operation::FirmwareWrite);
-    entry.firmwareFile = QFileInfo(fileName).fileName();
-    entry.firmwareCrc = FirmwareCheck::fileCrc(fileName);
+    entry.firmwareFile = QFileInfo(facts.path).fileName();
+    entry.firmwareCrc = facts.crc;
     state.beforeFirmware.reset();
     state.beforeFirmwarePath.clear();
-    OperationOutcome before;
-    if (facts.usable()) {
-        entry.firmwareFileVersion = facts.version.text();
-        entry.firmwareSha256 = facts.sha256;
-        entry.blocksTotal = facts.blocks;
-        before = askAboutCarDatabase(facts);
-        // Kept before the module is touched: a write cut off finds its file there again.
-        if (before.ok())
-            keepInLibrary(fileName);
-        if (before.ok())
-            before = backUpBeforeFirmware(entry);
-        if (before.ok())
-            before = withBackupOf(beginWrite(entry), before);
-        if (!before.ok()) {
-            finish(entry, before);
-            return before;
-        }
+    if (!firmware.usable()) {
+        // Nothing is asked of the module for bytes that cannot be written.
+        Result refusedFile;
+        refusedFile.error = ErrFileOpen;
+        refusedFile.cmd = CmdWriteData;
+        OperationOutcome outcome = moduleFailure({ refusedFile });
+        outcome.failure = Failure::FileRefused;
+        finish(entry, outcome);
+        return outcome;
     }
-    OperationOutcome outcome = withBackupOf(sendFirmware(fileName, facts, entry), before);
+    entry.firmwareFileVersion = facts.version.text();
+    entry.firmwareSha256 = facts.sha256;
+    entry.blocksTotal = facts.blocks;
+    OperationOutcome before = askAboutCarDatabase(facts);
+    // Kept before the module is touched: a write cut off finds its bytes there again.
+    if (before.ok())
+        keepInLibrary(firmware);
+    if (before.ok())
+        before = backUpBeforeFirmware(entry);
+    if (before.ok())
+        before = withBackupOf(beginWrite(entry), before);
+    if (!before.ok()) {
+        finish(entry, before);
+        return before;
+    }
+    OperationOutcome outcome = withBackupOf(sendFirmware(firmware, entry), before);
     finish(entry, outcome);
     return outcome;
 }
 
 OperationOutcome ModuleOperations::sendFirmware(
-    const QString& fileName, const FirmwareFacts& facts, JournalEntry& entry)
+    const CheckedFirmware& firmware, JournalEntry& entry)
 {
-    FirmwareProgress progress(entry, facts.blocks);
+    FirmwareProgress progress(entry, firmware.facts().blocks);
     OperationOutcome outcome;
     {
         const std::unique_ptr<SleepInhibitor> inhibitor = inhibitSleep();
-        outcome.reports = run([&] { loader.saveFirmware(device, fileName); },
+        outcome.reports = run([&] { loader.writeFirmwareImage(device, firmware.image()); },
             [&progress](quint8, qint32) { progress.report(); });
     }
     // The erase takes the car database with it, and the new firmware may treat the page anew.
@@ -485,14 +490,10 @@ OperationOutcome ModuleOperations::sendFirmware(
     if (!entry.id.isEmpty())
         entry.blocksWritten = progress.blocks();
     if (outcome.result().cmd == DoneFirmwareWritten) {
-        checkVersionAfterWrite(outcome, facts, entry);
+        checkVersionAfterWrite(outcome, firmware.facts(), entry);
         return outcome;
     }
-    const bool fileRefused = outcome.result().error == ErrFileOpen;
-    outcome = moduleFailure(outcome.reports);
-    if (fileRefused)
-        outcome.failure = Failure::FileRefused;
-    return outcome;
+    return moduleFailure(outcome.reports);
 }
 
 // The module is asked what it runs now, in the same session: the journal keeps that, not what
@@ -540,9 +541,9 @@ OperationOutcome ModuleOperations::askAboutCarDatabase(const FirmwareFacts& fact
     return refused(Failure::Declined, QString(), QString(), false);
 }
 
-void ModuleOperations::keepInLibrary(const QString& fileName) const
+void ModuleOperations::keepInLibrary(const CheckedFirmware& firmware) const
 {
-    const FirmwareLibrary::Kept kept = FirmwareLibrary().keep(fileName);
+    const FirmwareLibrary::Kept kept = FirmwareLibrary().keep(firmware);
     if (!kept.ok())
         qWarning("Firmware file not kept in the library: %s", qPrintable(kept.message));
 }
@@ -655,6 +656,21 @@ void ModuleOperations::record(
     default:
         break;
     }
+    finish(entry, outcome);
+}
+
+void ModuleOperations::recordFirmware(
+    const OperationOutcome& outcome, const CheckedFirmware& firmware) const
+{
+    const FirmwareFacts& facts = firmware.facts();
+    JournalEntry entry = entryFor(JournalEntry::Operation::FirmwareWrite);
+    describePage(state.page, entry.carBefore, entry.settingsBefore);
+    entry.firmwareFile = QFileInfo(facts.path).fileName();
+    if (facts.size > 0)
+        entry.firmwareCrc = facts.crc;
+    if (facts.parsed)
+        entry.firmwareFileVersion = facts.version.text();
+    entry.firmwareSha256 = facts.sha256;
     finish(entry, outcome);
 }
 

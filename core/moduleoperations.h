@@ -3,6 +3,7 @@
 #include "backupreading.h"
 #include "backuprecord.h"
 #include "cardata.h"
+#include "checkedfirmware.h"
 #include "firmwarefacts.h"
 #include "journalentry.h"
 #include "modulestate.h"
@@ -87,20 +88,23 @@ public:
     // module's database (when it was read in this connection) does not know is refused.
     // `source`, the file the backup was read from, goes into the journal.
     OperationOutcome restore(const BackupRecord& backup, const QString& source = QString());
-    // The file's CRC-32, its parse and its identifier against the module's. The report is the
-    // parser's load report. A file that passes its CRC-32 and parses is kept in the library.
-    OperationOutcome loadFirmware(const QString& fileName);
-    // The file judged again (it may have changed since loadFirmware()): another device's is
-    // refused as there. Then a backup of the page read anew. A module that refuses its settings
-    // area, or gives an erased or damaged page, has none to give: the write goes on without one
-    // once the withoutBackup hook agrees. Any other failure of the read (no answer, a bad CRC)
-    // is tried once more, then fails the operation with nothing written. Then the write with the
-    // sleep inhibitor held.
+    // The file's CRC-32, its parse and its identifier against the module's, all judged on the
+    // bytes read once (CheckedFirmware::read). The report is the parser's load report. A file
+    // that passes its CRC-32 and parses is kept in the library, from those bytes.
+    OperationOutcome loadFirmware(const CheckedFirmware& firmware);
+    // The bytes approved by loadFirmware() written, and nothing else: no file is opened again,
+    // so a file replaced or changed on disk since changes nothing; the journal's SHA-256 is that
+    // of these bytes. Another device's is refused as there. Then a backup of the page read anew.
+    // A module that refuses its settings area, or gives an erased or damaged page, has none to
+    // give: the write goes on without one once the withoutBackup hook agrees. Any other failure
+    // of the read (no answer, a bad CRC) is tried once more, then fails the operation with
+    // nothing written. Then the write with the sleep inhibitor held.
     // Before all that, a file without a car database needs the withoutCarDatabase hook's yes,
-    // and the file is kept in the library. The journal has a progress line at every tenth of
+    // and the bytes are kept in the library. The journal has a progress line at every tenth of
     // the blocks. After the write the module is asked its version: the journal records what it
-    // reports, and a version other than the file's fails the write (Verify).
-    OperationOutcome writeFirmware(const QString& fileName);
+    // reports, and a version other than the file's fails the write (Verify). Bytes that are not
+    // usable (bad CRC-32, refused structure) are refused with nothing asked of the module.
+    OperationOutcome writeFirmware(const CheckedFirmware& firmware);
     // After a firmware write: reads the page (settings only) and tells whether its car or
     // settings differ from the backup taken before the write. Nothing when there is no such
     // backup or the page could not be read; `outcome` receives the read's outcome.
@@ -116,6 +120,9 @@ public:
     // made, as the operation has it.
     void record(JournalEntry::Operation operation, const OperationOutcome& outcome,
         const QString& file = QString()) const;
+    // The same for a firmware write refused before it began: the line names the bytes that
+    // were checked (their name, CRC-32, SHA-256 and version), not the file as it is now.
+    void recordFirmware(const OperationOutcome& outcome, const CheckedFirmware& firmware) const;
 
 private:
     using ProgressObserver = std::function<void(quint8 kind, qint32 percent)>;
@@ -126,9 +133,8 @@ private:
     OperationOutcome goOnWithoutBackup(JournalEntry& entry, const QString& reason);
     OperationOutcome backUpBeforeFirmware(JournalEntry& entry);
     OperationOutcome askAboutCarDatabase(const FirmwareFacts& facts);
-    void keepInLibrary(const QString& fileName) const;
-    OperationOutcome sendFirmware(
-        const QString& fileName, const FirmwareFacts& facts, JournalEntry& entry);
+    void keepInLibrary(const CheckedFirmware& firmware) const;
+    OperationOutcome sendFirmware(const CheckedFirmware& firmware, JournalEntry& entry);
     void checkVersionAfterWrite(
         OperationOutcome& outcome, const FirmwareFacts& facts, JournalEntry& entry);
     // The identifier the journal knows the module by: none for a module without firmware.

@@ -37,6 +37,13 @@ public:
         return value;
     }
 
+    void skip(quint64 count)
+    {
+        stream.skipRawData(int(count));
+        available -= count;
+        consumed += count;
+    }
+
     QByteArray bytes(quint32 count)
     {
         QByteArray out(qsizetype(count), Qt::Uninitialized);
@@ -61,8 +68,10 @@ quint64 bytesThere(QDataStream& stream)
     return quint64(qMax<qint64>(device->size() - device->pos(), 0));
 }
 
-// The section header; false when the file cannot hold it or its records.
-bool readSection(ByteReader& reader, FirmwareSection& section)
+// The section header; false when the file cannot hold it or its records, or when they would
+// take the image past MaxRecords.
+bool readSection(ByteReader& reader, FirmwareSection& section, quint32 recordsBefore,
+    FirmwareImageParser::Depth depth)
 {
     using Parser = FirmwareImageParser;
     if (reader.left() < Parser::SectionHeaderSize + Parser::TrailerSize)
@@ -80,6 +89,12 @@ bool readSection(ByteReader& reader, FirmwareSection& section)
     const quint64 recordBytes = quint64(section.recordCount) * section.recordSize;
     if (recordBytes + Parser::TrailerSize > reader.left())
         return false;
+    if (quint64(recordsBefore) + section.recordCount > Parser::MaxRecords)
+        return false;
+    if (depth == Parser::Depth::Headers) {
+        reader.skip(recordBytes);
+        return true;
+    }
 
     section.records.reserve(qsizetype(section.recordCount));
     const quint32 dataSize = section.recordSize - Parser::MinRecordSize;
@@ -95,7 +110,7 @@ bool readSection(ByteReader& reader, FirmwareSection& section)
 
 } // namespace
 
-bool FirmwareImageParser::parse(QDataStream& stream, FirmwareImage& image)
+bool FirmwareImageParser::parse(QDataStream& stream, FirmwareImage& image, Depth depth)
 {
     image = FirmwareImage();
     ByteReader reader(stream, bytesThere(stream));
@@ -107,8 +122,11 @@ bool FirmwareImageParser::parse(QDataStream& stream, FirmwareImage& image)
         return false;
     // Sections follow each other up to the trailer; the test is made only between sections.
     while (reader.position() < parsed.fileSize - TrailerSize) {
+        // Even a section without records costs a write bracket: no more of them than of records.
+        if (quint32(parsed.sections.size()) >= MaxRecords)
+            return false;
         FirmwareSection section;
-        if (!readSection(reader, section))
+        if (!readSection(reader, section, parsed.totalRecords, depth))
             return false;
         parsed.totalRecords += section.recordCount;
         parsed.sections.append(section);
@@ -118,6 +136,12 @@ bool FirmwareImageParser::parse(QDataStream& stream, FirmwareImage& image)
     parsed.fileCrc = reader.le(4);
     image = parsed;
     return true;
+}
+
+bool FirmwareImageParser::parse(const QByteArray& bytes, FirmwareImage& image, Depth depth)
+{
+    QDataStream stream(bytes);
+    return parse(stream, image, depth);
 }
 
 bool FirmwareImageParser::parseFile(const QString& fileName, FirmwareImage& image)
@@ -135,6 +159,17 @@ Result FirmwareImageParser::load(const QString& fileName, FirmwareImage& image)
 {
     Result report;
     if (!parseFile(fileName, image)) {
+        report.error = ErrFileOpen;
+        report.cmd = CmdRead;
+        return report;
+    }
+    return FirmwareImageParser::report(image);
+}
+
+Result FirmwareImageParser::report(const FirmwareImage& image)
+{
+    Result report;
+    if (image.sections.isEmpty()) {
         report.error = ErrFileOpen;
         report.cmd = CmdRead;
         return report;

@@ -1,11 +1,10 @@
 #include "firmwarewriter.h"
 
 #include "crccalculator.h"
+#include "firmwarefile.h"
 #include "firmwareimageparser.h"
 #include "protocolcodes.h"
 
-#include <QDataStream>
-#include <QFile>
 #include <QThread>
 
 #include <cstring>
@@ -17,21 +16,15 @@ FirmwareWriter::FirmwareWriter(HidTransport& transport, ProgressSink progress)
 {
 }
 
-Result FirmwareWriter::write(hid_device* device, const QString& fileName, FirmwareImage& image)
+Result FirmwareWriter::write(hid_device* device, const FirmwareImage& image)
 {
     progress(0);
-    if (!readCheckedImage(fileName, image)) {
-        Result refused;
-        refused.error = ErrFileOpen;
-        refused.cmd = CmdWriteData;
-        return refused;
-    }
     blocksDone = 0;
     dataLength = 0;
     Result answer = erase(device);
     if (answer.error != ResultOk)
         return answer;
-    for (const FirmwareSection& section : std::as_const(image.sections)) {
+    for (const FirmwareSection& section : image.sections) {
         answer = writeSection(device, section, image.totalRecords);
         if (answer.error != ResultOk)
             return answer;
@@ -41,20 +34,26 @@ Result FirmwareWriter::write(hid_device* device, const QString& fileName, Firmwa
     return answer;
 }
 
-// The file was checked when it was chosen, but it may have changed on disk since: it is read once
-// here, and its CRC-32 is checked on the very bytes that are parsed and written.
-bool FirmwareWriter::readCheckedImage(const QString& fileName, FirmwareImage& image)
+Result FirmwareWriter::write(hid_device* device, const QString& fileName, FirmwareImage& image)
+{
+    const FirmwareFile file = FirmwareFile::read(fileName);
+    if (!file.ok() || !parseChecked(file.bytes, image)) {
+        progress(0);
+        Result refused;
+        refused.error = ErrFileOpen;
+        refused.cmd = CmdWriteData;
+        return refused;
+    }
+    return write(device, image);
+}
+
+bool FirmwareWriter::parseChecked(const QByteArray& bytes, FirmwareImage& image)
 {
     image = FirmwareImage();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray content = file.readAll();
     CRCCalculator crc;
-    if (!crc.checkBlock32(content.constData(), quint32(content.size())))
+    if (bytes.size() <= 3 || !crc.checkBlock32(bytes.constData(), quint32(bytes.size())))
         return false;
-    QDataStream stream(content);
-    return FirmwareImageParser::parse(stream, image);
+    return FirmwareImageParser::parse(bytes, image);
 }
 
 Result FirmwareWriter::erase(hid_device* device)

@@ -22,13 +22,18 @@ public:
     FirmwareWriter(HidTransport& transport, ProgressSink progress);
 
     // Reports progress 0, each record's ⌊100·n/total⌋, then 100. Returns the first failed
-    // exchange's Result, ErrFileOpen with cmd CmdWriteData for a file that cannot be opened, fails
-    // its CRC-32 or is refused (nothing is then erased), or DoneFirmwareWritten. `image` receives
-    // the parsed file.
+    // exchange's Result, or DoneFirmwareWritten. The image is the one that was checked: the
+    // writer reads no file, so nothing can change between the check and the last block.
+    Result write(hid_device* device, const FirmwareImage& image);
+    // A file read once, its CRC-32 checked on the bytes then parsed; ErrFileOpen with cmd
+    // CmdWriteData (nothing erased) for one that cannot be read, is larger than any image, fails
+    // its CRC-32 or is refused. `image` receives the parsed file.
     Result write(hid_device* device, const QString& fileName, FirmwareImage& image);
 
+    // Parses `bytes` only once their CRC-32 trailer holds.
+    static bool parseChecked(const QByteArray& bytes, FirmwareImage& image);
+
 private:
-    static bool readCheckedImage(const QString& fileName, FirmwareImage& image);
     Result erase(hid_device* device);
     Result writeSection(hid_device* device, const FirmwareSection& section, quint32 totalRecords);
     Result writeRecord(hid_device* device, const FirmwareRecord& record);

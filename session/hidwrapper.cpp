@@ -245,6 +245,7 @@ void HidWrapper::moduleLeft()
     // The next module may be another device: nothing checked against this one stays valid.
     deviceId.clear();
     firmwareApproved = false;
+    chosenFirmware.reset();
     identifiedModule.reset();
     identityCheckDue = false;
     afterFirmwareCheckPending = false;
@@ -253,6 +254,7 @@ void HidWrapper::moduleLeft()
     writeAfterChoice = false;
     writeChosenPending = false;
     firmwareChoice.clear();
+    firmwareChoiceBytes.reset();
     lockRefusalShown = false;
     panelPage.clear();
     moduleState.forget();
@@ -461,19 +463,22 @@ void HidWrapper::dispatch(quint8 code)
     switch (code) {
     case BtnFirmware:
     case BtnLibraryFirmware:
-        if (code == BtnFirmware)
+        if (code == BtnFirmware) {
             firmwareChoice.clear();
+            firmwareChoiceBytes.reset();
+        }
         delay(CommandPauseMs);
         firmwareApproved = false;
         emit s_openFileForCRC();
         break;
     case BtnSaveFirmware:
-        // Only the file that passed both checks of the last choice may reach the module; the
-        // write judges it again, as it may have been replaced on disk since.
-        if (firmwareApproved) {
-            const QString file = fileName;
+        // Only the bytes that passed both checks of the last choice may reach the module,
+        // whatever the file on disk holds by now.
+        if (firmwareApproved && chosenFirmware) {
+            const CheckedFirmware firmware = *chosenFirmware;
             runOperation(
-                [file](ModuleOperations& operations) { return operations.writeFirmware(file); },
+                [firmware](
+                    ModuleOperations& operations) { return operations.writeFirmware(firmware); },
                 &HidWrapper::receiveFirmwareWritten);
         } else {
             endSession();
@@ -601,20 +606,22 @@ void HidWrapper::offerRecovery(const FirmwareRecovery& recovery)
     if (!recovery.file) {
         askUser(MessageWarning, FirmwareTexts::recoveryTitle(),
             text + QStringLiteral("\n\n")
-                + FirmwareTexts::recoveryFileMissing(recovery.write.firmwareFile));
+                + FirmwareTexts::recoveryFileMissing(recovery.write.firmwareFile,
+                    QString::fromLatin1(recovery.write.firmwareSha256)));
         return;
     }
     if (!confirm(FirmwareTexts::recoveryTitle(),
             text + QStringLiteral("\n\n") + FirmwareTexts::recoveryQuestion()))
         return;
-    recoveryFile = recovery.file->path;
+    recoveryFirmware = recovery.file;
     recoveryPending = true;
 }
 
-// The file goes through the checks of any choice, then on to the write.
+// The bytes found go through the checks of any choice, then on to the write.
 void HidWrapper::startRecovery()
 {
-    firmwareChoice = recoveryFile;
+    firmwareChoiceBytes = std::exchange(recoveryFirmware, std::nullopt);
+    firmwareChoice = firmwareChoiceBytes ? firmwareChoiceBytes->path() : QString();
     writeAfterChoice = true;
     emit s_connect();
     click(BtnLibraryFirmware);
@@ -934,9 +941,11 @@ void HidWrapper::openFileForCRC()
     // below leads to the dialog as any other.
     QString chosen = firmwareChoice;
     firmwareChoice.clear();
+    std::optional<CheckedFirmware> read = std::exchange(firmwareChoiceBytes, std::nullopt);
     for (;;) {
         // An unanswered dialog counts as cancelled.
         fileName.clear();
+        chosenFirmware.reset();
         if (!chosen.isEmpty())
             fileName = std::exchange(chosen, QString());
         else if (onGuiThread())
@@ -948,10 +957,14 @@ void HidWrapper::openFileForCRC()
             endSession();
             return;
         }
-        if (FirmwareCheck::crcValid(fileName)) {
-            const QString file = fileName;
+        // Read once: what is judged now is what the write button writes.
+        const CheckedFirmware firmware
+            = read ? *std::exchange(read, std::nullopt) : CheckedFirmware::read(fileName);
+        if (firmware.facts().crcValid) {
+            chosenFirmware = firmware;
             runOperation(
-                [file](ModuleOperations& operations) { return operations.loadFirmware(file); },
+                [firmware](
+                    ModuleOperations& operations) { return operations.loadFirmware(firmware); },
                 &HidWrapper::receiveOutcome);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "backuprecord.h"
 #include "cardata.h"
+#include "checkedfirmware.h"
 #include "hidtransport.h"
 #include "interruptiontexts.h"
 #include "modulecounter.h"
@@ -242,8 +243,10 @@ private:
 
     // Set when the session's Result has arrived; ends the session whatever error it carries.
     bool resultArrived = false;
-    // Only a file that passed its CRC and identifier checks in this connection may be written.
+    // Only a file that passed its CRC and identifier checks in this connection may be written,
+    // and only the bytes those checks were made on: the file is never read again by its name.
     bool firmwareApproved = false;
+    std::optional<CheckedFirmware> chosenFirmware;
     // The bus's identity of the module identified last. The poll is stopped during a session, so
     // the first tick after one looks whether the module there is still the same.
     std::optional<std::string> identifiedModule;
@@ -265,9 +268,12 @@ private:
     // The file the next firmware choice takes without the dialog (the library's notice, the
     // recovery of a cut write).
     QString firmwareChoice;
-    // A cut write the user chose to write again: its file is chosen on the next poll tick,
+    // The bytes of the next choice when they were read already (the cut write's, found in the
+    // library by their SHA-256): they are judged and written as they are, not read again.
+    std::optional<CheckedFirmware> firmwareChoiceBytes;
+    // A cut write the user chose to write again: its bytes are chosen on the next poll tick,
     // and once approved the screens press the write button.
-    QString recoveryFile;
+    std::optional<CheckedFirmware> recoveryFirmware;
     bool recoveryPending = false;
     bool writeAfterChoice = false;
     bool writeChosenPending = false;

@@ -201,6 +201,12 @@ bool SimModule::openDenied() const
     return denyOpen;
 }
 
+void SimModule::setRequestObserver(std::function<void(const SimRequest&)> observer)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    requestObserver = std::move(observer);
+}
+
 QList<SimRequest> SimModule::requests() const
 {
     std::lock_guard<std::mutex> guard(mutex);
@@ -353,6 +359,12 @@ void SimModule::takeRequest(std::unique_lock<std::mutex>& lock)
         break;
     }
     log.append(request);
+    if (requestObserver) {
+        const auto observer = requestObserver;
+        lock.unlock();
+        observer(request);
+        lock.lock();
+    }
 
     const Fault fault = faultAt(request.exchange);
     if (fault.kind == SimFault::WriteError || unwritableCommands.contains(request.cmd))

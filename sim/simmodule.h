@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 // A simulated telematics module: answers the host's HID reports as the real module does, keeps
@@ -66,6 +67,10 @@ public:
     void pushAnswer(const QByteArray& bytes);
 
     // Traffic.
+    // Called on the host's thread with every request as it arrives, before it is answered and
+    // without the module's lock held: a test's way to act at every step of an operation (a file
+    // replaced between every two blocks of a write).
+    void setRequestObserver(std::function<void(const SimRequest&)> observer);
     QList<SimRequest> requests() const;
     QList<QByteArray> writtenReports() const;
     void clearLog();
@@ -149,6 +154,7 @@ private:
     std::deque<PendingReport> outgoing;
     Clock::time_point nextOutFrame;
     QList<SimRequest> log;
+    std::function<void(const SimRequest&)> requestObserver;
     QList<QByteArray> reportLog;
     int answerReports = 0;
 };

@@ -870,6 +870,10 @@ The firmware library: the files the programmer or the command line wrote or chec
         <source>Файла %1 нет в библиотеке прошивок: запишите его командой tarsvind-cli flash ФАЙЛ.</source>
         <translation>File %1 is not in the firmware library: write it with tarsvind-cli flash FILE.</translation>
     </message>
+    <message>
+        <source>Файла %1 прерванной записи (SHA-256 %2) нет в библиотеке прошивок; файл с другим содержимым не записывается: запишите этот файл командой tarsvind-cli flash ФАЙЛ.</source>
+        <translation>File %1 of the cut-off write (SHA-256 %2) is not in the firmware library; a file with other content is not written: write that file with tarsvind-cli flash FILE.</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareFacts</name>
@@ -966,6 +970,10 @@ The firmware library: the files the programmer or the command line wrote or chec
     <message>
         <source>Записать этот файл снова: tarsvind-cli flash --resume</source>
         <translation>To write this file again: tarsvind-cli flash --resume</translation>
+    </message>
+    <message>
+        <source>Файла %1 с содержимым этой записи (SHA-256 %2) нет в библиотеке прошивок; файл с другим содержимым записан не будет. Выберите этот файл кнопкой «Выбор файла прошивки» и запишите снова.</source>
+        <translation>The firmware library has no file %1 with the content of this write (SHA-256 %2); a file with other content will not be written. Choose that file with “Firmware file” and write it again.</translation>
     </message>
 </context>
 <context>

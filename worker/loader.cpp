@@ -62,6 +62,13 @@ void Loader::saveFirmware(hid_device* device, QString fileName)
     emit s_getResult(writer.write(device, fileName, firmwareImage));
 }
 
+void Loader::writeFirmwareImage(hid_device* device, const FirmwareImage& image)
+{
+    FirmwareWriter writer(
+        transport, [this](qint32 percent) { emit s_getPercents(FirmwareWriteProgress, percent); });
+    emit s_getResult(writer.write(device, image));
+}
+
 void Loader::doNothing()
 {
     Result done;

@@ -21,6 +21,10 @@ public:
     explicit Loader(QObject* parent = nullptr);
     ~Loader() override;
 
+    // The firmware write of an image the caller read and checked itself: no file is opened, so
+    // what goes into the module is what was checked. Reports as saveFirmware() does.
+    void writeFirmwareImage(hid_device* device, const FirmwareImage& image);
+
 signals:
     void s_getResult(Result result);
     void s_getCarData(CarData* record);

@@ -13,7 +13,9 @@ int main(int argc, char* argv[])
         if (!firmware.isEmpty() && !SimScenario::writeFirmware(firmware, error))
             return false;
         return scenario.install(qEnvironmentVariable("TARSVIND_CLI_SIM"),
-            qEnvironmentVariable("TARSVIND_CLI_SIM_STATE"), error);
+                   qEnvironmentVariable("TARSVIND_CLI_SIM_STATE"), error)
+            && scenario.replaceAtEveryRequest(
+                qEnvironmentVariable("TARSVIND_CLI_SIM_REPLACE"), error);
     };
     bus.tearDown = [&scenario] {
         scenario.saveState();

@@ -175,6 +175,34 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
     return true;
 }
 
+bool SimScenario::replaceAtEveryRequest(const QString& description, QString* error)
+{
+    if (description.isEmpty())
+        return true;
+    const QString target = description.section('=', 0, 0);
+    const QString source = description.section('=', 1);
+    QByteArray bytes;
+    QFile file(source);
+    if (target.isEmpty() || (!source.isEmpty() && !file.open(QIODevice::ReadOnly))) {
+        *error = QStringLiteral("TARSVIND_CLI_SIM_REPLACE: %1?").arg(description);
+        return false;
+    }
+    if (!source.isEmpty())
+        bytes = file.readAll();
+    const auto replace = [target, bytes](const SimRequest&) {
+        if (bytes.isEmpty()) {
+            QFile::remove(target);
+            return;
+        }
+        QFile replaced(target);
+        if (replaced.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            replaced.write(bytes);
+    };
+    for (const auto& module : modules)
+        module->setRequestObserver(replace);
+    return true;
+}
+
 // A bench operator's box of modules: one on the bus at a time, the next plugged in once the
 // one before has taken its firmware and been unplugged.
 void SimScenario::startSequence(int count, int delayMs, bool again)

@@ -34,6 +34,9 @@ class SimModule;
 // (one per report each way) are written to it at the end, for the start-to-exit benchmark.
 // With $TARSVIND_CLI_SIM_FIRMWARE naming a file, a firmware file these modules take (version
 // 1.03.4501, 256 blocks) is written there first, to try `flash` with.
+// With $TARSVIND_CLI_SIM_REPLACE as TARGET=SOURCE, the file TARGET is overwritten with SOURCE's
+// bytes (removed when SOURCE is empty) at every request any module receives: a file replaced on
+// disk at every step of a command, from the module's first request to the last block.
 class SimScenario {
 public:
     static SimScenario& instance();
@@ -43,6 +46,8 @@ public:
     void saveState() const;
     void writeFrames(const QString& path) const;
     static bool writeFirmware(const QString& path, QString* error);
+    // See $TARSVIND_CLI_SIM_REPLACE; false, with the reason, when it cannot be understood.
+    bool replaceAtEveryRequest(const QString& description, QString* error);
 
     static QByteArray serialOf(int number); // "TCT-2026-0000000000NN"
 

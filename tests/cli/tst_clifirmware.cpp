@@ -1,10 +1,15 @@
 #include "clirun.h"
+#include "datafolder.h"
+#include "firmwarefacts.h"
+#include "firmwarelibrary.h"
 #include "firmwaretexts.h"
 #include "journal.h"
+#include "killedwrite.h"
 #include "scenariobuilder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,6 +34,9 @@ private slots:
     void theCarDatabaseIsNeverLostSilently();
     void aModuleReportingAnotherVersionFailsTheFlash();
     void aWriteOfAKilledProgramIsResumed();
+    void flashWritesTheBytesItCheckedWhateverReplacesTheFile_data();
+    void flashWritesTheBytesItCheckedWhateverReplacesTheFile();
+    void resumeWritesOnlyTheCutWritesBytes();
 
 private:
     // A file for the simulated module (T-0102-0300) of version 1.minor.revision; the module
@@ -327,6 +335,102 @@ void tst_CliFirmware::aWriteOfAKilledProgramIsResumed()
     const CliRun nothing = cli({ "flash", "--resume", "--yes" });
     QCOMPARE(nothing.exitCode, 2);
     QVERIFY2(nothing.errText().contains("записывать снова нечего"), nothing.err.constData());
+}
+
+void tst_CliFirmware::flashWritesTheBytesItCheckedWhateverReplacesTheFile_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QString>("replacement"); // a file of this test's, or empty: removed
+    const QList<QPair<QStringList, QString>> modes = { { {}, "one" }, { { "--all" }, "two" } };
+    for (const auto& [options, scenario] : modes) {
+        const QString mode = options.isEmpty() ? "flash FILE" : "flash FILE " + options.join(' ');
+        QTest::addRow("%s, another device's", qPrintable(mode)) << options << scenario << "device";
+        QTest::addRow("%s, another version", qPrintable(mode)) << options << scenario << "version";
+        QTest::addRow("%s, removed", qPrintable(mode)) << options << scenario << QString();
+    }
+}
+
+// The file named is read and checked before any module is waited for, then replaced on disk at
+// every request the modules receive, from the first information read to the last block. Every
+// module runs the version of the bytes checked, and every journal line names those bytes.
+void tst_CliFirmware::flashWritesTheBytesItCheckedWhateverReplacesTheFile()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, scenario);
+    QFETCH(QString, replacement);
+    const QString approved = firmware("approved.bin", 2, 35, true, 6);
+    const QByteArray approvedSha = FirmwareFacts::of(approved).sha256;
+    QString source;
+    if (replacement == "device")
+        source = firmware("device.bin", 9, 99, true, 6, std::nullopt, "S\x12\x34\x56");
+    else if (replacement == "version")
+        source = firmware("version.bin", 9, 99, true, 6);
+    QProcessEnvironment environment = CliRun::environment(scenario, folder->path());
+    environment.insert("TARSVIND_CLI_SIM_REPLACE", approved + '=' + source);
+
+    const CliRun run = CliRun::runIn(QStringList { "flash", approved, "--yes", "--json" } + options,
+        environment, folder->path());
+
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(QFileInfo::exists(approved), !source.isEmpty()); // replaced, or removed, meanwhile
+    if (!source.isEmpty())
+        QVERIFY(FirmwareFacts::of(approved).sha256 != approvedSha);
+    int writes = 0;
+    for (const JournalEntry& entry : Journal::history(journal())) {
+        if (entry.operation != JournalEntry::Operation::FirmwareWrite)
+            continue;
+        ++writes;
+        QVERIFY(entry.succeeded);
+        QCOMPARE(entry.firmwareSha256, approvedSha);
+        QCOMPARE(entry.firmwareAfter, QStringLiteral("1.02.0035"));
+    }
+    QCOMPARE(writes, scenario == "two" ? 2 : 1);
+}
+
+// The journal's SHA-256 of a cut write is what --resume looks for. A library copy of the same
+// name and version with other blocks is not written, and the message names the file expected;
+// the very bytes, back in the library under any name, are.
+void tst_CliFirmware::resumeWritesOnlyTheCutWritesBytes()
+{
+    const QString file = firmware("cut.bin", 2, 35, true, 40);
+    const FirmwareFacts facts = FirmwareFacts::of(file);
+    DataFolder::setPath(folder->filePath("data"));
+    const QString kept = FirmwareLibrary().keep(file).path;
+    QVERIFY(!kept.isEmpty());
+    leaveKilledFirmwareWrite(facts, "cut.bin", "T-0102-0300", "TCT-2026-000000000001", 12);
+    DataFolder::setPath(QString());
+    const QByteArray original = [&] {
+        QFile copy(file);
+        return copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray();
+    }();
+    QVERIFY(QFile::remove(file));
+    // Another build of the same version: its last block differs.
+    const QString rebuilt = firmware("rebuilt.bin", 2, 35, true, 40, 36);
+    QVERIFY(QFile::remove(kept) && QFile::copy(rebuilt, kept));
+    QVERIFY(FirmwareFacts::of(kept).sha256 != facts.sha256);
+
+    const CliRun refused = cli({ "flash", "--resume", "--yes", "--json" });
+
+    QCOMPARE(refused.exitCode, 4);
+    QCOMPARE(refused.error().value("kind").toString(), QStringLiteral("not-in-library"));
+    const QString message = refused.error().value("message").toString();
+    QVERIFY2(message.contains("cut.bin") && message.contains(QString::fromLatin1(facts.sha256)),
+        qPrintable(message));
+    for (const JournalEntry& entry : journal())
+        QVERIFY(entry.operation != JournalEntry::Operation::FirmwareWrite
+            || entry.firmwareSha256 == facts.sha256);
+
+    QFile elsewhere(QFileInfo(kept).absolutePath() + "/elsewhere.bin");
+    QVERIFY(elsewhere.open(QIODevice::WriteOnly) && elsewhere.write(original) == original.size());
+    elsewhere.close();
+    const CliRun resumed = cli({ "flash", "--resume", "--yes", "--json" });
+    QVERIFY2(resumed.exitCode == 0, resumed.err.constData());
+    QVERIFY(resumed.json().value("versionMatches").toBool());
+    const QList<JournalEntry> history = Journal::history(journal());
+    QVERIFY(!history.isEmpty());
+    QVERIFY(history.last().succeeded);
+    QCOMPARE(history.last().firmwareSha256, facts.sha256);
 }
 
 QTEST_GUILESS_MAIN(tst_CliFirmware)

@@ -1,6 +1,7 @@
 #include "backupfile.h"
 #include "backupformat.h"
 #include "backupstore.h"
+#include "checkedfirmware.h"
 #include "datafolder.h"
 #include "deviceinfo.h"
 #include "firmwarefacts.h"
@@ -48,6 +49,9 @@ private slots:
     void aStopBeforeTheWriteWritesNothing();
     void aWriteCutOffIsToldByTheNextHolder();
     void firmwareReplacedAfterItsCheckIsNotWritten();
+    void theApprovedBytesAreWrittenWhateverReplacesTheirFile_data();
+    void theApprovedBytesAreWrittenWhateverReplacesTheirFile();
+    void aCutWriteIsOfferedOnlyWithItsOwnBytes();
     void nothingIsWrittenWhenItsBackupCannotBeKept_data();
     void nothingIsWrittenWhenItsBackupCannotBeKept();
     void restoreOfAnotherModulesBackupIsRefused();
@@ -242,7 +246,7 @@ void tst_ModuleOperations::firmwareFileVerdicts()
     }
     module->clearLog();
 
-    const OperationOutcome loaded = operations().loadFirmware(path);
+    const OperationOutcome loaded = operations().loadFirmware(CheckedFirmware::read(path));
 
     QCOMPARE(int(loaded.failure), failure);
     QCOMPARE(loaded.title, title);
@@ -302,7 +306,7 @@ void tst_ModuleOperations::pageReadBeforeAFirmwareWrite()
         return answer;
     };
 
-    const OperationOutcome outcome = operations(hooks).writeFirmware(file);
+    const OperationOutcome outcome = operations(hooks).writeFirmware(CheckedFirmware::read(file));
 
     QCOMPARE(outcome.ok(), written);
     QCOMPARE(module->eraseCount(), erases + (written ? 1 : 0));
@@ -348,7 +352,7 @@ void tst_ModuleOperations::everyWriteStartsFromThePageTheModuleHoldsNow()
     else if (operation == "restore")
         outcome = operations().restore(backup);
     else
-        outcome = operations().writeFirmware(file);
+        outcome = operations().writeFirmware(CheckedFirmware::read(file));
 
     QVERIFY2(outcome.ok(), qPrintable(outcome.errorLine()));
     QCOMPARE(BackupFile::read(outcome.backupPath).record.page, changed);
@@ -423,7 +427,7 @@ void tst_ModuleOperations::aStopBeforeTheWriteWritesNothing()
     else if (operation == "restore")
         outcome = operations(hooks).restore(backup);
     else
-        outcome = operations(hooks).writeFirmware(file);
+        outcome = operations(hooks).writeFirmware(CheckedFirmware::read(file));
 
     QCOMPARE(outcome.failure, Failure::Interrupted);
     QCOMPARE(module->settingsPage(), page);
@@ -472,14 +476,14 @@ void tst_ModuleOperations::aWriteCutOffIsToldByTheNextHolder()
     QCOMPARE(Journal().unfinished(otherModule.identifier, otherModule.serial).size(), 1);
 }
 
-// The command line checks the file, then asks; the file may be replaced on disk meanwhile. What
-// is written is judged again against the module, before the module is asked anything.
+// Bytes handed over for writing are judged again against the module, before the module is asked
+// anything: another device's are never written, whoever approved them.
 void tst_ModuleOperations::firmwareReplacedAfterItsCheckIsNotWritten()
 {
     QVERIFY(operations().info().ok());
     const QString file = writeFile(
         "chosen.bin", ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
-    QVERIFY(operations().loadFirmware(file).ok());
+    QVERIFY(operations().loadFirmware(CheckedFirmware::read(file)).ok());
     SimFirmwareSection other = ScenarioBuilder::firmwareSection(2);
     other.devID = QByteArray("S\x12\x34\x56", 4);
     QCOMPARE(writeFile("chosen.bin", ScenarioBuilder::firmwareFile({ other })), file);
@@ -487,7 +491,7 @@ void tst_ModuleOperations::firmwareReplacedAfterItsCheckIsNotWritten()
     const int entries = Journal().read().entries.size();
     module->clearLog();
 
-    const OperationOutcome written = operations().writeFirmware(file);
+    const OperationOutcome written = operations().writeFirmware(CheckedFirmware::read(file));
 
     QCOMPARE(written.failure, Failure::FileRefused);
     QCOMPARE(written.title, SessionTexts::otherDeviceTitle());
@@ -496,6 +500,156 @@ void tst_ModuleOperations::firmwareReplacedAfterItsCheckIsNotWritten()
     // Nothing was done to the module, so the journal has nothing to say, as for a file refused
     // when it is chosen.
     QCOMPARE(Journal().read().entries.size(), entries);
+}
+
+namespace {
+
+// A build of the same identifier and version whose blocks differ from the approved one's.
+QByteArray otherBuild(int blocks)
+{
+    SimFirmwareSection section = ScenarioBuilder::firmwareSection(blocks);
+    section.records[0].data[7] = char(section.records[0].data[7] ^ 0x5A);
+    return ScenarioBuilder::firmwareFile({ section });
+}
+
+QByteArray otherDevice(int blocks)
+{
+    SimFirmwareSection section = ScenarioBuilder::firmwareSection(blocks);
+    section.devID = QByteArray("S\x12\x34\x56", 4);
+    return ScenarioBuilder::firmwareFile({ section });
+}
+
+bool replaceFile(const QString& path, const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return !QFileInfo::exists(path) || QFile::remove(path);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+void tst_ModuleOperations::theApprovedBytesAreWrittenWhateverReplacesTheirFile_data()
+{
+    QTest::addColumn<bool>("libraryCopy"); // what is replaced: the chosen file or its copy
+    QTest::addColumn<QByteArray>("replacement"); // empty: removed
+    for (const bool library : { false, true }) {
+        const char* what = library ? "library copy" : "file";
+        QTest::addRow("%s: another device's firmware", what) << library << otherDevice(6);
+        QTest::addRow("%s: another build, same version", what) << library << otherBuild(6);
+        QTest::addRow("%s: damaged", what) << library << QByteArray(6000, char(0x33));
+        QTest::addRow("%s: removed", what) << library << QByteArray();
+    }
+}
+
+// Approved, then replaced on disk at every step up to the last block: before the write, at the
+// car-database and backup questions, and at every request the module receives (the page read,
+// the erase, each block). The module receives the approved blocks, and the journal names the
+// approved bytes.
+void tst_ModuleOperations::theApprovedBytesAreWrittenWhateverReplacesTheirFile()
+{
+    QFETCH(bool, libraryCopy);
+    QFETCH(QByteArray, replacement);
+    QVERIFY(operations().info().ok());
+    const SimFirmwareSection approvedSection = ScenarioBuilder::firmwareSection(6);
+    const QByteArray approvedBytes = ScenarioBuilder::firmwareFile({ approvedSection });
+    const QString file = writeFile("chosen.bin", approvedBytes);
+    const CheckedFirmware approved = CheckedFirmware::read(file);
+    QVERIFY(operations().loadFirmware(approved).ok());
+    const QString kept = FirmwareLibrary().keep(approved).path;
+    QVERIFY(!kept.isEmpty());
+    const QString target = libraryCopy ? kept : file;
+    int replaced = 0;
+    const auto replace = [&] { replaced += replaceFile(target, replacement) ? 1 : 0; };
+    replace();
+    module->setRequestObserver([&](const SimRequest&) { replace(); });
+    ModuleOperations::Hooks hooks;
+    hooks.confirm = [&](const QString&, const QString&) {
+        replace();
+        return true;
+    };
+    hooks.progress = [&](quint8, qint32) { replace(); };
+    module->clearLog();
+
+    const OperationOutcome written = operations(hooks).writeFirmware(approved);
+    module->setRequestObserver({});
+
+    QVERIFY2(written.ok(), qPrintable(written.errorLine()));
+    QVERIFY(replaced > 6);
+    QList<QByteArray> blocks;
+    for (const SimRequest& request : module->requests()) {
+        if (request.cmd == CmdWriteData)
+            blocks << request.block;
+    }
+    QCOMPARE(blocks.size(), approvedSection.records.size());
+    for (int i = 0; i < blocks.size(); ++i)
+        QCOMPARE(blocks[i], approvedSection.records[i].data);
+    QCOMPARE(module->area(approvedSection.area).size(), 6 * 1024);
+    JournalEntry last;
+    for (const JournalEntry& entry : Journal::history(Journal().read().entries)) {
+        if (entry.operation == JournalEntry::Operation::FirmwareWrite)
+            last = entry;
+    }
+    QVERIFY(last.succeeded);
+    QCOMPARE(last.firmwareSha256, approved.sha256());
+    QCOMPARE(last.firmwareSha256, FirmwareFacts::ofBytes(approvedBytes).sha256);
+    QCOMPARE(last.blocksWritten, std::optional<quint32>(6));
+}
+
+// A write cut off is offered again only with the bytes it was writing. A library copy replaced
+// by another build of the same size, with its modification time put back (as file-sync tools
+// keep it), is read, found other, and not offered; the text names the file and its content.
+void tst_ModuleOperations::aCutWriteIsOfferedOnlyWithItsOwnBytes()
+{
+    QVERIFY(operations().info().ok());
+    const QString file = writeFile("cut.bin",
+        ScenarioBuilder::firmwareFile(
+            { ScenarioBuilder::firmwareSection(40), ScenarioBuilder::carDatabaseSection() }));
+    const CheckedFirmware approved = CheckedFirmware::read(file);
+    ModuleOperations::Hooks hooks;
+    int reports = 0;
+    hooks.progress = [&](quint8, qint32) {
+        if (++reports == 10)
+            SimBus::instance().unplug(module);
+    };
+    QCOMPARE(operations(hooks).writeFirmware(approved).failure, Failure::Module);
+    QVERIFY(QFile::remove(file));
+    const QString kept = FirmwareLibrary().keep(approved).path;
+    QVERIFY(!FirmwareLibrary().files().isEmpty()); // the library's cache knows the copy now
+    QFile copy(kept);
+    QVERIFY(copy.open(QIODevice::ReadWrite));
+    const QDateTime modified = copy.fileTime(QFileDevice::FileModificationTime);
+    QByteArray other = copy.readAll();
+    const QByteArray rebuilt = ScenarioBuilder::firmwareFile(
+        { [] {
+             SimFirmwareSection section = ScenarioBuilder::firmwareSection(40);
+             section.records[3].data[0] = char(section.records[3].data[0] ^ 0x01);
+             return section;
+         }(),
+            ScenarioBuilder::carDatabaseSection() });
+    QCOMPARE(rebuilt.size(), other.size());
+    QVERIFY(copy.seek(0) && copy.write(rebuilt) == rebuilt.size());
+    QVERIFY(copy.setFileTime(modified, QFileDevice::FileModificationTime));
+    copy.close();
+
+    reconnect();
+    const OperationOutcome identified = operations().info();
+
+    QVERIFY(identified.recovery);
+    QCOMPARE(identified.recovery->write.firmwareSha256, approved.sha256());
+    QVERIFY(!identified.recovery->file);
+    const QString missing
+        = FirmwareTexts::recoveryFileMissing(identified.recovery->write.firmwareFile,
+            QString::fromLatin1(identified.recovery->write.firmwareSha256));
+    QVERIFY(
+        missing.contains("cut.bin") && missing.contains(QString::fromLatin1(approved.sha256())));
+
+    // The approved bytes back under another name in the library: found by their content.
+    QVERIFY(replaceFile(FirmwareLibrary().store() + "/elsewhere.bin", approved.bytes()));
+    const OperationOutcome again = operations().info();
+    QVERIFY(again.recovery && again.recovery->file);
+    QCOMPARE(again.recovery->file->bytes(), approved.bytes());
 }
 
 void tst_ModuleOperations::nothingIsWrittenWhenItsBackupCannotBeKept_data()
@@ -525,8 +679,7 @@ void tst_ModuleOperations::nothingIsWrittenWhenItsBackupCannotBeKept()
         // A folder where this machine's journal was: the next line cannot go anywhere.
         QFile::remove(Journal::defaultPath());
         QVERIFY(QDir().mkpath(Journal::defaultPath()));
-    }
-    else
+    } else
         QVERIFY(!writeFile("backups", "a file where the folder would be").isEmpty());
     const QByteArray page = module->settingsPage();
     const int erases = module->eraseCount();
@@ -537,7 +690,7 @@ void tst_ModuleOperations::nothingIsWrittenWhenItsBackupCannotBeKept()
     else if (operation == "restore")
         outcome = operations().restore(backup);
     else
-        outcome = operations().writeFirmware(file);
+        outcome = operations().writeFirmware(CheckedFirmware::read(file));
 
     QVERIFY(!outcome.ok());
     QCOMPARE(module->settingsPage(), page);
@@ -628,8 +781,8 @@ void tst_ModuleOperations::refusalsRecordedWithTheirFile()
     ModuleOperations ops = operations();
     QVERIFY(ops.info().ok());
     QVERIFY(ops.readSettings(SettingsReader::ReadSettingsOnly).ok());
-    const QString firmware = writeFile("fw.bin",
-        ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
+    const QString firmware = writeFile(
+        "fw.bin", ScenarioBuilder::firmwareFile({ ScenarioBuilder::firmwareSection(2) }));
     OperationOutcome declined;
     declined.failure = Failure::Declined;
     declined.text = QStringLiteral("Прошивка не записана.");
@@ -677,7 +830,7 @@ void tst_ModuleOperations::aFileWithoutCarDatabaseIsWrittenOnlyWhenAgreed()
         return answer;
     };
 
-    const OperationOutcome outcome = operations(hooks).writeFirmware(file);
+    const OperationOutcome outcome = operations(hooks).writeFirmware(CheckedFirmware::read(file));
 
     const bool written = database || answer;
     QCOMPARE(questions.size(), database ? 0 : 1);
@@ -714,7 +867,7 @@ void tst_ModuleOperations::theVersionTheModuleReportsIsRecorded()
     const QString file = writeFile("file-1.02.0035.bin",
         ScenarioBuilder::firmwareFile({ section, ScenarioBuilder::carDatabaseSection() }));
 
-    const OperationOutcome outcome = operations().writeFirmware(file);
+    const OperationOutcome outcome = operations().writeFirmware(CheckedFirmware::read(file));
 
     const QString reported = DeviceInfo::versionText(1, 2, runs);
     QCOMPARE(outcome.versionAfter, reported);
@@ -747,7 +900,7 @@ void tst_ModuleOperations::aWrittenFileIsInTheLibraryWithItsProgress()
             { ScenarioBuilder::firmwareSection(29), ScenarioBuilder::carDatabaseSection() }));
     const FirmwareFacts facts = FirmwareFacts::of(file);
 
-    QVERIFY(operations().writeFirmware(file).ok());
+    QVERIFY(operations().writeFirmware(CheckedFirmware::read(file)).ok());
 
     const QList<FirmwareFacts> kept = FirmwareLibrary().files();
     QCOMPARE(kept.size(), 1);
@@ -774,12 +927,12 @@ void tst_ModuleOperations::newerFirmwareInTheLibrary()
     QVERIFY(operations().info().ok());
     QVERIFY(!operations().newerFirmware());
     const QString file = writeFile("new.bin", firmwareWithDatabase());
-    QVERIFY(operations().loadFirmware(file).ok()); // a file checked is kept
+    QVERIFY(operations().loadFirmware(CheckedFirmware::read(file)).ok()); // a file checked is kept
 
     const std::optional<FirmwareFacts> newer = operations().newerFirmware();
     QVERIFY(newer);
     QCOMPARE(newer->version.text(), QStringLiteral("1.02.0035"));
-    QVERIFY(operations().writeFirmware(file).ok());
+    QVERIFY(operations().writeFirmware(CheckedFirmware::read(file)).ok());
     QVERIFY(!operations().newerFirmware());
 }
 
@@ -800,7 +953,7 @@ void tst_ModuleOperations::aWriteCutByAnUnplugIsOfferedAgain()
             SimBus::instance().unplug(module);
     };
 
-    const OperationOutcome cut = operations(hooks).writeFirmware(file);
+    const OperationOutcome cut = operations(hooks).writeFirmware(CheckedFirmware::read(file));
 
     QCOMPARE(cut.failure, Failure::Module);
     QVERIFY(QFile::remove(file)); // only the library's copy is left
@@ -816,11 +969,11 @@ void tst_ModuleOperations::aWriteCutByAnUnplugIsOfferedAgain()
     QCOMPARE(recovery.write.blocksWritten, std::optional<quint32>(99));
     QCOMPARE(recovery.write.blocksTotal, std::optional<quint32>(256));
     QVERIFY(recovery.file);
-    QCOMPARE(recovery.file->sha256, sha256);
+    QCOMPARE(recovery.file->sha256(), sha256);
 
     ModuleOperations::Hooks yes;
     yes.confirm = [](const QString&, const QString&) { return true; };
-    const OperationOutcome again = operations(yes).writeFirmware(recovery.file->path);
+    const OperationOutcome again = operations(yes).writeFirmware(*recovery.file);
     QVERIFY2(again.ok(), qPrintable(again.errorLine()));
     QCOMPARE(again.versionAfter, QStringLiteral("1.02.0035"));
     QVERIFY(!operations().info().recovery);

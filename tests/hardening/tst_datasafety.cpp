@@ -1,4 +1,5 @@
 #include "bridgestandin.h"
+#include "checkedfirmware.h"
 #include "listobject.h"
 #include "loader.h"
 #include "protocolcodes.h"
@@ -283,26 +284,18 @@ void tst_DataSafety::firmwareRefusedBeforeAnythingIsSent()
 void tst_DataSafety::approvedFileChangedBeforeTheWrite_data()
 {
     QTest::addColumn<QByteArray>("replacement");
-    QTest::addColumn<QStringList>("events");
-    QTest::newRow("damaged since")
-        << flipped(goodImage, 100, 0x40)
-        << QStringList { "writeQml btnSaveFirmware percents 0",
-               QStringLiteral("message 2 Ошибка! | Запись данных :\nневозможно открыть файл"),
-               "connect", "firmware" };
+    QTest::newRow("damaged since") << flipped(goodImage, 100, 0x40);
     SimFirmwareSection other = ScenarioBuilder::firmwareSection(3);
     other.devID = QByteArray("S\x12\x34\x56", 4);
     QTest::newRow("replaced by another device's firmware")
-        << ScenarioBuilder::firmwareFile({ other })
-        << QStringList { otherDeviceBox, "connect", "writeQml fileNameText text  ",
-               "writeQml fileVersionText text 0.00.0000", "firmware" };
+        << ScenarioBuilder::firmwareFile({ other });
 }
 
-// The file is read again when it is written: what was checked when it was chosen may have been
-// changed on disk since.
+// What was checked when the file was chosen is what is written: the file is not read again, so
+// whatever it became on disk since changes nothing.
 void tst_DataSafety::approvedFileChangedBeforeTheWrite()
 {
     QFETCH(QByteArray, replacement);
-    QFETCH(QStringList, events);
     module = SimBus::instance().plugNew();
     QVERIFY(bridge->waitFor(serialShown));
     QVERIFY(bridge->waitIdle());
@@ -318,8 +311,21 @@ void tst_DataSafety::approvedFileChangedBeforeTheWrite()
     QVERIFY(QTest::qWaitFor(
         [&] { return bridge->count("firmware") + bridge->count("svFirmware") > 0; }, 50000));
     QVERIFY(bridge->waitIdle());
-    QCOMPARE(bridge->events, events);
-    QVERIFY(nothingWritten());
+    QCOMPARE(bridge->count("svFirmware"), 1);
+    QCOMPARE(bridge->count("firmware"), 0);
+    const FirmwareImage approved = CheckedFirmware::ofBytes(goodImage).image();
+    QList<QByteArray> expected;
+    for (const FirmwareSection& section : approved.sections) {
+        for (const FirmwareRecord& record : section.records)
+            expected << record.data.leftJustified(1024, '\0');
+    }
+    QList<QByteArray> blocks;
+    for (const SimRequest& request : module->requests()) {
+        if (request.cmd == CmdWriteData)
+            blocks << request.block;
+    }
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(blocks, expected);
 }
 
 void tst_DataSafety::approvalDoesNotCarryOverToAnotherModule()

@@ -1,4 +1,5 @@
 #include "bridgestandin.h"
+#include "checkedfirmware.h"
 #include "datafolder.h"
 #include "firmwarefacts.h"
 #include "firmwarelibrary.h"
@@ -16,9 +17,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 // Firmware through the controller: choosing a file, its CRC-32 and identifier checks, the write
@@ -45,6 +48,8 @@ private slots:
     void aWriteCutByAnUnplugIsWrittenAgainInOneClick();
     void aWriteOfAKilledProgramIsOfferedOnArrival_data();
     void aWriteOfAKilledProgramIsOfferedOnArrival();
+    void theApprovedBytesAreWrittenWhateverReplacesTheFile_data();
+    void theApprovedBytesAreWrittenWhateverReplacesTheFile();
 
 private:
     QString writeFile(const QString& name, const QByteArray& bytes);
@@ -429,10 +434,13 @@ void tst_HidWrapperFirmware::aWriteCutByAnUnplugIsWrittenAgainInOneClick()
 void tst_HidWrapperFirmware::aWriteOfAKilledProgramIsOfferedOnArrival_data()
 {
     QTest::addColumn<bool>("inLibrary");
+    QTest::addColumn<bool>("replaced"); // the library's copy replaced by another build
     QTest::addColumn<qint32>("answer");
-    QTest::newRow("in the library, taken") << true << qint32(BridgeStandIn::AnswerOk);
-    QTest::newRow("in the library, declined") << true << qint32(BridgeStandIn::AnswerCancel);
-    QTest::newRow("gone from the library") << false << qint32(BridgeStandIn::AnswerOk);
+    QTest::newRow("in the library, taken") << true << false << qint32(BridgeStandIn::AnswerOk);
+    QTest::newRow("in the library, declined")
+        << true << false << qint32(BridgeStandIn::AnswerCancel);
+    QTest::newRow("gone from the library") << false << false << qint32(BridgeStandIn::AnswerOk);
+    QTest::newRow("replaced in the library") << true << true << qint32(BridgeStandIn::AnswerOk);
 }
 
 // A programmer killed during a write left its start line and progress lines. At the next
@@ -441,17 +449,31 @@ void tst_HidWrapperFirmware::aWriteOfAKilledProgramIsOfferedOnArrival_data()
 void tst_HidWrapperFirmware::aWriteOfAKilledProgramIsOfferedOnArrival()
 {
     QFETCH(bool, inLibrary);
+    QFETCH(bool, replaced);
     QFETCH(qint32, answer);
-    const bool taken = inLibrary && answer == BridgeStandIn::AnswerOk;
+    // A copy of the same name and version with other blocks is no copy of the cut write.
+    const bool found = inLibrary && !replaced;
+    const bool taken = found && answer == BridgeStandIn::AnswerOk;
     const QString file = writeFile("killed.bin", versionFile(2, 35, 40));
     const FirmwareFacts facts = FirmwareFacts::of(file);
-    if (inLibrary)
-        QVERIFY(FirmwareLibrary().keep(file).ok());
+    if (inLibrary) {
+        const QString kept = FirmwareLibrary().keep(file).path;
+        QVERIFY(!kept.isEmpty());
+        SimFirmwareSection section = ScenarioBuilder::firmwareSection(40);
+        ScenarioBuilder::stampVersion(section, 1, 2, 35);
+        section.records[0].data[7] = char(section.records[0].data[7] ^ 0x5A);
+        if (replaced) {
+            QFile copy(kept);
+            const QByteArray rebuilt = ScenarioBuilder::firmwareFile({ section });
+            QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(copy.write(rebuilt), rebuilt.size());
+        }
+    }
     leaveKilledFirmwareWrite(facts, "killed.bin", "T-0102-0300", "TCT-2026-000000012345", 12);
     bridge->messageAnswers = { answer };
 
     replug();
-    const QString kind = inLibrary ? "message 3 " : "message 1 ";
+    const QString kind = found ? "message 3 " : "message 1 ";
     QVERIFY(QTest::qWaitFor(
         [&] { return bridge->countStartingWith(kind + FirmwareTexts::recoveryTitle()) > 0; },
         50000));
@@ -465,8 +487,9 @@ void tst_HidWrapperFirmware::aWriteOfAKilledProgramIsOfferedOnArrival()
     QCOMPARE(offers.size(), 1);
     QVERIFY2(
         offers[0].contains("записано не меньше 12 из 40 блоков (30 %)"), qPrintable(offers[0]));
-    if (!inLibrary)
-        QVERIFY(offers[0].contains(FirmwareTexts::recoveryFileMissing("killed.bin")));
+    if (!found)
+        QVERIFY(offers[0].contains(
+            FirmwareTexts::recoveryFileMissing("killed.bin", QString::fromLatin1(facts.sha256))));
     QCOMPARE(bridge->countStartingWith("message 1 " + SessionTexts::interruptedTitle()), 0);
     QCOMPARE(module->eraseCount(), taken ? 1 : 0);
     QCOMPARE(bridge->events.contains("ldFirmware"), taken);
@@ -474,6 +497,65 @@ void tst_HidWrapperFirmware::aWriteOfAKilledProgramIsOfferedOnArrival()
     // Written whole, it is over; otherwise it is offered again.
     replug();
     QCOMPARE(bridge->startingWith(kind + FirmwareTexts::recoveryTitle()).size(), taken ? 0 : 1);
+}
+
+void tst_HidWrapperFirmware::theApprovedBytesAreWrittenWhateverReplacesTheFile_data()
+{
+    QTest::addColumn<QByteArray>("replacement"); // empty: removed
+    SimFirmwareSection other = ScenarioBuilder::firmwareSection(6);
+    other.devID = QByteArray("S\x12\x34\x56", 4);
+    QTest::newRow("another device's firmware") << ScenarioBuilder::firmwareFile({ other });
+    QTest::newRow("another version") << versionFile(9, 99, 6);
+    QTest::newRow("damaged") << QByteArray(5000, char(0x21));
+    QTest::newRow("removed") << QByteArray();
+}
+
+// The file approved when it was chosen is replaced on disk before the write button, and again at
+// every request the module receives up to the last block: the module is written the approved
+// blocks, and the journal names the approved bytes.
+void tst_HidWrapperFirmware::theApprovedBytesAreWrittenWhateverReplacesTheFile()
+{
+    QFETCH(QByteArray, replacement);
+    const SimFirmwareSection approvedSection = ScenarioBuilder::firmwareSection(6);
+    const QByteArray approvedBytes = ScenarioBuilder::firmwareFile({ approvedSection });
+    const QString file = writeFile("firmware/approved.bin", approvedBytes);
+    bridge->fileChoices = { file };
+    QVERIFY(chooseFile());
+    QCOMPARE(bridge->events.last(), QStringLiteral("ldFirmware"));
+    std::atomic<int> replaced { 0 };
+    const auto replace = [&] {
+        const bool done = replacement.isEmpty()
+            ? !QFileInfo::exists(file) || QFile::remove(file)
+            : writeFile("firmware/approved.bin", replacement) == file;
+        replaced += done ? 1 : 0;
+    };
+    replace();
+    module->setRequestObserver([&](const SimRequest&) { replace(); });
+    module->clearLog();
+    bridge->events.clear();
+
+    bridge->click(3);
+    QVERIFY(bridge->waitFor("svFirmware"));
+    QVERIFY(bridge->waitFor("writeQml deviceText text 1.02.0035"));
+    QVERIFY(bridge->waitIdle());
+    module->setRequestObserver({});
+
+    QVERIFY(replaced > 1);
+    QList<QByteArray> blocks;
+    for (const SimRequest& request : module->requests()) {
+        if (request.cmd == CmdWriteData)
+            blocks << request.block;
+    }
+    QCOMPARE(blocks.size(), approvedSection.records.size());
+    for (int i = 0; i < blocks.size(); ++i)
+        QCOMPARE(blocks[i], approvedSection.records[i].data);
+    JournalEntry last;
+    for (const JournalEntry& entry : Journal::history(Journal().read().entries)) {
+        if (entry.operation == JournalEntry::Operation::FirmwareWrite)
+            last = entry;
+    }
+    QVERIFY(last.succeeded);
+    QCOMPARE(last.firmwareSha256, CheckedFirmware::ofBytes(approvedBytes).sha256());
 }
 
 QTEST_GUILESS_MAIN(tst_HidWrapperFirmware)
