@@ -6,6 +6,7 @@
 #include "presetsetup.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 
@@ -31,6 +32,9 @@ public:
         std::optional<bool> settingsChanged;
         // --preset: how configuring the module after its write went
         std::optional<PresetSetup::Outcome> configured;
+        // The new firmware is in and the module reported its version: whatever failed after
+        // (the preset) leaves it flashed.
+        bool flashed = false;
 
         bool ok() const { return code == ExitCode::Done; }
         // The serial number, or the path where the module could not say it.
@@ -73,4 +77,6 @@ private:
 
     const CliRequest& request;
     const std::optional<Preset> preset;
+    // --preset: the car database the file puts into every module it is written to.
+    QHash<quint16, CarOffer> database;
 };

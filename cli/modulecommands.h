@@ -7,6 +7,7 @@
 #include "exitcode.h"
 #include "firmwarerecovery.h"
 #include "modulebus.h"
+#include "preset.h"
 #include "moduleconnection.h"
 #include "progressbar.h"
 
@@ -54,7 +55,8 @@ private:
     ExitCode savePreset();
     ExitCode installationReport();
     // flash --preset: the module configured after its firmware write; Done when it was.
-    ExitCode configureAfterFlash(QJsonObject& document);
+    ExitCode configureAfterFlash(QJsonObject& document, const Preset& preset);
+    std::optional<ExitCode> planPreset(const Preset& preset, const QString& file);
 
     // The settings and the car database, with the database's progress shown.
     OperationOutcome readModule();
