@@ -99,7 +99,9 @@ ExitCode FlashAll::run()
 
     // Every module's write asks logind not to sleep: the system bus is connected here, once,
     // before the modules' threads all reach for it at the same moment.
-    { const SleepInhibitor connected; }
+    {
+        const SleepInhibitor connected;
+    }
     std::unique_ptr<MultiProgress> display;
     if (CliOutput::showsProgress())
         display = std::make_unique<MultiProgress>(names, Terminal::isTerminal(stderr));

@@ -67,7 +67,8 @@ public:
     // Before the first module of a run: the file checked for its own sake and the preset
     // resolved, so that either refuses the whole run before anything is written. Nothing when
     // the run may go on; else the exit code, the reason already told.
-    static std::optional<ExitCode> prepare(const CliRequest& request, std::optional<Preset>& preset);
+    static std::optional<ExitCode> prepare(
+        const CliRequest& request, std::optional<Preset>& preset);
     // The run's one question, with the word that the file takes every module's car database
     // when it brings none; nothing when it was answered yes.
     static std::optional<ExitCode> confirm(const CliRequest& request, const QString& question);

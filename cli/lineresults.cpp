@@ -59,11 +59,10 @@ QString LineResults::text() const
         }
         if (names.isEmpty())
             continue;
-        lines << (flashed ? QCoreApplication::translate(
-                                "LineResults", "Прошито, шаблон не применён: %1")
-                                .arg(names.size())
-                          : QCoreApplication::translate("LineResults", "Не записано: %1")
-                                .arg(names.size()))
+        lines << (flashed
+                ? QCoreApplication::translate("LineResults", "Прошито, шаблон не применён: %1")
+                      .arg(names.size())
+                : QCoreApplication::translate("LineResults", "Не записано: %1").arg(names.size()))
               << names;
     }
     return lines.join(QLatin1Char('\n'));

@@ -5,6 +5,7 @@
 #include "backupstore.h"
 #include "carfunctions.h"
 #include "deviceinfo.h"
+#include "firmwarecardatabase.h"
 #include "firmwarecheck.h"
 #include "firmwarecommands.h"
 #include "firmwarefacts.h"
@@ -13,7 +14,6 @@
 #include "interruptwatch.h"
 #include "modulebus.h"
 #include "outcomereport.h"
-#include "firmwarecardatabase.h"
 #include "presetcommands.h"
 #include "presetplan.h"
 #include "presetsetup.h"
@@ -478,8 +478,7 @@ QJsonObject ModuleCommands::settingsJson() const
     for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
         settings.append(QJsonObject { { "index", k + 1 }, { "name", names[k] },
             { "on", SettingsBlock::isOn(bytes(state.page), k) },
-            { "offered",
-                group && SettingsOffer::switchable(k, group->status, group->control) } });
+            { "offered", group && SettingsOffer::switchable(k, group->status, group->control) } });
     }
     return QJsonObject { { "car",
                              QJsonObject { { "number", car }, { "name", state.carName(car) } } },
@@ -601,8 +600,7 @@ ExitCode ModuleCommands::set()
     for (int number : request.switchOff)
         asked.settings[number - 1] = false;
     const PresetPlan plan(asked, held,
-        group ? std::optional<CarOffer>(CarOffer { group->status, group->control })
-              : std::nullopt);
+        group ? std::optional<CarOffer>(CarOffer { group->status, group->control }) : std::nullopt);
     const QList<bool> settings = plan.settings();
     if (!plan.leftOut().isEmpty())
         CliOutput::note(plan.leftOutText());
@@ -724,7 +722,8 @@ ExitCode ModuleCommands::flash()
     // A preset that cannot be used refuses the job before the firmware is written.
     ExitCode presetCode = ExitCode::Done;
     std::optional<Preset> preset;
-    if (!request.preset.isEmpty() && !(preset = PresetCommands::resolve(request.preset, &presetCode)))
+    if (!request.preset.isEmpty()
+        && !(preset = PresetCommands::resolve(request.preset, &presetCode)))
         return presetCode;
     ExitCode notChosen = ExitCode::Done;
     const std::optional<QString> chosen = fileToFlash(&notChosen);

@@ -7,8 +7,8 @@
 #include "exitcode.h"
 #include "firmwarerecovery.h"
 #include "modulebus.h"
-#include "preset.h"
 #include "moduleconnection.h"
+#include "preset.h"
 #include "progressbar.h"
 
 #include <QJsonObject>

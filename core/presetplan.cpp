@@ -11,7 +11,11 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("PresetPlan", text); }
 
-QString stateText(bool on) { return on ? tr("вкл.") : tr("выкл."); }
+QString stateText(bool on)
+{
+    return on ? QCoreApplication::translate("PresetPlan", "вкл.")
+              : QCoreApplication::translate("PresetPlan", "выкл.");
+}
 
 } // namespace
 
@@ -85,9 +89,9 @@ QString PresetPlan::changesText() const
                             .arg(preset.carNumber)
                             .arg(preset.carName) };
     for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
-        QString line = tr("%1: %2 → %3")
-                           .arg(titles.value(k), stateText(held.value(k)),
-                               stateText(planned.value(k)));
+        QString line
+            = tr("%1: %2 → %3")
+                  .arg(titles.value(k), stateText(held.value(k)), stateText(planned.value(k)));
         if (unoffered.contains(k))
             line += tr(" (автомобиль не поддерживает)");
         lines << line;

@@ -101,8 +101,8 @@ PresetSetup::Outcome PresetSetup::plan(
         return outcome;
     }
     const auto offer = database.find(preset.carNumber);
-    outcome.plan = PresetPlan::onPage(preset, page,
-        offer == database.end() ? std::nullopt : std::optional<CarOffer>(*offer));
+    outcome.plan = PresetPlan::onPage(
+        preset, page, offer == database.end() ? std::nullopt : std::optional<CarOffer>(*offer));
     if (!outcome.plan->carKnown()) {
         outcome.result = Result::CarUnknown;
         outcome.noDatabase = database.isEmpty();
