@@ -124,6 +124,8 @@ QString CliOutput::kindOf(ExitCode code)
         return QStringLiteral("module-failed");
     case ExitCode::VerifyMismatch:
         return QStringLiteral("verify-mismatch");
+    case ExitCode::NotConfigured:
+        return QStringLiteral("not-configured");
     case ExitCode::Interrupted:
         return QStringLiteral("interrupted");
     }

@@ -263,7 +263,8 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
             QCoreApplication::translate("CommandLine", "Команде %1 нужен файл.").arg(name));
     if (!positional.isEmpty())
         request.file = positional.first();
-    const QString libraryChoice = FirmwareCommands::choiceProblem(request, parser.isSet("each") || parser.isSet("all"));
+    const QString libraryChoice
+        = FirmwareCommands::choiceProblem(request, parser.isSet("each") || parser.isSet("all"));
     if (!libraryChoice.isEmpty())
         return refuse(libraryChoice);
 
@@ -443,8 +444,9 @@ QString CommandLine::helpText()
         "  0 выполнено; 2 ошибка в аргументах, вопрос без ответа или ответ «нет»; 3 нет модуля,\n"
         "  несколько модулей без --serial или --path, модуль занят другой программой; 4 файл\n"
         "  отклонён (CRC-32, идентификатор, не читается, повреждён, папки нет); 5 ошибка модуля\n"
-        "  или резервная копия не сохранена; 6 записанное не совпало при проверке; 129, 130,\n"
-        "  143 — остановлено сигналом (SIGHUP, Ctrl+C, SIGTERM).\n"
+        "  или резервная копия не сохранена; 6 записанное не совпало при проверке; 7 прошивка\n"
+        "  записана, шаблон (--preset) не применён; 129, 130, 143 — остановлено сигналом\n"
+        "  (SIGHUP, Ctrl+C, SIGTERM).\n"
         "\n"
         "Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli\n");
 }
@@ -500,8 +502,8 @@ QString CommandLine::commandHelp(const QString& command)
             "\n"
             "Меняет автомобиль и настройки. N — номер настройки от 1 до 14 или её название\n"
             "на русском или английском (\"Двери\", doors). Сначала резервная копия страницы,\n"
-            "затем запись и проверка чтением. Настройку, недоступную автомобилю, включить\n"
-            "нельзя; модуль, который уже настроен так, не записывается.\n"
+            "затем запись и проверка чтением. Настройка, недоступная автомобилю, остаётся,\n"
+            "как в модуле, и называется; модуль, который уже настроен так, не записывается.\n"
             "\n"
             "Стёртую или повреждённую страницу set пишет заново, как панель настроек\n"
             "программатора: автомобиль (--car или --car-name) обязателен, остальные настройки —\n"
@@ -584,7 +586,8 @@ QString CommandLine::commandHelp(const QString& command)
             "сначала.\n"
             "\n"
             "  --module   только файлы для подключённого модуля\n"
-            "  --json     folders, files [{file, identifier, version, sections, carDatabase, size,\n"
+            "  --json     folders, files [{file, identifier, version, sections, carDatabase, "
+            "size,\n"
             "             crc, sha256, newerThanModule (с --module)}]\n");
     if (command == QLatin1String("preset"))
         return QCoreApplication::translate("CommandLine",

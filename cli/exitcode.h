@@ -9,6 +9,9 @@ enum class ExitCode {
     FileRefused = 4, // CRC-32, identifier, unreadable or malformed
     ModuleFailed = 5,
     VerifyMismatch = 6,
+    // The firmware was written, the preset asked for with it was not: the module runs the new
+    // firmware without the settings the job was for.
+    NotConfigured = 7,
     // Stopped by a signal: the process ends with 128 + its number (InterruptWatch::exitStatus).
     Interrupted = 130,
 };

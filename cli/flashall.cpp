@@ -115,6 +115,8 @@ ExitCode FlashAll::run()
             if (shown)
                 shown->setStatus(row,
                     result->ok() ? QCoreApplication::translate("FlashAll", "записан")
+                        : result->flashed
+                        ? QCoreApplication::translate("FlashAll", "прошит, шаблон не применён")
                         : result->code == ExitCode::Interrupted
                         ? QCoreApplication::translate("FlashAll", "остановлен")
                         : QCoreApplication::translate("FlashAll", "ошибка"));

@@ -2,6 +2,7 @@
 
 #include "clioutput.h"
 #include "confirmation.h"
+#include "firmwarecardatabase.h"
 #include "firmwarefacts.h"
 #include "firmwaretexts.h"
 #include "interruptwatch.h"
@@ -27,7 +28,7 @@ QJsonObject LineJob::Result::json() const
         { "versionAfter", versionAfter.isEmpty() ? QJsonValue() : QJsonValue(versionAfter) },
         { "result", ok() ? QStringLiteral("ok") : QStringLiteral("failed") },
         { "exitCode", int(code) }, { "kind", kind.isEmpty() ? QJsonValue() : QJsonValue(kind) },
-        { "noBackup", noBackup },
+        { "flashed", flashed }, { "noBackup", noBackup },
         { "backup", backup.isEmpty() ? QJsonValue() : QJsonValue(backup) },
         { "settingsChanged", settingsChanged ? QJsonValue(*settingsChanged) : QJsonValue() },
         { "error", error.isEmpty() ? QJsonValue() : QJsonValue(error) } };
@@ -66,6 +67,8 @@ LineJob::LineJob(const CliRequest& request, CheckedFirmware firmware, std::optio
     , firmware(std::move(firmware))
     , preset(std::move(preset))
 {
+    if (this->preset)
+        database = FirmwareCarDatabase::offersOf(this->firmware.image());
 }
 
 std::optional<ExitCode> LineJob::prepare(
@@ -162,6 +165,18 @@ LineJob::Result LineJob::run(const QByteArray& path, Report& report,
         operations.recordFirmware(loaded, firmware);
         return failedWith(loaded);
     }
+    // The preset, planned before anything is erased: one that cannot go on writes nothing.
+    if (preset) {
+        const PresetSetup::Outcome planned
+            = PresetSetup::checkBeforeFirmware(operations, state, *preset, database);
+        if (planned.result == PresetSetup::Result::Failed)
+            return failedWith(planned.outcome);
+        if (planned.result != PresetSetup::Result::Planned) {
+            operations.recordFirmware(planned.refusal(), firmware);
+            return failed(
+                PresetCommands::exitCode(planned), PresetCommands::kind(planned), planned.text());
+        }
+    }
     const OperationOutcome written = operations.writeFirmware(firmware);
     result.noBackup = written.noBackup;
     result.backup = written.backupPath;
@@ -173,24 +188,24 @@ LineJob::Result LineJob::run(const QByteArray& path, Report& report,
         return failed(ExitCode::ModuleFailed, QStringLiteral("module-failed"),
             QCoreApplication::translate(
                 "LineJob", "модуль не ответил после записи: версия не проверена"));
+    result.flashed = true;
     result.settingsChanged = operations.changedSinceFirmwareWrite();
     if (preset)
         configure(operations, state, result);
     return result;
 }
 
-// Flashed, then configured: the firmware write is done whatever happens here, and the line says
-// both.
+// Flashed, then configured as planned before the write: the firmware is in whatever happens
+// here, and a preset that did not go on after all is a status of its own.
 void LineJob::configure(
     ModuleOperations& operations, const ModuleState& state, Result& result) const
 {
     result.configured = PresetSetup::configure(operations, state, *preset);
     if (result.configured->ok())
         return;
-    const bool failed = result.configured->result == PresetSetup::Result::Failed;
-    result.code = failed ? OutcomeReport::exitCode(result.configured->outcome)
-                         : PresetCommands::exitCode(*result.configured);
-    result.kind = failed ? OutcomeReport::kind(result.configured->outcome)
-                         : PresetCommands::kind(*result.configured);
-    result.error = result.configured->text();
+    result.code = ExitCode::NotConfigured;
+    result.kind = QStringLiteral("not-configured");
+    result.error = PresetCommands::notConfiguredText(*result.configured)
+                       .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                       .simplified();
 }

@@ -7,6 +7,7 @@
 #include "presetsetup.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 
@@ -32,6 +33,9 @@ public:
         std::optional<bool> settingsChanged;
         // --preset: how configuring the module after its write went
         std::optional<PresetSetup::Outcome> configured;
+        // The new firmware is in and the module reported its version: whatever failed after
+        // (the preset) leaves it flashed.
+        bool flashed = false;
 
         bool ok() const { return code == ExitCode::Done; }
         // The serial number, or the path where the module could not say it.
@@ -79,4 +83,6 @@ private:
     const CliRequest& request;
     const CheckedFirmware firmware;
     const std::optional<Preset> preset;
+    // --preset: the car database the file puts into every module it is written to.
+    QHash<quint16, CarOffer> database;
 };

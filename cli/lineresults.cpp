@@ -24,12 +24,14 @@ ExitCode LineResults::worst() const
 QJsonObject LineResults::json() const
 {
     QJsonArray notWritten;
+    QJsonArray notConfigured;
     for (const LineJob::Result& result : failed)
-        notWritten.append(QJsonObject { { "path", QString::fromLocal8Bit(result.path) },
-            { "serial", result.serial }, { "exitCode", int(result.code) }, { "kind", result.kind },
-            { "error", result.error } });
+        (result.flashed ? notConfigured : notWritten)
+            .append(QJsonObject { { "path", QString::fromLocal8Bit(result.path) },
+                { "serial", result.serial }, { "exitCode", int(result.code) },
+                { "kind", result.kind }, { "error", result.error } });
     return QJsonObject { { "written", QJsonArray::fromStringList(written) },
-        { "failed", notWritten } };
+        { "notConfigured", notConfigured }, { "failed", notWritten } };
 }
 
 QString LineResults::failureText() const
@@ -47,10 +49,21 @@ QString LineResults::text() const
                             .arg(written.isEmpty() ? QString()
                                                    : QStringLiteral(" (%1)").arg(
                                                        written.join(QStringLiteral(", ")))) };
-    if (!failed.isEmpty()) {
-        lines << QCoreApplication::translate("LineResults", "Не записано: %1").arg(failed.size());
-        for (const LineJob::Result& result : failed)
-            lines << QStringLiteral("  %1: %2").arg(result.name(), result.error);
+    // A module that took the firmware and not its preset runs the new firmware: neither written
+    // as asked nor left as it was.
+    for (const bool flashed : { true, false }) {
+        QStringList names;
+        for (const LineJob::Result& result : failed) {
+            if (result.flashed == flashed)
+                names << QStringLiteral("  %1: %2").arg(result.name(), result.error);
+        }
+        if (names.isEmpty())
+            continue;
+        lines << (flashed
+                ? QCoreApplication::translate("LineResults", "Прошито, шаблон не применён: %1")
+                      .arg(names.size())
+                : QCoreApplication::translate("LineResults", "Не записано: %1").arg(names.size()))
+              << names;
     }
     return lines.join(QLatin1Char('\n'));
 }

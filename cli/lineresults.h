@@ -7,8 +7,8 @@
 #include <QList>
 #include <QString>
 
-// The summary a production line ends with: the serial numbers written, and the modules that
-// were not, each with why.
+// The summary a production line ends with: the serial numbers written, the modules flashed
+// whose preset did not go on, and the modules that were not written, each with why.
 class LineResults {
 public:
     LineResults(QList<QString> written, QList<LineJob::Result> failed);
@@ -16,7 +16,8 @@ public:
     // Done when nothing failed; otherwise the status of the first failure that was no stop, or
     // the stop's when only stops are left.
     ExitCode worst() const;
-    // {"written": [serial...], "failed": [{path, serial, exitCode, kind, error}]}
+    // {"written": [serial...], "notConfigured": [{path, serial, exitCode, kind, error}],
+    //  "failed": [the same]}
     QJsonObject json() const;
     QString text() const;
     // The modules not written, one line each, for the error a script reads.

@@ -5,6 +5,7 @@
 #include "backupstore.h"
 #include "carfunctions.h"
 #include "deviceinfo.h"
+#include "firmwarecardatabase.h"
 #include "firmwarecheck.h"
 #include "firmwarecommands.h"
 #include "firmwarefacts.h"
@@ -14,6 +15,7 @@
 #include "modulebus.h"
 #include "outcomereport.h"
 #include "presetcommands.h"
+#include "presetplan.h"
 #include "presetsetup.h"
 #include "protocolcodes.h"
 #include "reportcommand.h"
@@ -75,6 +77,15 @@ QString functionsText(CarFunctions::Kind kind, const QList<quint8>& codes)
                 : name);
     }
     return texts.isEmpty() ? QStringLiteral("-") : texts.join(QStringLiteral(", "));
+}
+
+// The settings (1..14) a change asked for left as the module holds them.
+QJsonArray leftOutJson(const PresetPlan& plan)
+{
+    QJsonArray numbers;
+    for (int k : plan.leftOut())
+        numbers.append(k + 1);
+    return numbers;
 }
 
 OperationOutcome refusal(const QString& text)
@@ -473,7 +484,7 @@ QJsonObject ModuleCommands::settingsJson() const
     for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
         settings.append(QJsonObject { { "index", k + 1 }, { "name", names[k] },
             { "on", SettingsBlock::isOn(bytes(state.page), k) },
-            { "offered", group && SettingsOffer::offered(k, group->status, group->control) } });
+            { "offered", group && SettingsOffer::switchable(k, group->status, group->control) } });
     }
     return QJsonObject { { "car",
                              QJsonObject { { "number", car }, { "name", state.carName(car) } } },
@@ -581,21 +592,24 @@ ExitCode ModuleCommands::set()
     QList<bool> current;
     for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
         current << SettingsBlock::isOn(bytes(page), k);
-    QList<bool> settings = anew ? SettingsDefaults::flags() : current;
-    const QStringList names = SettingsBlock::settingTitles();
-    for (int number : request.switchOn) {
-        if (!group || !SettingsOffer::switchable(number - 1, group->status, group->control))
-            return refuseWrite(Operation::SettingsSave, ExitCode::Usage,
-                QStringLiteral("setting-unavailable"),
-                QCoreApplication::translate(
-                    "ModuleCommands", "Настройка %1 «%2» недоступна для автомобиля %3.")
-                    .arg(number)
-                    .arg(names[number - 1])
-                    .arg(chosen));
-        settings[number - 1] = true;
-    }
+    const QList<bool> held = anew ? SettingsDefaults::flags() : current;
+    // The changes asked for go through the rule presets follow: a setting the car does not
+    // offer is left as the module holds it, and named with the value it keeps.
+    Preset asked;
+    asked.carNumber = chosen;
+    asked.carName = connection.state().carName(chosen);
+    if (asked.carName.isEmpty())
+        asked.carName = QString::number(chosen);
+    asked.settings = held;
+    for (int number : request.switchOn)
+        asked.settings[number - 1] = true;
     for (int number : request.switchOff)
-        settings[number - 1] = false;
+        asked.settings[number - 1] = false;
+    const PresetPlan plan(asked, held,
+        group ? std::optional<CarOffer>(CarOffer { group->status, group->control }) : std::nullopt);
+    const QList<bool> settings = plan.settings();
+    if (!plan.leftOut().isEmpty())
+        CliOutput::note(plan.leftOutText());
 
     // The module's flash wears with every write: a page that would come out the same is left.
     if (!anew && settings == current && chosen == SettingsBlock::carNumber(bytes(page))) {
@@ -604,6 +618,7 @@ ExitCode ModuleCommands::set()
         QJsonObject document = settingsJson();
         document.insert("backup", pageBackup);
         document.insert("noBackup", false);
+        document.insert("leftOut", leftOutJson(plan));
         output.result(document, settingsText());
         return ExitCode::Done;
     }
@@ -619,6 +634,7 @@ ExitCode ModuleCommands::set()
         return report(saved);
     QJsonObject document = settingsJson();
     addBackup(document, saved);
+    document.insert("leftOut", leftOutJson(plan));
     output.result(document, settingsText());
     return ExitCode::Done;
 }
@@ -710,7 +726,9 @@ ExitCode ModuleCommands::flash()
 {
     // A preset that cannot be used refuses the job before the firmware is written.
     ExitCode presetCode = ExitCode::Done;
-    if (!request.preset.isEmpty() && !PresetCommands::resolve(request.preset, &presetCode))
+    std::optional<Preset> preset;
+    if (!request.preset.isEmpty()
+        && !(preset = PresetCommands::resolve(request.preset, &presetCode)))
         return presetCode;
     ExitCode notChosen = ExitCode::Done;
     const std::optional<CheckedFirmware> chosen = fileToFlash(&notChosen);
@@ -724,6 +742,10 @@ ExitCode ModuleCommands::flash()
     if (!loaded.ok()) {
         operations.recordFirmware(loaded, firmware);
         return report(loaded);
+    }
+    if (preset) {
+        if (const auto refused = planPreset(*preset, firmware))
+            return *refused;
     }
     const ModuleState& state = connection.state();
     const QString versionBefore = state.firmwareVersion;
@@ -778,8 +800,8 @@ ExitCode ModuleCommands::flash()
         { "noBackup", written.noBackup },
         { "settingsChanged", changed ? QJsonValue(*changed) : QJsonValue() } };
     ExitCode code = flashOutcome(written);
-    if (code == ExitCode::Done && !request.preset.isEmpty())
-        code = configureAfterFlash(document);
+    if (code == ExitCode::Done && preset)
+        code = configureAfterFlash(document, *preset);
     if (code != ExitCode::Done)
         document.insert("error", CliOutput::errorDocument(code, int(code)).value("error"));
     output.result(document,
@@ -801,21 +823,35 @@ ExitCode ModuleCommands::flashOutcome(const OperationOutcome& written)
     return ExitCode::Done;
 }
 
-// The preset is resolved before anything is written; see flash().
-ExitCode ModuleCommands::configureAfterFlash(QJsonObject& document)
+// Before anything is erased: the preset against the car database the module will hold once the
+// file is in, on the page it holds now. A preset that cannot go on refuses the whole job, and the
+// journal says the firmware write was refused and why.
+std::optional<ExitCode> ModuleCommands::planPreset(
+    const Preset& preset, const CheckedFirmware& firmware)
 {
-    ExitCode code = ExitCode::Done;
-    const std::optional<Preset> preset = PresetCommands::resolve(request.preset, &code);
-    if (!preset)
-        return code;
+    const PresetSetup::Outcome planned = PresetSetup::checkBeforeFirmware(connection.operations(),
+        connection.state(), preset, FirmwareCarDatabase::offersOf(firmware.image()));
+    if (planned.result == PresetSetup::Result::Planned)
+        return std::nullopt;
+    if (planned.result == PresetSetup::Result::Failed)
+        return report(planned.outcome);
+    connection.operations().recordFirmware(planned.refusal(), firmware);
+    return PresetCommands::fail(planned);
+}
+
+// The firmware is in; the preset was planned before it was written. What can still fail here
+// (the module, the read-back) leaves the module flashed but not configured: a status of its own.
+ExitCode ModuleCommands::configureAfterFlash(QJsonObject& document, const Preset& preset)
+{
     progress = ProgressBar::onStderr(
         QCoreApplication::translate("ModuleCommands", "Чтение базы автомобилей"));
     const PresetSetup::Outcome configured
-        = PresetSetup::configure(connection.operations(), connection.state(), *preset);
+        = PresetSetup::configure(connection.operations(), connection.state(), preset);
     progress.reset();
-    PresetCommands::addOutcome(document, *preset, configured);
+    PresetCommands::addOutcome(document, preset, configured);
     if (!configured.ok())
-        return PresetCommands::fail(configured);
+        return CliOutput::fail(ExitCode::NotConfigured, QStringLiteral("not-configured"),
+            PresetCommands::notConfiguredText(configured));
     CliOutput::note(configured.text());
     return ExitCode::Done;
 }

@@ -9,6 +9,7 @@
 #include "firmwarerecovery.h"
 #include "modulebus.h"
 #include "moduleconnection.h"
+#include "preset.h"
 #include "progressbar.h"
 
 #include <QJsonObject>
@@ -57,7 +58,8 @@ private:
     ExitCode savePreset();
     ExitCode installationReport();
     // flash --preset: the module configured after its firmware write; Done when it was.
-    ExitCode configureAfterFlash(QJsonObject& document);
+    ExitCode configureAfterFlash(QJsonObject& document, const Preset& preset);
+    std::optional<ExitCode> planPreset(const Preset& preset, const CheckedFirmware& firmware);
 
     // The settings and the car database, with the database's progress shown.
     OperationOutcome readModule();

@@ -231,6 +231,7 @@ ExitCode PresetCommands::exitCode(const PresetSetup::Outcome& outcome)
     switch (outcome.result) {
     case PresetSetup::Result::Written:
     case PresetSetup::Result::Unchanged:
+    case PresetSetup::Result::Planned:
         return ExitCode::Done;
     case PresetSetup::Result::CarUnknown:
         return ExitCode::Usage;
@@ -257,4 +258,9 @@ QString PresetCommands::kind(const PresetSetup::Outcome& outcome)
 ExitCode PresetCommands::fail(const PresetSetup::Outcome& outcome)
 {
     return CliOutput::fail(exitCode(outcome), kind(outcome), outcome.text());
+}
+
+QString PresetCommands::notConfiguredText(const PresetSetup::Outcome& outcome)
+{
+    return tr("Прошивка записана, шаблон не применён: %1").arg(outcome.text());
 }

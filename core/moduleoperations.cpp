@@ -290,6 +290,21 @@ OperationOutcome ModuleOperations::beginWrite(JournalEntry& entry)
 OperationOutcome ModuleOperations::save(
     const QList<bool>& settingsOn, std::optional<quint16> car, const QByteArray& builtFrom)
 {
+    return saveOnto(
+        [&settingsOn, car](QByteArray& page) {
+            SettingsBlock::assemble(reinterpret_cast<quint8*>(page.data()), settingsOn, car);
+        },
+        builtFrom);
+}
+
+OperationOutcome ModuleOperations::savePage(const QByteArray& page, const QByteArray& builtFrom)
+{
+    return saveOnto([&page](QByteArray& current) { current = page; }, builtFrom);
+}
+
+OperationOutcome ModuleOperations::saveOnto(
+    const std::function<void(QByteArray& page)>& make, const QByteArray& builtFrom)
+{
     JournalEntry entry = entryFor(JournalEntry::Operation::SettingsSave);
     OperationOutcome before = readCurrentPage();
     if (before.ok())
@@ -305,7 +320,7 @@ OperationOutcome ModuleOperations::save(
         return before;
     }
     QByteArray page = state.page;
-    SettingsBlock::assemble(reinterpret_cast<quint8*>(page.data()), settingsOn, car);
+    make(page);
     const OperationOutcome outcome = withBackupOf(writePage(page, entry), before);
     finish(entry, outcome);
     return outcome;

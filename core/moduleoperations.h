@@ -80,6 +80,10 @@ public:
     // not).
     OperationOutcome save(const QList<bool>& settingsOn, std::optional<quint16> car,
         const QByteArray& builtFrom = QByteArray());
+    // A whole page computed beforehand (a preset's plan), written byte for byte as save() writes:
+    // read again first, backed up, read back after. `builtFrom` is the page it was computed
+    // from; a module that holds another now is treated as save() treats it.
+    OperationOutcome savePage(const QByteArray& page, const QByteArray& builtFrom);
     // A backup file, checked and put back (see restore(const BackupRecord&)).
     OperationOutcome restoreFile(const QString& path);
     // The backup's car and settings onto the current page (always read first), then saved as
@@ -142,6 +146,9 @@ private:
     OperationOutcome beginWrite(JournalEntry& entry);
     QString keep(const QByteArray& page, QString* notKept = nullptr) const;
     OperationOutcome writePage(const QByteArray& page, JournalEntry& entry);
+    // save()'s steps, the page to write made by `make` from the page the module holds now.
+    OperationOutcome saveOnto(
+        const std::function<void(QByteArray& page)>& make, const QByteArray& builtFrom);
     OperationOutcome restoreChecked(const BackupRecord& backup, JournalEntry& entry);
     void takeInfo(const Result& report);
     JournalEntry entryFor(JournalEntry::Operation operation) const;

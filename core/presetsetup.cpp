@@ -5,19 +5,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-QList<bool> settingsOf(const QByteArray& page)
-{
-    QList<bool> settings;
-    const auto* block = reinterpret_cast<const quint8*>(page.constData());
-    for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
-        settings << SettingsBlock::isOn(block, k);
-    return settings;
-}
-
-} // namespace
-
 QString PresetSetup::Outcome::text() const
 {
     QString line;
@@ -42,9 +29,19 @@ QString PresetSetup::Outcome::text() const
             "Страница настроек модуля не читается, повреждена или стёрта: шаблон не применён.");
     case Result::Failed:
         return outcome.errorLine();
+    case Result::Planned:
+        return plan ? plan->leftOutText() : QString();
     }
     const QString leftOut = plan ? plan->leftOutText() : QString();
     return leftOut.isEmpty() ? line : line + QLatin1Char(' ') + leftOut;
+}
+
+OperationOutcome PresetSetup::Outcome::refusal() const
+{
+    OperationOutcome refused;
+    refused.failure = OperationOutcome::Failure::Declined;
+    refused.text = text();
+    return refused;
 }
 
 PresetSetup::Outcome PresetSetup::configure(
@@ -67,28 +64,50 @@ PresetSetup::Outcome PresetSetup::configure(
 PresetSetup::Outcome PresetSetup::configureRead(
     ModuleOperations& operations, const ModuleState& state, const Preset& preset)
 {
-    Outcome outcome;
-    if (!SettingsBlock::isIntact(state.page)) {
-        outcome.result = Result::PageUnusable;
+    Outcome outcome = plan(state.page, preset, state.carOffers);
+    if (outcome.result != Result::Planned)
         return outcome;
-    }
-    const QList<bool> current = settingsOf(state.page);
-    const auto offer = state.carOffers.find(preset.carNumber);
-    const PresetPlan plan(preset, current,
-        offer == state.carOffers.end() ? std::nullopt : std::optional<CarOffer>(*offer));
-    outcome.plan = plan;
-    if (!plan.carKnown()) {
-        outcome.result = Result::CarUnknown;
-        outcome.noDatabase = state.carOffers.isEmpty();
-        return outcome;
-    }
-    const auto* block = reinterpret_cast<const quint8*>(state.page.constData());
     // The module's flash wears with every write: a page that would come out the same is left.
-    if (plan.settings() == current && plan.carNumber() == SettingsBlock::carNumber(block)) {
+    if (outcome.plan->unchanged()) {
         outcome.result = Result::Unchanged;
         return outcome;
     }
-    outcome.outcome = operations.save(plan.settings(), plan.carNumber());
+    // The page the plan computed is the page written, byte for byte.
+    outcome.outcome = operations.savePage(outcome.plan->page(), state.page);
     outcome.result = outcome.outcome.ok() ? Result::Written : Result::Failed;
+    return outcome;
+}
+
+PresetSetup::Outcome PresetSetup::checkBeforeFirmware(ModuleOperations& operations,
+    const ModuleState& state, const Preset& preset, const QHash<quint16, CarOffer>& database)
+{
+    Outcome outcome;
+    if (!state.settingsReadable) {
+        outcome.result = Result::PageUnusable;
+        return outcome;
+    }
+    outcome.outcome = operations.readSettings(SettingsReader::ReadSettingsOnly);
+    if (!outcome.outcome.ok())
+        return outcome;
+    return plan(state.page, preset, database);
+}
+
+PresetSetup::Outcome PresetSetup::plan(
+    const QByteArray& page, const Preset& preset, const QHash<quint16, CarOffer>& database)
+{
+    Outcome outcome;
+    if (!SettingsBlock::isIntact(page)) {
+        outcome.result = Result::PageUnusable;
+        return outcome;
+    }
+    const auto offer = database.find(preset.carNumber);
+    outcome.plan = PresetPlan::onPage(
+        preset, page, offer == database.end() ? std::nullopt : std::optional<CarOffer>(*offer));
+    if (!outcome.plan->carKnown()) {
+        outcome.result = Result::CarUnknown;
+        outcome.noDatabase = database.isEmpty();
+        return outcome;
+    }
+    outcome.result = Result::Planned;
     return outcome;
 }

@@ -19,6 +19,7 @@ public:
         CarUnknown, // refused: the module's database lacks the preset's car
         PageUnusable, // refused: the page is erased or damaged, or the settings cannot be read
         Failed, // the read or the save failed: see `outcome`
+        Planned, // checked before a firmware write: it can go on once the firmware is in
     };
     struct Outcome {
         Result result = Result::Failed;
@@ -30,6 +31,9 @@ public:
         // One line for the user of what happened, with what was left out.
         QString text() const;
         bool ok() const { return result == Result::Written || result == Result::Unchanged; }
+        // A preset refused before anything was written, as the journal records the write it
+        // refused.
+        OperationOutcome refusal() const;
     };
 
     // Reads the page and the car database first (the database is only read when it was not in
@@ -39,4 +43,14 @@ public:
     // The same on what the state already holds (page and database read in this connection).
     static Outcome configureRead(
         ModuleOperations& operations, const ModuleState& state, const Preset& preset);
+    // Before a firmware write, with nothing erased yet: the page read and the preset planned
+    // against `database`, the car database the module will hold once the file is in (see
+    // FirmwareCarDatabase). Planned when the job may go on; else why not.
+    static Outcome checkBeforeFirmware(ModuleOperations& operations, const ModuleState& state,
+        const Preset& preset, const QHash<quint16, CarOffer>& database);
+
+private:
+    // The preset on `page` against `database`: Planned, or why it cannot be.
+    static Outcome plan(
+        const QByteArray& page, const Preset& preset, const QHash<quint16, CarOffer>& database);
 };

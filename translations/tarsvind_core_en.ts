@@ -409,183 +409,8 @@ PDF.
 </translation>
     </message>
     <message>
-        <source>Использование: tarsvind-cli set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]...
-                        [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
-       tarsvind-cli set --preset ШАБЛОН [--serial НОМЕР | --path ПУТЬ] [--json]
-
-Меняет автомобиль и настройки. N — номер настройки от 1 до 14 или её название
-на русском или английском (&quot;Двери&quot;, doors). Сначала резервная копия страницы,
-затем запись и проверка чтением. Настройку, недоступную автомобилю, включить
-нельзя; модуль, который уже настроен так, не записывается.
-
-Стёртую или повреждённую страницу set пишет заново, как панель настроек
-программатора: автомобиль (--car или --car-name) обязателен, остальные настройки —
-по умолчанию. Резервной копии у такой страницы нет: set спрашивает на терминале,
---yes отвечает «да».
-
-С --preset автомобиль и настройки берутся из шаблона (название или файл, см.
-preset): автомобиля, которого нет в базе модуля, шаблон не ставит; настройки,
-недоступные автомобилю, оставляет, как они в модуле, и называет их.
-
-  --json   как settings, и backup, noBackup; с --preset — preset, presetWritten,
-           leftOut
-</source>
-        <translation>Usage: tarsvind-cli set [--car NUMBER | --car-name NAME] [--on N]... [--off N]...
-                        [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
-       tarsvind-cli set --preset PRESET [--serial SERIAL | --path PATH] [--json]
-
-Changes the car and the settings. N is a setting&apos;s number from 1 to 14 or its name
-in Russian or English (&quot;Двери&quot;, doors). First a backup of the page, then the write
-and a check by reading back. A setting not available for the car cannot be switched
-on; a module that already holds what is asked is not written.
-
-An erased or damaged page is written anew, as the programmer&apos;s settings panel does:
-the car (--car or --car-name) must be given, the other settings are the defaults.
-Such a page has no backup: set asks on the terminal, --yes answers yes.
-
-With --preset the car and the settings come from a preset (its name or file, see
-preset): a car the module&apos;s database lacks is refused; settings the car does not
-offer are left as the module holds them, and named.
-
-  --json   as settings, and backup, noBackup; with --preset: preset, presetWritten,
-           leftOut
-</translation>
-    </message>
-    <message>
         <source>Командная строка пишет отчёт только в HTML; PDF сохраняет и печатает программатор. Укажите файл .html.</source>
         <translation>The command line writes the report in HTML only; the programmer saves and prints PDF. Name an .html file.</translation>
-    </message>
-    <message>
-        <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
-
-Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).
-
-Команды:
-  list                      модули на шине: путь к устройству и серийный номер
-  info                      версия прошивки, серийный номер, идентификатор, объём
-                            внешней флеш-памяти, чтение настроек, функциональность
-  cars                      база автомобилей: номер, название, функции статуса и управления
-  settings                  выбранный автомобиль и 14 настроек
-  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]... [--yes]
-                            изменить автомобиль и настройки (N — номер от 1 до 14 или
-                            название): резервная копия, запись, проверка чтением;
-                            стёртую или повреждённую страницу пишет заново
-  backup [ФАЙЛ] [--yes]     резервная копия настроек (в папку данных или в ФАЙЛ)
-  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии
-  flash ФАЙЛ [--yes] [--each | --all]
-                            записать прошивку: проверка CRC-32 и идентификатора,
-                            резервная копия настроек, запись; --each — каждый
-                            подключаемый модуль по очереди, --all — все модули сразу
-  flash --latest | --resume [--yes]
-                            записать новейший файл библиотеки прошивок для модуля или
-                            снова файл прерванной записи прошивки
-  check ФАЙЛ                проверить файл прошивки без модуля: идентификатор, версия,
-                            разделы, CRC-32, база автомобилей
-  firmware [--module]       библиотека прошивок, новейшие сначала (--module: для
-                            подключённого модуля)
-  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)
-  flash ФАЙЛ --preset ШАБЛОН [--each | --all]
-                            после записи прошивки настроить модуль по шаблону
-  history [--all] [--serial НОМЕР] [--last N] [--since ДАТА]
-                            журнал всех машин, что делят папку данных: записи в
-                            модули и отказы (--all — и чтения)
-  preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |
-         export НАЗВАНИЕ ФАЙЛ | import ФАЙЛ [--replace]
-                            шаблоны настроек в папке данных
-  report [--output ФАЙЛ] [--serial НОМЕР] [--technician ИМЯ] [--workshop НАЗВАНИЕ]
-         [--vehicle ТЕКСТ] [--notes ТЕКСТ]
-                            отчёт об установке для клиента (HTML): с модуля или,
-                            с --serial, из журнала
-
-Параметры:
-  --json                    результат одним документом JSON на stdout; ошибка —
-                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
-  -q, --quiet               в stderr только ошибки: без хода работы и пояснений
-  --progress                ход работы в stderr и без терминала: строка на 10 %
-  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется,
-                            0 — не ждать)
-  --serial НОМЕР            модуль с этим серийным номером (см. list)
-  --path ПУТЬ               модуль по пути к устройству (см. list)
-  -y, --yes                 подтвердить заранее (запись без вопроса на терминале)
-  -h, --help                эта справка; КОМАНДА --help — справка по команде
-  --version                 версия программы
-  --lang ru|en              язык сообщений (без него — TARSVIND_LANG, затем язык
-                            системы)
-
-Коды завершения:
-  0 выполнено; 2 ошибка в аргументах, вопрос без ответа или ответ «нет»; 3 нет модуля,
-  несколько модулей без --serial или --path, модуль занят другой программой; 4 файл
-  отклонён (CRC-32, идентификатор, не читается, повреждён, папки нет); 5 ошибка модуля
-  или резервная копия не сохранена; 6 записанное не совпало при проверке; 129, 130,
-  143 — остановлено сигналом (SIGHUP, Ctrl+C, SIGTERM).
-
-Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli
-</source>
-        <translation>Usage: tarsvind-cli [options] COMMAND [arguments]
-
-Tarsvind CAN Telematics Programmer without a window: the module over USB (HID 0483:0001).
-
-Commands:
-  list                      modules on the bus: device path and serial number
-  info                      firmware version, serial number, identifier, outer flash
-                            size, settings readable, functions
-  cars                      car database: number, name, status and control functions
-  settings                  the chosen car and the 14 settings
-  set [--car NUMBER | --car-name NAME] [--on N]... [--off N]... [--yes]
-                            change the car and the settings (N a number from 1 to 14
-                            or a name): backup, write, check by reading back; writes
-                            an erased or damaged page anew
-  backup [FILE] [--yes]     settings backup (into the data folder or into FILE)
-  restore FILE [--yes]      restore the settings from a backup
-  flash FILE [--yes] [--each | --all]
-                            write firmware: CRC-32 and identifier check, settings
-                            backup, write; --each: every module connected, one after
-                            another; --all: every module on the bus at once
-  flash --latest | --resume [--yes]
-                            write the firmware library&apos;s newest file for the module,
-                            or again the file of a firmware write that was cut off
-  check FILE                check a firmware file without a module: identifier,
-                            version, sections, CRC-32, car database
-  firmware [--module]       the firmware library, newest first (--module: for the
-                            connected module)
-  set --preset PRESET       the car and settings of a preset (its name or file)
-  flash FILE --preset PRESET [--each | --all]
-                            after the firmware write, configure the module by the preset
-  history [--all] [--serial SERIAL] [--last N] [--since DATE]
-                            the log of every machine sharing the data folder: writes
-                            to modules and refusals (--all: reads too)
-  preset list | save NAME | rename NAME NEW | delete NAME |
-         export NAME FILE | import FILE [--replace]
-                            settings presets in the data folder
-  report [--output FILE] [--serial SERIAL] [--technician NAME] [--workshop NAME]
-         [--vehicle TEXT] [--notes TEXT]
-                            installation report for the customer (HTML): from the
-                            module or, with --serial, from the log
-
-Options:
-  --json                    the result as one JSON document on stdout; a failure as
-                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
-  -q, --quiet               nothing on stderr but errors: no progress, no notes
-  --progress                progress on stderr without a terminal too: a line per 10 %
-  --wait[=SECONDS]          wait for a module (without a number: as long as it takes;
-                            0: do not wait)
-  --serial SERIAL           the module with this serial number (see list)
-  --path PATH               the module at this device path (see list)
-  -y, --yes                 confirm beforehand (write without asking on the terminal)
-  -h, --help                this help; COMMAND --help: the command&apos;s help
-  --version                 program version
-  --lang ru|en              language of the messages (without it: TARSVIND_LANG, then
-                            the system language)
-
-Exit codes:
-  0 done; 2 invalid arguments, a question not answered or answered no; 3 no module,
-  several modules without --serial or --path, or the module is busy with another
-  program; 4 file refused (CRC-32, identifier, unreadable, damaged, no such folder);
-  5 module error, or the backup could not be kept; 6 what was written did not match
-  when read back; 129, 130, 143: stopped by a signal (SIGHUP, Ctrl+C, SIGTERM).
-
-Messages go to stderr, results to stdout. More: man tarsvind-cli
-</translation>
     </message>
     <message>
         <source>Использование: tarsvind-cli flash ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
@@ -683,6 +508,183 @@ The firmware library: the files the programmer or the command line wrote or chec
   --module   only the files for the connected module
   --json     folders, files [{file, identifier, version, sections, carDatabase, size,
              crc, sha256, newerThanModule (with --module)}]
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
+
+Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).
+
+Команды:
+  list                      модули на шине: путь к устройству и серийный номер
+  info                      версия прошивки, серийный номер, идентификатор, объём
+                            внешней флеш-памяти, чтение настроек, функциональность
+  cars                      база автомобилей: номер, название, функции статуса и управления
+  settings                  выбранный автомобиль и 14 настроек
+  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]... [--yes]
+                            изменить автомобиль и настройки (N — номер от 1 до 14 или
+                            название): резервная копия, запись, проверка чтением;
+                            стёртую или повреждённую страницу пишет заново
+  backup [ФАЙЛ] [--yes]     резервная копия настроек (в папку данных или в ФАЙЛ)
+  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии
+  flash ФАЙЛ [--yes] [--each | --all]
+                            записать прошивку: проверка CRC-32 и идентификатора,
+                            резервная копия настроек, запись; --each — каждый
+                            подключаемый модуль по очереди, --all — все модули сразу
+  flash --latest | --resume [--yes]
+                            записать новейший файл библиотеки прошивок для модуля или
+                            снова файл прерванной записи прошивки
+  check ФАЙЛ                проверить файл прошивки без модуля: идентификатор, версия,
+                            разделы, CRC-32, база автомобилей
+  firmware [--module]       библиотека прошивок, новейшие сначала (--module: для
+                            подключённого модуля)
+  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)
+  flash ФАЙЛ --preset ШАБЛОН [--each | --all]
+                            после записи прошивки настроить модуль по шаблону
+  history [--all] [--serial НОМЕР] [--last N] [--since ДАТА]
+                            журнал всех машин, что делят папку данных: записи в
+                            модули и отказы (--all — и чтения)
+  preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |
+         export НАЗВАНИЕ ФАЙЛ | import ФАЙЛ [--replace]
+                            шаблоны настроек в папке данных
+  report [--output ФАЙЛ] [--serial НОМЕР] [--technician ИМЯ] [--workshop НАЗВАНИЕ]
+         [--vehicle ТЕКСТ] [--notes ТЕКСТ]
+                            отчёт об установке для клиента (HTML): с модуля или,
+                            с --serial, из журнала
+
+Параметры:
+  --json                    результат одним документом JSON на stdout; ошибка —
+                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
+  -q, --quiet               в stderr только ошибки: без хода работы и пояснений
+  --progress                ход работы в stderr и без терминала: строка на 10 %
+  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется,
+                            0 — не ждать)
+  --serial НОМЕР            модуль с этим серийным номером (см. list)
+  --path ПУТЬ               модуль по пути к устройству (см. list)
+  -y, --yes                 подтвердить заранее (запись без вопроса на терминале)
+  -h, --help                эта справка; КОМАНДА --help — справка по команде
+  --version                 версия программы
+  --lang ru|en              язык сообщений (без него — TARSVIND_LANG, затем язык
+                            системы)
+
+Коды завершения:
+  0 выполнено; 2 ошибка в аргументах, вопрос без ответа или ответ «нет»; 3 нет модуля,
+  несколько модулей без --serial или --path, модуль занят другой программой; 4 файл
+  отклонён (CRC-32, идентификатор, не читается, повреждён, папки нет); 5 ошибка модуля
+  или резервная копия не сохранена; 6 записанное не совпало при проверке; 7 прошивка
+  записана, шаблон (--preset) не применён; 129, 130, 143 — остановлено сигналом
+  (SIGHUP, Ctrl+C, SIGTERM).
+
+Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli
+</source>
+        <translation>Usage: tarsvind-cli [options] COMMAND [arguments]
+
+Tarsvind CAN Telematics Programmer without a window: the module over USB (HID 0483:0001).
+
+Commands:
+  list                      modules on the bus: device path and serial number
+  info                      firmware version, serial number, identifier, outer flash
+                            size, settings readable, functions
+  cars                      car database: number, name, status and control functions
+  settings                  the chosen car and the 14 settings
+  set [--car NUMBER | --car-name NAME] [--on N]... [--off N]... [--yes]
+                            change the car and the settings (N a number from 1 to 14
+                            or a name): backup, write, check by reading back; writes
+                            an erased or damaged page anew
+  backup [FILE] [--yes]     settings backup (into the data folder or into FILE)
+  restore FILE [--yes]      restore the settings from a backup
+  flash FILE [--yes] [--each | --all]
+                            write firmware: CRC-32 and identifier check, settings
+                            backup, write; --each: every module connected, one after
+                            another; --all: every module on the bus at once
+  flash --latest | --resume [--yes]
+                            write the firmware library&apos;s newest file for the module,
+                            or again the file of a firmware write that was cut off
+  check FILE                check a firmware file without a module: identifier,
+                            version, sections, CRC-32, car database
+  firmware [--module]       the firmware library, newest first (--module: for the
+                            connected module)
+  set --preset PRESET       the car and settings of a preset (its name or file)
+  flash FILE --preset PRESET [--each | --all]
+                            after the firmware write, configure the module by the preset
+  history [--all] [--serial SERIAL] [--last N] [--since DATE]
+                            the log of every machine sharing the data folder: writes
+                            to modules and refusals (--all: reads too)
+  preset list | save NAME | rename NAME NEW | delete NAME |
+         export NAME FILE | import FILE [--replace]
+                            settings presets in the data folder
+  report [--output FILE] [--serial SERIAL] [--technician NAME] [--workshop NAME]
+         [--vehicle TEXT] [--notes TEXT]
+                            installation report for the customer (HTML): from the
+                            module or, with --serial, from the log
+
+Options:
+  --json                    the result as one JSON document on stdout; a failure as
+                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
+  -q, --quiet               nothing on stderr but errors: no progress, no notes
+  --progress                progress on stderr without a terminal too: a line per 10 %
+  --wait[=SECONDS]          wait for a module (without a number: as long as it takes;
+                            0: do not wait)
+  --serial SERIAL           the module with this serial number (see list)
+  --path PATH               the module at this device path (see list)
+  -y, --yes                 confirm beforehand (write without asking on the terminal)
+  -h, --help                this help; COMMAND --help: the command&apos;s help
+  --version                 program version
+  --lang ru|en              language of the messages (without it: TARSVIND_LANG, then
+                            the system language)
+
+Exit codes:
+  0 done; 2 invalid arguments, a question not answered or answered no; 3 no module,
+  several modules without --serial or --path, or the module is busy with another
+  program; 4 file refused (CRC-32, identifier, unreadable, damaged, no such folder);
+  5 module error, or the backup could not be kept; 6 what was written did not match
+  when read back; 7 firmware written, preset (--preset) not applied; 129, 130, 143:
+  stopped by a signal (SIGHUP, Ctrl+C, SIGTERM).
+
+Messages go to stderr, results to stdout. More: man tarsvind-cli
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]...
+                        [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
+       tarsvind-cli set --preset ШАБЛОН [--serial НОМЕР | --path ПУТЬ] [--json]
+
+Меняет автомобиль и настройки. N — номер настройки от 1 до 14 или её название
+на русском или английском (&quot;Двери&quot;, doors). Сначала резервная копия страницы,
+затем запись и проверка чтением. Настройка, недоступная автомобилю, остаётся,
+как в модуле, и называется; модуль, который уже настроен так, не записывается.
+
+Стёртую или повреждённую страницу set пишет заново, как панель настроек
+программатора: автомобиль (--car или --car-name) обязателен, остальные настройки —
+по умолчанию. Резервной копии у такой страницы нет: set спрашивает на терминале,
+--yes отвечает «да».
+
+С --preset автомобиль и настройки берутся из шаблона (название или файл, см.
+preset): автомобиля, которого нет в базе модуля, шаблон не ставит; настройки,
+недоступные автомобилю, оставляет, как они в модуле, и называет их.
+
+  --json   как settings, и backup, noBackup; с --preset — preset, presetWritten,
+           leftOut
+</source>
+        <translation>Usage: tarsvind-cli set [--car NUMBER | --car-name NAME] [--on N]... [--off N]...
+                        [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
+       tarsvind-cli set --preset PRESET [--serial SERIAL | --path PATH] [--json]
+
+Changes the car and the settings. N is a setting&apos;s number from 1 to 14 or its name
+in Russian or English (&quot;Двери&quot;, doors). First a backup of the page, then the write
+and a check by reading back. A setting not available for the car is left as the
+module holds it, and named; a module that already holds what is asked is not written.
+
+An erased or damaged page is written anew, as the programmer&apos;s settings panel does:
+the car (--car or --car-name) must be given, the other settings are the defaults.
+Such a page has no backup: set asks on the terminal, --yes answers yes.
+
+With --preset the car and the settings come from a preset (its name or file, see
+preset): a car the module&apos;s database lacks is refused; settings the car does not
+offer are left as the module holds them, and named.
+
+  --json   as settings, and backup, noBackup; with --preset: preset, presetWritten,
+           leftOut
 </translation>
     </message>
 </context>
@@ -998,6 +1000,10 @@ The firmware library: the files the programmer or the command line wrote or chec
         <source>остановлен</source>
         <translation>stopped</translation>
     </message>
+    <message>
+        <source>прошит, шаблон не применён</source>
+        <translation>flashed, preset not applied</translation>
+    </message>
 </context>
 <context>
     <name>FlashEach</name>
@@ -1080,6 +1086,10 @@ The firmware library: the files the programmer or the command line wrote or chec
     <message>
         <source>Не записано: %1</source>
         <translation>Not written: %1</translation>
+    </message>
+    <message>
+        <source>Прошито, шаблон не применён: %1</source>
+        <translation>Flashed, preset not applied: %1</translation>
     </message>
 </context>
 <context>
@@ -1180,10 +1190,6 @@ Functions: %6</translation>
     <message>
         <source>Автомобиля %1 нет в базе модуля (список: tarsvind-cli cars).</source>
         <translation>No car %1 in the module&apos;s database (list: tarsvind-cli cars).</translation>
-    </message>
-    <message>
-        <source>Настройка %1 «%2» недоступна для автомобиля %3.</source>
-        <translation>Setting %1 &quot;%2&quot; is not available for car %3.</translation>
     </message>
     <message>
         <source>Модуль уже настроен так: запись не нужна.</source>
@@ -1309,6 +1315,10 @@ Functions: %6</translation>
         <translation>Preset “%1” saved: car %2 %3, %4 of 14 on
 %5</translation>
     </message>
+    <message>
+        <source>Прошивка записана, шаблон не применён: %1</source>
+        <translation>Firmware written, preset not applied: %1</translation>
+    </message>
 </context>
 <context>
     <name>PresetFormat</name>
@@ -1352,16 +1362,32 @@ Functions: %6</translation>
         <translation>Car %1 “%2” of the preset “%3” is not in the module&apos;s database: the preset was not applied.</translation>
     </message>
     <message>
-        <source>«%1» (вкл.)</source>
-        <translation>“%1” (on)</translation>
-    </message>
-    <message>
-        <source>«%1» (выкл.)</source>
-        <translation>“%1” (off)</translation>
-    </message>
-    <message>
         <source>Автомобиль «%1» не поддерживает, оставлено как в модуле: %2</source>
         <translation>Not offered by “%1”, left as the module holds them: %2</translation>
+    </message>
+    <message>
+        <source>«%1» (%2)</source>
+        <translation>“%1” (%2)</translation>
+    </message>
+    <message>
+        <source>Автомобиль: %1 → %2 %3</source>
+        <translation>Car: %1 → %2 %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3</source>
+        <translation>%1: %2 → %3</translation>
+    </message>
+    <message>
+        <source> (автомобиль не поддерживает)</source>
+        <translation> (not offered by the car)</translation>
+    </message>
+    <message>
+        <source>вкл.</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выкл.</source>
+        <translation>off</translation>
     </message>
 </context>
 <context>

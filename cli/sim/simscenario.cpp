@@ -253,6 +253,11 @@ void SimScenario::saveState() const
         QFile file(pageFile(stateFolder, int(index) + 1));
         if (file.open(QIODevice::WriteOnly))
             file.write(modules[index]->settingsPage());
+        // How often this run erased the module's outer flash: a test sees whether a write began.
+        QFile erases(QDir(stateFolder)
+                         .absoluteFilePath(QStringLiteral("module-%1.erases").arg(int(index) + 1)));
+        if (erases.open(QIODevice::WriteOnly))
+            erases.write(QByteArray::number(modules[index]->eraseCount()));
     }
 }
 

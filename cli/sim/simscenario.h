@@ -29,7 +29,8 @@ class SimModule;
 //   badcode              the first module's car database has a car whose status function code
 //                        is not hexadecimal
 // With $TARSVIND_CLI_SIM_STATE naming a folder, the modules' settings pages are read from it
-// and written back when the command ends, so one command sees what the previous one saved.
+// and written back when the command ends, so one command sees what the previous one saved;
+// beside each page, module-N.erases holds how many times that command erased its outer flash.
 // With $TARSVIND_CLI_SIM_FRAMES naming a file, the USB frames the first module's traffic took
 // (one per report each way) are written to it at the end, for the start-to-exit benchmark.
 // With $TARSVIND_CLI_SIM_FIRMWARE naming a file, a firmware file these modules take (version

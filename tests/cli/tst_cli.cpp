@@ -47,6 +47,8 @@ private slots:
     void setSavesVerifiesAndBacksUp();
     void setRefused_data();
     void setRefused();
+    void settingsTheCarDoesNotOfferAreLeftAsHeld_data();
+    void settingsTheCarDoesNotOfferAreLeftAsHeld();
     void verificationMismatch();
     void setWithoutRoomForItsBackup();
     void fullDiskRefusesTheWrite_data();
@@ -461,8 +463,9 @@ void tst_Cli::settingsAndCars()
                       .arg(int(setting.value("offered").toBool()));
     }
     // The simulated page switches every third setting off; car 101 has no brake pedal, doors,
-    // central locking or sequential unlocking.
-    QCOMPARE(states.join(' '), QStringLiteral("10 11 01 11 10 01 11 11 00 10 11 00 11 11"));
+    // central locking or sequential unlocking. Locking and unlocking are offered all the same:
+    // the car's factory alarm can be controlled.
+    QCOMPARE(states.join(' '), QStringLiteral("10 11 01 11 10 01 11 11 01 11 11 00 11 11"));
     QCOMPARE(list[0].toObject().value("name").toString(), QStringLiteral("Педаль тормоза"));
 
     const CliRun cars = cli({ "cars", "--json" });
@@ -550,8 +553,6 @@ void tst_Cli::setRefused_data()
         << QStringList { "set", "--car", "9999" } << "Автомобиля 9999 нет в базе модуля";
     QTest::newRow("name not in the database") << QStringList { "set", "--car-name", "Trabant" }
                                               << "Автомобиля «Trabant» нет в базе модуля";
-    QTest::newRow("setting the car does not offer") << QStringList { "set", "--on",
-        "5" } << "Настройка 5 «Двери» недоступна для автомобиля 101";
 }
 
 // Nothing is written: the page is as it was, and the journal says the save was refused, and why.
@@ -568,6 +569,52 @@ void tst_Cli::setRefused()
     QVERIFY(save->errors.join(' ').contains(message));
     QCOMPARE(
         cli({ "settings", "--json" }).json().value("car").toObject().value("number").toInt(), 101);
+}
+
+void tst_Cli::settingsTheCarDoesNotOfferAreLeftAsHeld_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<QString>("named");
+    // Car 101 controls the factory alarm but not central locking: locking stays offered, as the
+    // settings panel offers it. It has no door status: the doors are not offered, and on.
+    QTest::newRow("lock, offered through the factory alarm")
+        << QStringList { "set", "--on", "9" } << 9 << true << true << QString();
+    QTest::newRow("doors switched off: left on, named so") << QStringList { "set", "--off",
+        "5" } << 5 << false << true << QStringLiteral("«Двери» (вкл.)");
+    QTest::newRow("the same in English") << QStringList { "--lang", "en", "set", "--off", "5" } << 5
+                                         << false << true << QStringLiteral("“Doors” (on)");
+}
+
+// One rule for every setting the car does not offer: what `settings` calls not available is
+// left as the module holds it, named with the value it keeps, and nothing else is.
+void tst_Cli::settingsTheCarDoesNotOfferAreLeftAsHeld()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, setting);
+    QFETCH(bool, offered);
+    QFETCH(bool, after);
+    QFETCH(QString, named);
+    const auto shown = [this](int index) {
+        return cli({ "settings", "--json" })
+            .json()
+            .value("settings")
+            .toArray()
+            .at(index - 1)
+            .toObject();
+    };
+    QCOMPARE(shown(setting).value("offered").toBool(), offered);
+
+    const CliRun run = cli(arguments + QStringList { "--json" });
+
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(shown(setting).value("on").toBool(), after);
+    QCOMPARE(
+        run.json().value("leftOut").toArray(), offered ? QJsonArray() : QJsonArray { setting });
+    if (!named.isEmpty())
+        QVERIFY2(run.errText().contains(named), run.err.constData());
 }
 
 void tst_Cli::verificationMismatch()
@@ -605,7 +652,7 @@ void tst_Cli::fullDiskRefusesTheWrite_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("set") << QStringList { "set", "--off", "1", "--json" } << 5;
+    QTest::newRow("set") << QStringList { "set", "--off", "2", "--json" } << 5;
     QTest::newRow("flash") << QStringList { "flash", "FILE", "--yes", "--json" } << 5;
     QTest::newRow("backup") << QStringList { "backup", "--json" } << 5;
     QTest::newRow("backup to a file") << QStringList { "backup", "OUT", "--json" } << 4;
@@ -1318,8 +1365,6 @@ void tst_Cli::failuresAsJson_data()
                                   << "page-damaged";
     QTest::newRow("car not in the database")
         << QStringList { "--json", "set", "--car", "9999" } << "one" << 2 << "car-not-found";
-    QTest::newRow("setting not offered")
-        << QStringList { "--json", "set", "--on", "5" } << "one" << 2 << "setting-unavailable";
     QTest::newRow("not a backup") << QStringList { "--json", "restore", "GOOD" } << "one" << 4
                                   << "backup-refused";
     QTest::newRow("read back differs")

@@ -27,6 +27,8 @@ private slots:
     void presetWithAnUnknownCarIsRefused();
     void flashThenPreset_data();
     void flashThenPreset();
+    void aPresetThatCannotGoOnWritesNoFirmware_data();
+    void aPresetThatCannotGoOnWritesNoFirmware();
     void report();
     void twoMachinesShareTheDataFolder();
     void olderDataFolderStillReads();
@@ -40,6 +42,8 @@ private:
     QJsonObject settingsOf(const QString& serial, const QString& scenario = "two");
     QString firmware(bool withCars);
     QStringList backupFiles() const;
+    // How many times the last run erased module `number`'s outer flash.
+    int erases(int number) const;
     std::unique_ptr<QTemporaryDir> folder;
 };
 
@@ -84,6 +88,12 @@ QString tst_CliInstaller::firmware(bool withCars)
     if (file.open(QIODevice::WriteOnly))
         file.write(ScenarioBuilder::firmwareFile(sections));
     return path;
+}
+
+int tst_CliInstaller::erases(int number) const
+{
+    QFile file(folder->filePath(QStringLiteral("modules/module-%1.erases").arg(number)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toInt() : -1;
 }
 
 QStringList tst_CliInstaller::backupFiles() const
@@ -224,6 +234,8 @@ void tst_CliInstaller::flashThenPreset()
             + line + QStringList { "--json" },
         scenario);
     QVERIFY2(run.exitCode == 0, run.err.constData());
+    if (!scenario.startsWith("each"))
+        QVERIFY(erases(1) > 0); // the count the refusals are judged by sees a write
     for (const QString& serial : serials)
         QCOMPARE(settingsOf(serial, scenario.startsWith("each") ? "two" : scenario), wanted);
 
@@ -234,6 +246,61 @@ void tst_CliInstaller::flashThenPreset()
     // One module says it on stderr; a line of modules in each module's line of the result.
     QVERIFY2(
         (bare.errText() + bare.outText()).contains("нет базы автомобилей"), bare.out.constData());
+}
+
+void tst_CliInstaller::aPresetThatCannotGoOnWritesNoFirmware_data()
+{
+    QTest::addColumn<QStringList>("line");
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<bool>("withCars");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("modules");
+    QTest::newRow("a file without a car database")
+        << QStringList {} << "one" << false << 2 << "car-unknown" << 1;
+    QTest::newRow("--all, a file without a car database")
+        << QStringList { "--all" } << "two" << false << 2 << "some-failed" << 2;
+    QTest::newRow("an erased page")
+        << QStringList {} << "erasedpage" << true << 5 << "page-damaged" << 1;
+}
+
+// The preset is planned against the car database the file brings and the page the module
+// holds, before anything is erased: a preset that cannot go on leaves every module as it was,
+// each with a journal line that says the firmware write was refused and why, and a summary
+// that writes none of them down as written.
+void tst_CliInstaller::aPresetThatCannotGoOnWritesNoFirmware()
+{
+    QFETCH(QStringList, line);
+    QFETCH(QString, scenario);
+    QFETCH(bool, withCars);
+    QFETCH(int, exitCode);
+    QFETCH(QString, kind);
+    QFETCH(int, modules);
+    QCOMPARE(cli({ "preset", "save", "Газель", "--serial", First }, "one").exitCode, 0);
+    const int journalled = Journal().read().entries.size();
+
+    const CliRun run = cli(
+        QStringList { "flash", firmware(withCars), "--yes", "--preset", "Газель", "--json" } + line,
+        scenario);
+
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.error().value("kind").toString(), kind);
+    for (int number = 1; number <= modules; ++number)
+        QCOMPARE(erases(number), 0);
+    QList<JournalEntry> refused;
+    const QList<JournalEntry> entries = Journal().read().entries;
+    for (const JournalEntry& entry : entries.mid(journalled)) {
+        if (entry.operation == JournalEntry::Operation::FirmwareWrite) {
+            QVERIFY(entry.refused && !entry.succeeded && entry.id.isEmpty());
+            refused << entry;
+        }
+    }
+    QCOMPARE(refused.size(), modules);
+    if (line.contains("--all")) {
+        QCOMPARE(run.json().value("written").toArray(), QJsonArray());
+        QCOMPARE(run.json().value("notConfigured").toArray(), QJsonArray());
+        QCOMPARE(run.json().value("failed").toArray().size(), modules);
+    }
 }
 
 // The report from the module plugged in, and from the journal by serial number with no module.

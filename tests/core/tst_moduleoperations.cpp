@@ -11,6 +11,7 @@
 #include "killedwrite.h"
 #include "loader.h"
 #include "moduleoperations.h"
+#include "presetplan.h"
 #include "protocolcodes.h"
 #include "scenariobuilder.h"
 #include "sessiontexts.h"
@@ -45,6 +46,7 @@ private slots:
     void everyWriteStartsFromThePageTheModuleHoldsNow_data();
     void everyWriteStartsFromThePageTheModuleHoldsNow();
     void aPageChangedUnderThePanelIsNotWrittenOverUnasked();
+    void aPresetOnAnErasedPageWritesThePageItsQuestionShowed();
     void aStopBeforeTheWriteWritesNothing_data();
     void aStopBeforeTheWriteWritesNothing();
     void aWriteCutOffIsToldByTheNextHolder();
@@ -362,6 +364,34 @@ void tst_ModuleOperations::everyWriteStartsFromThePageTheModuleHoldsNow()
 
 // The programmer's panel was built from one page; by the save, the module holds another. Nothing
 // is written over it unasked; the backup holds what the module had.
+// An erased page holds the defaults a page written anew starts from: the question names the
+// parking brake, which the car does not offer, with the value the module will really have, and
+// the module receives the very page the question was computed from.
+void tst_ModuleOperations::aPresetOnAnErasedPageWritesThePageItsQuestionShowed()
+{
+    module->setSettingsPage(QByteArray(SettingsBlock::Size, char(0xFF)));
+    QVERIFY(operations().info().ok());
+    QVERIFY(operations().readSettings(SettingsReader::ReadSettingsOnly).ok());
+    Preset preset;
+    preset.name = QStringLiteral("Газель");
+    preset.carNumber = 102;
+    preset.carName = QStringLiteral("ГАЗель Next");
+    preset.settings = Flags(14, false);
+    // Doors and engine running offered; the parking brake (setting 1) is not.
+    const PresetPlan plan = PresetPlan::onPage(preset, state.page, CarOffer { { 2, 9 }, { 1 } });
+    QVERIFY(plan.changesText().contains(
+        QStringLiteral("Стояночный тормоз: вкл. → вкл. (автомобиль не поддерживает)")));
+    QVERIFY(plan.leftOutText().contains(QStringLiteral("«Стояночный тормоз» (вкл.)")));
+
+    ModuleOperations::Hooks hooks;
+    hooks.withoutBackup = [](const QString&, const QString&) { return true; };
+    const OperationOutcome saved = operations(hooks).savePage(plan.page(), state.page);
+
+    QVERIFY2(saved.ok(), qPrintable(saved.errorLine()));
+    QCOMPARE(module->settingsPage(), plan.page());
+    QVERIFY(SettingsBlock::isIntact(module->settingsPage()));
+}
+
 void tst_ModuleOperations::aPageChangedUnderThePanelIsNotWrittenOverUnasked()
 {
     QVERIFY(operations().info().ok());
