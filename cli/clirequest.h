@@ -41,6 +41,8 @@ struct CliRequest {
     // flash: every module on the bus at once; history: the reads too.
     bool all = false;
     bool latest = false; // flash the library's newest file for the module
+    bool allowOlder = false; // flash: a file older than the module's firmware may be written
+    bool force = false; // flash: also the very version the module runs
     bool resume = false; // flash again the file of the module's cut firmware write
     bool module = false; // firmware: the library files for the module plugged in
     std::optional<quint16> carNumber;

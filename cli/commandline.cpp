@@ -71,6 +71,8 @@ QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command co
         { "vehicle", command == Command::Report },
         { "notes", command == Command::Report },
         { "latest", command == Command::Flash },
+        { "allow-older", command == Command::Flash },
+        { "force", command == Command::Flash },
         { "resume", command == Command::Flash },
         { "module", command == Command::Firmware },
     };
@@ -186,7 +188,7 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         { "all", QString() }, { "car", QString(), "NUMBER" }, { "car-name", QString(), "NAME" },
         { "on", QString(), "N" }, { "off", QString(), "N" }, { "last", QString(), "N" },
         { "since", QString(), "DATE" }, { "latest", QString() }, { "resume", QString() },
-        { "module", QString() } });
+        { "module", QString() }, { "allow-older", QString() }, { "force", QString() } });
     parser.addOptions({ { "preset", QString(), "NAME" }, { "replace", QString() },
         { "output", QString(), "FILE" }, { "technician", QString(), "NAME" },
         { "workshop", QString(), "NAME" }, { "vehicle", QString(), "TEXT" },
@@ -242,6 +244,8 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
 
     using Command = CliRequest::Command;
     request.latest = parser.isSet("latest");
+    request.allowOlder = parser.isSet("allow-older") || parser.isSet("force");
+    request.force = parser.isSet("force");
     request.resume = parser.isSet("resume");
     request.module = parser.isSet("module");
     if (request.command == Command::Preset) {
@@ -552,8 +556,14 @@ QString CommandLine::commandHelp(const QString& command)
             "на терминале; файл без базы автомобилей — с предупреждением, что база модуля\n"
             "будет стёрта.\n"
             "\n"
-            "  --latest новейший файл библиотеки прошивок для модуля\n"
+            "  --latest новейший файл библиотеки прошивок для модуля, только если он новее\n"
+            "           прошивки модуля\n"
             "  --resume снова файл прерванной записи прошивки в этот модуль\n"
+            "  --allow-older\n"
+            "           записать и прошивку старше той, на которой работает модуль (без него\n"
+            "           такой файл не записывается: код 4)\n"
+            "  --force  записать и ту же версию, на которой модуль уже работает (и более\n"
+            "           старую)\n"
             "\n"
             "  --all    все модули на шине одновременно, каждый в своём потоке: строка хода на\n"
             "           модуль, в конце итог (записаны, ошибки и почему); код 0, только если\n"

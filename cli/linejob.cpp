@@ -11,6 +11,7 @@
 #include "outcomereport.h"
 #include "presetcommands.h"
 #include "sessiontexts.h"
+#include "versiongate.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -165,6 +166,8 @@ LineJob::Result LineJob::run(const QByteArray& path, Report& report,
         operations.recordFirmware(loaded, firmware);
         return failedWith(loaded);
     }
+    if (const auto step = VersionGate::check(request, state.firmwareVersion, firmware.facts()))
+        return failed(ExitCode::FileRefused, step->kind, step->message);
     // The preset, planned before anything is erased: one that cannot go on writes nothing.
     if (preset) {
         const PresetSetup::Outcome planned

@@ -26,6 +26,7 @@
 #include "settingsreader.h"
 #include "terminal.h"
 #include "texttable.h"
+#include "versiongate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -195,7 +196,9 @@ std::optional<CliOutput::Failure> ModuleCommands::fileProblem()
         namedFirmware = CheckedFirmware::read(request.file);
         return firmwareFileProblem(*namedFirmware, request.file);
     case CliRequest::Command::Restore: {
-        const BackupReading reading = BackupFile::read(request.file);
+        // Read once: what is judged now is what is put back, whatever the file holds later.
+        namedBackup = BackupFile::read(request.file);
+        const BackupReading& reading = *namedBackup;
         if (reading.ok())
             return std::nullopt;
         return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("backup-refused"),
@@ -231,6 +234,14 @@ std::optional<CliOutput::Failure> ModuleCommands::fileProblem()
 
 ExitCode ModuleCommands::run()
 {
+    // The preset, like the files, is read once before the module is waited for: what the job
+    // writes is what it was given, whatever the file holds by the time the module comes.
+    if (!request.preset.isEmpty()) {
+        ExitCode refused = ExitCode::Done;
+        namedPreset = PresetCommands::resolve(request.preset, &refused);
+        if (!namedPreset)
+            return refused;
+    }
     const std::optional<CliOutput::Failure> problem = fileProblem();
     // A file refused for its own sake is not worth waiting for a module: it is told now, and
     // journalled as a refused write only when its module is there already.
@@ -696,7 +707,7 @@ ExitCode ModuleCommands::restore()
     // The car database is read first, so a backup whose car this module does not know is
     // refused; the page itself is the operation's to judge. The file was read and judged before
     // the module was waited for.
-    const BackupReading reading = BackupFile::read(request.file);
+    const BackupReading reading = namedBackup ? *namedBackup : BackupFile::read(request.file);
     if (!reading.ok())
         return report(connection.operations().restoreFile(request.file));
     if (connection.state().settingsReadable) {
@@ -725,11 +736,7 @@ std::optional<CheckedFirmware> ModuleCommands::fileToFlash(ExitCode* code) const
 ExitCode ModuleCommands::flash()
 {
     // A preset that cannot be used refuses the job before the firmware is written.
-    ExitCode presetCode = ExitCode::Done;
-    std::optional<Preset> preset;
-    if (!request.preset.isEmpty()
-        && !(preset = PresetCommands::resolve(request.preset, &presetCode)))
-        return presetCode;
+    const std::optional<Preset>& preset = namedPreset;
     ExitCode notChosen = ExitCode::Done;
     const std::optional<CheckedFirmware> chosen = fileToFlash(&notChosen);
     if (!chosen)
@@ -743,6 +750,9 @@ ExitCode ModuleCommands::flash()
         operations.recordFirmware(loaded, firmware);
         return report(loaded);
     }
+    if (const auto step
+        = VersionGate::check(request, connection.state().firmwareVersion, firmware.facts()))
+        return CliOutput::fail(ExitCode::FileRefused, step->kind, step->message);
     if (preset) {
         if (const auto refused = planPreset(*preset, firmware))
             return *refused;
@@ -858,10 +868,9 @@ ExitCode ModuleCommands::configureAfterFlash(QJsonObject& document, const Preset
 
 ExitCode ModuleCommands::setPreset()
 {
-    ExitCode code = ExitCode::Done;
-    const std::optional<Preset> preset = PresetCommands::resolve(request.preset, &code);
+    const std::optional<Preset>& preset = namedPreset;
     if (!preset)
-        return code;
+        return ExitCode::Usage;
     const ExitCode read = readAll(true);
     if (read != ExitCode::Done)
         return read;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backupreading.h"
 #include "cardata.h"
 #include "checkedfirmware.h"
 #include "clioutput.h"
@@ -92,6 +93,8 @@ private:
     QString pageBackup; // where the operations kept the page readAll() read
     // flash FILE: the file as read and judged before the module was waited for.
     std::optional<CheckedFirmware> namedFirmware;
+    std::optional<BackupReading> namedBackup;
+    std::optional<Preset> namedPreset;
     // The module's last write, when it was a firmware write cut off part-way.
     std::optional<FirmwareRecovery> recovery;
     // The question before the write said the module's car database goes: not asked again.

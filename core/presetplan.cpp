@@ -19,10 +19,11 @@ QString stateText(bool on)
 
 } // namespace
 
-PresetPlan::PresetPlan(
-    const Preset& preset, const QList<bool>& held, const std::optional<CarOffer>& car)
+PresetPlan::PresetPlan(const Preset& preset, const QList<bool>& held,
+    const std::optional<CarOffer>& car, std::optional<quint16> carBefore)
     : preset(preset)
     , known(car.has_value())
+    , carBefore(carBefore)
 {
     for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
         const bool now = held.value(k);

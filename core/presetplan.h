@@ -20,7 +20,9 @@ public:
     // `held` are the fourteen settings the write starts from (the panel's, or the page's).
     // `car` is the preset's car as the database describes it; nothing when the database lacks
     // it (the plan is then refused).
-    PresetPlan(const Preset& preset, const QList<bool>& held, const std::optional<CarOffer>& car);
+    // `carBefore` is the car the settings are held for, named in changesText().
+    PresetPlan(const Preset& preset, const QList<bool>& held, const std::optional<CarOffer>& car,
+        std::optional<quint16> carBefore = std::nullopt);
     // The same onto a page as read from the module: its settings are held; an erased or damaged
     // page holds the defaults a page written anew starts from. page() is then the page to write.
     static PresetPlan onPage(

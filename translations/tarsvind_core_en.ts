@@ -413,65 +413,6 @@ PDF.
         <translation>The command line writes the report in HTML only; the programmer saves and prints PDF. Name an .html file.</translation>
     </message>
     <message>
-        <source>Использование: tarsvind-cli flash ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
-       tarsvind-cli flash ФАЙЛ --all [--yes] [--wait[=СЕКУНДЫ]] [--json]
-       tarsvind-cli flash ФАЙЛ --each [--yes] [--json]
-       tarsvind-cli flash ФАЙЛ [--all | --each] --preset ШАБЛОН ...
-       tarsvind-cli flash --latest | --resume [--yes] [--serial НОМЕР | --path ПУТЬ]
-
-Записывает прошивку: проверка файла (CRC-32, идентификатор устройства), резервная
-копия настроек, запись, затем версия, которую сообщает модуль, сверяется с версией
-файла (другая — код 6). Файл проверяется до ожидания модуля. Без --yes спрашивает
-на терминале; файл без базы автомобилей — с предупреждением, что база модуля
-будет стёрта.
-
-  --latest новейший файл библиотеки прошивок для модуля
-  --resume снова файл прерванной записи прошивки в этот модуль
-
-  --all    все модули на шине одновременно, каждый в своём потоке: строка хода на
-           модуль, в конце итог (записаны, ошибки и почему); код 0, только если
-           записаны все
-  --each   каждый подключаемый модуль по очереди, пока не нажмут Ctrl+C; модуль с
-           ошибкой прошивается снова, когда его подключат снова; в конце итог
-  --preset ШАБЛОН
-           после прошивки настроить модуль по шаблону (название или файл), с его
-           резервной копией и проверкой; шаблон проверяется до первой записи
-  --json   serial, identifier, versionBefore, versionAfter, fileVersion,
-           versionMatches, file, backup, noBackup,
-           settingsChanged (с --preset — preset, presetWritten, leftOut); с --all —
-           modules, written, failed; с --each — строка JSON на модуль и итог
-</source>
-        <translation>Usage: tarsvind-cli flash FILE [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
-       tarsvind-cli flash FILE --all [--yes] [--wait[=SECONDS]] [--json]
-       tarsvind-cli flash FILE --each [--yes] [--json]
-       tarsvind-cli flash FILE [--all | --each] --preset PRESET ...
-       tarsvind-cli flash --latest | --resume [--yes] [--serial SERIAL | --path PATH]
-
-Writes firmware: the file is checked (CRC-32, device identifier), the settings are
-backed up, the firmware is written, then the version the module reports is compared
-with the file&apos;s (another one: status 6). The file is checked before the module is
-waited for. Without --yes it asks on the terminal; a file without a car database with
-the warning that the module&apos;s database will be erased.
-
-  --latest the firmware library&apos;s newest file for the module
-  --resume again the file of a firmware write to this module that was cut off
-
-  --all    every module on the bus at the same time, each in a thread of its own: a
-           progress line per module, a summary at the end (written, failed and why);
-           status 0 only when all were written
-  --each   every module connected, one after another, until Ctrl+C; a module that
-           failed is flashed again when it is connected again; a summary at the end
-  --preset PRESET
-           after the firmware, configure the module by the preset (its name or file),
-           with its backup and check; the preset is checked before the first write
-  --json   serial, identifier, versionBefore, versionAfter, fileVersion,
-           versionMatches, file, backup, noBackup,
-           settingsChanged (with --preset: preset, presetWritten, leftOut); with
-           --all: modules, written, failed; with --each: a JSON line per module and a
-           summary
-</translation>
-    </message>
-    <message>
         <source>Использование: tarsvind-cli check ФАЙЛ [--json]
 
 Проверяет файл прошивки без модуля: идентификатор устройства, версия, разделы
@@ -685,6 +626,76 @@ offer are left as the module holds them, and named.
 
   --json   as settings, and backup, noBackup; with --preset: preset, presetWritten,
            leftOut
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli flash ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
+       tarsvind-cli flash ФАЙЛ --all [--yes] [--wait[=СЕКУНДЫ]] [--json]
+       tarsvind-cli flash ФАЙЛ --each [--yes] [--json]
+       tarsvind-cli flash ФАЙЛ [--all | --each] --preset ШАБЛОН ...
+       tarsvind-cli flash --latest | --resume [--yes] [--serial НОМЕР | --path ПУТЬ]
+
+Записывает прошивку: проверка файла (CRC-32, идентификатор устройства), резервная
+копия настроек, запись, затем версия, которую сообщает модуль, сверяется с версией
+файла (другая — код 6). Файл проверяется до ожидания модуля. Без --yes спрашивает
+на терминале; файл без базы автомобилей — с предупреждением, что база модуля
+будет стёрта.
+
+  --latest новейший файл библиотеки прошивок для модуля, только если он новее
+           прошивки модуля
+  --resume снова файл прерванной записи прошивки в этот модуль
+  --allow-older
+           записать и прошивку старше той, на которой работает модуль (без него
+           такой файл не записывается: код 4)
+  --force  записать и ту же версию, на которой модуль уже работает (и более
+           старую)
+
+  --all    все модули на шине одновременно, каждый в своём потоке: строка хода на
+           модуль, в конце итог (записаны, ошибки и почему); код 0, только если
+           записаны все
+  --each   каждый подключаемый модуль по очереди, пока не нажмут Ctrl+C; модуль с
+           ошибкой прошивается снова, когда его подключат снова; в конце итог
+  --preset ШАБЛОН
+           после прошивки настроить модуль по шаблону (название или файл), с его
+           резервной копией и проверкой; шаблон проверяется до первой записи
+  --json   serial, identifier, versionBefore, versionAfter, fileVersion,
+           versionMatches, file, backup, noBackup,
+           settingsChanged (с --preset — preset, presetWritten, leftOut); с --all —
+           modules, written, failed; с --each — строка JSON на модуль и итог
+</source>
+        <translation>Usage: tarsvind-cli flash FILE [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
+       tarsvind-cli flash FILE --all [--yes] [--wait[=SECONDS]] [--json]
+       tarsvind-cli flash FILE --each [--yes] [--json]
+       tarsvind-cli flash FILE [--all | --each] --preset PRESET ...
+       tarsvind-cli flash --latest | --resume [--yes] [--serial SERIAL | --path PATH]
+
+Writes firmware: the file is checked (CRC-32, device identifier), the settings are
+backed up, the firmware is written, then the version the module reports is compared
+with the file&apos;s (another one: status 6). The file is checked before the module is
+waited for. Without --yes it asks on the terminal; a file without a car database with
+the warning that the module&apos;s database will be erased.
+
+  --latest the firmware library&apos;s newest file for the module, only when it is newer
+           than the module&apos;s firmware
+  --resume again the file of a firmware write to this module that was cut off
+  --allow-older
+           write also a firmware older than the one the module runs (without it such
+           a file is not written: status 4)
+  --force  write also the very version the module already runs (and an older one)
+
+  --all    every module on the bus at the same time, each in a thread of its own: a
+           progress line per module, a summary at the end (written, failed and why);
+           status 0 only when all were written
+  --each   every module connected, one after another, until Ctrl+C; a module that
+           failed is flashed again when it is connected again; a summary at the end
+  --preset PRESET
+           after the firmware, configure the module by the preset (its name or file),
+           with its backup and check; the preset is checked before the first write
+  --json   serial, identifier, versionBefore, versionAfter, fileVersion,
+           versionMatches, file, backup, noBackup,
+           settingsChanged (with --preset: preset, presetWritten, leftOut); with
+           --all: modules, written, failed; with --each: a JSON line per module and a
+           summary
 </translation>
     </message>
 </context>
@@ -1947,6 +1958,13 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
     <message>
         <source> [д/Н] </source>
         <translation> [y/N] </translation>
+    </message>
+</context>
+<context>
+    <name>VersionGate</name>
+    <message>
+        <source>В библиотеке прошивок нет файла новее прошивки модуля (%1): новейший — %2 (%3). Записывать нечего.</source>
+        <translation>The firmware library holds no file newer than the module&apos;s firmware (%1): the newest is %2 (%3). Nothing to write.</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -80,8 +81,7 @@ QString PresetsBridge::askName(const QString& title, const QString& proposed) co
 bool PresetsBridge::replaceAsked(const QString& name) const
 {
     QMessageBox question(QMessageBox::Question, tr("Внимание!"),
-        tr("Шаблон «%1» уже есть. Заменить его?").arg(name),
-        QMessageBox::Ok | QMessageBox::Cancel);
+        tr("Шаблон «%1» уже есть. Заменить его?").arg(name), QMessageBox::Ok | QMessageBox::Cancel);
     question.button(QMessageBox::Ok)->setText(tr("Заменить"));
     question.button(QMessageBox::Cancel)->setText(tr("Отмена"));
     question.setDefaultButton(QMessageBox::Cancel);
@@ -216,10 +216,14 @@ QVariantMap PresetsBridge::prepare(QString name)
     std::optional<CarOffer> offer;
     if (row >= 0)
         offer = offerOf(cars->getItem(row));
-    const PresetPlan plan(preset, panelSettings(), offer);
+    approved.reset();
+    const int chosen = cars->getChecked();
+    const std::optional<quint16> carBefore
+        = chosen >= 0 ? std::optional<quint16>(cars->getItem(chosen)->number()) : std::nullopt;
+    const PresetPlan plan(preset, panelSettings(), offer, carBefore);
     if (!plan.carKnown()) {
-        QMessageBox box(QMessageBox::Warning, tr("Внимание!"), plan.unknownCarText(),
-            QMessageBox::Ok);
+        QMessageBox box(
+            QMessageBox::Warning, tr("Внимание!"), plan.unknownCarText(), QMessageBox::Ok);
         box.setInformativeText(tr("Прочитайте настройки модуля с этим автомобилем в базе "
                                   "или выберите другой шаблон."));
         box.exec();
@@ -232,13 +236,16 @@ QVariantMap PresetsBridge::prepare(QString name)
             .arg(preset.carName)
             .arg(preset.settingsOn()),
         QMessageBox::Ok | QMessageBox::Cancel);
-    question.setInformativeText(plan.leftOutText().isEmpty()
-            ? tr("Перед записью будет сделана резервная копия.")
-            : plan.leftOutText());
+    // The car and every setting as they are and as they will be: computed once, and what the
+    // panel then shows and the save writes.
+    question.setInformativeText(plan.changesText() + QStringLiteral("\n\n")
+        + tr("Перед записью будет сделана резервная копия."));
     question.button(QMessageBox::Ok)->setText(tr("Записать"));
     question.button(QMessageBox::Cancel)->setText(tr("Отмена"));
     if (question.exec() != QMessageBox::Ok)
         return {};
+    approvedName = name;
+    approved = plan;
     const QModelIndex shown = shownCars->mapFromSource(cars->index(row, 0));
     return { { "row", shown.isValid() ? shown.row() : -1 }, { "name", cars->getItem(row)->name() },
         { "number", preset.carNumber } };
@@ -246,12 +253,9 @@ QVariantMap PresetsBridge::prepare(QString name)
 
 void PresetsBridge::fillSettings(QString name)
 {
-    const std::optional<PresetStore::Entry> entry = PresetStore().find(name);
-    const int row = entry ? sourceRowOf(entry->preset.carNumber) : -1;
-    if (row < 0)
+    if (!approved || name != approvedName)
         return;
-    const PresetPlan plan(entry->preset, panelSettings(), offerOf(cars->getItem(row)));
-    const QList<bool> planned = plan.settings();
+    const QList<bool> planned = std::exchange(approved, std::nullopt)->settings();
     for (int k = 0; k < planned.size(); ++k) {
         if (ListObject* item = itemAt(settings, k))
             item->setChecked(planned[k]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presetplan.h"
+
 #include <QObject>
 #include <QObjectList>
 #include <QString>
@@ -11,7 +13,6 @@
 class ListModel;
 class ListProxyModel;
 class QWidget;
-struct Preset;
 
 // The presets as the settings panel offers them (context property "presets"): listed, saved from
 // the panel's choices, renamed, deleted, exported and imported, and applied by putting the
@@ -36,7 +37,8 @@ public slots:
     // Asks before applying, with what the car leaves out; the preset's car as the panel's list
     // shows it ("row", "name", "number"), or an empty map when refused or declined.
     QVariantMap prepare(QString name);
-    // The preset's settings on the panel's items, each the chosen car offers; the others stay.
+    // The settings of the preset last approved under this name on the panel's items: what the
+    // question showed, even when the preset's file has been replaced since. Nothing otherwise.
     void fillSettings(QString name);
 
 private:
@@ -50,4 +52,6 @@ private:
     ListProxyModel* shownCars;
     QObjectList* settings;
     std::function<QString()> moduleIdentifier;
+    QString approvedName;
+    std::optional<PresetPlan> approved;
 };

@@ -37,6 +37,9 @@ private slots:
     void flashWritesTheBytesItCheckedWhateverReplacesTheFile_data();
     void flashWritesTheBytesItCheckedWhateverReplacesTheFile();
     void resumeWritesOnlyTheCutWritesBytes();
+    void flashNeverStepsBackUnasked_data();
+    void flashNeverStepsBackUnasked();
+    void latestNeverStepsBack();
 
 private:
     // A file for the simulated module (T-0102-0300) of version 1.minor.revision; the module
@@ -431,6 +434,66 @@ void tst_CliFirmware::resumeWritesOnlyTheCutWritesBytes()
     QVERIFY(!history.isEmpty());
     QVERIFY(history.last().succeeded);
     QCOMPARE(history.last().firmwareSha256, facts.sha256);
+}
+
+void tst_CliFirmware::flashNeverStepsBackUnasked_data()
+{
+    QTest::addColumn<quint32>("revision"); // 1.02.x; the module runs 1.02.0034
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says"); // on stderr, when refused
+    const QStringList none;
+    QTest::newRow("newer") << 35u << none << 0 << QString();
+    QTest::newRow("older") << 30u << none << 4 << "--allow-older";
+    QTest::newRow("older, --allow-older")
+        << 30u << QStringList { "--allow-older" } << 0 << QString();
+    QTest::newRow("older, --force") << 30u << QStringList { "--force" } << 0 << QString();
+    QTest::newRow("same") << 34u << none << 4 << "--force";
+    QTest::newRow("same, --allow-older: not enough")
+        << 34u << QStringList { "--allow-older" } << 4 << "--force";
+    QTest::newRow("same, --force") << 34u << QStringList { "--force" } << 0 << QString();
+}
+
+// A step back, or a rewrite of the running version, is written only when asked for by name:
+// refused before the module is erased, with the option that would allow it.
+void tst_CliFirmware::flashNeverStepsBackUnasked()
+{
+    QFETCH(quint32, revision);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    const QString file = firmware("version.bin", 2, revision, true);
+
+    const CliRun run = cli(QStringList { "flash", file, "--yes", "--json" } + options);
+
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode == 0) {
+        QCOMPARE(run.json().value("versionAfter").toString(),
+            QStringLiteral("1.02.%1").arg(revision, 4, 10, QLatin1Char('0')));
+        return;
+    }
+    QCOMPARE(run.error().value("kind").toString(), QStringLiteral("not-newer"));
+    QVERIFY2(run.errText().contains(says), run.err.constData());
+    // Nothing was begun: the journal holds no firmware write.
+    for (const JournalEntry& entry : journal())
+        QVERIFY(entry.operation != JournalEntry::Operation::FirmwareWrite);
+}
+
+// --latest updates; where the library holds nothing newer than the module, it writes nothing.
+void tst_CliFirmware::latestNeverStepsBack()
+{
+    for (const auto& [name, revision] : { std::pair { "old.bin", 30 }, { "same.bin", 34 } }) {
+        QCOMPARE(cli({ "check", firmware(name, 2, quint32(revision), true) }, "none").exitCode, 0);
+        const CliRun refused = cli({ "flash", "--latest", "--yes", "--json" });
+        QCOMPARE(refused.exitCode, 4);
+        QCOMPARE(refused.error().value("kind").toString(), QStringLiteral("not-newer"));
+        QVERIFY2(refused.errText().contains("нет файла новее прошивки модуля (1.02.0034)"),
+            refused.err.constData());
+    }
+    QCOMPARE(cli({ "check", firmware("new.bin", 2, 40, true) }, "none").exitCode, 0);
+    const CliRun newer = cli({ "flash", "--latest", "--yes", "--json" });
+    QCOMPARE(newer.exitCode, 0);
+    QCOMPARE(newer.json().value("versionAfter").toString(), QStringLiteral("1.02.0040"));
 }
 
 QTEST_GUILESS_MAIN(tst_CliFirmware)

@@ -27,6 +27,7 @@ private slots:
     void presetWithAnUnknownCarIsRefused();
     void flashThenPreset_data();
     void flashThenPreset();
+    void aPresetFileReplacedDuringTheJobIsNotWhatIsWritten();
     void aPresetThatCannotGoOnWritesNoFirmware_data();
     void aPresetThatCannotGoOnWritesNoFirmware();
     void report();
@@ -246,6 +247,31 @@ void tst_CliInstaller::flashThenPreset()
     // One module says it on stderr; a line of modules in each module's line of the result.
     QVERIFY2(
         (bare.errText() + bare.outText()).contains("нет базы автомобилей"), bare.out.constData());
+}
+
+// The preset is read once, when the job is approved: a file replaced on disk at every request
+// the module receives changes nothing of what is written.
+void tst_CliInstaller::aPresetFileReplacedDuringTheJobIsNotWhatIsWritten()
+{
+    const QString approved = folder->filePath("approved.json");
+    const QString other = folder->filePath("other.json");
+    QCOMPARE(cli({ "set", "--car", "102", "--off", "2", "--on", "3", "--yes" }, "one").exitCode, 0);
+    QCOMPARE(cli({ "preset", "save", "Газель" }, "one").exitCode, 0);
+    QCOMPARE(cli({ "preset", "export", "Газель", approved }, "one").exitCode, 0);
+    const QJsonObject wanted = settingsOf(First, "one");
+    QCOMPARE(cli({ "set", "--car", "101", "--on", "2", "--off", "3", "--yes" }, "one").exitCode, 0);
+    QCOMPARE(cli({ "preset", "save", "Другой" }, "one").exitCode, 0);
+    QCOMPARE(cli({ "preset", "export", "Другой", other }, "one").exitCode, 0);
+    QVERIFY(settingsOf(First, "one") != wanted);
+
+    QProcessEnvironment environment = CliRun::environment("one", folder->path());
+    environment.insert("TARSVIND_CLI_SIM_REPLACE", approved + '=' + other);
+    const CliRun run
+        = CliRun::runIn({ "flash", firmware(true), "--yes", "--preset", approved, "--json" },
+            environment, folder->path());
+
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(settingsOf(First, "one"), wanted);
 }
 
 void tst_CliInstaller::aPresetThatCannotGoOnWritesNoFirmware_data()

@@ -134,7 +134,7 @@ void tst_CommandLine::refused_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no command") << argv("--json") << "Не указана команда";
     QTest::newRow("unknown command") << argv("erase") << "Неизвестная команда: erase";
-    QTest::newRow("unknown option") << argv("info --force") << "Неизвестный параметр: force";
+    QTest::newRow("unknown option") << argv("info --overwrite") << "Неизвестный параметр: overwrite";
     QTest::newRow("option without its value")
         << argv("info --path") << "Параметру --path нужно значение.";
     QTest::newRow("value for a switch")
