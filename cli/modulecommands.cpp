@@ -163,6 +163,10 @@ std::optional<CliOutput::Failure> ModuleCommands::firmwareFileProblem(
         return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-unreadable"),
             QCoreApplication::translate("ModuleCommands", "Файл %1 не читается: %2")
                 .arg(path, facts.reason) };
+    // Cut short is what the file is, whatever its trailer says: told as `check` tells it.
+    if (facts.problem == FirmwareFacts::Problem::Malformed)
+        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-refused"),
+            FirmwareCommands::malformedText() };
     if (!facts.crcValid)
         return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("bad-crc"),
             SessionTexts::badCrcTitle() + QLatin1Char('\n') + SessionTexts::chooseAnotherFile() };
@@ -218,11 +222,8 @@ std::optional<CliOutput::Failure> ModuleCommands::fileProblem()
         const Confirmation::Answer answer = Confirmation::ask(request.yes, question);
         if (answer == Confirmation::Answer::Yes)
             return std::nullopt;
-        const QString kept = QCoreApplication::translate("ModuleCommands", "Файл не заменён.");
-        if (answer == Confirmation::Answer::NobodyToAsk)
-            return CliOutput::Failure { ExitCode::Usage, QStringLiteral("no-terminal"),
-                Confirmation::cannotAskText(question) + QLatin1Char('\n') + kept };
-        return CliOutput::Failure { ExitCode::Usage, QStringLiteral("declined"), kept };
+        return Confirmation::refusal(
+            answer, question, QCoreApplication::translate("ModuleCommands", "Файл не заменён."));
     }
     default:
         return std::nullopt;
@@ -309,6 +310,9 @@ ExitCode ModuleCommands::report(const OperationOutcome& outcome)
         && lastAnswer == Confirmation::Answer::NobodyToAsk)
         return CliOutput::fail(ExitCode::Usage, QStringLiteral("no-terminal"),
             Confirmation::cannotAskText(lastQuestion));
+    if (outcome.failure == OperationOutcome::Failure::Declined
+        && lastAnswer == Confirmation::Answer::Interrupted)
+        return Confirmation::refuse(lastAnswer, lastQuestion, OutcomeReport::text(outcome));
     if (outcome.failure == OperationOutcome::Failure::NoPage)
         return CliOutput::fail(OutcomeReport::exitCode(outcome), OutcomeReport::kind(outcome),
             OutcomeReport::text(outcome) + QLatin1Char('\n')

@@ -1,7 +1,35 @@
 #include "clirun.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+// The command line's process among the descendants of `parent` (script, its shell).
+qint64 programUnder(qint64 parent)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& word : children.readAll().split(' ')) {
+        const qint64 child = word.trimmed().toLongLong();
+        if (child <= 0)
+            continue;
+        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(child)).symLinkTarget()
+            == QFileInfo(CLI_PROGRAM).canonicalFilePath())
+            return child;
+        if (const qint64 found = programUnder(child))
+            return found;
+    }
+    return 0;
+}
+
+} // namespace
 
 QJsonObject CliRun::json() const { return QJsonDocument::fromJson(out).object(); }
 
@@ -72,6 +100,41 @@ CliRun CliRun::runIn(const QStringList& arguments, const QProcessEnvironment& en
     run.crashed = process.exitStatus() != QProcess::NormalExit;
     run.exitCode = process.exitCode();
     run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+CliRun CliRun::signalledOnTerminal(const QStringList& arguments, const QString& scenario,
+    const QString& folder, const QByteArray& shown, int signal)
+{
+    // exec: the program is the terminal's foreground process itself, not a shell waiting for it.
+    QStringList words { QStringLiteral("exec '%1'").arg(CLI_PROGRAM) };
+    for (const QString& argument : arguments)
+        words << QStringLiteral("'%1'").arg(argument);
+    QProcess process;
+    process.setProcessEnvironment(environment(scenario, folder));
+    process.setWorkingDirectory(folder);
+    process.start("script", { "-qec", words.join(' '), "/dev/null" });
+    CliRun run;
+    if (!process.waitForStarted())
+        return run;
+    const bool asked = QTest::qWaitFor(
+        [&] {
+            run.out += process.readAllStandardOutput();
+            return run.out.contains(shown);
+        },
+        30000);
+    if (asked && signal == SIGINT)
+        process.write("\x03");
+    else if (const qint64 program = asked ? programUnder(process.processId()) : 0)
+        ::kill(pid_t(program), signal);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.crashed = process.exitStatus() != QProcess::NormalExit;
+    run.exitCode = asked ? process.exitCode() : -1;
+    run.out += process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
 }
