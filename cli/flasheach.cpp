@@ -2,6 +2,7 @@
 
 #include "confirmation.h"
 #include "interruptwatch.h"
+#include "linefailures.h"
 #include "lineresults.h"
 #include "modulebus.h"
 #include "modulecommands.h"
@@ -87,7 +88,7 @@ ExitCode FlashEach::run()
         crowdTold = false;
         handled = identity;
         EachReport report;
-        const LineJob::Result result = job.run(choice.module->path, report, notWrittenYet);
+        const LineJob::Result result = job.run(*choice.module, report, notWrittenYet);
         report.done();
         if (result.kind == QLatin1String(LineJob::AlreadyWritten)) {
             CliOutput::note(result.error);
@@ -96,6 +97,7 @@ ExitCode FlashEach::run()
         if (result.code == ExitCode::Interrupted)
             break; // stopped before its write: nothing to report of it
         take(result);
+        failures.tell(result);
         output.line(output.json()
                 ? QString::fromUtf8(QJsonDocument(result.json()).toJson(QJsonDocument::Compact))
                 : result.text());

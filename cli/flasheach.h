@@ -3,6 +3,7 @@
 #include "clioutput.h"
 #include "clirequest.h"
 #include "exitcode.h"
+#include "linefailures.h"
 #include "linejob.h"
 
 #include <QList>
@@ -27,4 +28,5 @@ private:
     const CliOutput& output;
     QList<QString> written; // serial numbers, in the order they were written
     QList<LineJob::Result> failed; // the last failure of each module not written since
+    LineFailures failures;
 };

@@ -4,6 +4,7 @@
 #include "backupformat.h"
 #include "backupstore.h"
 #include "carfunctions.h"
+#include "cutwrite.h"
 #include "deviceinfo.h"
 #include "firmwarecardatabase.h"
 #include "firmwarecheck.h"
@@ -255,6 +256,7 @@ ExitCode ModuleCommands::runOn(
     const ModuleBus::Module& module, const std::optional<CliOutput::Failure>& problem)
 {
     devicePath = QString::fromLocal8Bit(module.path);
+    modulePath = module.path;
     if (const auto failed = connection.open(module.path, hooks()))
         return CliOutput::fail(failed->code, failed->kind, failed->message);
     ModuleOperations& operations = connection.operations();
@@ -782,6 +784,8 @@ ExitCode ModuleCommands::flash()
     tellBackup(written);
     // A version other than the file's is reported below, with the document: the module was
     // written all the same.
+    if (const auto cut = CutWrite::failure(written, modulePath, state.serial))
+        return CliOutput::fail(cut->code, cut->kind, cut->message);
     if (!written.ok() && written.failure != OperationOutcome::Failure::Verify)
         return report(written);
 
@@ -808,9 +812,15 @@ ExitCode ModuleCommands::flash()
         code = configureAfterFlash(document, *preset);
     if (code != ExitCode::Done)
         document.insert("error", CliOutput::errorDocument(code, int(code)).value("error"));
-    output.result(document,
-        QCoreApplication::translate("ModuleCommands", "Прошивка записана: %1 -> %2")
-            .arg(versionBefore, versionAfter.isEmpty() ? QStringLiteral("?") : versionAfter));
+    // A version other than the file's is no success to print: the module was written, and what
+    // it runs is not what was asked for.
+    const QString told = written.failure == OperationOutcome::Failure::Verify
+        ? QCoreApplication::translate(
+            "ModuleCommands", "Прошивка не подтверждена: %1 -> %2, у файла версия %3")
+              .arg(versionBefore, versionAfter, fileVersion)
+        : QCoreApplication::translate("ModuleCommands", "Прошивка записана: %1 -> %2")
+              .arg(versionBefore, versionAfter.isEmpty() ? QStringLiteral("?") : versionAfter);
+    output.result(document, told);
     return code;
 }
 

@@ -2,6 +2,7 @@
 #include "scenariobuilder.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,10 +19,15 @@ private slots:
 
     void signalAtAQuestion_data();
     void signalAtAQuestion();
+    void cutShortFileToldAsCheckTellsIt();
+    void moduleLostInTheMiddleOfAWrite_data();
+    void moduleLostInTheMiddleOfAWrite();
+    void lineFailuresOnStderrExplainedOnce();
 
 private:
     CliRun cli(const QStringList& arguments, const QString& scenario = "one");
-    QString firmware(const QString& name);
+    // A firmware file whose last block names `runs` as the revision the module runs after it.
+    QString firmware(const QString& name, quint32 runs = 4501, int blocks = 4);
     // How many times the last run erased module `number`'s outer flash.
     int erases(int number) const;
     std::unique_ptr<QTemporaryDir> folder;
@@ -38,12 +44,12 @@ CliRun tst_CliJoins::cli(const QStringList& arguments, const QString& scenario)
     return CliRun::run(arguments, scenario, folder->path());
 }
 
-QString tst_CliJoins::firmware(const QString& name)
+QString tst_CliJoins::firmware(const QString& name, quint32 runs, int blocks)
 {
-    SimFirmwareSection section = ScenarioBuilder::firmwareSection(4);
+    SimFirmwareSection section = ScenarioBuilder::firmwareSection(blocks);
     section.revisionMinor = 3;
     section.revision = 4501;
-    ScenarioBuilder::stampVersion(section);
+    ScenarioBuilder::stampVersion(section, 1, 3, runs);
     const QString path = folder->filePath(name);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
@@ -96,6 +102,86 @@ void tst_CliJoins::signalAtAQuestion()
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), bytes); // a backup question leaves the file as it was
     QCOMPARE(cli({ "info" }).exitCode, 0);
+}
+
+// A file cut short is said to be cut short by `flash` as by `check`, not as a read error.
+void tst_CliJoins::cutShortFileToldAsCheckTellsIt()
+{
+    QFile whole(firmware("good.bin"));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QFile cut(folder->filePath("cut.bin"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(100));
+    cut.close();
+    const QString said = "Файл поврежден: это не файл прошивки или он обрезан.";
+    const CliRun checked = cli({ "check", cut.fileName() });
+    QCOMPARE(checked.exitCode, 4);
+    QVERIFY2(checked.errText().contains(said), checked.err.constData());
+    const CliRun flashed = cli({ "flash", cut.fileName(), "--yes", "--json" });
+    QCOMPARE(flashed.exitCode, 4);
+    QCOMPARE(flashed.error().value("message").toString(), said);
+    QCOMPARE(flashed.error().value("kind").toString(), QStringLiteral("file-refused"));
+    QCOMPARE(erases(1), 0);
+}
+
+void tst_CliJoins::moduleLostInTheMiddleOfAWrite_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("scenario");
+    QTest::newRow("one module") << QStringList { "flash", "FILE", "--yes", "--json" }
+                                << "one,fault=unplug@45";
+    QTest::newRow("--all") << QStringList { "flash", "FILE", "--yes", "--all", "--json" }
+                           << "two,fault=unplug@45";
+}
+
+// A module that leaves the bus part-way through its firmware is told as such: it left, it may
+// hold part of a firmware, and the command that writes it whole.
+void tst_CliJoins::moduleLostInTheMiddleOfAWrite()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, scenario);
+    // Long enough that the module leaves while its blocks are being sent.
+    arguments.replaceInStrings("FILE", firmware("good.bin", 4501, 64));
+    const CliRun run = cli(arguments, scenario);
+    QCOMPARE(run.exitCode, 5);
+    const QString serial = "TCT-2026-000000000001";
+    for (const QString& told :
+        { "Модуль " + serial + " отключился от шины во время записи прошивки.",
+            QString("В модуле может быть только часть прошивки"),
+            "tarsvind-cli flash --resume --serial " + serial })
+        QVERIFY2(run.errText().contains(told), qPrintable(told + "\n" + run.errText()));
+    QVERIFY(erases(1) > 0);
+    const QJsonObject document = run.json();
+    if (!arguments.contains("--all")) {
+        QCOMPARE(run.error().value("kind").toString(), QStringLiteral("module-lost"));
+        return;
+    }
+    const QJsonObject failed = document.value("failed").toArray().first().toObject();
+    QCOMPARE(failed.value("kind").toString(), QStringLiteral("module-lost"));
+    QCOMPARE(failed.value("usbSerial").toString(), serial);
+}
+
+// Two modules on a line that both run another version than the file's: each one's failure on
+// stderr, the advice once, and no line says "written".
+void tst_CliJoins::lineFailuresOnStderrExplainedOnce()
+{
+    const QString file = firmware("liar.bin", 34);
+    const CliRun run = cli({ "flash", file, "--yes", "--all" }, "two");
+    QCOMPARE(run.exitCode, 6);
+    const QString err = run.errText();
+    for (const QString serial : { "TCT-2026-000000000001", "TCT-2026-000000000002" })
+        QVERIFY2(err.contains(serial + ": "), qPrintable(err));
+    // The advice follows the first module's headline, and is told once for both.
+    const QStringList lines = err.split('\n');
+    int first = 0;
+    while (first < lines.size() && !lines[first].startsWith("TCT-2026-"))
+        ++first;
+    QVERIFY2(first + 1 < lines.size(), qPrintable(err));
+    const QString advice = lines[first + 1];
+    QVERIFY2(!advice.isEmpty() && !advice.startsWith("TCT-"), qPrintable(err));
+    QCOMPARE(err.count(advice), 1);
+    QCOMPARE(run.outText().count(advice), 0);
+    QVERIFY2(!run.outText().contains("успешно"), run.out.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_CliJoins)
