@@ -6,6 +6,7 @@
 #include "linefailures.h"
 #include "linejob.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -29,4 +30,5 @@ private:
     QList<QString> written; // serial numbers, in the order they were written
     QList<LineJob::Result> failed; // the last failure of each module not written since
     LineFailures failures;
+    QHash<QString, int> attempts; // by module: how many times it was written in this run
 };

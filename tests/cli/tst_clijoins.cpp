@@ -23,6 +23,8 @@ private slots:
     void moduleLostInTheMiddleOfAWrite_data();
     void moduleLostInTheMiddleOfAWrite();
     void lineFailuresOnStderrExplainedOnce();
+    void eachTakesAModuleThatComesBack_data();
+    void eachTakesAModuleThatComesBack();
 
 private:
     CliRun cli(const QStringList& arguments, const QString& scenario = "one");
@@ -182,6 +184,37 @@ void tst_CliJoins::lineFailuresOnStderrExplainedOnce()
     QCOMPARE(err.count(advice), 1);
     QCOMPARE(run.outText().count(advice), 0);
     QVERIFY2(!run.outText().contains("успешно"), run.out.constData());
+}
+
+void tst_CliJoins::eachTakesAModuleThatComesBack_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("erased");
+    QTest::newRow("failed, then plugged in again")
+        << "each=1,again,fault=noanswer@30"
+        << QStringList { "ошибка: ", "успешно\tпопытка 2", "Записано: 1 (TCT-2026-000000000001)" }
+        << 2; // the failed write had begun; the second one wrote it whole
+    QTest::newRow("written, then plugged in again")
+        << "each=1,again" << QStringList { "успешно", "Записано: 1 (TCT-2026-000000000001)" } << 1;
+}
+
+// One socket, one module taken out and plugged in again: tried again when its write failed (its
+// line says so), left alone when it was written; Ctrl+C then ends the run with its summary.
+void tst_CliJoins::eachTakesAModuleThatComesBack()
+{
+    QFETCH(QString, scenario);
+    QFETCH(QStringList, lines);
+    QFETCH(int, erased);
+    const CliRun run = cli({ "flash", firmware("good.bin"), "--yes", "--each" }, scenario);
+    QCOMPARE(run.exitCode, 0);
+    const QStringList shown = run.outText().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(shown.size(), lines.size());
+    for (int k = 0; k < lines.size(); ++k)
+        QVERIFY2(shown[k].contains(lines[k]), qPrintable(shown[k]));
+    QCOMPARE(erases(1), erased);
+    if (lines.size() == 2)
+        QVERIFY2(run.errText().contains("уже прошит в этом сеансе"), run.err.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_CliJoins)
