@@ -29,6 +29,23 @@ qint64 programUnder(qint64 parent)
     return 0;
 }
 
+// The program on a terminal of its own (util-linux's script), `redirect` added to the command
+// as the shell reads it. exec: the program is the terminal's foreground process itself, not a
+// shell waiting for it, so that Ctrl+C typed there reaches it alone.
+void startOnTerminal(QProcess& process, const QStringList& arguments,
+    const QProcessEnvironment& environment, const QString& folder,
+    const QString& redirect = QString())
+{
+    QStringList words { QStringLiteral("exec '%1'").arg(CLI_PROGRAM) };
+    for (const QString& argument : arguments)
+        words << QStringLiteral("'%1'").arg(argument);
+    if (!redirect.isEmpty())
+        words << redirect;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start("script", { "-qec", words.join(' '), "/dev/null" });
+}
+
 } // namespace
 
 QJsonObject CliRun::json() const { return QJsonDocument::fromJson(out).object(); }
@@ -48,15 +65,8 @@ QProcessEnvironment CliRun::environment(const QString& scenario, const QString& 
 CliRun CliRun::onTerminal(const QStringList& arguments, const QString& scenario,
     const QString& folder, const QByteArray& input, const QString& redirect)
 {
-    QStringList words { QStringLiteral("'%1'").arg(CLI_PROGRAM) };
-    for (const QString& argument : arguments)
-        words << QStringLiteral("'%1'").arg(argument);
-    if (!redirect.isEmpty())
-        words << redirect;
     QProcess process;
-    process.setProcessEnvironment(environment(scenario, folder));
-    process.setWorkingDirectory(folder);
-    process.start("script", { "-qec", words.join(' '), "/dev/null" });
+    startOnTerminal(process, arguments, environment(scenario, folder), folder, redirect);
     CliRun run;
     if (!process.waitForStarted())
         return run;
@@ -107,14 +117,8 @@ CliRun CliRun::runIn(const QStringList& arguments, const QProcessEnvironment& en
 CliRun CliRun::signalledOnTerminal(const QStringList& arguments, const QString& scenario,
     const QString& folder, const QByteArray& shown, int signal)
 {
-    // exec: the program is the terminal's foreground process itself, not a shell waiting for it.
-    QStringList words { QStringLiteral("exec '%1'").arg(CLI_PROGRAM) };
-    for (const QString& argument : arguments)
-        words << QStringLiteral("'%1'").arg(argument);
     QProcess process;
-    process.setProcessEnvironment(environment(scenario, folder));
-    process.setWorkingDirectory(folder);
-    process.start("script", { "-qec", words.join(' '), "/dev/null" });
+    startOnTerminal(process, arguments, environment(scenario, folder), folder);
     CliRun run;
     if (!process.waitForStarted())
         return run;
