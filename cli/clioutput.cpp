@@ -1,7 +1,9 @@
 #include "clioutput.h"
 
+#include "interruptwatch.h"
 #include "terminal.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 
 #include <cstdio>
@@ -44,12 +46,26 @@ void CliOutput::unlock() { outputMutex.unlock(); }
 void CliOutput::result(const QJsonObject& document, const QString& text) const
 {
     const std::lock_guard<std::recursive_mutex> guard(outputMutex);
+    // A stop that came while the command worked let it finish what was under way: the result is
+    // told as it is, and that the command was stopped is told with it, in the document too.
+    const bool stopped = InterruptWatch::interrupted();
     if (asJson) {
-        write(stdout, QJsonDocument(document).toJson(QJsonDocument::Indented));
+        QJsonObject told = document;
+        if (stopped) {
+            told.insert("interrupted", true);
+            if (!told.contains("error"))
+                told.insert("error",
+                    QJsonObject { { "exit", InterruptWatch::exitStatus() },
+                        { "kind", QStringLiteral("interrupted") },
+                        { "message", InterruptWatch::finishedText() } });
+        }
+        write(stdout, QJsonDocument(told).toJson(QJsonDocument::Indented));
         jsonWritten = true;
     } else if (!text.isEmpty()) {
         write(stdout, withNewline(text));
     }
+    if (stopped)
+        writeError(withNewline(InterruptWatch::finishedText()));
 }
 
 void CliOutput::line(const QString& text) const

@@ -115,6 +115,12 @@ QString FirmwareCommands::factsText(const FirmwareFacts& facts)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString FirmwareCommands::malformedText()
+{
+    return QCoreApplication::translate(
+        "FirmwareCommands", "Файл поврежден: это не файл прошивки или он обрезан.");
+}
+
 ExitCode FirmwareCommands::check() const
 {
     // Read once: the facts printed and the library's copy are of the same bytes.
@@ -147,9 +153,8 @@ ExitCode FirmwareCommands::check() const
         code = CliOutput::fail(
             ExitCode::FileRefused, QStringLiteral("bad-crc"), SessionTexts::badCrcTitle());
     else if (facts.problem == FirmwareFacts::Problem::Malformed)
-        code = CliOutput::fail(ExitCode::FileRefused, QStringLiteral("file-refused"),
-            QCoreApplication::translate(
-                "FirmwareCommands", "Файл поврежден: это не файл прошивки или он обрезан."));
+        code = CliOutput::fail(
+            ExitCode::FileRefused, QStringLiteral("file-refused"), malformedText());
     if (code != ExitCode::Done)
         document.insert("error", CliOutput::errorDocument(code, int(code)).value("error"));
     output.result(document, factsText(facts));

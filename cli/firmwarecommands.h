@@ -40,6 +40,9 @@ public:
 
     // A file larger than any firmware image, refused unread.
     static QString tooLargeText(const QString& path, qint64 size);
+    // A file whose structure does not hold (cut short, counts that do not fit): said alike by
+    // `check` and by every command that would write it.
+    static QString malformedText();
 
     // Whether a command works with a module (--path and --wait apply).
     static bool takesModule(CliRequest::Command command, bool moduleOption);

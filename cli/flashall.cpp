@@ -2,6 +2,7 @@
 
 #include "confirmation.h"
 #include "interruptwatch.h"
+#include "linefailures.h"
 #include "linejob.h"
 #include "lineresults.h"
 #include "modulecommands.h"
@@ -103,15 +104,17 @@ ExitCode FlashAll::run()
     if (CliOutput::showsProgress())
         display = std::make_unique<MultiProgress>(names, Terminal::isTerminal(stderr));
     const LineJob job(request, firmware, preset);
+    LineFailures failures;
     std::vector<LineJob::Result> results(size_t(modules.size()));
     std::vector<std::unique_ptr<QThread>> threads;
     for (int row = 0; row < modules.size(); ++row) {
-        const QByteArray path = modules[row].path;
+        const ModuleBus::Module module = modules[row];
         MultiProgress* shown = display.get();
         LineJob::Result* result = &results[size_t(row)];
-        threads.emplace_back(QThread::create([&job, path, shown, row, result] {
+        threads.emplace_back(QThread::create([&job, &failures, module, shown, row, result] {
             RowReport report(shown, row);
-            *result = job.run(path, report);
+            *result = job.run(module, report);
+            failures.tell(*result);
             if (shown)
                 shown->setStatus(row,
                     result->ok() ? QCoreApplication::translate("FlashAll", "записан")

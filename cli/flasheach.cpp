@@ -2,6 +2,7 @@
 
 #include "confirmation.h"
 #include "interruptwatch.h"
+#include "linefailures.h"
 #include "lineresults.h"
 #include "modulebus.h"
 #include "modulecommands.h"
@@ -76,6 +77,11 @@ ExitCode FlashEach::run()
     while (!InterruptWatch::interrupted()) {
         const ModuleBus::Choice choice = ModuleBus::choose({}, std::nullopt);
         const std::optional<std::string> identity = ModuleIdentity::current();
+        // A module taken out and plugged in again is a new arrival even where the bus describes
+        // it as before (the same socket, the same node number): once the bus was seen empty,
+        // the module that comes is taken, and one whose write failed is tried again.
+        if (!identity && ModuleBus::modules().isEmpty())
+            handled.reset();
         if (!choice.module || !identity || identity == handled) {
             if (!choice.module && !crowdTold && !ModuleBus::modules().isEmpty()) {
                 CliOutput::note(choice.error);
@@ -87,7 +93,7 @@ ExitCode FlashEach::run()
         crowdTold = false;
         handled = identity;
         EachReport report;
-        const LineJob::Result result = job.run(choice.module->path, report, notWrittenYet);
+        const LineJob::Result result = job.run(*choice.module, report, notWrittenYet);
         report.done();
         if (result.kind == QLatin1String(LineJob::AlreadyWritten)) {
             CliOutput::note(result.error);
@@ -95,10 +101,18 @@ ExitCode FlashEach::run()
         }
         if (result.code == ExitCode::Interrupted)
             break; // stopped before its write: nothing to report of it
+        const int attempt = ++attempts[result.name()];
         take(result);
+        failures.tell(result);
+        QJsonObject line = result.json();
+        line.insert("attempt", attempt);
+        // A module tried again says so on its line: the operator sees the earlier failure mended.
+        const QString again = attempt > 1 ? QLatin1Char('\t')
+                + QCoreApplication::translate("FlashEach", "попытка %1").arg(attempt)
+                                          : QString();
         output.line(output.json()
-                ? QString::fromUtf8(QJsonDocument(result.json()).toJson(QJsonDocument::Compact))
-                : result.text());
+                ? QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact))
+                : result.text() + again);
         CliOutput::note(waiting);
     }
     return summary();

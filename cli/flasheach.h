@@ -3,8 +3,10 @@
 #include "clioutput.h"
 #include "clirequest.h"
 #include "exitcode.h"
+#include "linefailures.h"
 #include "linejob.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -27,4 +29,6 @@ private:
     const CliOutput& output;
     QList<QString> written; // serial numbers, in the order they were written
     QList<LineJob::Result> failed; // the last failure of each module not written since
+    LineFailures failures;
+    QHash<QString, int> attempts; // by module: how many times it was written in this run
 };

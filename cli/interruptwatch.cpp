@@ -77,4 +77,14 @@ int InterruptWatch::exitStatus()
 
 void InterruptWatch::deferNotice(bool defer) { deferred = defer; }
 
+bool InterruptWatch::noticeDeferred() { return deferred; }
+
 QString InterruptWatch::notice() { return noticeLine(); }
+
+QString InterruptWatch::finishedText()
+{
+    return QCoreApplication::translate("InterruptWatch",
+        "Остановлено сигналом (код %1): то, что уже шло, завершено, как сказано выше; больше "
+        "ничего не сделано.")
+        .arg(exitStatus());
+}

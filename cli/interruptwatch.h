@@ -14,7 +14,11 @@ public:
     // While several modules' progress is drawn at the foot of the terminal, the notice is not
     // written by the signal's handler, which could not draw around it: the display writes it.
     static void deferNotice(bool defer);
+    static bool noticeDeferred();
     static QString notice();
+    // Said with a result that a stop let finish: what is told was done, and the command ends
+    // with the signal's status.
+    static QString finishedText();
     // 128 + the first signal's number (130 for Ctrl+C, 143 for SIGTERM, 129 for SIGHUP), as
     // shells report a command a signal ended; 0 when none came.
     static int exitStatus();

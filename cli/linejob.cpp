@@ -2,6 +2,7 @@
 
 #include "clioutput.h"
 #include "confirmation.h"
+#include "cutwrite.h"
 #include "firmwarecardatabase.h"
 #include "firmwarefacts.h"
 #include "firmwaretexts.h"
@@ -19,13 +20,17 @@
 
 QString LineJob::Result::name() const
 {
-    return serial.isEmpty() ? QString::fromLocal8Bit(path) : serial;
+    if (!serial.isEmpty())
+        return serial;
+    return usbSerial.isEmpty() ? QString::fromLocal8Bit(path) : usbSerial;
 }
+
+QString LineJob::Result::failureText() const { return headline.isEmpty() ? error : headline; }
 
 QJsonObject LineJob::Result::json() const
 {
     QJsonObject line { { "path", QString::fromLocal8Bit(path) }, { "serial", serial },
-        { "versionBefore", versionBefore },
+        { "usbSerial", usbSerial }, { "versionBefore", versionBefore },
         { "versionAfter", versionAfter.isEmpty() ? QJsonValue() : QJsonValue(versionAfter) },
         { "result", ok() ? QStringLiteral("ok") : QStringLiteral("failed") },
         { "exitCode", int(code) }, { "kind", kind.isEmpty() ? QJsonValue() : QJsonValue(kind) },
@@ -53,7 +58,7 @@ QString LineJob::Result::text() const
                    versionAfter.isEmpty() ? QStringLiteral("?") : versionAfter,
                    ok() ? QCoreApplication::translate("LineJob", "успешно")
                         : QCoreApplication::translate("LineJob", "ошибка: %1")
-                              .arg(QString(error).replace('\n', ' ')))
+                              .arg(QString(failureText()).replace('\n', ' ')))
         + (leftOut.isEmpty() ? QString() : QLatin1Char('\t') + leftOut);
 }
 
@@ -106,18 +111,24 @@ std::optional<ExitCode> LineJob::confirm(
         answer, asked, QCoreApplication::translate("LineJob", "Прошивка не записана."));
 }
 
-LineJob::Result LineJob::run(const QByteArray& path, Report& report,
+LineJob::Result LineJob::run(const ModuleBus::Module& module, Report& report,
     const std::function<bool(const QString& serial)>& accept) const
 {
+    const QByteArray& path = module.path;
     Result result;
     result.path = path;
+    result.usbSerial = module.usbSerial;
     const auto failed = [&result](ExitCode code, const QString& kind, const QString& error) {
         result.code = code;
         result.kind = kind;
         result.error = QString(error).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
         return result;
     };
-    const auto failedWith = [&failed](const OperationOutcome& outcome) {
+    const auto failedWith = [&failed, &result](const OperationOutcome& outcome) {
+        if (!outcome.title.isEmpty() && !outcome.text.isEmpty()) {
+            result.headline = QString(outcome.title).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            result.explanation = outcome.text;
+        }
         return failed(OutcomeReport::exitCode(outcome),
             outcome.failure == OperationOutcome::Failure::FileRefused
                 ? ModuleCommands::firmwareKind(outcome)
@@ -184,6 +195,11 @@ LineJob::Result LineJob::run(const QByteArray& path, Report& report,
     result.noBackup = written.noBackup;
     result.backup = written.backupPath;
     result.versionAfter = written.versionAfter;
+    if (const auto cut = CutWrite::failure(written, path, result.name())) {
+        result.headline = cut->message.section(QLatin1Char('\n'), 0, 0);
+        result.explanation = cut->message.section(QLatin1Char('\n'), 1);
+        return failed(cut->code, cut->kind, cut->message);
+    }
     // A version other than the file's is the module's own word: the line fails with it.
     if (!written.ok())
         return failedWith(written);

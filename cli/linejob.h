@@ -3,6 +3,7 @@
 #include "checkedfirmware.h"
 #include "clirequest.h"
 #include "exitcode.h"
+#include "modulebus.h"
 #include "preset.h"
 #include "presetsetup.h"
 
@@ -22,12 +23,17 @@ public:
     // One module's outcome, as a line of text or of JSON.
     struct Result {
         QByteArray path;
+        QString usbSerial; // as the bus tells it, known before the module is opened
         QString serial; // empty when the module could not be identified
         QString versionBefore;
         QString versionAfter;
         ExitCode code = ExitCode::Done;
         QString kind; // for --json, when it failed
-        QString error;
+        QString error; // the whole text, on one line
+        // The same in two parts: what happened to this module, for its line, and the advice
+        // that goes with it, told once for a whole run however many modules meet it.
+        QString headline;
+        QString explanation;
         bool noBackup = false; // written without a backup: the module had no page to keep
         QString backup;
         std::optional<bool> settingsChanged;
@@ -38,8 +44,10 @@ public:
         bool flashed = false;
 
         bool ok() const { return code == ExitCode::Done; }
-        // The serial number, or the path where the module could not say it.
+        // The serial number, the bus's where the module could not say it, or the path.
         QString name() const;
+        // What the module's line says of its failure: the headline where there is advice apart.
+        QString failureText() const;
         QJsonObject json() const;
         QString text() const;
     };
@@ -62,7 +70,7 @@ public:
     // Runs the steps on the module at `path`, on the calling thread. `accept` may turn a module
     // away once its serial number is known (one written before in this run): the result is then
     // Usage, kind "already-written", and nothing is journalled.
-    Result run(const QByteArray& path, Report& report,
+    Result run(const ModuleBus::Module& module, Report& report,
         const std::function<bool(const QString& serial)>& accept = {}) const;
 
     static constexpr const char* AlreadyWritten = "already-written";

@@ -28,8 +28,9 @@ QJsonObject LineResults::json() const
     for (const LineJob::Result& result : failed)
         (result.flashed ? notConfigured : notWritten)
             .append(QJsonObject { { "path", QString::fromLocal8Bit(result.path) },
-                { "serial", result.serial }, { "exitCode", int(result.code) },
-                { "kind", result.kind }, { "error", result.error } });
+                { "serial", result.serial }, { "usbSerial", result.usbSerial },
+                { "exitCode", int(result.code) }, { "kind", result.kind },
+                { "error", result.error } });
     return QJsonObject { { "written", QJsonArray::fromStringList(written) },
         { "notConfigured", notConfigured }, { "failed", notWritten } };
 }
@@ -38,7 +39,7 @@ QString LineResults::failureText() const
 {
     QStringList lines;
     for (const LineJob::Result& result : failed)
-        lines << QStringLiteral("%1: %2").arg(result.name(), result.error);
+        lines << QStringLiteral("%1: %2").arg(result.name(), result.failureText());
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -55,7 +56,7 @@ QString LineResults::text() const
         QStringList names;
         for (const LineJob::Result& result : failed) {
             if (result.flashed == flashed)
-                names << QStringLiteral("  %1: %2").arg(result.name(), result.error);
+                names << QStringLiteral("  %1: %2").arg(result.name(), result.failureText());
         }
         if (names.isEmpty())
             continue;

@@ -4,6 +4,7 @@
 #include "backupformat.h"
 #include "backupstore.h"
 #include "carfunctions.h"
+#include "cutwrite.h"
 #include "deviceinfo.h"
 #include "firmwarecardatabase.h"
 #include "firmwarecheck.h"
@@ -164,6 +165,10 @@ std::optional<CliOutput::Failure> ModuleCommands::firmwareFileProblem(
         return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-unreadable"),
             QCoreApplication::translate("ModuleCommands", "Файл %1 не читается: %2")
                 .arg(path, facts.reason) };
+    // Cut short is what the file is, whatever its trailer says: told as `check` tells it.
+    if (facts.problem == FirmwareFacts::Problem::Malformed)
+        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-refused"),
+            FirmwareCommands::malformedText() };
     if (!facts.crcValid)
         return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("bad-crc"),
             SessionTexts::badCrcTitle() + QLatin1Char('\n') + SessionTexts::chooseAnotherFile() };
@@ -221,11 +226,8 @@ std::optional<CliOutput::Failure> ModuleCommands::fileProblem()
         const Confirmation::Answer answer = Confirmation::ask(request.yes, question);
         if (answer == Confirmation::Answer::Yes)
             return std::nullopt;
-        const QString kept = QCoreApplication::translate("ModuleCommands", "Файл не заменён.");
-        if (answer == Confirmation::Answer::NobodyToAsk)
-            return CliOutput::Failure { ExitCode::Usage, QStringLiteral("no-terminal"),
-                Confirmation::cannotAskText(question) + QLatin1Char('\n') + kept };
-        return CliOutput::Failure { ExitCode::Usage, QStringLiteral("declined"), kept };
+        return Confirmation::refusal(
+            answer, question, QCoreApplication::translate("ModuleCommands", "Файл не заменён."));
     }
     default:
         return std::nullopt;
@@ -265,6 +267,7 @@ ExitCode ModuleCommands::runOn(
     const ModuleBus::Module& module, const std::optional<CliOutput::Failure>& problem)
 {
     devicePath = QString::fromLocal8Bit(module.path);
+    modulePath = module.path;
     if (const auto failed = connection.open(module.path, hooks()))
         return CliOutput::fail(failed->code, failed->kind, failed->message);
     ModuleOperations& operations = connection.operations();
@@ -320,6 +323,9 @@ ExitCode ModuleCommands::report(const OperationOutcome& outcome)
         && lastAnswer == Confirmation::Answer::NobodyToAsk)
         return CliOutput::fail(ExitCode::Usage, QStringLiteral("no-terminal"),
             Confirmation::cannotAskText(lastQuestion));
+    if (outcome.failure == OperationOutcome::Failure::Declined
+        && lastAnswer == Confirmation::Answer::Interrupted)
+        return Confirmation::refuse(lastAnswer, lastQuestion, OutcomeReport::text(outcome));
     if (outcome.failure == OperationOutcome::Failure::NoPage)
         return CliOutput::fail(OutcomeReport::exitCode(outcome), OutcomeReport::kind(outcome),
             OutcomeReport::text(outcome) + QLatin1Char('\n')
@@ -788,6 +794,8 @@ ExitCode ModuleCommands::flash()
     tellBackup(written);
     // A version other than the file's is reported below, with the document: the module was
     // written all the same.
+    if (const auto cut = CutWrite::failure(written, modulePath, state.serial))
+        return CliOutput::fail(cut->code, cut->kind, cut->message);
     if (!written.ok() && written.failure != OperationOutcome::Failure::Verify)
         return report(written);
 
@@ -814,9 +822,15 @@ ExitCode ModuleCommands::flash()
         code = configureAfterFlash(document, *preset);
     if (code != ExitCode::Done)
         document.insert("error", CliOutput::errorDocument(code, int(code)).value("error"));
-    output.result(document,
-        QCoreApplication::translate("ModuleCommands", "Прошивка записана: %1 -> %2")
-            .arg(versionBefore, versionAfter.isEmpty() ? QStringLiteral("?") : versionAfter));
+    // A version other than the file's is no success to print: the module was written, and what
+    // it runs is not what was asked for.
+    const QString told = written.failure == OperationOutcome::Failure::Verify
+        ? QCoreApplication::translate(
+            "ModuleCommands", "Прошивка не подтверждена: %1 -> %2, у файла версия %3")
+              .arg(versionBefore, versionAfter, fileVersion)
+        : QCoreApplication::translate("ModuleCommands", "Прошивка записана: %1 -> %2")
+              .arg(versionBefore, versionAfter.isEmpty() ? QStringLiteral("?") : versionAfter);
+    output.result(document, told);
     return code;
 }
 

@@ -90,6 +90,8 @@ private:
     ModuleConnection connection;
     quint8 functionality = 0;
     QString devicePath;
+    QByteArray modulePath; // as the bus gave it: a name of bytes
+
     QString pageBackup; // where the operations kept the page readAll() read
     // flash FILE: the file as read and judged before the module was waited for.
     std::optional<CheckedFirmware> namedFirmware;

@@ -1,5 +1,7 @@
 #include "terminal.h"
 
+#include "interruptwatch.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
@@ -9,16 +11,54 @@
 #define tarsvind_isatty _isatty
 #define tarsvind_fileno _fileno
 #else
+#include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 #define tarsvind_isatty isatty
 #define tarsvind_fileno fileno
 #endif
 
+namespace {
+
+// One line typed on stdin, read so that a signal ends the wait: Ctrl+C at a question is an
+// answer, not a keystroke the question keeps waiting after.
+std::optional<QString> typedLine()
+{
+#ifdef Q_OS_WIN
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    return InterruptWatch::interrupted() ? std::nullopt : std::optional<QString>(line);
+#else
+    QByteArray line;
+    while (!InterruptWatch::interrupted()) {
+        // Polled in short steps: a signal that came just before the wait began is seen too.
+        pollfd input { STDIN_FILENO, POLLIN, 0 };
+        const int ready = ::poll(&input, 1, 100);
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready <= 0)
+            continue;
+        char byte = 0;
+        const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || byte == '\n')
+            return QString::fromLocal8Bit(line);
+        line += byte;
+    }
+    if (InterruptWatch::interrupted())
+        return std::nullopt;
+    return QString::fromLocal8Bit(line);
+#endif
+}
+
+} // namespace
+
 bool Terminal::isTerminal(FILE* stream) { return tarsvind_isatty(tarsvind_fileno(stream)) == 1; }
 
 bool Terminal::canAsk() { return isTerminal(stdin); }
 
-bool Terminal::confirm(const QString& question)
+std::optional<bool> Terminal::confirm(const QString& question)
 {
     const QString prompt = question + QCoreApplication::translate("Terminal", " [д/Н] ");
     QFile terminal(QStringLiteral("/dev/tty"));
@@ -29,11 +69,18 @@ bool Terminal::confirm(const QString& question)
     QTextStream err(stderr);
     if (!aside)
         err << prompt << Qt::flush;
-    QTextStream in(stdin);
-    const QString typed = in.readLine().trimmed();
+    const std::optional<QString> line = typedLine();
+    // The line the signal ended: the answer shown is "no".
+    const QString typed = line ? line->trimmed() : QString();
+    if (!line && aside)
+        terminal.write("\n");
+    else if (!line)
+        err << '\n' << Qt::flush;
     // Asked on the terminal aside from stderr (a log): the log keeps the question and its answer.
     if (aside)
         err << prompt << typed << '\n' << Qt::flush;
+    if (!line)
+        return std::nullopt;
     const QString answer = typed.toLower();
     return answer == QLatin1String("y") || answer == QLatin1String("yes")
         || answer == QStringLiteral("д") || answer == QStringLiteral("да");

@@ -508,7 +508,9 @@ OperationOutcome ModuleOperations::sendFirmware(
         checkVersionAfterWrite(outcome, firmware.facts(), entry);
         return outcome;
     }
-    return moduleFailure(outcome.reports);
+    OperationOutcome failed = moduleFailure(outcome.reports);
+    failed.firmwareCut = true;
+    return failed;
 }
 
 // The module is asked what it runs now, in the same session: the journal keeps that, not what

@@ -49,6 +49,9 @@ struct OperationOutcome {
     // (empty when it did not answer), and whether that is the file's.
     QString versionAfter;
     std::optional<bool> versionMatches;
+    // A firmware write that failed once the module had begun taking it: the module may hold part
+    // of the firmware and need it written whole (the journal keeps what to write).
+    bool firmwareCut = false;
 
     bool ok() const { return failure == Failure::None; }
     // The last report, or a Result with ErrInternal when there was none.

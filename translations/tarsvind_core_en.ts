@@ -776,6 +776,33 @@ the warning that the module&apos;s database will be erased.
         <source>Нет терминала, чтобы подтвердить: добавьте --yes.</source>
         <translation>No terminal to confirm on: add --yes.</translation>
     </message>
+    <message>
+        <source>Прервано: ответ «нет».</source>
+        <translation>Interrupted: the answer is &quot;no&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>CutWrite</name>
+    <message>
+        <source>Модуль %1 отключился от шины во время записи прошивки.</source>
+        <translation>Module %1 left the bus during the firmware write.</translation>
+    </message>
+    <message>
+        <source>Запись прошивки в модуль %1 оборвалась: %2</source>
+        <translation>The firmware write to module %1 broke off: %2</translation>
+    </message>
+    <message>
+        <source>В модуле может быть только часть прошивки: пока она не записана целиком, он может не работать.</source>
+        <translation>The module may hold only part of the firmware: until it is written whole, the module may not work.</translation>
+    </message>
+    <message>
+        <source>Подключите его снова и допишите прошивку: tarsvind-cli flash --resume --serial %1</source>
+        <translation>Plug it in again and finish the firmware: tarsvind-cli flash --resume --serial %1</translation>
+    </message>
+    <message>
+        <source>Запишите её заново: tarsvind-cli flash --resume --serial %1</source>
+        <translation>Write it again: tarsvind-cli flash --resume --serial %1</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareCommands</name>
@@ -1034,12 +1061,20 @@ the warning that the module&apos;s database will be erased.
         <source>Ожидание следующего модуля…</source>
         <translation>Waiting for the next module…</translation>
     </message>
+    <message>
+        <source>попытка %1</source>
+        <translation>attempt %1</translation>
+    </message>
 </context>
 <context>
     <name>InterruptWatch</name>
     <message>
         <source>Прервано: модуль больше не будет записываться; запись, которая уже идёт, будет завершена.</source>
         <translation>Interrupted: nothing more will be written to the module; a write already under way will be finished.</translation>
+    </message>
+    <message>
+        <source>Остановлено сигналом (код %1): то, что уже шло, завершено, как сказано выше; больше ничего не сделано.</source>
+        <translation>Stopped by a signal (status %1): what was under way was finished, as told above; nothing more was done.</translation>
     </message>
 </context>
 <context>
@@ -1277,6 +1312,10 @@ Functions: %6</translation>
     <message>
         <source>Модуль не ответил после записи: его версия прошивки не проверена.</source>
         <translation>The module did not answer after the write: its firmware version was not checked.</translation>
+    </message>
+    <message>
+        <source>Прошивка не подтверждена: %1 -&gt; %2, у файла версия %3</source>
+        <translation>Firmware not confirmed: %1 -&gt; %2, the file&apos;s version is %3</translation>
     </message>
 </context>
 <context>

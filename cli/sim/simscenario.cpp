@@ -223,7 +223,8 @@ void SimScenario::startSequence(int count, int delayMs, bool again)
             while (module.exchangeCount() == before || SimBus::instance().openHandles() > 0)
                 QThread::msleep(20);
             SimBus::instance().unplug(modules[size_t(index)]);
-            QThread::msleep(150);
+            // Never quicker than a hand takes a module out and plugs the next one in.
+            QThread::msleep(400);
         }
         std::raise(SIGINT);
     }).detach();

@@ -1,7 +1,52 @@
 #include "clirun.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+// The command line's process among the descendants of `parent` (script, its shell).
+qint64 programUnder(qint64 parent)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& word : children.readAll().split(' ')) {
+        const qint64 child = word.trimmed().toLongLong();
+        if (child <= 0)
+            continue;
+        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(child)).symLinkTarget()
+            == QFileInfo(CLI_PROGRAM).canonicalFilePath())
+            return child;
+        if (const qint64 found = programUnder(child))
+            return found;
+    }
+    return 0;
+}
+
+// The program on a terminal of its own (util-linux's script), `redirect` added to the command
+// as the shell reads it. exec: the program is the terminal's foreground process itself, not a
+// shell waiting for it, so that Ctrl+C typed there reaches it alone.
+void startOnTerminal(QProcess& process, const QStringList& arguments,
+    const QProcessEnvironment& environment, const QString& folder,
+    const QString& redirect = QString())
+{
+    QStringList words { QStringLiteral("exec '%1'").arg(CLI_PROGRAM) };
+    for (const QString& argument : arguments)
+        words << QStringLiteral("'%1'").arg(argument);
+    if (!redirect.isEmpty())
+        words << redirect;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start("script", { "-qec", words.join(' '), "/dev/null" });
+}
+
+} // namespace
 
 QJsonObject CliRun::json() const { return QJsonDocument::fromJson(out).object(); }
 
@@ -20,15 +65,8 @@ QProcessEnvironment CliRun::environment(const QString& scenario, const QString& 
 CliRun CliRun::onTerminal(const QStringList& arguments, const QString& scenario,
     const QString& folder, const QByteArray& input, const QString& redirect)
 {
-    QStringList words { QStringLiteral("'%1'").arg(CLI_PROGRAM) };
-    for (const QString& argument : arguments)
-        words << QStringLiteral("'%1'").arg(argument);
-    if (!redirect.isEmpty())
-        words << redirect;
     QProcess process;
-    process.setProcessEnvironment(environment(scenario, folder));
-    process.setWorkingDirectory(folder);
-    process.start("script", { "-qec", words.join(' '), "/dev/null" });
+    startOnTerminal(process, arguments, environment(scenario, folder), folder, redirect);
     CliRun run;
     if (!process.waitForStarted())
         return run;
@@ -72,6 +110,35 @@ CliRun CliRun::runIn(const QStringList& arguments, const QProcessEnvironment& en
     run.crashed = process.exitStatus() != QProcess::NormalExit;
     run.exitCode = process.exitCode();
     run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+CliRun CliRun::signalledOnTerminal(const QStringList& arguments, const QString& scenario,
+    const QString& folder, const QByteArray& shown, int signal)
+{
+    QProcess process;
+    startOnTerminal(process, arguments, environment(scenario, folder), folder);
+    CliRun run;
+    if (!process.waitForStarted())
+        return run;
+    const bool asked = QTest::qWaitFor(
+        [&] {
+            run.out += process.readAllStandardOutput();
+            return run.out.contains(shown);
+        },
+        30000);
+    if (asked && signal == SIGINT)
+        process.write("\x03");
+    else if (const qint64 program = asked ? programUnder(process.processId()) : 0)
+        ::kill(pid_t(program), signal);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.crashed = process.exitStatus() != QProcess::NormalExit;
+    run.exitCode = asked ? process.exitCode() : -1;
+    run.out += process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
 }

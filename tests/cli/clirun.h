@@ -29,6 +29,10 @@ struct CliRun {
     // `redirect` is added to the command as the shell reads it ("2>err.log").
     static CliRun onTerminal(const QStringList& arguments, const QString& scenario,
         const QString& folder, const QByteArray& input, const QString& redirect = QString());
+    // The same on a terminal, stopped by `signal` once the terminal shows `shown` (a question):
+    // Ctrl+C is typed on the terminal as a user would, any other signal is sent to the program.
+    static CliRun signalledOnTerminal(const QStringList& arguments, const QString& scenario,
+        const QString& folder, const QByteArray& shown, int signal);
     // The same in `environment` as it is.
     static CliRun runIn(const QStringList& arguments, const QProcessEnvironment& environment,
         const QString& folder, const QByteArray& input = {}, int timeoutMs = 60000);

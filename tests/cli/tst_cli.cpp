@@ -1027,7 +1027,7 @@ void tst_Cli::flashEach()
     QCOMPARE(failed.size(), 5);
     QCOMPARE(failed[2], QStringLiteral("Записано: 1 (TCT-2026-000000000002)"));
     QCOMPARE(failed[3], QStringLiteral("Не записано: 1"));
-    QVERIFY2(failed[4].startsWith("  sim:1: Ошибка!"), qPrintable(failed[4]));
+    QVERIFY2(failed[4].startsWith("  TCT-2026-000000000001: Ошибка!"), qPrintable(failed[4]));
     QVERIFY2(failing.errText().contains("Ожидание следующего модуля…"), failing.err.constData());
     QVERIFY2(failed[0].startsWith("?\t") && failed[0].contains("ошибка: Ошибка!"),
         qPrintable(failed[0]));
@@ -1280,7 +1280,11 @@ void tst_Cli::flashAllWithAFailure()
     QCOMPARE(
         document.value("error").toObject().value("kind").toString(), QStringLiteral("some-failed"));
     QCOMPARE(document.value("error").toObject().value("exit").toInt(), 5);
-    QVERIFY(document.value("error").toObject().value("message").toString().startsWith("sim:1: "));
+    // A module that could not say its serial number is named by the one the bus knows.
+    QCOMPARE(failed[0].toObject().value("usbSerial").toString(),
+        QStringLiteral("TCT-2026-000000000001"));
+    QVERIFY(document.value("error").toObject().value("message").toString().startsWith(
+        "TCT-2026-000000000001: "));
     // No terminal, no --yes: nothing is written, and nothing is asked of the modules.
     const CliRun unasked = cli({ "flash", file, "--all" }, "two");
     QCOMPARE(unasked.exitCode, 2);

@@ -287,8 +287,12 @@ void tst_CliFirmware::aModuleReportingAnotherVersionFailsTheFlash()
     QCOMPARE(end.firmwareAfter, QStringLiteral("1.02.0034"));
     QCOMPARE(end.firmwareFileVersion, QStringLiteral("1.02.0035"));
     QVERIFY(!end.succeeded);
+    // Never told as a success: the module runs another version than the one asked for.
     const QString text = cli({ "flash", file, "--yes" }).outText();
-    QVERIFY2(text.contains("Прошивка записана: 1.02.0034 -> 1.02.0034"), qPrintable(text));
+    QVERIFY2(text.contains("Прошивка не подтверждена: 1.02.0034 -> 1.02.0034, у файла версия "
+                           "1.02.0035"),
+        qPrintable(text));
+    QVERIFY2(!text.contains("записана"), qPrintable(text));
 }
 
 // A command line killed in the middle of a write, at another run: the next one tells when, which

@@ -1,0 +1,221 @@
+#include "clirun.h"
+#include "scenariobuilder.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+// The command line where its features meet: a question a signal answers, a line of modules that
+// come back after a failure, names that are not UTF-8, files it writes beside the user's.
+class tst_CliJoins : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+
+    void signalAtAQuestion_data();
+    void signalAtAQuestion();
+    void cutShortFileToldAsCheckTellsIt();
+    void moduleLostInTheMiddleOfAWrite_data();
+    void moduleLostInTheMiddleOfAWrite();
+    void lineFailuresOnStderrExplainedOnce();
+    void eachTakesAModuleThatComesBack_data();
+    void eachTakesAModuleThatComesBack();
+
+private:
+    CliRun cli(const QStringList& arguments, const QString& scenario = "one");
+    // A firmware file whose last block names `runs` as the revision the module runs after it.
+    QString firmware(const QString& name, quint32 runs = 4501, int blocks = 4);
+    // How many times the last run erased module `number`'s outer flash.
+    int erases(int number) const;
+    std::unique_ptr<QTemporaryDir> folder;
+};
+
+void tst_CliJoins::init()
+{
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+}
+
+CliRun tst_CliJoins::cli(const QStringList& arguments, const QString& scenario)
+{
+    return CliRun::run(arguments, scenario, folder->path());
+}
+
+QString tst_CliJoins::firmware(const QString& name, quint32 runs, int blocks)
+{
+    SimFirmwareSection section = ScenarioBuilder::firmwareSection(blocks);
+    section.revisionMinor = 3;
+    section.revision = 4501;
+    ScenarioBuilder::stampVersion(section, 1, 3, runs);
+    const QString path = folder->filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(ScenarioBuilder::firmwareFile({ section }));
+    return path;
+}
+
+int tst_CliJoins::erases(int number) const
+{
+    QFile file(folder->filePath(QStringLiteral("modules/module-%1.erases").arg(number)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toInt() : -1;
+}
+
+void tst_CliJoins::signalAtAQuestion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("flash, Ctrl+C")
+        << QStringList { "flash", "FILE" } << SIGINT << "Прошивка не записана.";
+    QTest::newRow("flash, SIGTERM")
+        << QStringList { "flash", "FILE" } << SIGTERM << "Прошивка не записана.";
+    QTest::newRow("flash --each, Ctrl+C")
+        << QStringList { "flash", "FILE", "--each" } << SIGINT << "Прошивка не записана.";
+    QTest::newRow("backup over a file, Ctrl+C")
+        << QStringList { "backup", "FILE" } << SIGINT << "Файл не заменён.";
+}
+
+// Ctrl+C or SIGTERM at a question is the answer "no": the command stops at once with the
+// signal's status, nothing written, the module free for the next command.
+void tst_CliJoins::signalAtAQuestion()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, signal);
+    QFETCH(QString, outcome);
+    const QString file = firmware("good.bin");
+    arguments.replaceInStrings("FILE", file);
+    QFile before(file);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    const CliRun run = CliRun::signalledOnTerminal(
+        arguments, "one", folder->path(), QString("[д/Н]").toUtf8(), signal);
+    QCOMPARE(run.exitCode, 128 + signal);
+    const QString shown = run.outText();
+    QVERIFY2(shown.contains("Прервано: ответ «нет».\r\n" + outcome), qPrintable(shown));
+    // The notice for a write under way is not what a question hears.
+    QVERIFY2(!shown.contains("будет завершена"), qPrintable(shown));
+    QCOMPARE(erases(1), 0);
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes); // a backup question leaves the file as it was
+    QCOMPARE(cli({ "info" }).exitCode, 0);
+}
+
+// A file cut short is said to be cut short by `flash` as by `check`, not as a read error.
+void tst_CliJoins::cutShortFileToldAsCheckTellsIt()
+{
+    QFile whole(firmware("good.bin"));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QFile cut(folder->filePath("cut.bin"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(100));
+    cut.close();
+    const QString said = "Файл поврежден: это не файл прошивки или он обрезан.";
+    const CliRun checked = cli({ "check", cut.fileName() });
+    QCOMPARE(checked.exitCode, 4);
+    QVERIFY2(checked.errText().contains(said), checked.err.constData());
+    const CliRun flashed = cli({ "flash", cut.fileName(), "--yes", "--json" });
+    QCOMPARE(flashed.exitCode, 4);
+    QCOMPARE(flashed.error().value("message").toString(), said);
+    QCOMPARE(flashed.error().value("kind").toString(), QStringLiteral("file-refused"));
+    QCOMPARE(erases(1), 0);
+}
+
+void tst_CliJoins::moduleLostInTheMiddleOfAWrite_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("scenario");
+    QTest::newRow("one module") << QStringList { "flash", "FILE", "--yes", "--json" }
+                                << "one,fault=unplug@45";
+    QTest::newRow("--all") << QStringList { "flash", "FILE", "--yes", "--all", "--json" }
+                           << "two,fault=unplug@45";
+}
+
+// A module that leaves the bus part-way through its firmware is told as such: it left, it may
+// hold part of a firmware, and the command that writes it whole.
+void tst_CliJoins::moduleLostInTheMiddleOfAWrite()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, scenario);
+    // Long enough that the module leaves while its blocks are being sent.
+    arguments.replaceInStrings("FILE", firmware("good.bin", 4501, 64));
+    const CliRun run = cli(arguments, scenario);
+    QCOMPARE(run.exitCode, 5);
+    const QString serial = "TCT-2026-000000000001";
+    for (const QString& told :
+        { "Модуль " + serial + " отключился от шины во время записи прошивки.",
+            QString("В модуле может быть только часть прошивки"),
+            "tarsvind-cli flash --resume --serial " + serial })
+        QVERIFY2(run.errText().contains(told), qPrintable(told + "\n" + run.errText()));
+    QVERIFY(erases(1) > 0);
+    const QJsonObject document = run.json();
+    if (!arguments.contains("--all")) {
+        QCOMPARE(run.error().value("kind").toString(), QStringLiteral("module-lost"));
+        return;
+    }
+    const QJsonObject failed = document.value("failed").toArray().first().toObject();
+    QCOMPARE(failed.value("kind").toString(), QStringLiteral("module-lost"));
+    QCOMPARE(failed.value("usbSerial").toString(), serial);
+}
+
+// Two modules on a line that both run another version than the file's: each one's failure on
+// stderr, the advice once, and no line says "written".
+void tst_CliJoins::lineFailuresOnStderrExplainedOnce()
+{
+    const QString file = firmware("liar.bin", 34);
+    const CliRun run = cli({ "flash", file, "--yes", "--all" }, "two");
+    QCOMPARE(run.exitCode, 6);
+    const QString err = run.errText();
+    for (const QString serial : { "TCT-2026-000000000001", "TCT-2026-000000000002" })
+        QVERIFY2(err.contains(serial + ": "), qPrintable(err));
+    // The advice follows the first module's headline, and is told once for both.
+    const QStringList lines = err.split('\n');
+    int first = 0;
+    while (first < lines.size() && !lines[first].startsWith("TCT-2026-"))
+        ++first;
+    QVERIFY2(first + 1 < lines.size(), qPrintable(err));
+    const QString advice = lines[first + 1];
+    QVERIFY2(!advice.isEmpty() && !advice.startsWith("TCT-"), qPrintable(err));
+    QCOMPARE(err.count(advice), 1);
+    QCOMPARE(run.outText().count(advice), 0);
+    QVERIFY2(!run.outText().contains("успешно"), run.out.constData());
+}
+
+void tst_CliJoins::eachTakesAModuleThatComesBack_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("erased");
+    QTest::newRow("failed, then plugged in again")
+        << "each=1,again,fault=noanswer@30"
+        << QStringList { "ошибка: ", "успешно\tпопытка 2", "Записано: 1 (TCT-2026-000000000001)" }
+        << 2; // the failed write had begun; the second one wrote it whole
+    QTest::newRow("written, then plugged in again")
+        << "each=1,again" << QStringList { "успешно", "Записано: 1 (TCT-2026-000000000001)" } << 1;
+}
+
+// One socket, one module taken out and plugged in again: tried again when its write failed (its
+// line says so), left alone when it was written; Ctrl+C then ends the run with its summary.
+void tst_CliJoins::eachTakesAModuleThatComesBack()
+{
+    QFETCH(QString, scenario);
+    QFETCH(QStringList, lines);
+    QFETCH(int, erased);
+    const CliRun run = cli({ "flash", firmware("good.bin"), "--yes", "--each" }, scenario);
+    QCOMPARE(run.exitCode, 0);
+    const QStringList shown = run.outText().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(shown.size(), lines.size());
+    for (int k = 0; k < lines.size(); ++k)
+        QVERIFY2(shown[k].contains(lines[k]), qPrintable(shown[k]));
+    QCOMPARE(erases(1), erased);
+    if (lines.size() == 2)
+        QVERIFY2(run.errText().contains("уже прошит в этом сеансе"), run.err.constData());
+}
+
+QTEST_GUILESS_MAIN(tst_CliJoins)
+#include "tst_clijoins.moc"
