@@ -1,5 +1,6 @@
 #include "presetsbridge.h"
 
+#include "boxtitles.h"
 #include "listmodel.h"
 #include "listobject.h"
 #include "listproxymodel.h"
@@ -65,7 +66,7 @@ QVariantList PresetsBridge::rows() const
 
 void PresetsBridge::tell(const QString& text) const
 {
-    QMessageBox box(QMessageBox::Critical, tr("Ошибка!"), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, BoxTitles::error(), text, QMessageBox::Ok);
     box.exec();
 }
 
@@ -79,9 +80,8 @@ QString PresetsBridge::askName(const QString& title, const QString& proposed) co
 
 bool PresetsBridge::replaceAsked(const QString& name) const
 {
-    QMessageBox question(QMessageBox::Question, tr("Внимание!"),
-        tr("Шаблон «%1» уже есть. Заменить его?").arg(name),
-        QMessageBox::Ok | QMessageBox::Cancel);
+    QMessageBox question(QMessageBox::Question, BoxTitles::question(),
+        tr("Шаблон «%1» уже есть. Заменить его?").arg(name), QMessageBox::Ok | QMessageBox::Cancel);
     question.button(QMessageBox::Ok)->setText(tr("Заменить"));
     question.button(QMessageBox::Cancel)->setText(tr("Отмена"));
     question.setDefaultButton(QMessageBox::Cancel);
@@ -143,7 +143,7 @@ bool PresetsBridge::renamePreset(QString name)
 
 bool PresetsBridge::deletePreset(QString name)
 {
-    QMessageBox question(QMessageBox::Warning, tr("Внимание!"),
+    QMessageBox question(QMessageBox::Question, BoxTitles::question(),
         tr("Удалить шаблон «%1»?").arg(name), QMessageBox::Ok | QMessageBox::Cancel);
     question.button(QMessageBox::Ok)->setText(tr("Удалить"));
     question.button(QMessageBox::Cancel)->setText(tr("Отмена"));
@@ -218,14 +218,14 @@ QVariantMap PresetsBridge::prepare(QString name)
         offer = offerOf(cars->getItem(row));
     const PresetPlan plan(preset, panelSettings(), offer);
     if (!plan.carKnown()) {
-        QMessageBox box(QMessageBox::Warning, tr("Внимание!"), plan.unknownCarText(),
-            QMessageBox::Ok);
+        QMessageBox box(
+            QMessageBox::Warning, BoxTitles::warning(), plan.unknownCarText(), QMessageBox::Ok);
         box.setInformativeText(tr("Прочитайте настройки модуля с этим автомобилем в базе "
                                   "или выберите другой шаблон."));
         box.exec();
         return {};
     }
-    QMessageBox question(QMessageBox::Question, tr("Применить шаблон"),
+    QMessageBox question(QMessageBox::Question, BoxTitles::question(),
         tr("Записать в модуль шаблон «%1»: %2 %3, включено %4 из 14?")
             .arg(preset.name)
             .arg(preset.carNumber)
