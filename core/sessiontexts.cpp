@@ -106,7 +106,7 @@ QString SessionTexts::chooseAnotherFile()
 
 QString SessionTexts::chooseCar()
 {
-    return QCoreApplication::translate("SessionTexts", "Выберите машину...");
+    return QCoreApplication::translate("SessionTexts", "Выберите автомобиль...");
 }
 
 QString SessionTexts::busyTitle()
@@ -237,12 +237,14 @@ QString SessionTexts::interruptedText(
                        .arg(operation, time);
     if (!file.isEmpty())
         text += QLatin1Char('\n')
-            + QCoreApplication::translate("SessionTexts", "Файл прошивки: %1. Запишите прошивку снова.")
+            + QCoreApplication::translate(
+                "SessionTexts", "Файл прошивки: %1. Запишите прошивку снова.")
                   .arg(file);
     if (!backup.isEmpty())
         text += QLatin1Char('\n')
             + QCoreApplication::translate(
-                "SessionTexts", "Резервная копия настроек, сделанная перед ней: %1").arg(backup);
+                "SessionTexts", "Резервная копия настроек, сделанная перед ней: %1")
+                  .arg(backup);
     return text;
 }
 

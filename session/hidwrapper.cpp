@@ -127,7 +127,7 @@ void HidWrapper::setFileName(QString receivedFileName) { fileName = receivedFile
 
 void HidWrapper::setRestoreFile(QString path) { restoreFile = path; }
 
-void HidWrapper::setFirmwareChoice(QString path) { firmwareChoice = path; }
+void HidWrapper::setFirmwareChoice(QString path) { firmwareFlow.choice = path; }
 
 void HidWrapper::setMessageAnswer(qint32 receivedRet) { messageAnswer = receivedRet; }
 
@@ -143,7 +143,7 @@ void HidWrapper::setInitial()
     statusFunctionCodes = CarFunctions::codes(CarFunctions::Kind::Status);
     controlFunctionCodes = CarFunctions::codes(CarFunctions::Kind::Control);
     busy = false;
-    settingsReloadNeeded = true;
+    settingsFlow.reset();
     infoRequestPending = false;
     deviceSerial.clear();
     functionality = DeviceInfo::AllFunctions;
@@ -184,11 +184,7 @@ void HidWrapper::checkCurrentDev()
         return;
     }
     const int modules = moduleCounter.count();
-    bool found = modules >= 1;
-    if (modules >= 2) {
-        askUser(MessageWarning, SessionTexts::conflictTitle(), SessionTexts::conflictText());
-        found = false;
-    }
+    const bool found = oneModuleAtMost(modules) && modules == 1;
     if (connected && !found) {
         moduleLeft();
     } else if (!connected && found) {
@@ -201,17 +197,17 @@ void HidWrapper::checkCurrentDev()
     if (infoRequestPending) {
         infoRequestPending = false;
         infoRequestPending = !clickAutomatically(BtnGetInfo);
-    } else if (afterFirmwareCheckPending && connected) {
-        afterFirmwareCheckPending = false;
-        afterFirmwareCheckPending = !clickAutomatically(BtnAfterFirmware);
-    } else if (settingsReloadPending && connected) {
-        settingsReloadPending = false;
-        settingsReloadPending = !clickAutomatically(BtnSettings);
-    } else if (recoveryPending && connected) {
-        recoveryPending = false;
+    } else if (firmwareFlow.afterWriteCheckPending && connected) {
+        firmwareFlow.afterWriteCheckPending = false;
+        firmwareFlow.afterWriteCheckPending = !clickAutomatically(BtnAfterFirmware);
+    } else if (settingsFlow.reloadPending && connected) {
+        settingsFlow.reloadPending = false;
+        settingsFlow.reloadPending = !clickAutomatically(BtnSettings);
+    } else if (firmwareFlow.recoveryPending && connected) {
+        firmwareFlow.recoveryPending = false;
         startRecovery();
-    } else if (writeChosenPending && connected) {
-        writeChosenPending = false;
+    } else if (firmwareFlow.writeChosenPending && connected) {
+        firmwareFlow.writeChosenPending = false;
         emit s_writeChosenFirmware();
     }
 }
@@ -226,6 +222,22 @@ bool HidWrapper::clickAutomatically(quint8 code)
     return !automaticRequestDeferred;
 }
 
+bool HidWrapper::oneModuleAtMost(int modules)
+{
+    switch (conflictWatch.see(modules)) {
+    case ConflictWatch::Change::Began:
+        emit s_moduleConflict(true);
+        askUser(MessageWarning, SessionTexts::conflictTitle(), SessionTexts::conflictText());
+        break;
+    case ConflictWatch::Change::Ended:
+        emit s_moduleConflict(false);
+        break;
+    case ConflictWatch::Change::None:
+        break;
+    }
+    return !conflictWatch.inConflict();
+}
+
 void HidWrapper::moduleArrived()
 {
     identifiedModule = ModuleIdentity::current();
@@ -238,25 +250,15 @@ void HidWrapper::moduleArrived()
 void HidWrapper::moduleLeft()
 {
     connected = false;
-    settingsReloadNeeded = true;
+    settingsFlow.reset();
     setFormEnabled(false);
     infoRequestPending = false;
     deviceSerial.clear();
     // The next module may be another device: nothing checked against this one stays valid.
-    deviceId.clear();
-    firmwareApproved = false;
-    chosenFirmware.reset();
+    firmwareFlow.reset();
     identifiedModule.reset();
     identityCheckDue = false;
-    afterFirmwareCheckPending = false;
-    settingsReloadPending = false;
-    recoveryPending = false;
-    writeAfterChoice = false;
-    writeChosenPending = false;
-    firmwareChoice.clear();
-    firmwareChoiceBytes.reset();
     lockRefusalShown = false;
-    panelPage.clear();
     moduleState.forget();
     emit s_moduleIdentity(QString(), QString());
     emit s_firmwareAvailable(QString(), QString());
@@ -459,23 +461,23 @@ void HidWrapper::dispatch(quint8 code)
 {
     // Only the recovery's own choice goes on to the write by itself.
     if (code != BtnLibraryFirmware)
-        writeAfterChoice = false;
+        firmwareFlow.writeAfterChoice = false;
     switch (code) {
     case BtnFirmware:
     case BtnLibraryFirmware:
         if (code == BtnFirmware) {
-            firmwareChoice.clear();
-            firmwareChoiceBytes.reset();
+            firmwareFlow.choice.clear();
+            firmwareFlow.choiceBytes.reset();
         }
         delay(CommandPauseMs);
-        firmwareApproved = false;
+        firmwareFlow.approved = false;
         emit s_openFileForCRC();
         break;
     case BtnSaveFirmware:
         // Only the bytes that passed both checks of the last choice may reach the module,
         // whatever the file on disk holds by now.
-        if (firmwareApproved && chosenFirmware) {
-            const CheckedFirmware firmware = *chosenFirmware;
+        if (firmwareFlow.approved && firmwareFlow.chosen) {
+            const CheckedFirmware firmware = *firmwareFlow.chosen;
             runOperation(
                 [firmware](
                     ModuleOperations& operations) { return operations.writeFirmware(firmware); },
@@ -498,7 +500,11 @@ void HidWrapper::dispatch(quint8 code)
             &HidWrapper::receiveInfo);
         break;
     case BtnSaveSettings:
-        saveSettings();
+        // Choices made on another module's page, or on none, are not written to this one.
+        if (settingsFlow.panelOfThisModule())
+            saveSettings();
+        else
+            endSession();
         break;
     case BtnRestore: {
         const QString path = restoreFile;
@@ -613,16 +619,16 @@ void HidWrapper::offerRecovery(const FirmwareRecovery& recovery)
     if (!confirm(FirmwareTexts::recoveryTitle(),
             text + QStringLiteral("\n\n") + FirmwareTexts::recoveryQuestion()))
         return;
-    recoveryFirmware = recovery.file;
-    recoveryPending = true;
+    firmwareFlow.recoveryFirmware = recovery.file;
+    firmwareFlow.recoveryPending = true;
 }
 
 // The bytes found go through the checks of any choice, then on to the write.
 void HidWrapper::startRecovery()
 {
-    firmwareChoiceBytes = std::exchange(recoveryFirmware, std::nullopt);
-    firmwareChoice = firmwareChoiceBytes ? firmwareChoiceBytes->path() : QString();
-    writeAfterChoice = true;
+    firmwareFlow.choiceBytes = std::exchange(firmwareFlow.recoveryFirmware, std::nullopt);
+    firmwareFlow.choice = firmwareFlow.choiceBytes ? firmwareFlow.choiceBytes->path() : QString();
+    firmwareFlow.writeAfterChoice = true;
     emit s_connect();
     click(BtnLibraryFirmware);
 }
@@ -633,14 +639,30 @@ void HidWrapper::receiveSaved(const OperationOutcome& outcome)
 {
     using Failure = OperationOutcome::Failure;
     if (outcome.failure == Failure::PageChanged) {
-        settingsReloadNeeded = true;
-        settingsReloadPending = true;
+        settingsFlow.reloadNeeded = true;
+        settingsFlow.reloadPending = true;
     }
     // A write that failed may have changed the page itself: the next save is not to take that
     // for another program's change.
     if (outcome.failure == Failure::Module || outcome.failure == Failure::Verify)
-        panelPage.clear();
+        settingsFlow.forgetPanelPage();
+    if (outcome.failure == Failure::Module && !outcome.reports.isEmpty()) {
+        showSaveFailure(outcome);
+        return;
+    }
     receiveSave(outcome);
+}
+
+// The box says what the module holds now; the panel stays open with the user's choices, for the
+// save to be tried again.
+void HidWrapper::showSaveFailure(const OperationOutcome& outcome)
+{
+    const Result last = outcome.result();
+    askUser(MessageError, SessionTexts::errorTitle(), outcome.text + interruptionNote());
+    emit s_firmware();
+    lastResult.cmd = last.cmd;
+    lastResult.error = last.error;
+    resultArrived = true;
 }
 
 // Ends as a save ends; a restored page then shows on the panel as a read would show it.
@@ -668,7 +690,7 @@ void HidWrapper::receiveFirmwareWritten(const OperationOutcome& outcome)
         askUser(MessageWarning, outcome.title, outcome.text);
         emit s_firmwareNotTaken(outcome.text);
     }
-    afterFirmwareCheckPending = written && moduleState.beforeFirmware.has_value();
+    firmwareFlow.afterWriteCheckPending = written && moduleState.beforeFirmware.has_value();
 }
 
 // Nothing to show unless a restore was offered and taken; then the panel follows the page.
@@ -727,8 +749,9 @@ void HidWrapper::receiveResult(Result r)
         emit s_settings();
         break;
     case DoneSettingsSaved:
-        panelPage = QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size);
-        settingsReloadNeeded = true;
+        settingsFlow.panelFilled(
+            QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size));
+        settingsFlow.reloadNeeded = true;
         emit s_svSettings();
         break;
     case DoneFirmwareLoaded:
@@ -755,7 +778,7 @@ void HidWrapper::receiveResult(Result r)
 void HidWrapper::showDeviceInfo(const Result& r)
 {
     const quint32 revision = DeviceInfo::revision(r.data);
-    deviceId = DeviceInfo::identifier(r.data);
+    firmwareFlow.deviceId = DeviceInfo::identifier(r.data);
     deviceSerial = DeviceInfo::serial(r.data);
     functionality = DeviceInfo::functionality(r.data);
     emit s_setQmlFunctionality(functionality);
@@ -782,7 +805,7 @@ QString HidWrapper::errorName(qint32 error) { return SessionTexts::errorName(err
 void HidWrapper::requestSettings()
 {
     delay(CommandPauseMs);
-    if (!settingsReloadNeeded) {
+    if (!settingsFlow.reloadNeeded) {
         endSession();
         emit s_settings();
         return;
@@ -819,12 +842,14 @@ void HidWrapper::receiveCarData(CarData* record)
 void HidWrapper::takeSettings(const Result& r)
 {
     lastResult = r;
-    panelPage = QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size);
+    settingsFlow.panelFilled(
+        QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size));
     const quint8* block = settingsBlock();
+    const bool noCars = carListEmpty();
     if (!crcCalculator->checkBlock32(reinterpret_cast<const char*>(block), SettingsBlock::Size)) {
         const bool erased
             = std::all_of(block, block + SettingsBlock::Size, [](quint8 b) { return b == 0xFF; });
-        emit s_pageProblem(erased ? PageErased : PageDamaged, 0);
+        emit s_pageProblem(noCars ? PageNoCars : erased ? PageErased : PageDamaged, 0);
         showNoCar();
         return;
     }
@@ -855,10 +880,18 @@ void HidWrapper::takeSettings(const Result& r)
         emit s_writeQml(QStringLiteral("carForeground"), QStringLiteral("text"), name);
         emit s_writeQml(QStringLiteral("carNumberForeground"), QStringLiteral("text"), int(number));
     }
-    settingsReloadNeeded = false;
-    emit s_pageProblem(chosen.isEmpty() ? PageCarUnknown : PageFine, number);
+    settingsFlow.reloadNeeded = false;
+    emit s_pageProblem(noCars ? PageNoCars : chosen.isEmpty() ? PageCarUnknown : PageFine, number);
     if (chosen.isEmpty())
         showNoCar();
+}
+
+// No car to choose: the panel must not send the user to an empty list.
+bool HidWrapper::carListEmpty()
+{
+    bool empty = true;
+    runOnGuiThread([&] { empty = !carModelGuard || carModelGuard->rowCount() == 0; });
+    return empty;
 }
 
 void HidWrapper::showNoCar()
@@ -896,10 +929,14 @@ void HidWrapper::saveSettings()
             }
         }
     });
-    const QByteArray builtFrom = panelPage;
+    const QByteArray builtFrom = settingsFlow.panelPage();
     runOperation(
-        [flags, car, builtFrom](
-            ModuleOperations& operations) { return operations.save(flags, car, builtFrom); },
+        [this, flags, car, builtFrom](ModuleOperations& operations) {
+            OperationOutcome outcome = operations.save(flags, car, builtFrom);
+            if (outcome.failure == OperationOutcome::Failure::Module && !outcome.reports.isEmpty())
+                SettingsFlow::tellWhatTheModuleHolds(operations, moduleState, outcome);
+            return outcome;
+        },
         &HidWrapper::receiveSaved);
 }
 
@@ -939,13 +976,13 @@ void HidWrapper::openFileForCRC()
 {
     // A file chosen in the library takes the dialog's place once; a damaged one asked about
     // below leads to the dialog as any other.
-    QString chosen = firmwareChoice;
-    firmwareChoice.clear();
-    std::optional<CheckedFirmware> read = std::exchange(firmwareChoiceBytes, std::nullopt);
+    QString chosen = firmwareFlow.choice;
+    firmwareFlow.choice.clear();
+    std::optional<CheckedFirmware> read = std::exchange(firmwareFlow.choiceBytes, std::nullopt);
     for (;;) {
         // An unanswered dialog counts as cancelled.
         fileName.clear();
-        chosenFirmware.reset();
+        firmwareFlow.chosen.reset();
         if (!chosen.isEmpty())
             fileName = std::exchange(chosen, QString());
         else if (onGuiThread())
@@ -953,7 +990,7 @@ void HidWrapper::openFileForCRC()
         else
             emit s_firmwareDialog();
         if (fileName.isEmpty()) {
-            writeAfterChoice = false;
+            firmwareFlow.writeAfterChoice = false;
             endSession();
             return;
         }
@@ -961,14 +998,14 @@ void HidWrapper::openFileForCRC()
         const CheckedFirmware firmware
             = read ? *std::exchange(read, std::nullopt) : CheckedFirmware::read(fileName);
         if (firmware.facts().crcValid) {
-            chosenFirmware = firmware;
+            firmwareFlow.chosen = firmware;
             runOperation(
                 [firmware](
                     ModuleOperations& operations) { return operations.loadFirmware(firmware); },
                 &HidWrapper::receiveOutcome);
             return;
         }
-        writeAfterChoice = false;
+        firmwareFlow.writeAfterChoice = false;
         messageAnswer = AnswerCancel;
         askUser(MessageOkCancel, SessionTexts::badCrcTitle(), SessionTexts::chooseAnotherFile());
         if (messageAnswer == AnswerCancel) {
@@ -982,8 +1019,8 @@ void HidWrapper::firmwareLoaded(const Result& r)
 {
     const QString identifier = FirmwareCheck::identifier(r);
     setFirmwareInfo(fileName, r.data[0], r.data[1], DeviceInfo::revision(r.data), identifier);
-    if (FirmwareCheck::judge(r, deviceId) != FirmwareCheck::Verdict::Approved) {
-        writeAfterChoice = false;
+    if (FirmwareCheck::judge(r, firmwareFlow.deviceId) != FirmwareCheck::Verdict::Approved) {
+        firmwareFlow.writeAfterChoice = false;
         askUser(
             MessageWarning, SessionTexts::otherDeviceTitle(), SessionTexts::chooseAnotherFile());
         emit s_connect();
@@ -992,15 +1029,15 @@ void HidWrapper::firmwareLoaded(const Result& r)
         return;
     }
     if (!versionStepAgreed(r)) {
-        writeAfterChoice = false;
+        firmwareFlow.writeAfterChoice = false;
         emit s_connect();
         emit s_firmware();
         setFirmwareInfo(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" "));
         return;
     }
-    firmwareApproved = true;
+    firmwareFlow.approved = true;
     emit s_ldFirmware();
-    writeChosenPending = std::exchange(writeAfterChoice, false);
+    firmwareFlow.writeChosenPending = std::exchange(firmwareFlow.writeAfterChoice, false);
 }
 
 // The same version again, or an older one, only when the user says so.
@@ -1024,7 +1061,7 @@ bool HidWrapper::versionStepAgreed(const Result& loaded)
 // and the file's details cleared.
 void HidWrapper::refuseFirmware(const OperationOutcome& outcome)
 {
-    firmwareApproved = false;
+    firmwareFlow.approved = false;
     askUser(MessageWarning, outcome.title, outcome.text);
     emit s_connect();
     setFirmwareInfo(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" "));
@@ -1033,7 +1070,7 @@ void HidWrapper::refuseFirmware(const OperationOutcome& outcome)
 
 void HidWrapper::firmwareWritten()
 {
-    settingsReloadNeeded = true;
+    settingsFlow.reloadNeeded = true;
     // The next poll tick after this session reads the new firmware's information.
     infoRequestPending = true;
     emit s_svFirmware();

@@ -3,6 +3,8 @@
 #include "backuprecord.h"
 #include "cardata.h"
 #include "checkedfirmware.h"
+#include "conflictwatch.h"
+#include "firmwareflow.h"
 #include "hidtransport.h"
 #include "interruptiontexts.h"
 #include "modulecounter.h"
@@ -10,6 +12,7 @@
 #include "modulestate.h"
 #include "operationoutcome.h"
 #include "result.h"
+#include "settingsflow.h"
 
 #include <QList>
 #include <QObject>
@@ -56,7 +59,15 @@ public:
         WrittenAfterFirmware = 3
     };
     // What is wrong with the page the module gave, for the settings panel to tell.
-    enum PageProblem : quint8 { PageFine = 0, PageDamaged = 1, PageErased = 2, PageCarUnknown = 3 };
+    // PageNoCars: the module's car database holds no car, so none can be chosen (a firmware whose
+    // database is empty).
+    enum PageProblem : quint8 {
+        PageFine = 0,
+        PageDamaged = 1,
+        PageErased = 2,
+        PageCarUnknown = 3,
+        PageNoCars = 4
+    };
 
     explicit HidWrapper(QObject* parent = nullptr);
     ~HidWrapper() override;
@@ -127,6 +138,8 @@ signals:
     // To the screens, after s_svFirmware: the module does not run what was written; what it
     // means and what to do.
     void s_firmwareNotTaken(QString advice);
+    // To the screens: several modules are on the bus (none of them is used), or no longer.
+    void s_moduleConflict(bool several);
 
 private slots:
     void openFileForCRC();
@@ -166,6 +179,7 @@ private:
     void receiveInfo(const OperationOutcome& outcome);
     void receiveRestore(const OperationOutcome& outcome);
     void receiveSaved(const OperationOutcome& outcome);
+    void showSaveFailure(const OperationOutcome& outcome);
     void showInterrupted(const OperationOutcome& outcome);
     void offerRecovery(const FirmwareRecovery& recovery);
     void startRecovery();
@@ -180,6 +194,7 @@ private:
     void showFailure(const Result& r);
     void takeSettings(const Result& r);
     void showNoCar();
+    bool carListEmpty();
     bool versionStepAgreed(const Result& loaded);
     void firmwareLoaded(const Result& r);
     void refuseFirmware(const OperationOutcome& outcome);
@@ -189,6 +204,8 @@ private:
     void moduleLeft();
     bool moduleSwapped();
     void closeWindows();
+    // The number of modules counted this tick, told once per conflict; false in a conflict.
+    bool oneModuleAtMost(int modules);
     bool onGuiThread() const;
     void askUser(quint8 type, const QString& text, const QString& infText);
     template <typename Work> void runOnGuiThread(Work work);
@@ -213,18 +230,14 @@ private:
     // again on the next tick rather than reported.
     bool automaticRequest = false;
     bool automaticRequestDeferred = false;
-    // After a firmware write, once the new firmware's information is read: the page is compared
-    // with the backup taken before the write, and restoring it is offered.
-    bool afterFirmwareCheckPending = false;
-    // The module's page changed under the panel and the user chose to load it anew.
-    bool settingsReloadPending = false;
-    // The page the settings panel's choices were made on: a save onto another one asks first.
-    QByteArray panelPage;
+    // The settings panel's page, reads and saves for the module there now.
+    SettingsFlow settingsFlow;
+    // The firmware chosen, approved and written for the module there now.
+    FirmwareFlow firmwareFlow;
     QString restoreFile;
     hid_device* device = nullptr;
     bool connected = false;
     std::atomic<bool> running { true };
-    bool settingsReloadNeeded = true;
     bool infoRequestPending = false;
     ListModel* carModel = nullptr;
     QObjectList* settingsList = nullptr;
@@ -233,20 +246,16 @@ private:
     QTimer* pollTimer = nullptr;
     QTimer* endTimer = nullptr;
     ModuleCounter moduleCounter { ModuleCounter::busSnapshot() };
+    ConflictWatch conflictWatch;
     Result lastResult;
     bool busy = false;
     QString fileName;
-    QString deviceId;
     qint32 messageAnswer = 0;
     QString deviceSerial;
     quint8 functionality = 7;
 
     // Set when the session's Result has arrived; ends the session whatever error it carries.
     bool resultArrived = false;
-    // Only a file that passed its CRC and identifier checks in this connection may be written,
-    // and only the bytes those checks were made on: the file is never read again by its name.
-    bool firmwareApproved = false;
-    std::optional<CheckedFirmware> chosenFirmware;
     // The bus's identity of the module identified last. The poll is stopped during a session, so
     // the first tick after one looks whether the module there is still the same.
     std::optional<std::string> identifiedModule;
@@ -265,16 +274,4 @@ private:
     quint8 sessionCode = 0;
     // A write cut off by the module leaving the bus: told again when a module comes back.
     std::optional<InterruptionTexts::Write> interruptedWrite;
-    // The file the next firmware choice takes without the dialog (the library's notice, the
-    // recovery of a cut write).
-    QString firmwareChoice;
-    // The bytes of the next choice when they were read already (the cut write's, found in the
-    // library by their SHA-256): they are judged and written as they are, not read again.
-    std::optional<CheckedFirmware> firmwareChoiceBytes;
-    // A cut write the user chose to write again: its bytes are chosen on the next poll tick,
-    // and once approved the screens press the write button.
-    std::optional<CheckedFirmware> recoveryFirmware;
-    bool recoveryPending = false;
-    bool writeAfterChoice = false;
-    bool writeChosenPending = false;
 };

@@ -1766,7 +1766,7 @@ Functions: %6</translation>
         <translation>Try choosing another file</translation>
     </message>
     <message>
-        <source>Выберите машину...</source>
+        <source>Выберите автомобиль...</source>
         <translation>Choose a car...</translation>
     </message>
     <message>
@@ -1979,6 +1979,21 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
     <message>
         <source>Примечание базы автомобилей: %1</source>
         <translation>Note of the car database: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFlow</name>
+    <message>
+        <source>Прочитать настройки модуля после ошибки не удалось: неизвестно, изменились ли они. Выбранные автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.</source>
+        <translation>The module&apos;s settings could not be read back after the error: it is not known whether they changed. The chosen car and settings are still on the panel; press “Save” again.</translation>
+    </message>
+    <message>
+        <source>Модуль не изменен: прочитанные из него настройки те же, что до записи. Выбранные автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.</source>
+        <translation>The module was not changed: the settings read back from it are those it held before the write. The chosen car and settings are still on the panel; press “Save” again.</translation>
+    </message>
+    <message>
+        <source>Настройки в модуле изменились, но не совпадают с выбранными: запись прервана. Выбранные автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.</source>
+        <translation>The module&apos;s settings changed but do not match the ones chosen: the write was cut short. The chosen car and settings are still on the panel; press “Save” again.</translation>
     </message>
 </context>
 <context>

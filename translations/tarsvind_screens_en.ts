@@ -48,6 +48,25 @@
     </message>
 </context>
 <context>
+    <name>BoxTitles</name>
+    <message>
+        <source>Подтверждение</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Внимание!</source>
+        <translation>Warning!</translation>
+    </message>
+    <message>
+        <source>Ошибка!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Сообщение</source>
+        <translation>Message</translation>
+    </message>
+</context>
+<context>
     <name>ConnectHint</name>
     <message>
         <source>Модуль не подключен</source>
@@ -56,6 +75,14 @@
     <message>
         <source>Подключите модуль к USB-порту компьютера: программа найдет его сама.</source>
         <translation>Connect the module to a USB port of the computer: the programmer finds it by itself.</translation>
+    </message>
+    <message>
+        <source>Подключено несколько модулей</source>
+        <translation>Several modules are plugged in</translation>
+    </message>
+    <message>
+        <source>Отключите лишние: программа работает с одним модулем за раз.</source>
+        <translation>Unplug all but one: the programmer works with one module at a time.</translation>
     </message>
 </context>
 <context>
@@ -122,10 +149,6 @@
         <translation>firmware %1</translation>
     </message>
     <message>
-        <source>записано блоков: %1 из %2</source>
-        <translation>blocks written: %1 of %2</translation>
-    </message>
-    <message>
         <source>копия %1</source>
         <translation>backup %1</translation>
     </message>
@@ -155,6 +178,10 @@
     <message>
         <source>Назад</source>
         <translation>Back</translation>
+    </message>
+    <message>
+        <source>Копия удалена</source>
+        <translation>Backup deleted</translation>
     </message>
 </context>
 <context>
@@ -210,6 +237,14 @@
         <source>Выберите автомобиль в списке «Модель» и нажмите «Сохранить»: страница будет записана заново. Резервную копию на такую страницу восстановить нельзя.</source>
         <translation>Choose the car in the “Model” list and press “Save”: the page will be written anew. A backup cannot be restored onto such a page.</translation>
     </message>
+    <message>
+        <source>В базе автомобилей модуля нет ни одного автомобиля: выбрать автомобиль не из чего.</source>
+        <translation>The module&apos;s car database holds no cars: there is no car to choose.</translation>
+    </message>
+    <message>
+        <source>Прошивка модуля пришла с пустой базой автомобилей. Запишите прошивку, в которой есть база автомобилей, затем откройте настройки снова.</source>
+        <translation>The module&apos;s firmware came with an empty car database. Write a firmware that has a car database, then open the settings again.</translation>
+    </message>
 </context>
 <context>
     <name>PresetsBridge</name>
@@ -218,16 +253,8 @@
         <translation>%1 of 14 on</translation>
     </message>
     <message>
-        <source>Ошибка!</source>
-        <translation>Error!</translation>
-    </message>
-    <message>
         <source>Название шаблона:</source>
         <translation>Preset name:</translation>
-    </message>
-    <message>
-        <source>Внимание!</source>
-        <translation>Attention!</translation>
     </message>
     <message>
         <source>Шаблон «%1» уже есть. Заменить его?</source>
@@ -278,10 +305,6 @@
         <translation>Read the settings of a module whose database has this car, or choose another preset.</translation>
     </message>
     <message>
-        <source>Применить шаблон</source>
-        <translation>Apply preset</translation>
-    </message>
-    <message>
         <source>Записать в модуль шаблон «%1»: %2 %3, включено %4 из 14?</source>
         <translation>Write the preset “%1” to the module: %2 %3, %4 of 14 on?</translation>
     </message>
@@ -296,10 +319,6 @@
 </context>
 <context>
     <name>PresetsPanel</name>
-    <message>
-        <source>Имя</source>
-        <translation>Rename</translation>
-    </message>
     <message>
         <source>Экспорт</source>
         <translation>Export</translation>
@@ -323,6 +342,10 @@
     <message>
         <source>Назад</source>
         <translation>Back</translation>
+    </message>
+    <message>
+        <source>Переименовать</source>
+        <translation>Rename</translation>
     </message>
 </context>
 <context>
@@ -357,10 +380,6 @@
         <translation>Printer: %1
 %2</translation>
     </message>
-    <message>
-        <source>Ошибка!</source>
-        <translation>Error!</translation>
-    </message>
 </context>
 <context>
     <name>ReportPanel</name>
@@ -379,10 +398,6 @@
     <message>
         <source>Модуль %1: настройки, записанные в нём, и изменения за день работ.</source>
         <translation>Module %1: the settings saved in it and what the day&apos;s job changed.</translation>
-    </message>
-    <message>
-        <source>Мастер</source>
-        <translation>Technician</translation>
     </message>
     <message>
         <source>Мастерская</source>
@@ -411,6 +426,10 @@
     <message>
         <source>Настройки модуля не прочитаны или повреждены: отчёт составить не из чего.</source>
         <translation>The module&apos;s settings are not read or are damaged: nothing to report.</translation>
+    </message>
+    <message>
+        <source>Техник</source>
+        <translation>Technician</translation>
     </message>
 </context>
 <context>
@@ -582,20 +601,8 @@
         <translation>Backups (*.json)</translation>
     </message>
     <message>
-        <source>Внимание!</source>
-        <translation>Warning!</translation>
-    </message>
-    <message>
-        <source>Ошибка!</source>
-        <translation>Error!</translation>
-    </message>
-    <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Сообщение</source>
-        <translation>Message</translation>
     </message>
     <message>
         <source>Выбор файла прошивки</source>

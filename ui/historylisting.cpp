@@ -1,5 +1,6 @@
 #include "historylisting.h"
 
+#include "firmwaretexts.h"
 #include "journalentry.h"
 #include "sessiontexts.h"
 
@@ -36,10 +37,9 @@ QString details(const JournalEntry& entry)
                      .arg(entry.firmwareBefore);
     // What went wrong comes first, the row being cut at its end: how far a firmware write got
     // that did not end well (the blocks the module took), and why.
+    // In the words the recovery box uses: a cut write may have gone further than counted.
     if (!entry.succeeded && entry.blocksTotal && entry.blocksWritten)
-        parts << QCoreApplication::translate("HistoryListing", "записано блоков: %1 из %2")
-                     .arg(*entry.blocksWritten)
-                     .arg(*entry.blocksTotal);
+        parts << FirmwareTexts::progressText(entry);
     if (!entry.errors.isEmpty())
         parts << entry.errors.join(QStringLiteral("; ")).replace('\n', ' ');
     if (!entry.firmwareFile.isEmpty())
@@ -82,7 +82,10 @@ QVariantList HistoryListing::rows(
         rows << QVariantMap { { "time", SessionTexts::timeText(entry->time) },
             { "operation", SessionTexts::operationText(entry->operation) },
             { "result", resultText(*entry) }, { "kind", entry->resultName() },
-            { "details", details(*entry) }, { "backup", entry->backupPath } };
+            { "details", details(*entry) }, { "backup", entry->backupPath },
+            // A backup deleted since: its link says so rather than leading to another one.
+            { "backupGone",
+                !entry->backupPath.isEmpty() && !QFileInfo::exists(entry->backupPath) } };
     }
     return rows;
 }

@@ -1,5 +1,6 @@
 #include "presetsbridge.h"
 
+#include "boxtitles.h"
 #include "listmodel.h"
 #include "listobject.h"
 #include "listproxymodel.h"
@@ -66,7 +67,7 @@ QVariantList PresetsBridge::rows() const
 
 void PresetsBridge::tell(const QString& text) const
 {
-    QMessageBox box(QMessageBox::Critical, tr("Ошибка!"), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, BoxTitles::error(), text, QMessageBox::Ok);
     box.exec();
 }
 
@@ -80,7 +81,7 @@ QString PresetsBridge::askName(const QString& title, const QString& proposed) co
 
 bool PresetsBridge::replaceAsked(const QString& name) const
 {
-    QMessageBox question(QMessageBox::Question, tr("Внимание!"),
+    QMessageBox question(QMessageBox::Question, BoxTitles::question(),
         tr("Шаблон «%1» уже есть. Заменить его?").arg(name), QMessageBox::Ok | QMessageBox::Cancel);
     question.button(QMessageBox::Ok)->setText(tr("Заменить"));
     question.button(QMessageBox::Cancel)->setText(tr("Отмена"));
@@ -143,7 +144,7 @@ bool PresetsBridge::renamePreset(QString name)
 
 bool PresetsBridge::deletePreset(QString name)
 {
-    QMessageBox question(QMessageBox::Warning, tr("Внимание!"),
+    QMessageBox question(QMessageBox::Question, BoxTitles::question(),
         tr("Удалить шаблон «%1»?").arg(name), QMessageBox::Ok | QMessageBox::Cancel);
     question.button(QMessageBox::Ok)->setText(tr("Удалить"));
     question.button(QMessageBox::Cancel)->setText(tr("Отмена"));
@@ -223,13 +224,13 @@ QVariantMap PresetsBridge::prepare(QString name)
     const PresetPlan plan(preset, panelSettings(), offer, carBefore);
     if (!plan.carKnown()) {
         QMessageBox box(
-            QMessageBox::Warning, tr("Внимание!"), plan.unknownCarText(), QMessageBox::Ok);
+            QMessageBox::Warning, BoxTitles::warning(), plan.unknownCarText(), QMessageBox::Ok);
         box.setInformativeText(tr("Прочитайте настройки модуля с этим автомобилем в базе "
                                   "или выберите другой шаблон."));
         box.exec();
         return {};
     }
-    QMessageBox question(QMessageBox::Question, tr("Применить шаблон"),
+    QMessageBox question(QMessageBox::Question, BoxTitles::question(),
         tr("Записать в модуль шаблон «%1»: %2 %3, включено %4 из 14?")
             .arg(preset.name)
             .arg(preset.carNumber)

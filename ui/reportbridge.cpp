@@ -1,5 +1,6 @@
 #include "reportbridge.h"
 
+#include "boxtitles.h"
 #include "journal.h"
 #include "reportpdf.h"
 #include "reportprinter.h"
@@ -153,7 +154,7 @@ QString ReportBridge::printReport(QVariantMap fields)
 
 void ReportBridge::tell(const QString& text, const QString& infText) const
 {
-    QMessageBox box(QMessageBox::Critical, tr("Ошибка!"), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, BoxTitles::error(), text, QMessageBox::Ok);
     box.setInformativeText(infText);
     box.exec();
 }

@@ -21,4 +21,5 @@ ScreenSignalRelay::ScreenSignalRelay(HidWrapper* controller, QObject* parent)
     relay(&HidWrapper::s_writeChosenFirmware, &ScreenSignalRelay::s_writeChosenFirmware);
     relay(&HidWrapper::s_firmwareTarget, &ScreenSignalRelay::s_firmwareTarget);
     relay(&HidWrapper::s_firmwareNotTaken, &ScreenSignalRelay::s_firmwareNotTaken);
+    relay(&HidWrapper::s_moduleConflict, &ScreenSignalRelay::s_moduleConflict);
 }

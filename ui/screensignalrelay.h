@@ -28,4 +28,5 @@ signals:
     void s_writeChosenFirmware();
     void s_firmwareTarget(QString identifier);
     void s_firmwareNotTaken(QString advice);
+    void s_moduleConflict(bool several);
 };

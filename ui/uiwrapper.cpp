@@ -2,21 +2,22 @@
 
 #include "backuplisting.h"
 #include "backupstore.h"
-#include "historylisting.h"
-#include "journal.h"
-#include "presetsbridge.h"
-#include "reportbridge.h"
+#include "boxtitles.h"
 #include "compositingmanager.h"
 #include "datafolder.h"
 #include "desktopassociations.h"
 #include "featurelists.h"
 #include "firmwarefolder.h"
 #include "hidwrapper.h"
+#include "historylisting.h"
+#include "journal.h"
 #include "listmodel.h"
 #include "listproxymodel.h"
 #include "paintedregion.h"
+#include "presetsbridge.h"
 #include "qmlview.h"
 #include "qtvtcursorshapearea.h"
+#include "reportbridge.h"
 #include "screensignalrelay.h"
 #include "settingsenabling.h"
 #include "windowshortcuts.h"
@@ -539,8 +540,8 @@ QString UIWrapper::settingHint(int setting)
     if (!carModel || setting < 0 || setting > 255)
         return QString();
     const int checked = carModel->getChecked();
-    return SettingsEnabling::hint(checked >= 0 ? carModel->getItem(checked) : nullptr,
-        quint8(setting));
+    return SettingsEnabling::hint(
+        checked >= 0 ? carModel->getItem(checked) : nullptr, quint8(setting));
 }
 
 QString UIWrapper::backupTitle(const QString& path)
@@ -553,7 +554,8 @@ QString UIWrapper::backupTitle(const QString& path)
 void UIWrapper::showBackupContents(QString path)
 {
     released(TypeDrag);
-    QMessageBox box(QMessageBox::Information, tr("Сообщение"), backupTitle(path), QMessageBox::Ok);
+    QMessageBox box(
+        QMessageBox::Information, BoxTitles::message(), backupTitle(path), QMessageBox::Ok);
     box.setInformativeText(BackupListing::contents(path));
     box.exec();
 }
@@ -561,12 +563,11 @@ void UIWrapper::showBackupContents(QString path)
 bool UIWrapper::deleteBackup(QString path)
 {
     released(TypeDrag);
-    QMessageBox question(QMessageBox::Warning, tr("Внимание!"),
+    QMessageBox question(QMessageBox::Question, BoxTitles::question(),
         tr("Удалить эту резервную копию?") + QLatin1Char('\n') + backupTitle(path),
         QMessageBox::Ok | QMessageBox::Cancel);
-    question.setInformativeText(
-        tr("Файл будет удален с диска, вернуть его будет нельзя:\n%1")
-            .arg(QDir::toNativeSeparators(path)));
+    question.setInformativeText(tr("Файл будет удален с диска, вернуть его будет нельзя:\n%1")
+                                    .arg(QDir::toNativeSeparators(path)));
     question.button(QMessageBox::Ok)->setText(tr("Удалить"));
     question.button(QMessageBox::Cancel)->setText(tr("Отмена"));
     question.setDefaultButton(QMessageBox::Cancel);
@@ -575,7 +576,7 @@ bool UIWrapper::deleteBackup(QString path)
     QFile file(path);
     if (file.remove())
         return true;
-    QMessageBox failed(QMessageBox::Critical, tr("Ошибка!"),
+    QMessageBox failed(QMessageBox::Critical, BoxTitles::error(),
         tr("Не удалось удалить резервную копию"), QMessageBox::Ok);
     failed.setInformativeText(
         QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
@@ -620,7 +621,7 @@ bool UIWrapper::openDataFolder()
 bool UIWrapper::confirmDiscardChanges()
 {
     released(TypeDrag);
-    QMessageBox box(QMessageBox::Warning, tr("Внимание!"),
+    QMessageBox box(QMessageBox::Question, BoxTitles::question(),
         tr("Выбранные автомобиль и настройки не записаны в модуль"),
         QMessageBox::Ok | QMessageBox::Cancel);
     box.setInformativeText(tr("Выйти без сохранения? Чтобы записать их, нажмите «Отмена», "
@@ -657,7 +658,7 @@ void UIWrapper::tellNotOpened(QString what)
                           .arg(QDir::toNativeSeparators(document));
         }
     }
-    QMessageBox box(QMessageBox::Warning, tr("Внимание!"), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, BoxTitles::warning(), text, QMessageBox::Ok);
     box.setInformativeText(infText);
     box.exec();
 }
@@ -725,23 +726,20 @@ void UIWrapper::message(quint8 type, QString text, QString infText)
     switch (type) {
     case 1:
         box.setIcon(QMessageBox::Warning);
-        box.setWindowTitle(tr("Внимание!"));
         break;
     case 2:
         box.setIcon(QMessageBox::Critical);
-        box.setWindowTitle(tr("Ошибка!"));
         break;
     case 3:
-        box.setIcon(QMessageBox::Warning);
-        box.setWindowTitle(tr("Ошибка!"));
+        box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.button(QMessageBox::Cancel)->setText(tr("Отмена"));
         break;
     default:
         box.setIcon(QMessageBox::NoIcon);
-        box.setWindowTitle(tr("Сообщение"));
         break;
     }
+    box.setWindowTitle(BoxTitles::forIcon(box.icon()));
     const int answer = box.exec();
     if (type == 3)
         hidWrapper->setMessageAnswer(answer);
@@ -774,8 +772,8 @@ void UIWrapper::setInitialQml()
     tableControlList = FeatureLists::controlNames();
     carProxyModel = new ListProxyModel();
     FeatureLists::configureProxy(*carProxyModel, carModel);
-    presets = new PresetsBridge(carModel, carProxyModel, settingsList,
-        [this] { return moduleIdentifier; }, this);
+    presets = new PresetsBridge(
+        carModel, carProxyModel, settingsList, [this] { return moduleIdentifier; }, this);
 }
 
 void UIWrapper::delay(quint32 msecs) { QThread::msleep(msecs); }

@@ -1,8 +1,12 @@
 import QtQuick
 import "defines.js" as Defines
 
-// Where the module's identity is shown, while no module is connected: what to do.
+// Where the module's identity is shown, while no module is connected: what to do. Several
+// modules on the bus count as none, and the hint says why.
 Column {
+    // Several modules are plugged in; the programmer uses none of them.
+    property bool severalModules: false
+
     objectName: "connectHint"
     width: 256
     spacing: 4
@@ -10,7 +14,7 @@ Column {
     Text {
         objectName: "connectHintTitle"
         width: parent.width
-        text: qsTr("Модуль не подключен")
+        text: severalModules ? qsTr("Подключено несколько модулей") : qsTr("Модуль не подключен")
         wrapMode: Text.WordWrap
         color: "#ffffff"
         font.family: Defines.FONT_FAMILY
@@ -21,7 +25,8 @@ Column {
     Text {
         objectName: "connectHintText"
         width: parent.width
-        text: qsTr("Подключите модуль к USB-порту компьютера: программа найдет его сама.")
+        text: severalModules ? qsTr("Отключите лишние: программа работает с одним модулем за раз.")
+                             : qsTr("Подключите модуль к USB-порту компьютера: программа найдет его сама.")
         wrapMode: Text.WordWrap
         color: "#8aa0b8"
         font.family: Defines.FONT_FAMILY

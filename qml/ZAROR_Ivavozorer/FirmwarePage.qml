@@ -13,10 +13,25 @@ Item {
     property string target: ""
     // Why the last write did not take, and what to do; empty while there is nothing to say.
     property string failure: ""
+    // The write button was pressed and the controller has not said how the write ended.
+    property bool writing: false
+
+    // The controller ended the command without writing (the user cancelled its question) or the
+    // module went: the chosen file stays, and the write can be pressed again.
+    function writeEnded() {
+        if (!writing)
+            return;
+        writing = false;
+        gauge.percentsVisible = false;
+        btnSaveFirmware.percents = 0;
+        if (screen.state === "Firmware")
+            btnSaveFirmware.state = "Enabled";
+    }
 
     // The write button pressed: by the user, or by the screen for a cut write written again.
     function pressWrite() {
         failure = "";
+        writing = true;
         gauge.opacity = 1;
         gauge.enableAnimation = true;
         btnSaveFirmware.state = "Disabled";

@@ -59,7 +59,7 @@ Item {
             Keys.onEscapePressed: historyPanel.closed()
             Keys.onReturnPressed: {
                 const entry = historyPanel.entries[currentIndex];
-                if (entry && entry.backup !== "")
+                if (entry && entry.backup !== "" && !entry.backupGone)
                     historyPanel.backupChosen(entry.backup);
             }
 
@@ -75,7 +75,8 @@ Item {
 
                 objectName: "historyRow" + index
                 width: historyList.width
-                height: 58
+                // The chosen row shows its details whole.
+                height: Math.max(58, detailsText.y + detailsText.height + 6)
 
                 // A write cut off is set apart: a band down its side and its own colour.
                 Rectangle {
@@ -130,11 +131,18 @@ Item {
                 }
 
                 Text {
+                    id: detailsText
+
+                    readonly property bool whole: historyRow.ListView.isCurrentItem
+
+                    objectName: "historyDetails" + index
                     x: 10
                     y: 37
                     width: parent.width - 14
                     text: modelData.details
-                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                    wrapMode: whole ? Text.Wrap : Text.NoWrap
+                    elide: whole ? Text.ElideNone : Text.ElideRight
                     color: "#dde6ef"
                     font.family: Defines.FONT_FAMILY
                     font.pixelSize: 11
@@ -156,15 +164,18 @@ Item {
                 Text {
                     id: backupLink
 
+                    readonly property bool gone: modelData.backupGone === true
+
+                    objectName: "historyBackupLink" + index
                     anchors.right: parent.right
                     anchors.rightMargin: 4
                     y: 21
                     visible: modelData.backup !== ""
-                    text: qsTr("Копия")
-                    color: backupArea.containsMouse ? "#ffffff" : "#8cc8ff"
+                    text: gone ? qsTr("Копия удалена") : qsTr("Копия")
+                    color: gone ? "#6f849a" : backupArea.containsMouse ? "#ffffff" : "#8cc8ff"
                     font.family: Defines.FONT_FAMILY
                     font.pixelSize: 12
-                    font.underline: true
+                    font.underline: !gone
 
                     MouseArea {
                         id: backupArea
@@ -172,6 +183,7 @@ Item {
                         anchors.fill: parent
                         anchors.margins: -3
                         hoverEnabled: true
+                        enabled: !backupLink.gone
                         onClicked: historyPanel.backupChosen(modelData.backup)
                     }
                 }

@@ -225,6 +225,7 @@ Image {
     }
 
     ConnectHint {
+        severalModules: leftPanel.screen.severalModules
         x: 22
         y: 302
         opacity: 1 - identity.opacity

@@ -161,7 +161,7 @@ Item {
                                                     || deleteArea.containsMouse
 
                     Text {
-                        text: qsTr("Имя")
+                        text: qsTr("Переименовать")
                         color: renameArea.containsMouse ? "#ffffff" : "#8cc8ff"
                         font.family: Defines.FONT_FAMILY
                         font.pixelSize: 12

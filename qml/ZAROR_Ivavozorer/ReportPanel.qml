@@ -149,7 +149,7 @@ Item {
         Label {
             x: 10
             y: 44
-            text: qsTr("Мастер")
+            text: qsTr("Техник")
         }
 
         FieldBox {
@@ -203,11 +203,15 @@ Item {
             color: "#0c141d"
             border.color: notesInput.activeFocus ? "#3287dc" : "#2f4862"
 
+            // Whole lines only, and a scroll bar once the notes outgrow the box.
             Flickable {
                 id: notesView
 
-                anchors.fill: parent
-                anchors.margins: 6
+                objectName: "notesView"
+                x: 6
+                y: 6
+                width: parent.width - 18
+                height: Math.floor((parent.height - 12) / notesMetrics.height) * notesMetrics.height
                 contentWidth: width
                 contentHeight: notesInput.paintedHeight
                 clip: true
@@ -227,6 +231,9 @@ Item {
                     font.family: Defines.FONT_FAMILY
                     font.pixelSize: 13
                     Keys.onEscapePressed: reportPanel.closed()
+                    // Tab leaves the notes for the next control rather than typing a tab.
+                    Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                     // The caret stays in sight while the notes grow past the box.
                     onCursorRectangleChanged: {
                         if (cursorRectangle.y < notesView.contentY)
@@ -235,6 +242,25 @@ Item {
                             notesView.contentY = cursorRectangle.y + cursorRectangle.height - notesView.height;
                     }
                 }
+            }
+
+            FontMetrics {
+                id: notesMetrics
+
+                font: notesInput.font
+            }
+
+            ScrollBar {
+                objectName: "notesScrollBar"
+                anchors.right: parent.right
+                anchors.rightMargin: 3
+                anchors.top: parent.top
+                anchors.topMargin: 3
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 3
+                width: 6
+                flickable: notesView
+                visible: pageSize < 1
             }
         }
     }

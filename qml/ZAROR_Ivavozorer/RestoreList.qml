@@ -54,14 +54,17 @@ Item {
     }
 
     // The row of a backup the history panel named, made current.
+    // False, with no row chosen, when the backup is not in the list (it was deleted).
     function select(path) {
         for (let k = 0; k < backups.length; ++k) {
             if (backups[k].path === path) {
                 backupList.currentIndex = k;
                 backupList.positionViewAtIndex(k, ListView.Center);
-                return;
+                return true;
             }
         }
+        backupList.currentIndex = -1;
+        return false;
     }
 
     function chooseFile() {

@@ -39,7 +39,7 @@ Item {
     }
 
     function showHint() {
-        const text = hint.row ? form.settingHint(hint.index) : "";
+        const text = hint.row && hintAllowed ? form.settingHint(hint.index) : "";
         if (!text) {
             settingHint.visible = false;
             return;
@@ -74,10 +74,13 @@ Item {
         screen.carListOpen = false;
     }
 
+    // Chosen by the keyboard: the focus goes back to the car field, so that the next Tab goes on
+    // through the panel rather than starting over from the window's first control.
     function chooseCurrentCar() {
         const row = carList.currentItem;
         if (row)
             chooseCar(carList.currentIndex, row.carName, row.carNumber, row.carChecked);
+        carField.forceActiveFocus();
     }
 
     function pageUp() {
@@ -171,6 +174,18 @@ Item {
         restoreList.select(path);
     }
 
+    // The module left: nothing chosen for it may be saved onto the next one, and no panel over
+    // the page stays open on its data.
+    function moduleGone() {
+        commandEnded();
+        pageProblem = 0;
+        btnSaveSettings.state = "Disabled";
+        presetsOpen = false;
+        historyOpen = false;
+        reportOpen = false;
+        hideHint();
+    }
+
     function commandEnded() {
         btnRestore.state = "Enabled";
         if (btnSaveSettings.state === "Blocked")
@@ -188,6 +203,13 @@ Item {
     property bool historyOpen: false
     property bool reportOpen: false
     readonly property bool panelOpen: screen.restoreListOpen || presetsOpen || historyOpen || reportOpen
+    // A note belongs to a row of the settings list: it goes with the list, whatever covers it.
+    readonly property bool hintAllowed: !panelOpen && !screen.carListOpen && screen.state === "Settings"
+
+    onHintAllowedChanged: {
+        if (!hintAllowed)
+            hideHint();
+    }
     // The restore list, once it has been opened.
     readonly property Item restoreList: restoreHolder.item
 
@@ -356,13 +378,42 @@ Item {
                             "text": qsTr("Отчёт")
                         }]
 
+                    // Reached by Tab in reading order after the car, pressed by Enter or Space.
                     Text {
+                        id: link
+
+                        function activate() {
+                            if (index === 0)
+                                settingsPage.openPresets();
+                            else if (index === 1)
+                                settingsPage.historyOpen = true;
+                            else
+                                settingsPage.reportOpen = true;
+                        }
+
                         objectName: modelData.name
                         text: modelData.text
-                        color: linkArea.containsMouse ? "#ffffff" : "#8cc8ff"
+                        color: linkArea.containsMouse || link.activeFocus ? "#ffffff" : "#8cc8ff"
                         font.family: Defines.FONT_FAMILY
                         font.pixelSize: 13
                         font.underline: true
+                        activeFocusOnTab: true
+                        Keys.onPressed: event => {
+                            event.accepted = Defines.isPressKey(event.key);
+                            if (event.accepted)
+                                link.activate();
+                        }
+
+                        Rectangle {
+                            objectName: "focusRing"
+                            anchors.fill: parent
+                            anchors.margins: -3
+                            color: "transparent"
+                            radius: 2
+                            border.color: "#8cc8ff"
+                            border.width: 1
+                            visible: link.activeFocus
+                        }
 
                         MouseArea {
                             id: linkArea
@@ -370,14 +421,7 @@ Item {
                             anchors.fill: parent
                             anchors.margins: -3
                             hoverEnabled: true
-                            onClicked: {
-                                if (index === 0)
-                                    settingsPage.openPresets();
-                                else if (index === 1)
-                                    settingsPage.historyOpen = true;
-                                else
-                                    settingsPage.reportOpen = true;
-                            }
+                            onClicked: link.activate()
                         }
                     }
                 }
@@ -543,7 +587,8 @@ Item {
             height: 188
             problem: settingsPage.pageProblem
             carNumber: settingsPage.pageCarNumber
-            visible: problem !== 0 && !settingsPage.carChosen
+            // An empty car database is told even over a car the page names: none can be chosen.
+            visible: problem === 4 || (problem !== 0 && !settingsPage.carChosen)
         }
 
         // Restoring is offered whatever the module holds now: a module left without a car is
@@ -731,6 +776,16 @@ Item {
         id: settingHint
 
         objectName: "settingHint"
+    }
+
+    // A car name cut off in the Model field is shown whole while the pointer or the focus is on it.
+    HintBubble {
+        objectName: "carNameHint"
+        text: carForeground.text
+        x: carField.mapToItem(settingsPage, 0, 0).x
+        y: carField.mapToItem(settingsPage, 0, carField.height).y + 4
+        visible: carForeground.truncated && (carFieldArea.containsMouse || carField.activeFocus)
+                 && !settingsPage.screen.carListOpen && !settingsPage.panelOpen
     }
 
     PanelOnDemand {

@@ -26,6 +26,8 @@ Item {
     property string firmwareHeader: qsTr("Информация о файле")
     // A module is on the bus (from s_connect to s_disconnect).
     property bool moduleConnected: false
+    // Several modules are on the bus: none is used until the others are unplugged.
+    property bool severalModules: false
     // Newer firmware for the module in the library: its version and file, empty when none.
     property string offeredVersion: ""
     property string offeredFile: ""
@@ -247,10 +249,9 @@ Item {
             root.offeredFile = "";
             root.state = "Disconnected";
             const page = rightPanel.settingsPage;
-            if (page) {
-                page.commandEnded();
-                page.pageProblem = 0;
-            }
+            if (page)
+                page.moduleGone();
+            rightPanel.firmwarePage?.writeEnded();
             root.notice.stopWorking();
         }
 
@@ -304,6 +305,8 @@ Item {
             const save = rightPanel.settingsPage?.btnSaveSettings;
             if (save?.state === "Pressed")
                 save.state = "Enabled";
+            // A write that was cancelled before it began: the file stays chosen, ready to write.
+            rightPanel.firmwarePage?.writeEnded();
         }
 
         function onS_ldFirmware() {
@@ -314,6 +317,10 @@ Item {
             root.firmwareHeader = qsTr("Информация о файле");
             root.state = "Firmware";
             root.setMainButtonsState("Enabled");
+        }
+
+        function onS_moduleConflict(several) {
+            root.severalModules = several;
         }
 
         function onS_firmwareAvailable(version, path) {
@@ -331,6 +338,7 @@ Item {
         }
 
         function onS_svFirmware() {
+            rightPanel.firmwarePage.writing = false;
             root.state = "Firmware";
             root.setMainButtonsState("Enabled");
             root.firmwareHeader = qsTr("Файл загружен");
@@ -343,6 +351,7 @@ Item {
             root.state = "Firmware";
             root.firmwareHeader = qsTr("Модуль не принял прошивку");
             page.failure = advice;
+            page.writing = false;
             page.gauge.opacity = 0;
             page.btnSaveFirmware.state = "Enabled";
         }

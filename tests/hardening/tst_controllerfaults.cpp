@@ -62,6 +62,11 @@ QString box(const QString& command, const QString& error)
     return QStringLiteral("message 2 Ошибка! | %1 :\n%2").arg(command, error);
 }
 
+// What a failed save adds once it has read the module back.
+const QString unchangedNote = QStringLiteral(
+    "\n\nМодуль не изменен: прочитанные из него настройки те же, что до записи. Выбранные "
+    "автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.");
+
 const QByteArray workedText
     = "0101;0102;0250;\nAlpha;Beta\n02doors;04bonnet\n01central lock\nGamma\n02doors\n\n";
 
@@ -164,12 +169,17 @@ void tst_ControllerFaults::failureShownAndPollResumes_data()
     // Every write first reads the settings page anew for its backup: the bracket, 18 chunks and
     // the close.
     constexpr int pageRead = 20;
+    // A failed save says, from the page read back, whether the module changed, and leaves the
+    // panel open: no return to the main state.
+    const QStringList panelKept = { "firmware" };
     QTest::newRow("settings save: block not written")
         << quint8(SaveSettings) << pageRead + 1 << SimFault::WriteError << QStringList {}
-        << box(QStringLiteral("Запись данных"), QStringLiteral("ошибка записи")) << back << false;
+        << box(QStringLiteral("Запись данных"), QStringLiteral("ошибка записи")) + unchangedNote
+        << panelKept << false;
     QTest::newRow("settings save: commit not acknowledged")
         << quint8(SaveSettings) << pageRead + 2 << SimFault::NoAnswer << QStringList {}
-        << box(reading, QStringLiteral("ожидание ответа от устройства")) << back << false;
+        << box(reading, QStringLiteral("ожидание ответа от устройства")) + unchangedNote
+        << panelKept << false;
     const QStringList started = { "writeQml btnSaveFirmware percents 0" };
     QTest::newRow("firmware write: erase request not written")
         << quint8(SaveFirmware) << pageRead + 1 << SimFault::WriteError << started
@@ -245,7 +255,8 @@ void tst_ControllerFaults::failedSaveKeepsTheChoices()
     QVERIFY(quint8(module->settingsPage()[flag]) != SettingsBlock::FlagOn);
     module->injectFault(20 + 1, SimFault::WriteError); // the block, after the page read anew
     bridge->click(SaveSettings);
-    const QString failed = box(QStringLiteral("Запись данных"), QStringLiteral("ошибка записи"));
+    const QString failed
+        = box(QStringLiteral("Запись данных"), QStringLiteral("ошибка записи")) + unchangedNote;
     QVERIFY(bridge->waitFor(failed));
     QVERIFY(bridge->waitIdle());
 

@@ -73,6 +73,8 @@ void BridgeStandIn::connectController()
         });
     connect(c, &HidWrapper::s_firmwareNotTaken, this,
         [this](const QString& advice) { notes << "firmwareNotTaken " + advice; });
+    connect(c, &HidWrapper::s_moduleConflict, this,
+        [this](bool several) { notes << QStringLiteral("moduleConflict %1").arg(int(several)); });
     connect(c, &HidWrapper::s_firmwareTarget, this,
         [this](const QString& identifier) { notes << "firmwareTarget " + identifier; });
     // As the screens do: the write button pressed.

@@ -100,6 +100,8 @@ void tst_HidWrapper::removalClearsTheTexts()
         (QStringList { "disconnect", "writeQml deviceText text  ", "writeQml serialText text  " }));
 }
 
+// The box comes once per conflict: shown at every tick it would be back before the user could
+// reach anything else, the exit included. The screens hear when it begins and ends.
 void tst_HidWrapper::twoModulesAreAConflict()
 {
     const QString conflict = QStringLiteral("message 1 Конфликт устройств | Обнаружено несколько "
@@ -108,9 +110,13 @@ void tst_HidWrapper::twoModulesAreAConflict()
     auto first = plugAndWaitForInformation();
     QVERIFY(first);
     bridge->events.clear();
+    bridge->notes.clear();
 
     auto second = SimBus::instance().plugNew();
-    QVERIFY(bridge->waitFor(conflict, 2)); // on every tick that sees both
+    QVERIFY(bridge->waitFor(conflict));
+    QVERIFY(bridge->waitPolls(5));
+    QCOMPARE(bridge->count(conflict), 1);
+    QCOMPARE(bridge->notes.filter("moduleConflict"), QStringList { "moduleConflict 1" });
     QCOMPARE(bridge->startingWith("disconnect").size(), 1); // the bus counts as empty
     QCOMPARE(bridge->count("connect"), 0);
     QVERIFY(first->requests().last().cmd == CmdQuery); // nobody opened either module
@@ -120,8 +126,19 @@ void tst_HidWrapper::twoModulesAreAConflict()
     QVERIFY(bridge->waitFor("writeQml serialText text TCT-2026-000000012345"));
     QVERIFY(bridge->waitIdle());
     QCOMPARE(second->requests().last().cmd, quint8(CmdQuery)); // the one left is read
+    // The box once, the bus as empty, then the module left alone is identified.
     const QStringList afterConflict = bridge->events.mid(bridge->events.lastIndexOf(conflict) + 1);
-    QCOMPARE(afterConflict, QStringList { "connect" } + informationEvents());
+    QCOMPARE(afterConflict.first(), QString("disconnect"));
+    QCOMPARE(afterConflict.mid(afterConflict.indexOf("connect")),
+        QStringList { "connect" } + informationEvents());
+    QCOMPARE(bridge->notes.filter("moduleConflict"),
+        (QStringList { "moduleConflict 1", "moduleConflict 0" }));
+
+    // A new conflict is told anew.
+    auto third = SimBus::instance().plugNew();
+    QVERIFY(bridge->waitFor(conflict, 2));
+    QVERIFY(bridge->waitPolls(3));
+    QCOMPARE(bridge->count(conflict), 2);
 }
 
 void tst_HidWrapper::otherProductIdIsIgnored()

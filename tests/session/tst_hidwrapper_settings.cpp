@@ -27,6 +27,8 @@ private slots:
     void carNotInTheDatabase();
     void pageProblemIsTold_data();
     void pageProblemIsTold();
+    void emptyCarDatabaseIsTold();
+    void choicesForOneModuleAreNotSavedOnTheNext();
     void unreadableSettingsReadTheDatabaseOnly();
     void fourMegabyteFlashIsReadWhole();
 
@@ -226,7 +228,7 @@ void tst_HidWrapperSettings::pageFailingItsCheck()
 
     QCOMPARE(bridge->events,
         (QStringList { "settingsDefaults",
-            QStringLiteral("writeQml carForeground text Выберите машину..."),
+            QStringLiteral("writeQml carForeground text Выберите автомобиль..."),
             "writeQml carNumberForeground text  ", "sort", "settings" }));
     QCOMPARE(bridge->carModel.getChecked(), -1);
     QCOMPARE(bridge->settingsChecked(), (Flags { T, T, T, T, T, T, T, T, T, T, T, F, T, F }));
@@ -267,6 +269,58 @@ void tst_HidWrapperSettings::pageProblemIsTold()
     QVERIFY(readSettings());
 
     QCOMPARE(bridge->notes.filter("pageProblem"), QStringList { told });
+}
+
+// A firmware whose car database holds no car: the panel is told so, and does not send the user
+// to an empty list.
+void tst_HidWrapperSettings::emptyCarDatabaseIsTold()
+{
+    module = std::make_shared<SimModule>();
+    ScenarioBuilder::installCarDatabase(*module, {});
+    module->setSettingsPage(ScenarioBuilder::settingsPage(1234, pageFlags));
+    SimBus::instance().plug(module);
+    QVERIFY(bridge->waitFor("writeQml serialText text TCT-2026-000000012345"));
+    QVERIFY(bridge->waitIdle());
+
+    QVERIFY(readSettings());
+
+    QCOMPARE(bridge->carModel.rowCount(), 0);
+    QCOMPARE(bridge->notes.filter("pageProblem"), QStringList { "pageProblem 4 1234" });
+}
+
+// The panel's choices were made on the first module's page: after a swap, a save is refused
+// until the panel is filled from the module there now.
+void tst_HidWrapperSettings::choicesForOneModuleAreNotSavedOnTheNext()
+{
+    const QByteArray page = ScenarioBuilder::settingsPage(1234, pageFlags);
+    plugModule(page);
+    QVERIFY(bridge->waitFor("writeQml serialText text TCT-2026-000000012345"));
+    QVERIFY(bridge->waitIdle());
+    QVERIFY(readSettings());
+    bridge->setting(1)->setChecked(!bridge->setting(1)->checked());
+    const std::shared_ptr<SimModule> first = module;
+    SimBus::instance().unplug(first);
+    QVERIFY(bridge->waitFor("disconnect"));
+    plugModule(page);
+    QVERIFY(bridge->waitFor("writeQml serialText text TCT-2026-000000012345", 2));
+    QVERIFY(bridge->waitIdle());
+    module->clearLog();
+    const int ended = bridge->count("firmware");
+
+    bridge->click(6);
+
+    QVERIFY(bridge->waitFor("firmware", ended + 1));
+    QVERIFY(bridge->waitIdle());
+    QCOMPARE(module->exchangeCount(), 0);
+    QCOMPARE(module->settingsPage(), page);
+    QCOMPARE(bridge->count("svSettings"), 0);
+
+    // Once read from this module, the panel saves onto it.
+    QVERIFY(readSettings());
+    bridge->setting(1)->setChecked(!bridge->setting(1)->checked());
+    bridge->click(6);
+    QVERIFY(bridge->waitFor("svSettings"));
+    QVERIFY(module->settingsPage() != page);
 }
 
 void tst_HidWrapperSettings::carNotInTheDatabase()

@@ -2,6 +2,8 @@
 #include "journal.h"
 #include "journalentry.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVariantMap>
 
@@ -12,6 +14,7 @@ class tst_HistoryListing : public QObject {
 private slots:
     void theModulesWritesNewestFirst();
     void aRestoreNamesItsSourceApartFromItsOwnCopy();
+    void aDeletedBackupIsMarkedGone();
 };
 
 namespace {
@@ -77,6 +80,28 @@ void tst_HistoryListing::aRestoreNamesItsSourceApartFromItsOwnCopy()
         details.startsWith("из копии T-0102-0300_TCT-1_20261201-110000.json"), qPrintable(details));
     QVERIFY2(details.endsWith("прежние настройки: копия T-0102-0300_TCT-1_20261213-100700.json"),
         qPrintable(details));
+}
+
+// History's link leads to the backup an entry took; once that file is deleted the row says so,
+// and the link leads nowhere else.
+void tst_HistoryListing::aDeletedBackupIsMarkedGone()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    JournalEntry kept = line(JournalEntry::Operation::SettingsSave, 8);
+    kept.backupPath = folder.filePath(QStringLiteral("kept.json"));
+    JournalEntry deleted = line(JournalEntry::Operation::SettingsSave, 9);
+    deleted.backupPath = folder.filePath(QStringLiteral("deleted.json"));
+    QFile file(kept.backupPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const QVariantList rows = HistoryListing::rows({ kept, deleted }, Identifier, Serial);
+
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].toMap().value("backup").toString(), deleted.backupPath);
+    QCOMPARE(rows[0].toMap().value("backupGone").toBool(), true);
+    QCOMPARE(rows[1].toMap().value("backupGone").toBool(), false);
 }
 
 QTEST_GUILESS_MAIN(tst_HistoryListing)

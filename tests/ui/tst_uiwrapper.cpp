@@ -16,10 +16,12 @@
 #include <QMessageBox>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <deque>
 #include <functional>
@@ -299,6 +301,7 @@ void TestUIWrapper::screensHearTheControllerOnTheGuiThread()
 
 void TestUIWrapper::messageBoxes_data()
 {
+    QTest::addColumn<bool>("english");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("press");
     QTest::addColumn<int>("icon");
@@ -307,21 +310,37 @@ void TestUIWrapper::messageBoxes_data()
 
     const int ok = QMessageBox::Ok;
     const int okCancel = QMessageBox::Ok | QMessageBox::Cancel;
-    QTest::newRow("warning") << 1 << ok << int(QMessageBox::Warning) << "Внимание!" << ok;
-    QTest::newRow("error") << 2 << ok << int(QMessageBox::Critical) << "Ошибка!" << ok;
-    QTest::newRow("question") << 3 << int(Qt::Key_Escape) << int(QMessageBox::Warning) << "Ошибка!"
-                              << okCancel;
-    QTest::newRow("other") << 7 << ok << int(QMessageBox::NoIcon) << "Сообщение" << ok;
+    const int escape = Qt::Key_Escape;
+    QTest::newRow("warning") << false << 1 << ok << int(QMessageBox::Warning) << "Внимание!" << ok;
+    QTest::newRow("error") << false << 2 << ok << int(QMessageBox::Critical) << "Ошибка!" << ok;
+    // The controller's OK/Cancel box asks: it is titled as a question, not as an error.
+    QTest::newRow("question") << false << 3 << escape << int(QMessageBox::Question)
+                              << "Подтверждение" << okCancel;
+    QTest::newRow("other") << false << 7 << ok << int(QMessageBox::NoIcon) << "Сообщение" << ok;
+    QTest::newRow("english warning")
+        << true << 1 << ok << int(QMessageBox::Warning) << "Warning!" << ok;
+    QTest::newRow("english error")
+        << true << 2 << ok << int(QMessageBox::Critical) << "Error!" << ok;
+    QTest::newRow("english question")
+        << true << 3 << escape << int(QMessageBox::Question) << "Confirm" << okCancel;
 }
 
 void TestUIWrapper::messageBoxes()
 {
+    QFETCH(bool, english);
     QFETCH(int, type);
     QFETCH(int, press);
     QFETCH(int, icon);
     QFETCH(QString, title);
     QFETCH(int, buttons);
 
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(QStringLiteral(":/i18n/tarsvind_screens_en.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const auto removeTranslator
+        = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
     ModalDriver driver;
     BoxSeen seen;
     driver.expect(recordBoxAndPress(&seen, press));
@@ -336,7 +355,7 @@ void TestUIWrapper::messageBoxes()
     QCOMPARE(seen.informativeText, QString("подробности"));
     QCOMPARE(seen.buttons, buttons);
     if (type == 3)
-        QCOMPARE(seen.cancelText, QString("Отмена"));
+        QCOMPARE(seen.cancelText, english ? QString("Cancel") : QString("Отмена"));
 }
 
 void TestUIWrapper::propertyAccess_data()

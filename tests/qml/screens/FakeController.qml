@@ -15,4 +15,5 @@ QtObject {
     signal s_writeChosenFirmware
     signal s_firmwareTarget(string identifier)
     signal s_firmwareNotTaken(string advice)
+    signal s_moduleConflict(bool several)
 }

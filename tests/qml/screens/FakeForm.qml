@@ -16,6 +16,10 @@ QtObject {
     property bool deleteAnswer: true
     // The answer to the question before an exit that would lose unsaved choices.
     property bool discardAnswer: true
+    // Rows as the bridge's history() gives them.
+    property var historyRows: []
+    // The note the bridge gives for a setting.
+    property string hintText: ""
 
     signal s_noTransparent
     signal s_transparent
@@ -47,6 +51,12 @@ QtObject {
         dataFolder = "~/.local/share/tarsvind-programmer";
         dataFolderOpens = true;
         discardAnswer = true;
+        historyRows = [];
+        hintText = "";
+    }
+
+    function settingHint(index) {
+        return hintText;
     }
 
     function confirmDiscardChanges() {
@@ -112,10 +122,9 @@ QtObject {
         return backupRows;
     }
 
-    // The journal of the history panel: empty.
     function history() {
         record("history", arguments);
-        return [];
+        return historyRows;
     }
 
     function restoreBackup(path) {

@@ -23,6 +23,10 @@ Item {
         id: view
     }
 
+    FakeReport {
+        id: report
+    }
+
     // Stand-in for the presets bridge ("presets"): there are none.
     QtObject {
         id: presets
@@ -63,6 +67,7 @@ Item {
 
         function init() {
             form.reset();
+            report.reset();
             fixture.resetSettings();
             fixture.loadCars([{
                         "name": "Audi A4",
@@ -170,6 +175,60 @@ Item {
             tabTo("leftExit");
             keyClick(Qt.Key_Return);
             compare(form.callsOf("quit").length, 1);
+        }
+
+        // The installer's round by keys alone: settings, a car, save, then History, Presets and
+        // the report written as PDF, and out. After the car is chosen the focus stays in the
+        // panel, and Tab goes on in reading order: the car, the links, the settings.
+        function test_installersRoundByKeysAlone() {
+            qml.s_connect();
+            screen.setFunctionality(7);
+            item("carNumberForeground").text = "1001";
+            item("carForeground").text = "Audi A4";
+            tabTo("btnSettings");
+            keyClick(Qt.Key_Space);
+            qml.s_settings();
+            tryVerify(() => item("rightPanel").visible && item("rightPanel").x === 300);
+            tabTo("carField");
+            keyClick(Qt.Key_Return);
+            keyClick(Qt.Key_Down);
+            keyClick(Qt.Key_Return);
+            compare(item("carNumberForeground").text, "2002");
+            verify(item("carField").activeFocus);
+            for (const next of ["linkPresets", "linkHistory", "linkReport", "settingsList"]) {
+                keyClick(Qt.Key_Tab);
+                verify(item(next).activeFocus, next + " is not next in reading order");
+            }
+            tabTo("btnSaveSettings");
+            keyClick(Qt.Key_Return);
+            compare(clicksSent(), [4, 6]);
+            qml.s_svSettings();
+            const page = item("settingsPage");
+            tabTo("linkHistory");
+            keyClick(Qt.Key_Return);
+            verify(page.historyOpen);
+            keyClick(Qt.Key_Escape);
+            verify(!page.historyOpen);
+            tabTo("linkPresets");
+            keyClick(Qt.Key_Return);
+            verify(page.presetsOpen);
+            keyClick(Qt.Key_Escape);
+            verify(!page.presetsOpen);
+            tabTo("linkReport");
+            keyClick(Qt.Key_Space);
+            verify(page.reportOpen);
+            tabTo("btnReportSave");
+            keyClick(Qt.Key_Return);
+            compare(report.saved.length, 1);
+            tabTo("btnReportBack");
+            keyClick(Qt.Key_Return);
+            verify(!page.reportOpen);
+            keyClick(Qt.Key_Escape);
+            compare(screen.state, "Connected");
+            tabTo("leftExit");
+            keyClick(Qt.Key_Return);
+            compare(form.callsOf("quit").length, 1);
+            compare(form.callsOf("help").length, 0);
         }
 
         // A panel over the settings with nothing in it closes by Escape, and only itself.

@@ -457,6 +457,134 @@ Item {
             compare(item("gauge").opacity, 1);
         }
 
+        // Several modules count as none: the main screen says why, and the exit works.
+        function test_severalModulesAreTold() {
+            connectDevice();
+            qml.s_disconnect();
+            qml.s_moduleConflict(true);
+            compare(item("connectHintTitle").text, "Подключено несколько модулей");
+            verify(item("connectHintText").text.indexOf("Отключите лишние") === 0);
+            mouseClick(item("leftExit"));
+            compare(form.callsOf("quit").length, 1);
+            qml.s_moduleConflict(false);
+            compare(item("connectHintTitle").text, "Модуль не подключен");
+        }
+
+        // Choices made for one module are not offered for saving on the next one, nor asked about
+        // at exit.
+        function test_nothingUnsavedCarriesToTheNextModule() {
+            openSettings();
+            mouseClick(item("settingsRow0"));
+            verify(item("settingsPage").unsaved);
+            qml.s_disconnect();
+            connectDevice();
+            mouseClick(item("btnSettings"));
+            qml.s_settings();
+            compare(screen.state, "Settings");
+            verify(!item("settingsPage").unsaved);
+            compare(item("btnSaveSettings").state, "Disabled");
+            screen.requestQuit();
+            compare(form.callsOf("confirmDiscardChanges").length, 0);
+            compare(form.callsOf("quit").length, 1);
+        }
+
+        // A note on a setting goes with its row: a panel opened over the list takes it away.
+        function test_hintGoesWithItsRow_data() {
+            return [{
+                    "tag": "history",
+                    "cover": () => item("settingsPage").historyOpen = true
+                }, {
+                    "tag": "restore list",
+                    "cover": () => screen.openRestoreList()
+                }, {
+                    "tag": "presets",
+                    "cover": () => item("settingsPage").openPresets()
+                }, {
+                    "tag": "panel closed",
+                    "cover": () => screen.state = "Connected"
+                }];
+        }
+
+        function test_hintGoesWithItsRow(data) {
+            form.hintText = "Нужен датчик дверей";
+            openSettings();
+            const page = item("settingsPage");
+            page.hintRow(item("settingsRow0"), 0, 5, 5);
+            const bubble = item("settingHint");
+            tryVerify(() => bubble.visible, 5000);
+            data.cover();
+            verify(!bubble.visible);
+            // Nor does the pending note come back over the panel.
+            page.hintRow(item("settingsRow0"), 0, 5, 5);
+            page.showHint();
+            verify(!bubble.visible);
+        }
+
+        // The question before the write was cancelled: the file stays chosen and the write ready.
+        function test_cancelledWriteKeepsTheFile() {
+            connectDevice();
+            mouseClick(item("btnFirmware"));
+            qml.s_ldFirmware();
+            tryVerify(() => item("rightPanel").visible && item("rightPanel").x === 300);
+            mouseClick(item("btnSaveFirmware"));
+            compare(item("btnSaveFirmware").state, "Disabled");
+            qml.s_firmware();
+            compare(screen.state, "Firmware");
+            compare(item("btnSaveFirmware").state, "Enabled");
+            verify(!item("gauge").percentsVisible);
+            mouseClick(item("btnSaveFirmware"));
+            compare(clicksSent(), [1, 3, 3]);
+        }
+
+        // A failed save ends without the controller's return to the main state: the panel stays
+        // with the choices, and the save can be pressed again.
+        function test_failedSaveKeepsThePanel() {
+            openSettings();
+            mouseClick(item("settingsRow0"));
+            const chosen = fixture.settingsItem(0).checked;
+            mouseClick(item("btnSaveSettings"));
+            qml.s_firmware();
+            compare(screen.state, "Settings");
+            compare(item("btnSaveSettings").state, "Enabled");
+            compare(fixture.settingsItem(0).checked, chosen);
+        }
+
+        function test_emptyCarDatabaseIsExplained() {
+            openSettings();
+            qml.s_pageProblem(4, 1001);
+            const note = item("pageProblemNote");
+            verify(note.visible);
+            verify(item("pageProblemText").text.indexOf("нет ни одного автомобиля") >= 0);
+            verify(item("pageProblemAdvice").text.indexOf("Выберите автомобиль") < 0);
+        }
+
+        // History's link to a backup deleted since says so, and leads nowhere else.
+        function test_historyLinkToADeletedBackup() {
+            form.backupRows = [{
+                    "path": "/b/other.json",
+                    "time": "01.12.2026  11:00:00",
+                    "car": "1001  Audi A4",
+                    "firmware": ""
+                }];
+            form.historyRows = [{
+                    "time": "02.12.2026  10:00:00",
+                    "operation": "Запись настроек",
+                    "result": "выполнено",
+                    "kind": "ok",
+                    "details": "копия deleted.json",
+                    "backup": "/b/deleted.json",
+                    "backupGone": true
+                }];
+            openSettings();
+            item("settingsPage").historyOpen = true;
+            const link = item("historyBackupLink0");
+            tryVerify(() => link.visible);
+            compare(link.text, "Копия удалена");
+            mouseClick(link);
+            verify(!screen.restoreListOpen);
+            verify(item("settingsPage").historyOpen);
+        }
+
         function test_aboutFromSettingsReturnsToConnected() {
             openSettings();
             mouseClick(item("rightHelp"));

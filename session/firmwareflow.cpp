@@ -1,0 +1,3 @@
+#include "firmwareflow.h"
+
+void FirmwareFlow::reset() { *this = FirmwareFlow(); }
