@@ -30,6 +30,7 @@ constexpr CommandName commands[] = {
     { "report", CliRequest::Command::Report },
     { "check", CliRequest::Command::Check },
     { "firmware", CliRequest::Command::Firmware },
+    { "record", CliRequest::Command::Record },
 };
 
 QString usageError(const QString& text, const QString& command = QString())
@@ -73,6 +74,7 @@ QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command co
         { "latest", command == Command::Flash },
         { "resume", command == Command::Flash },
         { "module", command == Command::Firmware },
+        { "record", command == Command::History || command == Command::Report },
     };
     for (const auto& rule : rules) {
         if (!rule.allowed && parser.isSet(QString::fromLatin1(rule.option)))
@@ -190,7 +192,7 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     parser.addOptions({ { "preset", QString(), "NAME" }, { "replace", QString() },
         { "output", QString(), "FILE" }, { "technician", QString(), "NAME" },
         { "workshop", QString(), "NAME" }, { "vehicle", QString(), "TEXT" },
-        { "notes", QString(), "TEXT" } });
+        { "notes", QString(), "TEXT" }, { "record", QString() } });
 
     const bool understood = parser.parse(expandWait(arguments));
     QStringList positional = parser.positionalArguments();
@@ -250,6 +252,14 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
             return refuse(wrong);
         positional.clear();
     }
+    if (request.command == Command::Record) {
+        const QString action = positional.isEmpty() ? QString() : positional.takeFirst();
+        if (action != QLatin1String("status") && action != QLatin1String("sync"))
+            return refuse(QCoreApplication::translate(
+                "CommandLine", "Команде record нужно действие: status или sync."));
+        request.recordAction = action;
+    }
+    request.record = parser.isSet("record");
     const bool takesFile = request.command == Command::Backup || request.command == Command::Restore
         || request.command == Command::Flash || request.command == Command::Check;
     const bool needsFile = request.command == Command::Restore
@@ -373,6 +383,9 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         return refuse(QCoreApplication::translate("CommandLine",
             "Командная строка пишет отчёт только в HTML; PDF сохраняет и печатает программатор. "
             "Укажите файл .html."));
+    if (request.command == Command::Report && request.record && request.serial.isEmpty())
+        return refuse(QCoreApplication::translate(
+            "CommandLine", "report --record составляет отчёт по серийному номеру: --serial НОМЕР."));
     if (request.command == Command::Set && !changesNamed && request.preset.isEmpty())
         return refuse(QCoreApplication::translate("CommandLine",
             "Команде set нужно что-то изменить: --car, --car-name, --on, --off или --preset."));

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "clioutput.h"
+#include "clirequest.h"
+#include "exitcode.h"
+
+#include <QString>
+
+// The central record from the command line: `record status` (the connection, the lines still
+// to send, the last sending), `record sync` (send now and wait), and the history and the
+// customer's report read from the record of every station (`--record`).
+class RecordCommands {
+public:
+    RecordCommands(const CliRequest& request, const CliOutput& output);
+    ExitCode run();
+    ExitCode history();
+    ExitCode report();
+
+private:
+    ExitCode status();
+    ExitCode sync();
+    // The connection set, or a failure said and its status: none set, or no driver.
+    bool usable(QString* url, ExitCode* code) const;
+
+    const CliRequest& request;
+    const CliOutput& output;
+};
