@@ -69,8 +69,9 @@ bool RecordSchema::migrate(QSqlDatabase& database, QString* error)
         return false;
     }
     QSqlQuery query(database);
-    const bool ok = run(query, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(migrationLock),
-                        error)
+    // The server's notices ("already exists, skipping") would reach stderr through libpq.
+    const bool ok = run(query, QStringLiteral("SET LOCAL client_min_messages = warning"), error)
+        && run(query, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(migrationLock), error)
         && run(query,
             QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL)"),
             error)
