@@ -47,8 +47,8 @@ int StartUp::run(QApplication& app, const std::function<void()>& beforeBridge)
 
     // This station's journal lines also go to the central record when one is set, from a thread
     // of their own; the last lines go as the program ends, after the controller has stopped.
-    const auto record = RecordWorker::start(
-        [](const QString& text) { qWarning("%s", qUtf8Printable(text)); });
+    const auto record
+        = RecordWorker::start([](const QString& text) { qWarning("%s", qUtf8Printable(text)); });
     // Held until the lock is let go: a signal during the teardown is ignored, not fatal.
     const TerminationSignals terminationSignals;
     int exitCode = 0;

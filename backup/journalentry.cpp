@@ -200,12 +200,11 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
     QString sha256;
     const QJsonValue pid = o.value("pid");
     const QJsonValue refused = o.value("refused");
-    if (!entry.time.isValid() || known == AllOperations.end() || !crcOk
-        || !Results.contains(result) || !(pid.isUndefined() || pid.isDouble())
-        || !textFromJson(o.value("id"), entry.id)
-        || !textFromJson(o.value("lineId"), entry.lineId) || !textFromJson(o.value("host"), entry.host)
-        || !o.value("errors").isArray() || !o.value("noBackup").isBool()
-        || !textFromJson(o.value("identifier"), entry.identifier)
+    if (!entry.time.isValid() || known == AllOperations.end() || !crcOk || !Results.contains(result)
+        || !(pid.isUndefined() || pid.isDouble()) || !textFromJson(o.value("id"), entry.id)
+        || !textFromJson(o.value("lineId"), entry.lineId)
+        || !textFromJson(o.value("host"), entry.host) || !o.value("errors").isArray()
+        || !o.value("noBackup").isBool() || !textFromJson(o.value("identifier"), entry.identifier)
         || !textFromJson(o.value("serial"), entry.serial)
         || !textFromJson(o.value("firmwareBefore"), entry.firmwareBefore)
         || !textFromJson(o.value("firmwareAfter"), entry.firmwareAfter)

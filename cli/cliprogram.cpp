@@ -127,7 +127,8 @@ int CliProgram::run(int& argc, char* argv[], const Bus& bus)
     // command's own at its end; `record` sends on its own.
     std::unique_ptr<RecordWorker> record;
     if (request.command != CliRequest::Command::Record)
-        record = RecordWorker::start([](const QString& text) { qWarning("%s", qUtf8Printable(text)); });
+        record = RecordWorker::start(
+            [](const QString& text) { qWarning("%s", qUtf8Printable(text)); });
     const ExitCode code = CommandRunner(request, output).run();
     if (record)
         record->finish();

@@ -7,11 +7,11 @@
 #include "journal.h"
 #include "modulebus.h"
 #include "modulecommands.h"
-#include "sessiontexts.h"
-#include "texttable.h"
 #include "presetcommands.h"
 #include "recordcommands.h"
 #include "reportcommand.h"
+#include "sessiontexts.h"
+#include "texttable.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

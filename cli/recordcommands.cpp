@@ -26,7 +26,8 @@ QJsonValue timeOrNull(const QDateTime& time)
 ExitCode unreachable(const QString& reason)
 {
     return CliOutput::fail(ExitCode::RecordUnavailable, QStringLiteral("record-unavailable"),
-        tr("База данных журнала недоступна: %1").arg(reason));
+        QCoreApplication::translate("RecordCommands", "База данных журнала недоступна: %1")
+            .arg(reason));
 }
 
 } // namespace
@@ -83,16 +84,16 @@ ExitCode RecordCommands::status()
         + tr("Отправлено с этой машины: %1, последняя отправка: %2\n")
               .arg(position.sent)
               .arg(lastSent);
-    output.result(QJsonObject { { "connection", url }, { "connected", rows.has_value() },
-                      { "error", rows ? QJsonValue() : QJsonValue(error) },
-                      { "rows", rows ? QJsonValue(double(*rows)) : QJsonValue() },
-                      { "station", OperationRow::thisStation() }, { "waiting", double(waiting) },
-                      { "sent", double(position.sent) },
-                      { "lastSent", timeOrNull(position.lastSent) } },
+    output.result(
+        QJsonObject { { "connection", url }, { "connected", rows.has_value() },
+            { "error", rows ? QJsonValue() : QJsonValue(error) },
+            { "rows", rows ? QJsonValue(double(*rows)) : QJsonValue() },
+            { "station", OperationRow::thisStation() }, { "waiting", double(waiting) },
+            { "sent", double(position.sent) }, { "lastSent", timeOrNull(position.lastSent) } },
         text.trimmed());
     if (!rows)
-        CliOutput::remember(ExitCode::RecordUnavailable, QStringLiteral("record-unavailable"),
-            error);
+        CliOutput::remember(
+            ExitCode::RecordUnavailable, QStringLiteral("record-unavailable"), error);
     return rows ? ExitCode::Done : ExitCode::RecordUnavailable;
 }
 

@@ -119,7 +119,8 @@ ConnectionString::Pairs ConnectionString::parseKeywords(const QString& text, QSt
         QString value;
         const bool inQuotes = at < text.size() && text[at] == QLatin1Char('\'');
         at += inQuotes ? 1 : 0;
-        while (at < text.size() && (inQuotes ? text[at] != QLatin1Char('\'') : !text[at].isSpace())) {
+        while (
+            at < text.size() && (inQuotes ? text[at] != QLatin1Char('\'') : !text[at].isSpace())) {
             if (text[at] == QLatin1Char('\\') && at + 1 < text.size())
                 ++at;
             value += text[at++];

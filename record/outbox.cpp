@@ -121,8 +121,8 @@ bool Outbox::advance(qint64 offset, qint64 count, QString* error)
     const QJsonObject object { { "journal", QFileInfo(journalPath).fileName() },
         { "offset", double(offset) }, { "sent", double(before.sent + count) },
         { "lastSent",
-            count > 0 ? QDateTime::currentDateTime().toOffsetFromUtc(
-                            QDateTime::currentDateTime().offsetFromUtc())
+            count > 0 ? QDateTime::currentDateTime()
+                            .toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
                             .toString(Qt::ISODateWithMs)
                       : before.lastSent.toString(Qt::ISODateWithMs) } };
     return DurableFile::write(

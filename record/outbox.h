@@ -23,8 +23,8 @@ public:
         QDateTime lastSent;
     };
 
-    explicit Outbox(
-        const QString& journalPath = defaultJournalPath(), const QString& positionPath = defaultPath());
+    explicit Outbox(const QString& journalPath = defaultJournalPath(),
+        const QString& positionPath = defaultPath());
     static QString defaultJournalPath();
     static QString defaultPath();
 

@@ -52,8 +52,8 @@ bool RecordDatabase::driverAvailable() { return QSqlDatabase::isDriverAvailable(
 
 bool RecordDatabase::open(QString* error)
 {
-    if (QSqlDatabase::contains(connectionName) && QSqlDatabase::database(connectionName, false).isOpen()
-        && migrated)
+    if (QSqlDatabase::contains(connectionName)
+        && QSqlDatabase::database(connectionName, false).isOpen() && migrated)
         return true;
     const QString options = ConnectionString::options(url, error);
     if (options.isEmpty())

@@ -47,15 +47,14 @@ QList<QStringList> RecordSchema::steps()
             QStringLiteral("CREATE INDEX operations_station_time ON operations (station, time)"),
             QStringLiteral("CREATE INDEX operations_result_time ON operations (result, time)"),
             // The firmware each module was last seen running after a line that ended well.
-            QStringLiteral(
-                "CREATE VIEW last_firmware AS"
-                " SELECT DISTINCT ON (serial) serial, identifier,"
-                "  COALESCE(firmware_after, firmware_before) AS firmware,"
-                "  station, time, operation, write_id"
-                " FROM operations"
-                " WHERE serial IS NOT NULL AND result = 'ok'"
-                "  AND COALESCE(firmware_after, firmware_before) IS NOT NULL"
-                " ORDER BY serial, time DESC, received DESC"),
+            QStringLiteral("CREATE VIEW last_firmware AS"
+                           " SELECT DISTINCT ON (serial) serial, identifier,"
+                           "  COALESCE(firmware_after, firmware_before) AS firmware,"
+                           "  station, time, operation, write_id"
+                           " FROM operations"
+                           " WHERE serial IS NOT NULL AND result = 'ok'"
+                           "  AND COALESCE(firmware_after, firmware_before) IS NOT NULL"
+                           " ORDER BY serial, time DESC, received DESC"),
         },
     };
 }
@@ -75,8 +74,8 @@ bool RecordSchema::migrate(QSqlDatabase& database, QString* error)
         && run(query,
             QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL)"),
             error)
-        && run(query, QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM schema_version"),
-            error);
+        && run(
+            query, QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM schema_version"), error);
     if (!ok || !query.next()) {
         database.rollback();
         return false;
@@ -84,8 +83,8 @@ bool RecordSchema::migrate(QSqlDatabase& database, QString* error)
     const int current = query.value(0).toInt();
     if (current > version()) {
         database.rollback();
-        *error = QCoreApplication::translate("RecordSchema",
-            "база данных версии %1 новее этой программы (%2): обновите программу")
+        *error = QCoreApplication::translate(
+            "RecordSchema", "база данных версии %1 новее этой программы (%2): обновите программу")
                      .arg(current)
                      .arg(version());
         return false;
@@ -101,8 +100,8 @@ bool RecordSchema::migrate(QSqlDatabase& database, QString* error)
     }
     if (current < version()
         && !(run(query, QStringLiteral("DELETE FROM schema_version"), error)
-            && run(query,
-                QStringLiteral("INSERT INTO schema_version VALUES (%1)").arg(version()), error))) {
+            && run(query, QStringLiteral("INSERT INTO schema_version VALUES (%1)").arg(version()),
+                error))) {
         database.rollback();
         return false;
     }

@@ -47,8 +47,8 @@ RecordWorker::~RecordWorker() { finish(); }
 
 QString RecordWorker::unreachableText(const QString& reason)
 {
-    return QCoreApplication::translate("RecordWorker",
-        "Запись в базу данных не удалась: %1. Строки журнала отправятся позже.")
+    return QCoreApplication::translate(
+        "RecordWorker", "Запись в базу данных не удалась: %1. Строки журнала отправятся позже.")
         .arg(reason);
 }
 

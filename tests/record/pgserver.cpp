@@ -21,8 +21,8 @@ PgServer::PgServer()
 {
     if (asRoot() && dir.isValid()) {
         const struct passwd* nobody = ::getpwnam("nobody");
-        if (nobody && ::chown(QFile::encodeName(dir.path()).constData(), nobody->pw_uid,
-                          nobody->pw_gid)
+        if (nobody
+            && ::chown(QFile::encodeName(dir.path()).constData(), nobody->pw_uid, nobody->pw_gid)
                 != 0)
             qWarning("chown %s failed", qPrintable(dir.path()));
     }
@@ -65,8 +65,8 @@ bool PgServer::run(const QStringList& command, QString* error) const
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, words);
     const bool finished = process.waitForFinished(waitMs);
-    const bool ok = finished && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+    const bool ok
+        = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (!ok && error)
         *error = command.join(' ') + ": " + QString::fromLocal8Bit(process.readAll());
     return ok;
@@ -79,17 +79,17 @@ bool PgServer::start(QString* error)
         return false;
     }
     if (!made) {
-        made = run({ binary("initdb"), "-D", dir.path() + "/data", "-U", "tarsvind", "-A",
-                       "trust", "-E", "UTF8", "--no-locale", "--no-sync" },
+        made = run({ binary("initdb"), "-D", dir.path() + "/data", "-U", "tarsvind", "-A", "trust",
+                       "-E", "UTF8", "--no-locale", "--no-sync" },
             error);
         if (!made)
             return false;
     }
     // No TCP at all: the socket in the folder is the only way in.
-    isRunning = run({ binary("pg_ctl"), "-D", dir.path() + "/data", "-l", dir.path() + "/log",
-                      "-w", "-t", "120", "-o",
-                      QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off").arg(dir.path()),
-                      "start" },
+    isRunning = run(
+        { binary("pg_ctl"), "-D", dir.path() + "/data", "-l", dir.path() + "/log", "-w", "-t",
+            "120", "-o",
+            QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off").arg(dir.path()), "start" },
         error);
     return isRunning;
 }

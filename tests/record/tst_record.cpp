@@ -152,10 +152,14 @@ void tst_Record::connectionString_data()
         << "postgresql:///line?host=%2Fvar%2Frun%2Fpostgresql"
         << "application_name='tarsvind' connect_timeout='5' dbname='line' "
            "host='/var/run/postgresql'";
-    QTest::newRow("password in keywords") << "host=db password=secret" << "";
-    QTest::newRow("password in uri") << "postgresql://bench:secret@db/line" << "";
-    QTest::newRow("unclosed quote") << "host='db" << "";
-    QTest::newRow("no value") << "host" << "";
+    QTest::newRow("password in keywords") << "host=db password=secret"
+                                          << "";
+    QTest::newRow("password in uri") << "postgresql://bench:secret@db/line"
+                                     << "";
+    QTest::newRow("unclosed quote") << "host='db"
+                                    << "";
+    QTest::newRow("no value") << "host"
+                              << "";
 }
 
 void tst_Record::connectionString()
@@ -196,7 +200,8 @@ void tst_Record::schemaMadeOnceByStationsStartingTogether()
     QStringList definitions;
     while (indexes.next())
         definitions << indexes.value(0).toString();
-    for (const char* columns : { "(serial, \"time\")", "(station, \"time\")", "(result, \"time\")" })
+    for (const char* columns :
+        { "(serial, \"time\")", "(station, \"time\")", "(result, \"time\")" })
         QVERIFY2(definitions.join('\n').contains(columns), qPrintable(definitions.join('\n')));
     QVERIFY(ask("SELECT * FROM last_firmware").isActive());
 }
@@ -212,9 +217,8 @@ void tst_Record::everyLineStoredOnceWhateverIsSentAgain()
     started.backupPath = backup.fileName();
     JournalEntry ended = started;
     ended.stage = JournalEntry::Stage::Ended;
-    for (const JournalEntry& line :
-        { entry(JournalEntry::Operation::Info, "TCT-1"), started, started, ended,
-            entry(JournalEntry::Operation::SettingsSave, "TCT-2") })
+    for (const JournalEntry& line : { entry(JournalEntry::Operation::Info, "TCT-1"), started,
+             started, ended, entry(JournalEntry::Operation::SettingsSave, "TCT-2") })
         QVERIFY(journal.append(line));
     const QStringList ids = lineIds(journalPath);
     QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 5);
@@ -233,7 +237,8 @@ void tst_Record::everyLineStoredOnceWhateverIsSentAgain()
     QStringList storedIds;
     while (stored.next())
         storedIds << stored.value(0).toString();
-    QCOMPARE(QSet<QString>(storedIds.begin(), storedIds.end()), QSet<QString>(ids.begin(), ids.end()));
+    QCOMPARE(
+        QSet<QString>(storedIds.begin(), storedIds.end()), QSet<QString>(ids.begin(), ids.end()));
 
     QSqlQuery row = ask("SELECT write_id, station, operation, result, serial, file_name,"
                         " file_sha256, firmware_before, firmware_after, car, backup_sha256,"
@@ -359,7 +364,8 @@ void tst_Record::questionsOfTheReadmeAnswered()
     const QString text = QString::fromUtf8(readme.readAll());
     const QString section = text.section("<!-- record questions -->", 1, 1);
     QStringList questions;
-    const QRegularExpression block("```sql\n(.*?)```", QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression block(
+        "```sql\n(.*?)```", QRegularExpression::DotMatchesEverythingOption);
     for (auto match = block.globalMatch(section); match.hasNext();)
         questions << match.next().captured(1);
     QCOMPARE(questions.size(), 3);
@@ -372,11 +378,16 @@ void tst_Record::questionsOfTheReadmeAnswered()
         JournalEntry::Stage stage;
         bool succeeded;
     } lines[] = {
-        { "station-a", JournalEntry::Operation::FirmwareWrite, serial, JournalEntry::Stage::Started, false },
-        { "station-a", JournalEntry::Operation::FirmwareWrite, serial, JournalEntry::Stage::Ended, true },
-        { "station-a", JournalEntry::Operation::SettingsSave, "TCT-2", JournalEntry::Stage::Ended, false },
-        { "station-b", JournalEntry::Operation::FirmwareWrite, serial, JournalEntry::Stage::Ended, true },
-        { "station-b", JournalEntry::Operation::Restore, "TCT-3", JournalEntry::Stage::Interrupted, false },
+        { "station-a", JournalEntry::Operation::FirmwareWrite, serial, JournalEntry::Stage::Started,
+            false },
+        { "station-a", JournalEntry::Operation::FirmwareWrite, serial, JournalEntry::Stage::Ended,
+            true },
+        { "station-a", JournalEntry::Operation::SettingsSave, "TCT-2", JournalEntry::Stage::Ended,
+            false },
+        { "station-b", JournalEntry::Operation::FirmwareWrite, serial, JournalEntry::Stage::Ended,
+            true },
+        { "station-b", JournalEntry::Operation::Restore, "TCT-3", JournalEntry::Stage::Interrupted,
+            false },
         { "station-b", JournalEntry::Operation::Info, "TCT-3", JournalEntry::Stage::Ended, true },
     };
     QString error;
@@ -409,7 +420,8 @@ void tst_Record::questionsOfTheReadmeAnswered()
     QCOMPARE(twice.value("serial").toString(), serial);
     QCOMPARE(twice.value("writes").toInt(), 2);
     QVERIFY(!twice.next());
-    QSqlQuery last = ask("SELECT firmware, station FROM last_firmware WHERE serial = '" + serial + "'");
+    QSqlQuery last
+        = ask("SELECT firmware, station FROM last_firmware WHERE serial = '" + serial + "'");
     QVERIFY(last.next());
     QCOMPARE(last.value(0).toString(), QStringLiteral("1.03.4501"));
     QCOMPARE(last.value(1).toString(), host + "/station-b");

@@ -123,7 +123,8 @@ void tst_RecordCli::everyLineStoredOnce(const QStringList& folders)
     while (stored.next())
         storedIds << stored.value(0).toString();
     QCOMPARE(storedIds.size(), ids.size());
-    QCOMPARE(QSet<QString>(storedIds.begin(), storedIds.end()), QSet<QString>(ids.begin(), ids.end()));
+    QCOMPARE(
+        QSet<QString>(storedIds.begin(), storedIds.end()), QSet<QString>(ids.begin(), ids.end()));
 }
 
 void tst_RecordCli::twoStationsWritingAtOnce()
@@ -152,8 +153,8 @@ void tst_RecordCli::twoStationsWritingAtOnce()
     // A third bench, its own folder empty, reads both stations' work from the record.
     const QString other = dir->filePath("c");
     const QString serial = QStringLiteral("TCT-2026-000000000001");
-    const CliRun history = CliRun::runIn(
-        { "history", "--record", "--serial", serial, "--json" }, station(other, "station-c"), other);
+    const CliRun history = CliRun::runIn({ "history", "--record", "--serial", serial, "--json" },
+        station(other, "station-c"), other);
     QVERIFY2(history.exitCode == 0, qPrintable(history.errText()));
     QStringList written;
     for (const QJsonValue& entry : history.json().value("entries").toArray()) {
@@ -163,6 +164,8 @@ void tst_RecordCli::twoStationsWritingAtOnce()
             written << object.value("station").toString().section('/', 1) + ' '
                     + object.value("result").toString();
     }
+    // The two wrote at once: either may have begun first.
+    written.sort();
     QCOMPARE(written, QStringList({ "station-a ok", "station-b ok" }));
     const CliRun local = CliRun::runIn(
         { "history", "--serial", serial, "--json" }, station(folders[0], "station-a"), folders[0]);
@@ -175,8 +178,8 @@ void tst_RecordCli::twoStationsWritingAtOnce()
     const CliRun settings
         = CliRun::runIn({ "settings" }, station(folders[0], "station-a"), folders[0]);
     QVERIFY2(settings.exitCode == 0, qPrintable(settings.errText()));
-    const CliRun report = CliRun::runIn({ "report", "--serial", serial, "--record", "--json" },
-        station(other, "station-c"), other);
+    const CliRun report = CliRun::runIn(
+        { "report", "--serial", serial, "--record", "--json" }, station(other, "station-c"), other);
     QVERIFY2(report.exitCode == 0, qPrintable(report.errText()));
     QCOMPARE(report.json().value("serial").toString(), serial);
     // The module's last state is station a's read: the report of a's own journal says the same.
@@ -248,7 +251,8 @@ void tst_RecordCli::refusedLoginSaidOncePerRun()
     const QString folder = dir->filePath("bench");
     const QProcessEnvironment refused = station(folder, "station-a", "one", "nobody_here");
     for (int run = 0; run < 2; ++run) {
-        const CliRun flash = CliRun::runIn({ "flash", folder + "/fw.bin", "--yes" }, refused, folder);
+        const CliRun flash
+            = CliRun::runIn({ "flash", folder + "/fw.bin", "--yes" }, refused, folder);
         QVERIFY2(flash.exitCode == 0, qPrintable(flash.errText()));
         QCOMPARE(recordLines(flash), 1);
         QVERIFY2(flash.errText().contains("nobody_here"), qPrintable(flash.errText()));
