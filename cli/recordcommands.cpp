@@ -116,55 +116,56 @@ ExitCode RecordCommands::sync()
     return ExitCode::Done;
 }
 
-ExitCode RecordCommands::history()
+// The lines of the record (of `--serial` alone when given) as journal entries, each known by
+// its line id with its station; empty with the failure said and its status in `code`.
+std::optional<RecordCommands::Lines> RecordCommands::readRecord(ExitCode* code) const
 {
     QString url;
-    ExitCode code = ExitCode::Done;
-    if (!usable(&url, &code))
-        return code;
+    if (!usable(&url, code))
+        return std::nullopt;
     RecordDatabase database(url);
     QString error;
     const auto lines = database.lines(request.serial, &error);
-    if (!lines)
-        return unreachable(error);
-    QList<JournalEntry> entries;
-    QHash<QString, QString> stations;
-    int skipped = 0;
+    if (!lines) {
+        *code = unreachable(error);
+        return std::nullopt;
+    }
+    Lines read;
+    read.url = url;
     for (const RecordDatabase::Line& line : *lines) {
         std::optional<JournalEntry> entry = JournalEntry::fromJson(line.details);
         if (!entry) {
-            ++skipped;
+            ++read.skipped;
             continue;
         }
         // Lines of older journals are known by the id the record gave them.
         if (entry->lineId.isEmpty())
             entry->lineId = line.id;
-        stations.insert(entry->lineId, line.station);
-        entries << *entry;
+        read.stations.insert(entry->lineId, line.station);
+        read.entries << *entry;
     }
-    CommandRunner::showHistory(entries, request, output,
-        QJsonObject { { "record", url }, { "skipped", skipped } }, stations);
+    return read;
+}
+
+ExitCode RecordCommands::history()
+{
+    ExitCode code = ExitCode::Done;
+    const std::optional<Lines> read = readRecord(&code);
+    if (!read)
+        return code;
+    CommandRunner::showHistory(read->entries, request, output,
+        QJsonObject { { "record", read->url }, { "skipped", read->skipped } }, read->stations);
     return ExitCode::Done;
 }
 
 ExitCode RecordCommands::report()
 {
-    QString url;
     ExitCode code = ExitCode::Done;
-    if (!usable(&url, &code))
+    const std::optional<Lines> read = readRecord(&code);
+    if (!read)
         return code;
-    RecordDatabase database(url);
-    QString error;
-    const auto lines = database.lines(request.serial, &error);
-    if (!lines)
-        return unreachable(error);
-    QList<JournalEntry> entries;
-    for (const RecordDatabase::Line& line : *lines) {
-        if (std::optional<JournalEntry> entry = JournalEntry::fromJson(line.details))
-            entries << *entry;
-    }
     return ReportCommand(request, output)
-        .fromHistory(Journal::history(entries),
+        .fromHistory(Journal::history(read->entries),
             tr("В базе данных журнала нет модуля с серийным номером %1, чьи настройки известны "
                "(список: tarsvind-cli history --record).")
                 .arg(request.serial));
