@@ -5,6 +5,7 @@
 #include "instancebeacon.h"
 #include "language.h"
 #include "qmlview.h"
+#include "recordworker.h"
 #include "signalexit.h"
 #include "singleinstanceguard.h"
 #include "terminationsignals.h"
@@ -44,6 +45,10 @@ int StartUp::run(QApplication& app, const std::function<void()>& beforeBridge)
     if (beforeBridge)
         beforeBridge();
 
+    // This station's journal lines also go to the central record when one is set, from a thread
+    // of their own; the last lines go as the program ends, after the controller has stopped.
+    const auto record
+        = RecordWorker::start([](const QString& text) { qWarning("%s", qUtf8Printable(text)); });
     // Held until the lock is let go: a signal during the teardown is ignored, not fatal.
     const TerminationSignals terminationSignals;
     int exitCode = 0;

@@ -119,8 +119,11 @@ bool Journal::append(const JournalEntry& entry, QString* error) const
     const QString folder = QFileInfo(filePath).absolutePath();
     bool ok = DurableFile::makePrivateFolder(folder, &reason);
     const bool fresh = ok && !QFileInfo::exists(filePath);
+    // Every line its own id, a copy of an earlier line (an Interrupted one) included.
+    JournalEntry line = entry;
+    line.lineId = newId();
     if (ok)
-        ok = appendLine(filePath, entry.toJson() + '\n', reason);
+        ok = appendLine(filePath, line.toJson() + '\n', reason);
     // The first line of a new journal is only as safe as the journal's name in its folder.
     if (ok && fresh)
         ok = DurableFile::syncFolder(folder, &reason);

@@ -155,6 +155,8 @@ QByteArray JournalEntry::toJson() const
     // Only on the lines of writes, so the lines of reads stay as older versions wrote them.
     if (!id.isEmpty())
         object.insert("id", id);
+    if (!lineId.isEmpty())
+        object.insert("lineId", lineId);
     if (pid > 0) {
         object.insert("pid", pid);
         object.insert("host", host);
@@ -198,11 +200,11 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
     QString sha256;
     const QJsonValue pid = o.value("pid");
     const QJsonValue refused = o.value("refused");
-    if (!entry.time.isValid() || known == AllOperations.end() || !crcOk
-        || !Results.contains(result) || !(pid.isUndefined() || pid.isDouble())
-        || !textFromJson(o.value("id"), entry.id) || !textFromJson(o.value("host"), entry.host)
-        || !o.value("errors").isArray() || !o.value("noBackup").isBool()
-        || !textFromJson(o.value("identifier"), entry.identifier)
+    if (!entry.time.isValid() || known == AllOperations.end() || !crcOk || !Results.contains(result)
+        || !(pid.isUndefined() || pid.isDouble()) || !textFromJson(o.value("id"), entry.id)
+        || !textFromJson(o.value("lineId"), entry.lineId)
+        || !textFromJson(o.value("host"), entry.host) || !o.value("errors").isArray()
+        || !o.value("noBackup").isBool() || !textFromJson(o.value("identifier"), entry.identifier)
         || !textFromJson(o.value("serial"), entry.serial)
         || !textFromJson(o.value("firmwareBefore"), entry.firmwareBefore)
         || !textFromJson(o.value("firmwareAfter"), entry.firmwareAfter)

@@ -33,6 +33,9 @@ struct JournalEntry {
 
     QDateTime time; // when the operation began, on every one of its lines
     QString id; // shared by the lines of one write; empty for reads and in older journals
+    // This line's own id, given when it is appended: a copy of the line sent to the central
+    // record twice is stored once. Empty in older journals.
+    QString lineId;
     Stage stage = Stage::Ended;
     qint64 pid = 0; // the process that began a write, and its machine: was it cut off?
     QString host;

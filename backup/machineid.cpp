@@ -34,10 +34,20 @@ QString keptId()
     return id;
 }
 
+QString& givenId()
+{
+    static QString id;
+    return id;
+}
+
 } // namespace
+
+void MachineId::setId(const QString& id) { givenId() = id.trimmed(); }
 
 QString MachineId::id()
 {
+    if (!givenId().isEmpty())
+        return givenId();
     static const QString cached = [] {
         const QString given = qEnvironmentVariable("TARSVIND_MACHINE_ID").trimmed();
         if (!given.isEmpty())

@@ -14,4 +14,7 @@ public:
     // The first eight hex digits of the id's hash: short enough for a file name, and two
     // machines of one workshop sharing it is a one-in-four-billion chance.
     static QString tag();
+    // Takes precedence over all of the above, for simulated builds that play several machines
+    // on one; called before the id is first asked for.
+    static void setId(const QString& id);
 };

@@ -142,6 +142,8 @@ QString CliOutput::kindOf(ExitCode code)
         return QStringLiteral("verify-mismatch");
     case ExitCode::NotConfigured:
         return QStringLiteral("not-configured");
+    case ExitCode::RecordUnavailable:
+        return QStringLiteral("record-unavailable");
     case ExitCode::Interrupted:
         return QStringLiteral("interrupted");
     }

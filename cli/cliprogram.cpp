@@ -5,6 +5,7 @@
 #include "commandrunner.h"
 #include "interruptwatch.h"
 #include "language.h"
+#include "recordworker.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -122,7 +123,15 @@ int CliProgram::run(int& argc, char* argv[], const Bus& bus)
         return finish(ExitCode::NoModule, request.json);
     }
     const CliOutput output(request.json);
+    // Sends this machine's journal lines to the central record while the command runs, and the
+    // command's own at its end; `record` sends on its own.
+    std::unique_ptr<RecordWorker> record;
+    if (request.command != CliRequest::Command::Record)
+        record = RecordWorker::start(
+            [](const QString& text) { qWarning("%s", qUtf8Printable(text)); });
     const ExitCode code = CommandRunner(request, output).run();
+    if (record)
+        record->finish();
     hid_exit();
     if (bus.tearDown)
         bus.tearDown();

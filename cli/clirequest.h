@@ -22,7 +22,8 @@ struct CliRequest {
         Preset,
         Report,
         Check,
-        Firmware
+        Firmware,
+        Record
     };
 
     Command command = Command::Info;
@@ -56,6 +57,9 @@ struct CliRequest {
     // preset: the action (list, save, rename, delete, export, import) and its words
     QString presetAction;
     QStringList presetWords;
+    // history and report: from the central record of every station, not this folder's journal
+    bool record = false;
+    QString recordAction; // record: status or sync
     bool replace = false; // preset save and import over a preset of the same name
     // report: where to write it (HTML) and what the technician fills in
     QString output;

@@ -30,6 +30,7 @@ constexpr CommandName commands[] = {
     { "report", CliRequest::Command::Report },
     { "check", CliRequest::Command::Check },
     { "firmware", CliRequest::Command::Firmware },
+    { "record", CliRequest::Command::Record },
 };
 
 QString usageError(const QString& text, const QString& command = QString())
@@ -75,6 +76,7 @@ QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command co
         { "force", command == Command::Flash },
         { "resume", command == Command::Flash },
         { "module", command == Command::Firmware },
+        { "record", command == Command::History || command == Command::Report },
     };
     for (const auto& rule : rules) {
         if (!rule.allowed && parser.isSet(QString::fromLatin1(rule.option)))
@@ -192,7 +194,7 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     parser.addOptions({ { "preset", QString(), "NAME" }, { "replace", QString() },
         { "output", QString(), "FILE" }, { "technician", QString(), "NAME" },
         { "workshop", QString(), "NAME" }, { "vehicle", QString(), "TEXT" },
-        { "notes", QString(), "TEXT" } });
+        { "notes", QString(), "TEXT" }, { "record", QString() } });
 
     const bool understood = parser.parse(expandWait(arguments));
     QStringList positional = parser.positionalArguments();
@@ -254,6 +256,14 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
             return refuse(wrong);
         positional.clear();
     }
+    if (request.command == Command::Record) {
+        const QString action = positional.isEmpty() ? QString() : positional.takeFirst();
+        if (action != QLatin1String("status") && action != QLatin1String("sync"))
+            return refuse(QCoreApplication::translate(
+                "CommandLine", "Команде record нужно действие: status или sync."));
+        request.recordAction = action;
+    }
+    request.record = parser.isSet("record");
     const bool takesFile = request.command == Command::Backup || request.command == Command::Restore
         || request.command == Command::Flash || request.command == Command::Check;
     const bool needsFile = request.command == Command::Restore
@@ -377,6 +387,9 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         return refuse(QCoreApplication::translate("CommandLine",
             "Командная строка пишет отчёт только в HTML; PDF сохраняет и печатает программатор. "
             "Укажите файл .html."));
+    if (request.command == Command::Report && request.record && request.serial.isEmpty())
+        return refuse(QCoreApplication::translate("CommandLine",
+            "report --record составляет отчёт по серийному номеру: --serial НОМЕР."));
     if (request.command == Command::Set && !changesNamed && request.preset.isEmpty())
         return refuse(QCoreApplication::translate("CommandLine",
             "Команде set нужно что-то изменить: --car, --car-name, --on, --off или --preset."));
@@ -421,13 +434,17 @@ QString CommandLine::helpText()
         "  history [--all] [--serial НОМЕР] [--last N] [--since ДАТА]\n"
         "                            журнал всех машин, что делят папку данных: записи в\n"
         "                            модули и отказы (--all — и чтения)\n"
+        "  history --record [--serial НОМЕР] ...\n"
+        "                            то же из базы данных журнала всех станций (PostgreSQL)\n"
+        "  record status | sync      база данных журнала: подключение, строки, ждущие\n"
+        "                            отправки, последняя отправка; sync — отправить сейчас\n"
         "  preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |\n"
         "         export НАЗВАНИЕ ФАЙЛ | import ФАЙЛ [--replace]\n"
         "                            шаблоны настроек в папке данных\n"
         "  report [--output ФАЙЛ] [--serial НОМЕР] [--technician ИМЯ] [--workshop НАЗВАНИЕ]\n"
         "         [--vehicle ТЕКСТ] [--notes ТЕКСТ]\n"
         "                            отчёт об установке для клиента (HTML): с модуля или,\n"
-        "                            с --serial, из журнала\n"
+        "                            с --serial, из журнала (с --record — из базы данных)\n"
         "\n"
         "Параметры:\n"
         "  --json                    результат одним документом JSON на stdout; ошибка —\n"
@@ -449,7 +466,8 @@ QString CommandLine::helpText()
         "  несколько модулей без --serial или --path, модуль занят другой программой; 4 файл\n"
         "  отклонён (CRC-32, идентификатор, не читается, повреждён, папки нет); 5 ошибка модуля\n"
         "  или резервная копия не сохранена; 6 записанное не совпало при проверке; 7 прошивка\n"
-        "  записана, шаблон (--preset) не применён; 129, 130, 143 — остановлено сигналом\n"
+        "  записана, шаблон (--preset) не применён; 8 база данных журнала недоступна;\n"
+        "  129, 130, 143 — остановлено сигналом\n"
         "  (SIGHUP, Ctrl+C, SIGTERM).\n"
         "\n"
         "Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli\n");
@@ -618,12 +636,13 @@ QString CommandLine::commandHelp(const QString& command)
         return QCoreApplication::translate("CommandLine",
             "Использование: tarsvind-cli report [--output ФАЙЛ] [--path ПУТЬ | --serial НОМЕР]\n"
             "                          [--technician ИМЯ] [--workshop НАЗВАНИЕ] [--vehicle ТЕКСТ]\n"
-            "                          [--notes ТЕКСТ] [--json]\n"
+            "                          [--notes ТЕКСТ] [--record] [--json]\n"
             "\n"
             "Отчёт об установке для клиента в HTML: модуль, серийный номер, версия прошивки,\n"
             "автомобиль, 14 настроек и что изменилось с резервной копии перед работой, дата,\n"
             "версия программы и поля мастера. Без --serial — с подключённого модуля; с\n"
-            "--serial — из журнала, модуль не нужен. PDF сохраняет программатор.\n"
+            "--serial — из журнала, модуль не нужен; с --serial и --record — из базы данных\n"
+            "журнала всех станций. PDF сохраняет программатор.\n"
             "\n"
             "  --output ФАЙЛ   записать в файл (без него — в stdout)\n"
             "  --json          file, identifier, serial, firmware, car, changed, backupBefore,\n"
@@ -631,7 +650,7 @@ QString CommandLine::commandHelp(const QString& command)
     if (command == QLatin1String("history"))
         return QCoreApplication::translate("CommandLine",
             "Использование: tarsvind-cli history [--all] [--serial НОМЕР] [--last N] "
-            "[--since ДАТА] [--json]\n"
+            "[--since ДАТА] [--record] [--json]\n"
             "\n"
             "Журнал операций: записи в модули (настройки, восстановление, прошивка), отказы и\n"
             "резервные копии, с файлом прошивки или копией, из которой восстановлено.\n"
@@ -640,6 +659,23 @@ QString CommandLine::commandHelp(const QString& command)
             "  --serial НОМЕР    только этот модуль\n"
             "  --last N          только последние N записей\n"
             "  --since ДАТА      с этого времени: ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС]\n"
-            "  --json            journal, entries (ключи строк журнала), skipped\n");
+            "  --record          из базы данных журнала всех станций (TARSVIND_RECORD_URL)\n"
+            "  --json            journal, entries (ключи строк журнала), skipped; с --record —\n"
+            "                    record вместо journal и station у каждой записи\n");
+    if (command == QLatin1String("record"))
+        return QCoreApplication::translate("CommandLine",
+            "Использование: tarsvind-cli record status | sync [--json]\n"
+            "\n"
+            "База данных журнала (PostgreSQL) для всех станций линии: строка подключения libpq\n"
+            "или URI в TARSVIND_RECORD_URL или url в разделе [record] файла\n"
+            "~/.config/tarsvind-programmer/programmer.conf; пароль — только в ~/.pgpass.\n"
+            "Строки журнала этой машины отправляются в фоне после записи в журнал; то, что не\n"
+            "отправлено, уходит при следующем запуске.\n"
+            "\n"
+            "  status   подключение, строки, ждущие отправки, последняя отправка (код 8 без\n"
+            "           подключения)\n"
+            "  sync     отправить ждущие строки сейчас и дождаться (код 8, если не удалось)\n"
+            "  --json   status: connection, connected, error, rows, station, waiting, sent,\n"
+            "           lastSent; sync: sent, waiting\n");
     return QString();
 }

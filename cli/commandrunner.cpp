@@ -7,10 +7,11 @@
 #include "journal.h"
 #include "modulebus.h"
 #include "modulecommands.h"
+#include "presetcommands.h"
+#include "recordcommands.h"
+#include "reportcommand.h"
 #include "sessiontexts.h"
 #include "texttable.h"
-#include "presetcommands.h"
-#include "reportcommand.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -104,7 +105,11 @@ ExitCode CommandRunner::run()
         if (!PresetCommands::needsModule(request))
             return PresetCommands(request, output).run();
         return ModuleCommands(request, output).run();
+    case CliRequest::Command::Record:
+        return RecordCommands(request, output).run();
     case CliRequest::Command::Report:
+        if (request.record)
+            return RecordCommands(request, output).report();
         if (!request.serial.isEmpty())
             return ReportCommand(request, output).fromJournal();
         return ModuleCommands(request, output).run();
@@ -163,25 +168,37 @@ QList<JournalEntry> CommandRunner::shown(
 
 ExitCode CommandRunner::history() const
 {
+    if (request.record)
+        return RecordCommands(request, output).history();
     const Journal journal;
     const Journal::Reading reading = journal.read();
+    if (reading.skipped > 0)
+        CliOutput::note(QCoreApplication::translate(
+            "CommandRunner", "Журнал %1: пропущено повреждённых строк: %2")
+                            .arg(reading.damagedFiles.join(QStringLiteral(", ")))
+                            .arg(reading.skipped));
+    showHistory(reading.entries, request, output,
+        QJsonObject { { "journal", journal.path() }, { "skipped", reading.skipped } });
+    return ExitCode::Done;
+}
+
+void CommandRunner::showHistory(const QList<JournalEntry>& lines, const CliRequest& request,
+    const CliOutput& output, QJsonObject document, const QHash<QString, QString>& stations)
+{
     QJsonArray entries;
     using Align = TextTable::Align;
     TextTable table(
         { Align::Left, Align::Left, Align::Left, Align::Left, Align::Left, Align::Left });
     // One entry per operation: a write's start line gives way to its end, or shows as
     // interrupted when it never got one.
-    for (const JournalEntry& entry : shown(Journal::history(reading.entries), request)) {
-        entries.append(QJsonDocument::fromJson(entry.toJson()).object());
+    for (const JournalEntry& entry : shown(Journal::history(lines), request)) {
+        QJsonObject object = QJsonDocument::fromJson(entry.toJson()).object();
+        const auto station = stations.constFind(entry.lineId);
+        if (station != stations.constEnd())
+            object.insert("station", *station);
+        entries.append(object);
         table.add(historyRow(entry));
     }
-    if (reading.skipped > 0)
-        CliOutput::note(QCoreApplication::translate(
-            "CommandRunner", "Журнал %1: пропущено повреждённых строк: %2")
-                            .arg(reading.damagedFiles.join(QStringLiteral(", ")))
-                            .arg(reading.skipped));
-    output.result(QJsonObject { { "journal", journal.path() }, { "entries", entries },
-                      { "skipped", reading.skipped } },
-        entries.isEmpty() ? QString() : table.text());
-    return ExitCode::Done;
+    document.insert("entries", entries);
+    output.result(document, entries.isEmpty() ? QString() : table.text());
 }

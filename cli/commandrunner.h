@@ -5,6 +5,8 @@
 #include "exitcode.h"
 #include "journalentry.h"
 
+#include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QStringList>
 
@@ -21,6 +23,11 @@ public:
     // One entry as a row of the table, in the chosen language: time, operation, identifier,
     // serial number, result, and the rest it tells in one cell.
     static QStringList historyRow(const JournalEntry& entry);
+    // The history of these lines as `history` shows it: a table, or `document` with its
+    // entries; each entry names its station when `stations` knows its line's id.
+    static void showHistory(const QList<JournalEntry>& lines, const CliRequest& request,
+        const CliOutput& output, QJsonObject document,
+        const QHash<QString, QString>& stations = {});
 
 private:
     ExitCode list() const;

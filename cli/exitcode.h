@@ -12,6 +12,9 @@ enum class ExitCode {
     // The firmware was written, the preset asked for with it was not: the module runs the new
     // firmware without the settings the job was for.
     NotConfigured = 7,
+    // The central record was asked (record status and sync, --record) and could not be reached
+    // or refused: the journal on this machine is as it was.
+    RecordUnavailable = 8,
     // Stopped by a signal: the process ends with 128 + its number (InterruptWatch::exitStatus).
     Interrupted = 130,
 };

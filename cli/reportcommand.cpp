@@ -43,15 +43,18 @@ ExitCode ReportCommand::fromModule(const ModuleState& state, const QJsonObject&)
 
 ExitCode ReportCommand::fromJournal()
 {
+    return fromHistory(Journal::history(Journal().read().entries),
+        tr("В журнале нет модуля с серийным номером %1, чьи настройки известны (список: "
+           "tarsvind-cli history).")
+            .arg(request.serial));
+}
+
+ExitCode ReportCommand::fromHistory(const QList<JournalEntry>& history, const QString& notFound)
+{
     InstallationReport report = filledIn();
     report.serial = request.serial;
-    const QList<JournalEntry> history = Journal::history(Journal().read().entries);
-    if (!report.takeStateFrom(history)) {
-        return CliOutput::fail(ExitCode::Usage, QStringLiteral("not-in-journal"),
-            tr("В журнале нет модуля с серийным номером %1, чьи настройки известны (список: "
-               "tarsvind-cli history).")
-                .arg(request.serial));
-    }
+    if (!report.takeStateFrom(history))
+        return CliOutput::fail(ExitCode::Usage, QStringLiteral("not-in-journal"), notFound);
     report.takeJobFrom(history);
     return write(report);
 }

@@ -4,6 +4,7 @@
 #include "clirequest.h"
 #include "exitcode.h"
 #include "installationreport.h"
+#include "journalentry.h"
 #include "modulestate.h"
 
 #include <QJsonObject>
@@ -16,6 +17,9 @@ public:
     // `settings` is the settings document of the module's page, for the JSON output.
     ExitCode fromModule(const ModuleState& state, const QJsonObject& settings);
     ExitCode fromJournal();
+    // From the history of these lines (the central record's); `notFound` when the module is
+    // not among them with its settings known.
+    ExitCode fromHistory(const QList<JournalEntry>& history, const QString& notFound);
 
 private:
     InstallationReport filledIn() const;

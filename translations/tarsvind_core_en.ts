@@ -326,30 +326,6 @@ before the module is waited for.
 </translation>
     </message>
     <message>
-        <source>Использование: tarsvind-cli history [--all] [--serial НОМЕР] [--last N] [--since ДАТА] [--json]
-
-Журнал операций: записи в модули (настройки, восстановление, прошивка), отказы и
-резервные копии, с файлом прошивки или копией, из которой восстановлено.
-
-  --all             и чтения (информация, настройки)
-  --serial НОМЕР    только этот модуль
-  --last N          только последние N записей
-  --since ДАТА      с этого времени: ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС]
-  --json            journal, entries (ключи строк журнала), skipped
-</source>
-        <translation>Usage: tarsvind-cli history [--all] [--serial SERIAL] [--last N] [--since DATE] [--json]
-
-The operation log: writes to modules (settings, restore, firmware), refusals and
-backups, with the firmware file or the backup restored from.
-
-  --all             the reads too (information, settings)
-  --serial SERIAL   only this module
-  --last N          only the last N entries
-  --since DATE      from then on: YYYY-MM-DD or YYYY-MM-DD HH:MM[:SS]
-  --json            journal, entries (the keys of the log&apos;s lines), skipped
-</translation>
-    </message>
-    <message>
         <source>Использование: tarsvind-cli preset list [--json]
        tarsvind-cli preset save НАЗВАНИЕ [--replace] [--serial НОМЕР | --path ПУТЬ]
        tarsvind-cli preset rename НАЗВАНИЕ НОВОЕ
@@ -377,35 +353,6 @@ colleague as a file. set --preset and flash --preset apply a preset.
 
   --replace   replace the preset of the same name
   --json      list: folder, presets [{name, car, settings, file}]; the others: file
-</translation>
-    </message>
-    <message>
-        <source>Использование: tarsvind-cli report [--output ФАЙЛ] [--path ПУТЬ | --serial НОМЕР]
-                          [--technician ИМЯ] [--workshop НАЗВАНИЕ] [--vehicle ТЕКСТ]
-                          [--notes ТЕКСТ] [--json]
-
-Отчёт об установке для клиента в HTML: модуль, серийный номер, версия прошивки,
-автомобиль, 14 настроек и что изменилось с резервной копии перед работой, дата,
-версия программы и поля мастера. Без --serial — с подключённого модуля; с
---serial — из журнала, модуль не нужен. PDF сохраняет программатор.
-
-  --output ФАЙЛ   записать в файл (без него — в stdout)
-  --json          file, identifier, serial, firmware, car, changed, backupBefore,
-                  html (без --output)
-</source>
-        <translation>Usage: tarsvind-cli report [--output FILE] [--path PATH | --serial SERIAL]
-                          [--technician NAME] [--workshop NAME] [--vehicle TEXT]
-                          [--notes TEXT] [--json]
-
-The installation report for the customer, in HTML: module, serial number, firmware
-version, car, the 14 settings and what changed since the backup before the job, the
-date, the program&apos;s version and the technician&apos;s fields. Without --serial from the
-connected module; with --serial from the log, no module needed. The programmer saves
-PDF.
-
-  --output FILE   write it to a file (without it: to stdout)
-  --json          file, identifier, serial, firmware, car, changed, backupBefore,
-                  html (without --output)
 </translation>
     </message>
     <message>
@@ -449,140 +396,6 @@ The firmware library: the files the programmer or the command line wrote or chec
   --module   only the files for the connected module
   --json     folders, files [{file, identifier, version, sections, carDatabase, size,
              crc, sha256, newerThanModule (with --module)}]
-</translation>
-    </message>
-    <message>
-        <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
-
-Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).
-
-Команды:
-  list                      модули на шине: путь к устройству и серийный номер
-  info                      версия прошивки, серийный номер, идентификатор, объём
-                            внешней флеш-памяти, чтение настроек, функциональность
-  cars                      база автомобилей: номер, название, функции статуса и управления
-  settings                  выбранный автомобиль и 14 настроек
-  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]... [--yes]
-                            изменить автомобиль и настройки (N — номер от 1 до 14 или
-                            название): резервная копия, запись, проверка чтением;
-                            стёртую или повреждённую страницу пишет заново
-  backup [ФАЙЛ] [--yes]     резервная копия настроек (в папку данных или в ФАЙЛ)
-  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии
-  flash ФАЙЛ [--yes] [--each | --all]
-                            записать прошивку: проверка CRC-32 и идентификатора,
-                            резервная копия настроек, запись; --each — каждый
-                            подключаемый модуль по очереди, --all — все модули сразу
-  flash --latest | --resume [--yes]
-                            записать новейший файл библиотеки прошивок для модуля или
-                            снова файл прерванной записи прошивки
-  check ФАЙЛ                проверить файл прошивки без модуля: идентификатор, версия,
-                            разделы, CRC-32, база автомобилей
-  firmware [--module]       библиотека прошивок, новейшие сначала (--module: для
-                            подключённого модуля)
-  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)
-  flash ФАЙЛ --preset ШАБЛОН [--each | --all]
-                            после записи прошивки настроить модуль по шаблону
-  history [--all] [--serial НОМЕР] [--last N] [--since ДАТА]
-                            журнал всех машин, что делят папку данных: записи в
-                            модули и отказы (--all — и чтения)
-  preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |
-         export НАЗВАНИЕ ФАЙЛ | import ФАЙЛ [--replace]
-                            шаблоны настроек в папке данных
-  report [--output ФАЙЛ] [--serial НОМЕР] [--technician ИМЯ] [--workshop НАЗВАНИЕ]
-         [--vehicle ТЕКСТ] [--notes ТЕКСТ]
-                            отчёт об установке для клиента (HTML): с модуля или,
-                            с --serial, из журнала
-
-Параметры:
-  --json                    результат одним документом JSON на stdout; ошибка —
-                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
-  -q, --quiet               в stderr только ошибки: без хода работы и пояснений
-  --progress                ход работы в stderr и без терминала: строка на 10 %
-  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется,
-                            0 — не ждать)
-  --serial НОМЕР            модуль с этим серийным номером (см. list)
-  --path ПУТЬ               модуль по пути к устройству (см. list)
-  -y, --yes                 подтвердить заранее (запись без вопроса на терминале)
-  -h, --help                эта справка; КОМАНДА --help — справка по команде
-  --version                 версия программы
-  --lang ru|en              язык сообщений (без него — TARSVIND_LANG, затем язык
-                            системы)
-
-Коды завершения:
-  0 выполнено; 2 ошибка в аргументах, вопрос без ответа или ответ «нет»; 3 нет модуля,
-  несколько модулей без --serial или --path, модуль занят другой программой; 4 файл
-  отклонён (CRC-32, идентификатор, не читается, повреждён, папки нет); 5 ошибка модуля
-  или резервная копия не сохранена; 6 записанное не совпало при проверке; 7 прошивка
-  записана, шаблон (--preset) не применён; 129, 130, 143 — остановлено сигналом
-  (SIGHUP, Ctrl+C, SIGTERM).
-
-Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli
-</source>
-        <translation>Usage: tarsvind-cli [options] COMMAND [arguments]
-
-Tarsvind CAN Telematics Programmer without a window: the module over USB (HID 0483:0001).
-
-Commands:
-  list                      modules on the bus: device path and serial number
-  info                      firmware version, serial number, identifier, outer flash
-                            size, settings readable, functions
-  cars                      car database: number, name, status and control functions
-  settings                  the chosen car and the 14 settings
-  set [--car NUMBER | --car-name NAME] [--on N]... [--off N]... [--yes]
-                            change the car and the settings (N a number from 1 to 14
-                            or a name): backup, write, check by reading back; writes
-                            an erased or damaged page anew
-  backup [FILE] [--yes]     settings backup (into the data folder or into FILE)
-  restore FILE [--yes]      restore the settings from a backup
-  flash FILE [--yes] [--each | --all]
-                            write firmware: CRC-32 and identifier check, settings
-                            backup, write; --each: every module connected, one after
-                            another; --all: every module on the bus at once
-  flash --latest | --resume [--yes]
-                            write the firmware library&apos;s newest file for the module,
-                            or again the file of a firmware write that was cut off
-  check FILE                check a firmware file without a module: identifier,
-                            version, sections, CRC-32, car database
-  firmware [--module]       the firmware library, newest first (--module: for the
-                            connected module)
-  set --preset PRESET       the car and settings of a preset (its name or file)
-  flash FILE --preset PRESET [--each | --all]
-                            after the firmware write, configure the module by the preset
-  history [--all] [--serial SERIAL] [--last N] [--since DATE]
-                            the log of every machine sharing the data folder: writes
-                            to modules and refusals (--all: reads too)
-  preset list | save NAME | rename NAME NEW | delete NAME |
-         export NAME FILE | import FILE [--replace]
-                            settings presets in the data folder
-  report [--output FILE] [--serial SERIAL] [--technician NAME] [--workshop NAME]
-         [--vehicle TEXT] [--notes TEXT]
-                            installation report for the customer (HTML): from the
-                            module or, with --serial, from the log
-
-Options:
-  --json                    the result as one JSON document on stdout; a failure as
-                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
-  -q, --quiet               nothing on stderr but errors: no progress, no notes
-  --progress                progress on stderr without a terminal too: a line per 10 %
-  --wait[=SECONDS]          wait for a module (without a number: as long as it takes;
-                            0: do not wait)
-  --serial SERIAL           the module with this serial number (see list)
-  --path PATH               the module at this device path (see list)
-  -y, --yes                 confirm beforehand (write without asking on the terminal)
-  -h, --help                this help; COMMAND --help: the command&apos;s help
-  --version                 program version
-  --lang ru|en              language of the messages (without it: TARSVIND_LANG, then
-                            the system language)
-
-Exit codes:
-  0 done; 2 invalid arguments, a question not answered or answered no; 3 no module,
-  several modules without --serial or --path, or the module is busy with another
-  program; 4 file refused (CRC-32, identifier, unreadable, damaged, no such folder);
-  5 module error, or the backup could not be kept; 6 what was written did not match
-  when read back; 7 firmware written, preset (--preset) not applied; 129, 130, 143:
-  stopped by a signal (SIGHUP, Ctrl+C, SIGTERM).
-
-Messages go to stderr, results to stdout. More: man tarsvind-cli
 </translation>
     </message>
     <message>
@@ -698,6 +511,245 @@ the warning that the module&apos;s database will be erased.
            summary
 </translation>
     </message>
+    <message>
+        <source>Команде record нужно действие: status или sync.</source>
+        <translation>The record command needs an action: status or sync.</translation>
+    </message>
+    <message>
+        <source>report --record составляет отчёт по серийному номеру: --serial НОМЕР.</source>
+        <translation>report --record makes the report by serial number: --serial SERIAL.</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
+
+Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).
+
+Команды:
+  list                      модули на шине: путь к устройству и серийный номер
+  info                      версия прошивки, серийный номер, идентификатор, объём
+                            внешней флеш-памяти, чтение настроек, функциональность
+  cars                      база автомобилей: номер, название, функции статуса и управления
+  settings                  выбранный автомобиль и 14 настроек
+  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]... [--yes]
+                            изменить автомобиль и настройки (N — номер от 1 до 14 или
+                            название): резервная копия, запись, проверка чтением;
+                            стёртую или повреждённую страницу пишет заново
+  backup [ФАЙЛ] [--yes]     резервная копия настроек (в папку данных или в ФАЙЛ)
+  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии
+  flash ФАЙЛ [--yes] [--each | --all]
+                            записать прошивку: проверка CRC-32 и идентификатора,
+                            резервная копия настроек, запись; --each — каждый
+                            подключаемый модуль по очереди, --all — все модули сразу
+  flash --latest | --resume [--yes]
+                            записать новейший файл библиотеки прошивок для модуля или
+                            снова файл прерванной записи прошивки
+  check ФАЙЛ                проверить файл прошивки без модуля: идентификатор, версия,
+                            разделы, CRC-32, база автомобилей
+  firmware [--module]       библиотека прошивок, новейшие сначала (--module: для
+                            подключённого модуля)
+  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)
+  flash ФАЙЛ --preset ШАБЛОН [--each | --all]
+                            после записи прошивки настроить модуль по шаблону
+  history [--all] [--serial НОМЕР] [--last N] [--since ДАТА]
+                            журнал всех машин, что делят папку данных: записи в
+                            модули и отказы (--all — и чтения)
+  history --record [--serial НОМЕР] ...
+                            то же из базы данных журнала всех станций (PostgreSQL)
+  record status | sync      база данных журнала: подключение, строки, ждущие
+                            отправки, последняя отправка; sync — отправить сейчас
+  preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |
+         export НАЗВАНИЕ ФАЙЛ | import ФАЙЛ [--replace]
+                            шаблоны настроек в папке данных
+  report [--output ФАЙЛ] [--serial НОМЕР] [--technician ИМЯ] [--workshop НАЗВАНИЕ]
+         [--vehicle ТЕКСТ] [--notes ТЕКСТ]
+                            отчёт об установке для клиента (HTML): с модуля или,
+                            с --serial, из журнала (с --record — из базы данных)
+
+Параметры:
+  --json                    результат одним документом JSON на stdout; ошибка —
+                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
+  -q, --quiet               в stderr только ошибки: без хода работы и пояснений
+  --progress                ход работы в stderr и без терминала: строка на 10 %
+  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется,
+                            0 — не ждать)
+  --serial НОМЕР            модуль с этим серийным номером (см. list)
+  --path ПУТЬ               модуль по пути к устройству (см. list)
+  -y, --yes                 подтвердить заранее (запись без вопроса на терминале)
+  -h, --help                эта справка; КОМАНДА --help — справка по команде
+  --version                 версия программы
+  --lang ru|en              язык сообщений (без него — TARSVIND_LANG, затем язык
+                            системы)
+
+Коды завершения:
+  0 выполнено; 2 ошибка в аргументах, вопрос без ответа или ответ «нет»; 3 нет модуля,
+  несколько модулей без --serial или --path, модуль занят другой программой; 4 файл
+  отклонён (CRC-32, идентификатор, не читается, повреждён, папки нет); 5 ошибка модуля
+  или резервная копия не сохранена; 6 записанное не совпало при проверке; 7 прошивка
+  записана, шаблон (--preset) не применён; 8 база данных журнала недоступна;
+  129, 130, 143 — остановлено сигналом
+  (SIGHUP, Ctrl+C, SIGTERM).
+
+Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli
+</source>
+        <translation>Usage: tarsvind-cli [options] COMMAND [arguments]
+
+Tarsvind CAN Telematics Programmer without a window: the module over USB (HID 0483:0001).
+
+Commands:
+  list                      modules on the bus: device path and serial number
+  info                      firmware version, serial number, identifier, outer flash
+                            size, settings readable, functions
+  cars                      car database: number, name, status and control functions
+  settings                  the chosen car and the 14 settings
+  set [--car NUMBER | --car-name NAME] [--on N]... [--off N]... [--yes]
+                            change the car and the settings (N a number from 1 to 14
+                            or a name): backup, write, check by reading back; writes
+                            an erased or damaged page anew
+  backup [FILE] [--yes]     settings backup (into the data folder or into FILE)
+  restore FILE [--yes]      restore the settings from a backup
+  flash FILE [--yes] [--each | --all]
+                            write firmware: CRC-32 and identifier check, settings
+                            backup, write; --each: every module connected, one after
+                            another; --all: every module on the bus at once
+  flash --latest | --resume [--yes]
+                            write the firmware library&apos;s newest file for the module,
+                            or again the file of a firmware write that was cut off
+  check FILE                check a firmware file without a module: identifier,
+                            version, sections, CRC-32, car database
+  firmware [--module]       the firmware library, newest first (--module: for the
+                            connected module)
+  set --preset PRESET       the car and settings of a preset (its name or file)
+  flash FILE --preset PRESET [--each | --all]
+                            after the firmware write, configure the module by the preset
+  history [--all] [--serial SERIAL] [--last N] [--since DATE]
+                            the log of every machine sharing the data folder: writes
+                            to modules and refusals (--all: reads too)
+  history --record [--serial SERIAL] ...
+                            the same from the log database of every station (PostgreSQL)
+  record status | sync      the log database: connection, lines waiting to be sent,
+                            last sending; sync: send now
+  preset list | save NAME | rename NAME NEW | delete NAME |
+         export NAME FILE | import FILE [--replace]
+                            settings presets in the data folder
+  report [--output FILE] [--serial SERIAL] [--technician NAME] [--workshop NAME]
+         [--vehicle TEXT] [--notes TEXT]
+                            installation report for the customer (HTML): from the
+                            module or, with --serial, from the log (with --record: from the database)
+
+Options:
+  --json                    the result as one JSON document on stdout; a failure as
+                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
+  -q, --quiet               nothing on stderr but errors: no progress, no notes
+  --progress                progress on stderr without a terminal too: a line per 10 %
+  --wait[=SECONDS]          wait for a module (without a number: as long as it takes;
+                            0: do not wait)
+  --serial SERIAL           the module with this serial number (see list)
+  --path PATH               the module at this device path (see list)
+  -y, --yes                 confirm beforehand (write without asking on the terminal)
+  -h, --help                this help; COMMAND --help: the command&apos;s help
+  --version                 program version
+  --lang ru|en              language of the messages (without it: TARSVIND_LANG, then
+                            the system language)
+
+Exit codes:
+  0 done; 2 invalid arguments, a question not answered or answered no; 3 no module,
+  several modules without --serial or --path, or the module is busy with another
+  program; 4 file refused (CRC-32, identifier, unreadable, damaged, no such folder);
+  5 module error, or the backup could not be kept; 6 what was written did not match
+  when read back; 7 firmware written, preset (--preset) not applied; 8 the log
+  database is unavailable; 129, 130, 143: stopped by a signal (SIGHUP, Ctrl+C, SIGTERM).
+
+Messages go to stderr, results to stdout. More: man tarsvind-cli
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli report [--output ФАЙЛ] [--path ПУТЬ | --serial НОМЕР]
+                          [--technician ИМЯ] [--workshop НАЗВАНИЕ] [--vehicle ТЕКСТ]
+                          [--notes ТЕКСТ] [--record] [--json]
+
+Отчёт об установке для клиента в HTML: модуль, серийный номер, версия прошивки,
+автомобиль, 14 настроек и что изменилось с резервной копии перед работой, дата,
+версия программы и поля мастера. Без --serial — с подключённого модуля; с
+--serial — из журнала, модуль не нужен; с --serial и --record — из базы данных
+журнала всех станций. PDF сохраняет программатор.
+
+  --output ФАЙЛ   записать в файл (без него — в stdout)
+  --json          file, identifier, serial, firmware, car, changed, backupBefore,
+                  html (без --output)
+</source>
+        <translation>Usage: tarsvind-cli report [--output FILE] [--path PATH | --serial SERIAL]
+                          [--technician NAME] [--workshop NAME] [--vehicle TEXT]
+                          [--notes TEXT] [--record] [--json]
+
+The installation report for the customer, in HTML: module, serial number, firmware
+version, car, the 14 settings and what changed since the backup before the job, the
+date, the program&apos;s version and the technician&apos;s fields. Without --serial from the
+connected module; with --serial from the log, no module needed; with --serial and
+--record from the log database of every station. The programmer saves PDF.
+
+  --output FILE   write it to a file (without it: to stdout)
+  --json          file, identifier, serial, firmware, car, changed, backupBefore,
+                  html (without --output)
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli history [--all] [--serial НОМЕР] [--last N] [--since ДАТА] [--record] [--json]
+
+Журнал операций: записи в модули (настройки, восстановление, прошивка), отказы и
+резервные копии, с файлом прошивки или копией, из которой восстановлено.
+
+  --all             и чтения (информация, настройки)
+  --serial НОМЕР    только этот модуль
+  --last N          только последние N записей
+  --since ДАТА      с этого времени: ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС]
+  --record          из базы данных журнала всех станций (TARSVIND_RECORD_URL)
+  --json            journal, entries (ключи строк журнала), skipped; с --record —
+                    record вместо journal и station у каждой записи
+</source>
+        <translation>Usage: tarsvind-cli history [--all] [--serial SERIAL] [--last N] [--since DATE] [--record] [--json]
+
+The operation log: writes to modules (settings, restore, firmware), refusals and
+backups, with the firmware file or the backup restored from.
+
+  --all             the reads too (information, settings)
+  --serial SERIAL   only this module
+  --last N          only the last N entries
+  --since DATE      from then on: YYYY-MM-DD or YYYY-MM-DD HH:MM[:SS]
+  --record          from the log database of every station (TARSVIND_RECORD_URL)
+  --json            journal, entries (the keys of the log&apos;s lines), skipped; with
+                    --record: record instead of journal, and each entry&apos;s station
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli record status | sync [--json]
+
+База данных журнала (PostgreSQL) для всех станций линии: строка подключения libpq
+или URI в TARSVIND_RECORD_URL или url в разделе [record] файла
+~/.config/tarsvind-programmer/programmer.conf; пароль — только в ~/.pgpass.
+Строки журнала этой машины отправляются в фоне после записи в журнал; то, что не
+отправлено, уходит при следующем запуске.
+
+  status   подключение, строки, ждущие отправки, последняя отправка (код 8 без
+           подключения)
+  sync     отправить ждущие строки сейчас и дождаться (код 8, если не удалось)
+  --json   status: connection, connected, error, rows, station, waiting, sent,
+           lastSent; sync: sent, waiting
+</source>
+        <translation>Usage: tarsvind-cli record status | sync [--json]
+
+The log database (PostgreSQL) of every station of the line: a libpq connection string
+or URI in TARSVIND_RECORD_URL or url under [record] in
+~/.config/tarsvind-programmer/programmer.conf; a password only in ~/.pgpass.
+This machine&apos;s log lines are sent in the background once they are in the log; what
+was not sent goes at the next start.
+
+  status   connection, lines waiting to be sent, last sending (status 8 without a
+           connection)
+  sync     send the waiting lines now and wait (status 8 when it failed)
+  --json   status: connection, connected, error, rows, station, waiting, sent,
+           lastSent; sync: sent, waiting
+</translation>
+    </message>
 </context>
 <context>
     <name>CommandRunner</name>
@@ -779,6 +831,29 @@ the warning that the module&apos;s database will be erased.
     <message>
         <source>Прервано: ответ «нет».</source>
         <translation>Interrupted: the answer is &quot;no&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionString</name>
+    <message>
+        <source>пароль в строке подключения не принимается: укажите его в ~/.pgpass (или в файле $PGPASSFILE)</source>
+        <translation>a password in the connection string is not accepted: put it in ~/.pgpass (or in the file $PGPASSFILE)</translation>
+    </message>
+    <message>
+        <source>не понят параметр «%1» строки подключения</source>
+        <translation>parameter &quot;%1&quot; of the connection string not understood</translation>
+    </message>
+    <message>
+        <source>не понята строка подключения: ключ=значение или postgresql://…</source>
+        <translation>connection string not understood: keyword=value or postgresql://…</translation>
+    </message>
+    <message>
+        <source>не закрыта кавычка в строке подключения</source>
+        <translation>unclosed quote in the connection string</translation>
+    </message>
+    <message>
+        <source>пустая строка подключения</source>
+        <translation>empty connection string</translation>
     </message>
 </context>
 <context>
@@ -1476,6 +1551,87 @@ Functions: %6</translation>
     <message>
         <source>Невозможно удалить шаблон</source>
         <translation>Cannot delete the preset</translation>
+    </message>
+</context>
+<context>
+    <name>RecordCommands</name>
+    <message>
+        <source>База данных журнала недоступна: %1</source>
+        <translation>The log database is unavailable: %1</translation>
+    </message>
+    <message>
+        <source>База данных журнала не задана: TARSVIND_RECORD_URL или url в разделе [record] файла %1.</source>
+        <translation>No log database set: TARSVIND_RECORD_URL or url under [record] in the file %1.</translation>
+    </message>
+    <message>
+        <source>никогда</source>
+        <translation>never</translation>
+    </message>
+    <message>
+        <source>База данных: %1
+</source>
+        <translation>Database: %1
+</translation>
+    </message>
+    <message>
+        <source>Подключение: есть, строк в базе: %1
+</source>
+        <translation>Connection: yes, rows in the database: %1
+</translation>
+    </message>
+    <message>
+        <source>Подключение: нет (%1)
+</source>
+        <translation>Connection: no (%1)
+</translation>
+    </message>
+    <message>
+        <source>Станция: %1
+</source>
+        <translation>Station: %1
+</translation>
+    </message>
+    <message>
+        <source>Ждут отправки: %1
+</source>
+        <translation>Waiting to be sent: %1
+</translation>
+    </message>
+    <message>
+        <source>Отправлено с этой машины: %1, последняя отправка: %2
+</source>
+        <translation>Sent from this machine: %1, last sending: %2
+</translation>
+    </message>
+    <message>
+        <source>Не отправлено в базу данных журнала: %1. Ждут отправки: %2.</source>
+        <translation>Not sent to the log database: %1. Waiting to be sent: %2.</translation>
+    </message>
+    <message>
+        <source>Отправлено строк журнала: %1</source>
+        <translation>Log lines sent: %1</translation>
+    </message>
+    <message>
+        <source>В базе данных журнала нет модуля с серийным номером %1, чьи настройки известны (список: tarsvind-cli history --record).</source>
+        <translation>The log database has no module with serial number %1 whose settings are known (list: tarsvind-cli history --record).</translation>
+    </message>
+</context>
+<context>
+    <name>RecordSchema</name>
+    <message>
+        <source>база данных версии %1 новее этой программы (%2): обновите программу</source>
+        <translation>the database is at version %1, newer than this program (%2): update the program</translation>
+    </message>
+</context>
+<context>
+    <name>RecordWorker</name>
+    <message>
+        <source>Запись в базу данных не удалась: %1. Строки журнала отправятся позже.</source>
+        <translation>Writing to the log database failed: %1. The log lines will be sent later.</translation>
+    </message>
+    <message>
+        <source>Запись в базу данных не ведётся: нет драйвера Qt для PostgreSQL (пакет libqt6sql6-psql). Журнал ведётся, как всегда.</source>
+        <translation>Nothing is written to the log database: Qt&apos;s PostgreSQL driver is missing (package libqt6sql6-psql). The log is kept as always.</translation>
     </message>
 </context>
 <context>

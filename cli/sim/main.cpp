@@ -1,4 +1,5 @@
 #include "cliprogram.h"
+#include "machineid.h"
 #include "simscenario.h"
 
 // The command line on the hidapi stand-in: simulated modules set up from the environment
@@ -6,6 +7,11 @@
 // commands without a module.
 int main(int argc, char* argv[])
 {
+    // Several stations on one machine, each with its own data folder: the record tells them
+    // apart by their machine ids.
+    const QString machine = qEnvironmentVariable("TARSVIND_CLI_SIM_MACHINE_ID");
+    if (!machine.isEmpty())
+        MachineId::setId(machine);
     SimScenario& scenario = SimScenario::instance();
     CliProgram::Bus bus;
     bus.setUp = [&scenario](QString* error) {

@@ -35,6 +35,8 @@ class SimModule;
 // (one per report each way) are written to it at the end, for the start-to-exit benchmark.
 // With $TARSVIND_CLI_SIM_FIRMWARE naming a file, a firmware file these modules take (version
 // 1.03.4501, 256 blocks) is written there first, to try `flash` with.
+// With $TARSVIND_CLI_SIM_MACHINE_ID set, the program takes it for this machine's id: several
+// stations, each with its own data folder, played on one machine.
 // With $TARSVIND_CLI_SIM_REPLACE as TARGET=SOURCE, the file TARGET is overwritten with SOURCE's
 // bytes (removed when SOURCE is empty) at every request any module receives: a file replaced on
 // disk at every step of a command, from the module's first request to the last block.
