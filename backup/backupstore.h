@@ -50,7 +50,7 @@ public:
     Stored store(const BackupRecord& record) const;
 
 private:
-    QString freeName(const QString& folder, const QDateTime& time) const;
+    static QString nameFor(const QString& folder, const QDateTime& time, int sequence);
 
     QString rootPath;
 };

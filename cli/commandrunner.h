@@ -21,6 +21,7 @@ public:
     // One entry as a row of the table, in the chosen language: time, operation, identifier,
     // serial number, result, and the rest it tells in one cell.
     static QStringList historyRow(const JournalEntry& entry);
+    static QString timeText(const JournalEntry& entry);
 
 private:
     ExitCode list() const;
