@@ -5,7 +5,6 @@
 #include "durablefile.h"
 #include "settingsblock.h"
 
-
 namespace {
 
 BackupReading failed(BackupProblem problem, const QString& detail)
@@ -58,7 +57,8 @@ BackupReading BackupFile::put(
         if (created == DurableFile::Created::Taken)
             *taken = true;
         if (created != DurableFile::Created::Yes)
-            return failed(BackupProblem::CannotWrite, created == DurableFile::Created::Taken ? path : error);
+            return failed(
+                BackupProblem::CannotWrite, created == DurableFile::Created::Taken ? path : error);
     } else if (!DurableFile::write(path, bytes, &error)) {
         return failed(BackupProblem::CannotWrite, error);
     }
@@ -68,7 +68,8 @@ BackupReading BackupFile::put(
     if (!check.ok() || check.record.page != record.page
         || check.record.identifier != record.identifier || check.record.serial != record.serial)
         return failed(BackupProblem::CannotWrite,
-            path + QStringLiteral(": ") + (check.ok() ? QStringLiteral("read back differs") : check.message));
+            path + QStringLiteral(": ")
+                + (check.ok() ? QStringLiteral("read back differs") : check.message));
     BackupReading written;
     written.record = record;
     return written;

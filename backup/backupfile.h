@@ -19,5 +19,6 @@ public:
     static BackupReading create(const BackupRecord& record, const QString& path, bool& taken);
 
 private:
-    static BackupReading put(const BackupRecord& record, const QString& path, bool fresh, bool* taken);
+    static BackupReading put(
+        const BackupRecord& record, const QString& path, bool fresh, bool* taken);
 };

@@ -73,9 +73,8 @@ QString BackupStore::folderName(const QString& identifier, const QString& serial
     // separates it from the serial number.
     static const QRegularExpression moduleShape(
         QStringLiteral("^[A-Za-z0-9_]-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}$"));
-    const QString identifierPart = moduleShape.match(identifier).hasMatch()
-        ? identifier
-        : safePart(identifier, false);
+    const QString identifierPart
+        = moduleShape.match(identifier).hasMatch() ? identifier : safePart(identifier, false);
     return identifierPart + QLatin1Char('-') + safePart(serial);
 }
 
@@ -130,8 +129,8 @@ BackupStore::Stored BackupStore::store(const BackupRecord& record) const
     const QString folder = folderFor(record.identifier, record.serial);
     QString error;
     if (!DurableFile::makeFolder(rootPath, &error) || !DurableFile::makeFolder(folder, &error)) {
-        stored.message = BackupFormat::problemText(BackupProblem::CannotWrite)
-            + QStringLiteral(": ") + error;
+        stored.message
+            = BackupFormat::problemText(BackupProblem::CannotWrite) + QStringLiteral(": ") + error;
         return stored;
     }
     // The name is taken in the same step as it is made: a name another bench or program took
@@ -150,8 +149,7 @@ BackupStore::Stored BackupStore::store(const BackupRecord& record) const
 QString BackupStore::nameFor(const QString& folder, const QDateTime& time, int sequence)
 {
     // The machine's tag keeps two benches that share the folder from taking one name.
-    const QString stamp
-        = time.toUTC().toString(StampFormat) + QLatin1Char('-') + MachineId::tag();
+    const QString stamp = time.toUTC().toString(StampFormat) + QLatin1Char('-') + MachineId::tag();
     return folder + QLatin1Char('/') + stamp
         + (sequence > 1 ? QStringLiteral("-%1.json").arg(sequence) : QStringLiteral(".json"));
 }

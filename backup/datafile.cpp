@@ -33,7 +33,8 @@ int openNoFollow(const QByteArray& native, int extra)
 bool inDataFolder(const QString& path)
 {
     const QString folder = QDir::cleanPath(QFileInfo(DataFolder::path()).absoluteFilePath());
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(folder + QLatin1Char('/'));
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath())
+        .startsWith(folder + QLatin1Char('/'));
 }
 
 } // namespace
@@ -58,8 +59,7 @@ QString DataFile::problemText(Problem problem, qint64 maxSize)
     case Problem::TooLarge:
         return QCoreApplication::translate("DataFile", "файл больше %1 байт").arg(maxSize);
     case Problem::StrangerLink:
-        return QCoreApplication::translate(
-            "DataFile", "ссылка другой учетной записи: не открыта");
+        return QCoreApplication::translate("DataFile", "ссылка другой учетной записи: не открыта");
     }
     return QString();
 }

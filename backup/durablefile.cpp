@@ -48,10 +48,7 @@ bool writeAll(int fd, const QByteArray& bytes)
 }
 
 // Set up for a group: setgid, or writable by the group.
-bool sharedFolder(const struct stat& info)
-{
-    return (info.st_mode & (S_ISGID | S_IWGRP)) != 0;
-}
+bool sharedFolder(const struct stat& info) { return (info.st_mode & (S_ISGID | S_IWGRP)) != 0; }
 
 QString parentOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
@@ -61,11 +58,12 @@ QString writeTemporary(const QString& path, const QByteArray& bytes, QString* er
 {
     const int mode = DurableFile::fileMode(parentOf(path));
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const QString temporary = QStringLiteral("%1.%2.tmp").arg(
-            path, QString::number(QRandomGenerator::global()->generate64(), 16));
+        const QString temporary
+            = QStringLiteral("%1.%2.tmp")
+                  .arg(path, QString::number(QRandomGenerator::global()->generate64(), 16));
         const QByteArray name = QFile::encodeName(temporary);
-        const int fd = ::open(
-            name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd
+            = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0) {
@@ -131,8 +129,8 @@ int DurableFile::folderMode(const QString& parent)
 
 bool DurableFile::syncFolder(const QString& folder, QString* error)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(),
-        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd
+        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         setError(error, systemError(folder));
         return false;
@@ -168,8 +166,8 @@ bool DurableFile::makeFolder(const QString& folder, QString* error)
 {
     const QString target = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     if (!DataFile::mayFollow(target)) {
-        setError(error, target + QStringLiteral(": ")
-                + DataFile::problemText(DataFile::Problem::StrangerLink));
+        setError(error,
+            target + QStringLiteral(": ") + DataFile::problemText(DataFile::Problem::StrangerLink));
         return false;
     }
     if (QFileInfo(target).isDir())

@@ -1,8 +1,8 @@
 #include "journal.h"
 
+#include "datafile.h"
 #include "datafolder.h"
 #include "durablefile.h"
-#include "datafile.h"
 #include "machineid.h"
 #include "processidentity.h"
 
@@ -21,8 +21,8 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,8 +76,8 @@ bool appendLine(const QString& path, QByteArray line, QString& error)
     // Made before the journal was private, or under another umask: the journal names modules and
     // cars of customers; in a folder shared with a group it is the group's to read.
     if (info.st_uid == ::geteuid()) {
-        const mode_t wanted = info.st_size == 0 ? mode_t(mode)
-                                                : (info.st_mode & 0777 & mode_t(mode | 0600));
+        const mode_t wanted
+            = info.st_size == 0 ? mode_t(mode) : (info.st_mode & 0777 & mode_t(mode | 0600));
         if ((info.st_mode & 0777) != wanted)
             ::fchmod(fd, wanted);
     }
@@ -168,8 +168,8 @@ Journal::Reading Journal::read() const
     const QString own = QFileInfo(filePath).absoluteFilePath();
     for (const QString& path : files()) {
         // The single journal of earlier versions was every machine's: its lines tell by host.
-        const bool foreign = path != own
-            && QFileInfo(path).fileName() != QLatin1String("journal.jsonl");
+        const bool foreign
+            = path != own && QFileInfo(path).fileName() != QLatin1String("journal.jsonl");
         readFile(path, foreign, path == own, reading);
     }
     // Each file is in time order; together they are put in it, a write's lines in their order.
@@ -184,9 +184,9 @@ QStringList Journal::files() const
     QStringList paths;
     const QDir folder = own.absoluteDir();
     // System too: a FIFO or a device under a journal's name is said, not passed over.
-    for (const QString& name : folder.entryList(
-             { QStringLiteral("journal.jsonl"), QStringLiteral("journal-*.jsonl") },
-             QDir::Files | QDir::System | QDir::Hidden, QDir::Name))
+    for (const QString& name :
+        folder.entryList({ QStringLiteral("journal.jsonl"), QStringLiteral("journal-*.jsonl") },
+            QDir::Files | QDir::System | QDir::Hidden, QDir::Name))
         paths << folder.absoluteFilePath(name);
     if (!paths.contains(own.absoluteFilePath()))
         paths.prepend(own.absoluteFilePath());

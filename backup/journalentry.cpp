@@ -205,14 +205,13 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
     const QJsonValue pid = o.value("pid");
     const QJsonValue refused = o.value("refused");
     const QJsonValue processStart = o.value("processStart");
-    if (!entry.time.isValid() || known == AllOperations.end() || !crcOk
-        || !Results.contains(result) || !(pid.isUndefined() || pid.isDouble())
-        || !textFromJson(o.value("id"), entry.id) || !textFromJson(o.value("host"), entry.host)
+    if (!entry.time.isValid() || known == AllOperations.end() || !crcOk || !Results.contains(result)
+        || !(pid.isUndefined() || pid.isDouble()) || !textFromJson(o.value("id"), entry.id)
+        || !textFromJson(o.value("host"), entry.host)
         || !textFromJson(o.value("machine"), entry.machine)
         || !textFromJson(o.value("boot"), entry.boot)
-        || !(processStart.isUndefined() || processStart.isDouble())
-        || !o.value("errors").isArray() || !o.value("noBackup").isBool()
-        || !textFromJson(o.value("identifier"), entry.identifier)
+        || !(processStart.isUndefined() || processStart.isDouble()) || !o.value("errors").isArray()
+        || !o.value("noBackup").isBool() || !textFromJson(o.value("identifier"), entry.identifier)
         || !textFromJson(o.value("serial"), entry.serial)
         || !textFromJson(o.value("firmwareBefore"), entry.firmwareBefore)
         || !textFromJson(o.value("firmwareAfter"), entry.firmwareAfter)

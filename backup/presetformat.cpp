@@ -119,17 +119,16 @@ PresetFormat::Reading PresetFormat::read(const QString& path)
     // Not blocking and only a regular file: a shared folder may hold anything under a name.
     const DataFile::Reading file = DataFile::read(path, MaxSize);
     if (!file.ok()) {
-        Reading reading = refused(
-            QCoreApplication::translate("PresetFormat", "Невозможно открыть файл шаблона")
-            + QStringLiteral(": ") + file.reason);
+        Reading reading
+            = refused(QCoreApplication::translate("PresetFormat", "Невозможно открыть файл шаблона")
+                + QStringLiteral(": ") + file.reason);
         reading.opened = file.problem == DataFile::Problem::TooLarge;
         return reading;
     }
     return decode(file.bytes);
 }
 
-DurableFile::Created PresetFormat::create(
-    const Preset& preset, const QString& path, QString* error)
+DurableFile::Created PresetFormat::create(const Preset& preset, const QString& path, QString* error)
 {
     QString reason;
     const DurableFile::Created created = DurableFile::create(path, encode(preset), &reason);

@@ -52,8 +52,8 @@ QList<PresetStore::Entry> PresetStore::list(QStringList* refused, QStringList* u
         *cannotRead << rootPath + QStringLiteral(": ")
                 + DataFile::problemText(DataFile::Problem::Unreadable);
     // System too: a FIFO under a preset's name is said, not passed over.
-    for (const QFileInfo& file : folder.entryInfoList(
-             { QStringLiteral("*.json") }, QDir::Files | QDir::System)) {
+    for (const QFileInfo& file :
+        folder.entryInfoList({ QStringLiteral("*.json") }, QDir::Files | QDir::System)) {
         const PresetFormat::Reading reading = PresetFormat::read(file.absoluteFilePath());
         QStringList* said = reading.opened ? refused : cannotRead;
         if (reading.ok())
@@ -177,6 +177,15 @@ QString PresetStore::takenText(const QString& name)
     return QCoreApplication::translate("PresetStore", "Шаблон «%1» уже есть").arg(name);
 }
 
+int PresetStore::sequenceOf(const QString& path, const QString& name) const
+{
+    for (int sequence = 1; sequence <= 9999; ++sequence) {
+        if (fileName(name, sequence) == path)
+            return sequence;
+    }
+    return 0; // a file under another stem: older than any this program makes now
+}
+
 QString PresetStore::fileName(const QString& name, int sequence) const
 {
     const QString stem = fileStem(name);
@@ -190,7 +199,8 @@ QString PresetStore::createFile(const Preset& preset, const QString& own, QStrin
     // its own, and this preset tries the next.
     QString path;
     DurableFile::Created created = DurableFile::Created::Taken;
-    for (int sequence = 1; created == DurableFile::Created::Taken && sequence <= 9999; ++sequence) {
+    int sequence = 1;
+    for (; created == DurableFile::Created::Taken && sequence <= 9999; ++sequence) {
         path = fileName(preset.name, sequence);
         created = PresetFormat::create(preset, path, error);
     }
@@ -200,12 +210,14 @@ QString PresetStore::createFile(const Preset& preset, const QString& own, QStrin
         return QString();
     }
     // Another bench may have saved a preset of the same name at the same moment under another
-    // file. Of two such files the first by name stays; the other program is told the name is
-    // taken, so no bench says "added" for a preset that another one's hides.
+    // file. The file made first stays (it took the lower number: a name is only tried once the
+    // ones before it are taken); the other program is told the name is taken, so no bench says
+    // "added" for a preset that another one's hides.
+    const int mine = sequence - 1;
     for (const Entry& other : list()) {
         if (other.path != path && other.path != own
             && other.preset.name.compare(preset.name, Qt::CaseInsensitive) == 0
-            && QFileInfo(other.path).fileName() < QFileInfo(path).fileName()) {
+            && sequenceOf(other.path, preset.name) < mine) {
             QString reason;
             DurableFile::remove(path, &reason);
             *error = takenText(other.preset.name);

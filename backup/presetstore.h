@@ -42,6 +42,7 @@ public:
 
 private:
     QString fileName(const QString& name, int sequence) const;
+    int sequenceOf(const QString& path, const QString& name) const;
     // Writes the preset under the first free file name; `own` is a file of it that may remain
     // (a rename's old one). Empty with the reason in `error`.
     QString createFile(const Preset& preset, const QString& own, QString* error) const;

@@ -8,10 +8,10 @@
 #include "modulebus.h"
 #include "modulecommands.h"
 #include "plaintext.h"
-#include "sessiontexts.h"
-#include "texttable.h"
 #include "presetcommands.h"
 #include "reportcommand.h"
+#include "sessiontexts.h"
+#include "texttable.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -48,16 +48,14 @@ QString CommandRunner::timeText(const JournalEntry& entry)
         return entry.time.toLocalTime().toString(format);
     const QString where = entry.host.isEmpty() ? entry.machine : entry.host;
     return QStringLiteral("%1 (%2)").arg(entry.time.toString(format + QStringLiteral(" t")),
-            where.isEmpty() ? QCoreApplication::translate("CommandRunner", "другой стенд")
-                            : where);
+        where.isEmpty() ? QCoreApplication::translate("CommandRunner", "другой стенд") : where);
 }
 
 // The columns of an entry: time, operation, identifier, serial number, result, and what else
 // the entry says, on one cell.
 QStringList CommandRunner::historyRow(const JournalEntry& entry)
 {
-    const QStringList columns { timeText(entry),
-        SessionTexts::operationText(entry.operation),
+    const QStringList columns { timeText(entry), SessionTexts::operationText(entry.operation),
         entry.identifier.isEmpty() ? QStringLiteral("-") : entry.identifier,
         entry.serial.isEmpty() ? QStringLiteral("-") : entry.serial, resultText(entry) };
     QStringList fields;

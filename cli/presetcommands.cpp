@@ -207,8 +207,8 @@ std::optional<Preset> PresetCommands::resolve(const QString& nameOrFile, ExitCod
 {
     // A path is the file it names, before any preset whose name reads the same: one with a slash,
     // or a file that is there (of whatever kind: a FIFO is refused as no preset, not passed by).
-    const bool path = nameOrFile.contains(QLatin1Char('/'))
-        || QFileInfo(nameOrFile).exists() || QFileInfo(nameOrFile).isSymLink();
+    const bool path = nameOrFile.contains(QLatin1Char('/')) || QFileInfo(nameOrFile).exists()
+        || QFileInfo(nameOrFile).isSymLink();
     if (!path) {
         if (const std::optional<PresetStore::Entry> entry = PresetStore().find(nameOrFile))
             return entry->preset;

@@ -2,8 +2,8 @@
 
 #include "datafile.h"
 #include "datafolder.h"
-#include "firmwareimageparser.h"
 #include "durablefile.h"
+#include "firmwareimageparser.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,6 +22,16 @@ const QString Suffix = QStringLiteral(".bin");
 // Builds of one identifier and version kept under one name: far more than any library holds.
 constexpr int MaxSameNames = 99;
 
+// A file of the library's folders as DataFile takes it: not blocking, a regular file, no link of
+// another account in the data folder; what it refuses is no usable firmware.
+CheckedFirmware readFile(const QString& path)
+{
+    const DataFile::Reading file = DataFile::read(path, FirmwareImageParser::MaxFileSize);
+    if (!file.ok())
+        return CheckedFirmware();
+    return CheckedFirmware::ofBytes(file.bytes, QFileInfo(path).absoluteFilePath());
+}
+
 // Every plug-in looks at the library: a file is read again only when it changed.
 class FactsCache {
 public:
@@ -35,7 +45,7 @@ public:
             if (found != entries.constEnd() && found->stamp == stamp)
                 return found->facts;
         }
-        const FirmwareFacts facts = read(path).facts();
+        const FirmwareFacts facts = readFile(path).facts();
         QMutexLocker locker(&mutex);
         entries.insert(path, Entry { stamp, facts });
         return facts;
@@ -62,16 +72,6 @@ FactsCache& cache()
 {
     static FactsCache instance;
     return instance;
-}
-
-// A file of the library's folders as DataFile takes it: not blocking, a regular file, no link of
-// another account in the data folder; what it refuses is no usable firmware.
-CheckedFirmware read(const QString& path)
-{
-    const DataFile::Reading file = DataFile::read(path, FirmwareImageParser::MaxFileSize);
-    if (!file.ok())
-        return CheckedFirmware();
-    return CheckedFirmware::ofBytes(file.bytes, QFileInfo(path).absoluteFilePath());
 }
 
 QString safe(const QString& text)
@@ -161,8 +161,7 @@ FirmwareLibrary::Kept FirmwareLibrary::keep(const CheckedFirmware& firmware) con
         return kept;
     }
     const QString stem = storeFolder + QLatin1Char('/') + fileName(facts).chopped(Suffix.size());
-    const QString contentStem
-        = stem + QLatin1Char('~') + QString::fromLatin1(facts.sha256.left(8));
+    const QString contentStem = stem + QLatin1Char('~') + QString::fromLatin1(facts.sha256.left(8));
     for (int n = 0; n <= MaxSameNames; ++n) {
         const QString candidate = n == 0 ? stem + Suffix
             : n == 1                     ? contentStem + Suffix
@@ -176,9 +175,9 @@ FirmwareLibrary::Kept FirmwareLibrary::keep(const CheckedFirmware& firmware) con
             kept.message = error;
             return kept;
         }
-        if (created == DurableFile::Created::Yes || read(candidate).sha256() == facts.sha256) {
-            kept.outcome = created == DurableFile::Created::Yes ? Outcome::Stored
-                                                                 : Outcome::AlreadyKept;
+        if (created == DurableFile::Created::Yes || readFile(candidate).sha256() == facts.sha256) {
+            kept.outcome
+                = created == DurableFile::Created::Yes ? Outcome::Stored : Outcome::AlreadyKept;
             kept.path = candidate;
             return kept;
         }
@@ -275,7 +274,7 @@ std::optional<CheckedFirmware> FirmwareLibrary::contentOf(const QByteArray& sha2
             (cache().of(entry).sha256 == sha256 ? believed : others) << entry.absoluteFilePath();
     }
     for (const QString& path : believed + others) {
-        const CheckedFirmware firmware = read(path);
+        const CheckedFirmware firmware = readFile(path);
         if (firmware.usable() && firmware.sha256() == sha256)
             return firmware;
     }

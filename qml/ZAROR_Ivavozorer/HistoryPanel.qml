@@ -98,6 +98,7 @@ Item {
                     y: 4
                     width: parent.width - 14 - resultText.width
                     text: modelData.operation
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "#ffffff"
                     font.family: Defines.FONT_FAMILY
@@ -112,6 +113,7 @@ Item {
                     anchors.rightMargin: 4
                     y: 4
                     text: modelData.result
+                    textFormat: Text.PlainText
                     color: historyRow.cutOff ? "#f0b860" : historyRow.failed ? "#e08a8a" : "#7fd0a0"
                     font.family: Defines.FONT_FAMILY
                     font.weight: historyRow.cutOff ? Font.Bold : Font.Normal
@@ -123,6 +125,7 @@ Item {
                     y: 21
                     width: parent.width - 14 - (backupLink.visible ? backupLink.width + 8 : 0)
                     text: modelData.time
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "#8aa0b8"
                     font.family: Defines.FONT_FAMILY
@@ -134,6 +137,7 @@ Item {
                     y: 37
                     width: parent.width - 14
                     text: modelData.details
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "#dde6ef"
                     font.family: Defines.FONT_FAMILY

@@ -103,6 +103,7 @@ Item {
                     y: 5
                     width: parent.width - 14 - summary.width
                     text: modelData.name
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "#ffffff"
                     font.family: Defines.FONT_FAMILY
@@ -117,6 +118,7 @@ Item {
                     anchors.rightMargin: 4
                     y: 5
                     text: modelData.summary
+                    textFormat: Text.PlainText
                     color: "#8aa0b8"
                     font.family: Defines.FONT_FAMILY
                     font.pixelSize: 12
@@ -127,6 +129,7 @@ Item {
                     y: 23
                     width: parent.width - 14 - (rowActions.visible ? rowActions.width + 6 : 0)
                     text: modelData.car
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "#dde6ef"
                     font.family: Defines.FONT_FAMILY
