@@ -91,7 +91,14 @@ QList<BackupStore::Entry> BackupStore::list(const QString& identifier, const QSt
         if (std::optional<Entry> entry = entryFor(file))
             entries << *entry;
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    // A name dated after this moment was given by a clock that runs ahead (another bench's) or by
+    // hand: were it taken as the newest, it would stay so for ever and hide every backup made
+    // after it. It comes after the others until its time has come.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    std::sort(entries.begin(), entries.end(), [&now](const Entry& a, const Entry& b) {
+        const bool aAhead = a.time > now;
+        if (aAhead != (b.time > now))
+            return !aAhead;
         if (a.time != b.time)
             return a.time > b.time;
         return a.machine != b.machine ? a.machine > b.machine : a.sequence > b.sequence;
