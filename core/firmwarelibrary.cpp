@@ -22,16 +22,6 @@ const QString Suffix = QStringLiteral(".bin");
 // Builds of one identifier and version kept under one name: far more than any library holds.
 constexpr int MaxSameNames = 99;
 
-// A file of the library's folders as DataFile takes it: not blocking, a regular file, no link of
-// another account in the data folder; what it refuses is no usable firmware.
-CheckedFirmware readFile(const QString& path)
-{
-    const DataFile::Reading file = DataFile::read(path, FirmwareImageParser::MaxFileSize);
-    if (!file.ok())
-        return CheckedFirmware();
-    return CheckedFirmware::ofBytes(file.bytes, QFileInfo(path).absoluteFilePath());
-}
-
 // Every plug-in looks at the library: a file is read again only when it changed.
 class FactsCache {
 public:
@@ -45,7 +35,7 @@ public:
             if (found != entries.constEnd() && found->stamp == stamp)
                 return found->facts;
         }
-        const FirmwareFacts facts = readFile(path).facts();
+        const FirmwareFacts facts = FirmwareLibrary::readCopy(path).facts();
         QMutexLocker locker(&mutex);
         entries.insert(path, Entry { stamp, facts });
         return facts;
@@ -123,6 +113,16 @@ QStringList FirmwareLibrary::folders() const
     return list;
 }
 
+// A file of the library's folders as DataFile takes it: not blocking, a regular file, no link of
+// another account in the data folder; what it refuses is no usable firmware.
+CheckedFirmware FirmwareLibrary::readCopy(const QString& path)
+{
+    const DataFile::Reading file = DataFile::read(path, FirmwareImageParser::MaxFileSize);
+    if (!file.ok())
+        return CheckedFirmware();
+    return CheckedFirmware::ofBytes(file.bytes, QFileInfo(path).absoluteFilePath());
+}
+
 QString FirmwareLibrary::fileName(const FirmwareFacts& facts)
 {
     return safe(facts.identifier) + QLatin1Char('-') + safe(facts.version.text()) + Suffix;
@@ -175,7 +175,7 @@ FirmwareLibrary::Kept FirmwareLibrary::keep(const CheckedFirmware& firmware) con
             kept.message = error;
             return kept;
         }
-        if (created == DurableFile::Created::Yes || readFile(candidate).sha256() == facts.sha256) {
+        if (created == DurableFile::Created::Yes || readCopy(candidate).sha256() == facts.sha256) {
             kept.outcome
                 = created == DurableFile::Created::Yes ? Outcome::Stored : Outcome::AlreadyKept;
             kept.path = candidate;
@@ -274,7 +274,7 @@ std::optional<CheckedFirmware> FirmwareLibrary::contentOf(const QByteArray& sha2
             (cache().of(entry).sha256 == sha256 ? believed : others) << entry.absoluteFilePath();
     }
     for (const QString& path : believed + others) {
-        const CheckedFirmware firmware = readFile(path);
+        const CheckedFirmware firmware = readCopy(path);
         if (firmware.usable() && firmware.sha256() == sha256)
             return firmware;
     }
