@@ -11,6 +11,8 @@ Item {
     property bool open: false
     // Rows of the bridge's history(): time, operation, result, kind, details, backup.
     property var entries: []
+    // The bridge's historyUnreadable(): journals that are there but could not be read.
+    property string unreadableText: ""
 
     signal backupChosen(string path)
     signal closed
@@ -22,6 +24,7 @@ Item {
     onOpenChanged: {
         if (open) {
             entries = form.history();
+            unreadableText = form.historyUnreadable();
             historyList.currentIndex = entries.length > 0 ? 0 : -1;
             historyList.positionViewAtBeginning();
             historyList.forceActiveFocus();
@@ -53,6 +56,7 @@ Item {
             anchors.rightMargin: 12
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            anchors.bottomMargin: unreadableJournals.visible ? unreadableJournals.height + 2 : 1
             model: historyPanel.entries
             highlightMoveDuration: 100
             activeFocusOnTab: true
@@ -180,6 +184,25 @@ Item {
                     }
                 }
             }
+        }
+
+        Text {
+            id: unreadableJournals
+
+            objectName: "unreadableJournalsText"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 6
+            visible: text !== ""
+            text: historyPanel.unreadableText
+            textFormat: Text.PlainText
+            wrapMode: Text.WrapAnywhere
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            color: "#e05a5a"
+            font.family: Defines.FONT_FAMILY
+            font.pixelSize: 11
         }
 
         Text {

@@ -118,6 +118,11 @@ QtObject {
         return [];
     }
 
+    // Every journal was read.
+    function historyUnreadable() {
+        return "";
+    }
+
     function restoreBackup(path) {
         record("restoreBackup", arguments);
     }

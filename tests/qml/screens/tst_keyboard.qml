@@ -30,6 +30,10 @@ Item {
         function rows() {
             return [];
         }
+
+        function unreadable() {
+            return "";
+        }
     }
 
     TestCase {

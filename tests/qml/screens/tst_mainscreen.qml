@@ -31,6 +31,10 @@ Item {
         function rows() {
             return [];
         }
+
+        function unreadable() {
+            return "";
+        }
     }
 
     SignalSpy {
