@@ -55,8 +55,9 @@ QVariantList PresetsBridge::rows()
 {
     QVariantList rows;
     QStringList unreadable;
-    const QList<PresetStore::Entry> entries = PresetStore().list(nullptr, &unreadable);
-    // A preset that is there but cannot be read is said, not taken for one that is missing.
+    // A preset that is there but cannot be read, or is refused, is said, not taken for one that
+    // is missing.
+    const QList<PresetStore::Entry> entries = PresetStore().list(&unreadable, &unreadable);
     unreadableFiles = unreadable.isEmpty()
         ? QString()
         : tr("Не прочитаны шаблоны: %1").arg(unreadable.join(QStringLiteral("; ")));
