@@ -16,6 +16,8 @@ QtObject {
     property bool deleteAnswer: true
     // The answer to the question before an exit that would lose unsaved choices.
     property bool discardAnswer: true
+    // What historyUnreadable() answers: the journals that could not be read.
+    property string unreadableJournals: ""
 
     signal s_noTransparent
     signal s_transparent
@@ -47,6 +49,7 @@ QtObject {
         dataFolder = "~/.local/share/tarsvind-programmer";
         dataFolderOpens = true;
         discardAnswer = true;
+        unreadableJournals = "";
     }
 
     function confirmDiscardChanges() {
@@ -118,9 +121,8 @@ QtObject {
         return [];
     }
 
-    // Every journal was read.
     function historyUnreadable() {
-        return "";
+        return unreadableJournals;
     }
 
     function restoreBackup(path) {
