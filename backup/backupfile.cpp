@@ -1,10 +1,9 @@
 #include "backupfile.h"
 
 #include "backupformat.h"
+#include "datafile.h"
 #include "durablefile.h"
 #include "settingsblock.h"
-
-#include <QFile>
 
 namespace {
 
@@ -22,16 +21,28 @@ BackupReading failed(BackupProblem problem, const QString& detail)
 
 BackupReading BackupFile::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(BackupProblem::CannotOpen, file.errorString());
-    // Read one byte past the limit, so a file that is too large is seen as such even where
-    // its size is not known in advance (a pipe, a special file).
-    const QByteArray bytes = file.read(BackupFormat::MaxSize + 1);
-    return BackupFormat::decode(bytes);
+    // Not blocking and only a regular file: a backup's name in a shared folder may hold a FIFO.
+    const DataFile::Reading file = DataFile::read(path, BackupFormat::MaxSize);
+    if (file.problem == DataFile::Problem::TooLarge)
+        return failed(BackupProblem::NotABackup, file.reason);
+    if (!file.ok())
+        return failed(BackupProblem::CannotOpen, file.reason);
+    return BackupFormat::decode(file.bytes);
 }
 
 BackupReading BackupFile::write(const BackupRecord& record, const QString& path)
+{
+    return put(record, path, false, nullptr);
+}
+
+BackupReading BackupFile::create(const BackupRecord& record, const QString& path, bool& taken)
+{
+    taken = false;
+    return put(record, path, true, &taken);
+}
+
+BackupReading BackupFile::put(
+    const BackupRecord& record, const QString& path, bool fresh, bool* taken)
 {
     // Nothing is written that the reader would refuse: a page without a valid block check has
     // no car or settings to put back.
@@ -41,15 +52,24 @@ BackupReading BackupFile::write(const BackupRecord& record, const QString& path)
         return failed(BackupProblem::PageDamaged, QString());
     const QByteArray bytes = BackupFormat::encode(record);
     QString error;
-    if (!DurableFile::write(path, bytes, &error))
+    if (fresh) {
+        const DurableFile::Created created = DurableFile::create(path, bytes, &error);
+        if (created == DurableFile::Created::Taken)
+            *taken = true;
+        if (created != DurableFile::Created::Yes)
+            return failed(
+                BackupProblem::CannotWrite, created == DurableFile::Created::Taken ? path : error);
+    } else if (!DurableFile::write(path, bytes, &error)) {
         return failed(BackupProblem::CannotWrite, error);
+    }
     // What the disk gave back is what a restore will get: a backup is named only once it reads
     // as the record it was made from.
     const BackupReading check = read(path);
     if (!check.ok() || check.record.page != record.page
         || check.record.identifier != record.identifier || check.record.serial != record.serial)
         return failed(BackupProblem::CannotWrite,
-            path + QStringLiteral(": ") + (check.ok() ? QStringLiteral("read back differs") : check.message));
+            path + QStringLiteral(": ")
+                + (check.ok() ? QStringLiteral("read back differs") : check.message));
     BackupReading written;
     written.record = record;
     return written;

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int MaxNamePart = 48;
+// Backups of one module in one second, by one machine: far more than any bench makes.
+constexpr int MaxSequence = 9999;
 const QString StampFormat = QStringLiteral("yyyyMMdd-HHmmss");
 
 // `dash` false for the part before the separating '-': with a '-' of its own, identifier "A-B"
@@ -71,9 +73,8 @@ QString BackupStore::folderName(const QString& identifier, const QString& serial
     // separates it from the serial number.
     static const QRegularExpression moduleShape(
         QStringLiteral("^[A-Za-z0-9_]-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}$"));
-    const QString identifierPart = moduleShape.match(identifier).hasMatch()
-        ? identifier
-        : safePart(identifier, false);
+    const QString identifierPart
+        = moduleShape.match(identifier).hasMatch() ? identifier : safePart(identifier, false);
     return identifierPart + QLatin1Char('-') + safePart(serial);
 }
 
@@ -90,7 +91,14 @@ QList<BackupStore::Entry> BackupStore::list(const QString& identifier, const QSt
         if (std::optional<Entry> entry = entryFor(file))
             entries << *entry;
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    // A name dated after this moment was given by a clock that runs ahead (another bench's) or by
+    // hand: were it taken as the newest, it would stay so for ever and hide every backup made
+    // after it. It comes after the others until its time has come.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    std::sort(entries.begin(), entries.end(), [&now](const Entry& a, const Entry& b) {
+        const bool aAhead = a.time > now;
+        if (aAhead != (b.time > now))
+            return !aAhead;
         if (a.time != b.time)
             return a.time > b.time;
         return a.machine != b.machine ? a.machine > b.machine : a.sequence > b.sequence;
@@ -127,26 +135,28 @@ BackupStore::Stored BackupStore::store(const BackupRecord& record) const
     }
     const QString folder = folderFor(record.identifier, record.serial);
     QString error;
-    if (!DurableFile::makePrivateFolder(rootPath, &error)
-        || !DurableFile::makePrivateFolder(folder, &error)) {
-        stored.message = BackupFormat::problemText(BackupProblem::CannotWrite)
-            + QStringLiteral(": ") + error;
+    if (!DurableFile::makeFolder(rootPath, &error) || !DurableFile::makeFolder(folder, &error)) {
+        stored.message
+            = BackupFormat::problemText(BackupProblem::CannotWrite) + QStringLiteral(": ") + error;
         return stored;
     }
-    stored.path = freeName(folder, record.time);
-    const BackupReading written = BackupFile::write(record, stored.path);
+    // The name is taken in the same step as it is made: a name another bench or program took
+    // meanwhile leaves its backup as it is, and this one goes under the next.
+    BackupReading written;
+    bool taken = true;
+    for (int sequence = 1; taken && sequence <= MaxSequence; ++sequence) {
+        stored.path = nameFor(folder, record.time, sequence);
+        written = BackupFile::create(record, stored.path, taken);
+    }
     stored.outcome = written.ok() ? Outcome::Stored : Outcome::Failed;
     stored.message = written.message;
     return stored;
 }
 
-QString BackupStore::freeName(const QString& folder, const QDateTime& time) const
+QString BackupStore::nameFor(const QString& folder, const QDateTime& time, int sequence)
 {
     // The machine's tag keeps two benches that share the folder from taking one name.
-    const QString stamp
-        = time.toUTC().toString(StampFormat) + QLatin1Char('-') + MachineId::tag();
-    QString path = folder + QLatin1Char('/') + stamp + QStringLiteral(".json");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = folder + QLatin1Char('/') + stamp + QStringLiteral("-%1.json").arg(n);
-    return path;
+    const QString stamp = time.toUTC().toString(StampFormat) + QLatin1Char('-') + MachineId::tag();
+    return folder + QLatin1Char('/') + stamp
+        + (sequence > 1 ? QStringLiteral("-%1.json").arg(sequence) : QStringLiteral(".json"));
 }

@@ -39,8 +39,9 @@ public:
     static QString folderName(const QString& identifier, const QString& serial);
     QString folderFor(const QString& identifier, const QString& serial) const;
 
-    // Newest first. Files whose names are not backup names are left out; the content is not
-    // read, so a damaged backup is listed and refused only when it is opened.
+    // Newest first; names dated later than now (a clock ahead, a name made by hand) after all the
+    // others. Files whose names are not backup names are left out; the content is not read, so a
+    // damaged backup is listed and refused only when it is opened.
     QList<Entry> list(const QString& identifier, const QString& serial) const;
     // The entry a backup's file name makes; nothing for a name that is no backup name.
     static std::optional<Entry> entryOf(const QString& path);
@@ -50,7 +51,7 @@ public:
     Stored store(const BackupRecord& record) const;
 
 private:
-    QString freeName(const QString& folder, const QDateTime& time) const;
+    static QString nameFor(const QString& folder, const QDateTime& time, int sequence);
 
     QString rootPath;
 };

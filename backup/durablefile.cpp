@@ -1,19 +1,21 @@
 #include "durablefile.h"
 
+#include "datafile.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QSet>
 
-#include <atomic>
-
-#ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
@@ -23,7 +25,6 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
-#ifdef Q_OS_UNIX
 QString systemError(const QString& path)
 {
     return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
@@ -46,22 +47,90 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// A name of our own beside the target: the process id keeps two programs apart, the counter
-// two writes of one program, threads writing at once included.
-QString temporaryBeside(const QString& path)
+// Set up for a group: setgid, or writable by the group.
+bool sharedFolder(const struct stat& info) { return (info.st_mode & (S_ISGID | S_IWGRP)) != 0; }
+
+QString parentOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
+// A synced file beside `path` under a random name of its own (in a shared folder a process id
+// alone is no name: another bench has the same ones); empty with `error` set on failure.
+QString writeTemporary(const QString& path, const QByteArray& bytes, QString* error)
 {
-    static std::atomic<int> counter { 0 };
-    return QStringLiteral("%1.%2-%3.tmp").arg(path).arg(::getpid()).arg(++counter);
+    const int mode = DurableFile::fileMode(parentOf(path));
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString temporary
+            = QStringLiteral("%1.%2.tmp")
+                  .arg(path, QString::number(QRandomGenerator::global()->generate64(), 16));
+        const QByteArray name = QFile::encodeName(temporary);
+        const int fd
+            = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0) {
+            setError(error, systemError(parentOf(path)));
+            return QString();
+        }
+        // A full disk may show only at the sync or the close; each is checked.
+        bool ok = (mode == 0600 || ::fchmod(fd, mode_t(mode)) == 0) && writeAll(fd, bytes)
+            && ::fsync(fd) == 0;
+        QString reason = ok ? QString() : systemError(path);
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            reason = systemError(path);
+        }
+        if (ok)
+            return temporary;
+        ::unlink(name.constData());
+        setError(error, reason);
+        return QString();
+    }
+    errno = EEXIST;
+    setError(error, systemError(parentOf(path)));
+    return QString();
 }
-#endif
+
+// Gives `from` the name `to` only when no file has it: renameat2's no-replace rename where the
+// file system has it, else a hard link (which never replaces either) and the temporary removed.
+int renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return -1;
+    const int linked = ::link(from.constData(), to.constData());
+    const int saved = errno;
+    ::unlink(from.constData());
+    errno = saved;
+    return linked;
+}
 
 } // namespace
 
+int DurableFile::fileMode(const QString& folder, bool appended)
+{
+    struct stat info { };
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !sharedFolder(info))
+        return 0600;
+    int mode = 0600;
+    if (info.st_mode & S_IRGRP)
+        mode |= 0040;
+    if (appended && (info.st_mode & S_IWGRP))
+        mode |= 0020;
+    return mode;
+}
+
+int DurableFile::folderMode(const QString& parent)
+{
+    struct stat info { };
+    if (::stat(QFile::encodeName(parent).constData(), &info) != 0 || !sharedFolder(info))
+        return 0700;
+    return 0700 | int(info.st_mode & (S_ISGID | 0070));
+}
+
 bool DurableFile::syncFolder(const QString& folder, QString* error)
 {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(folder).constData(),
-        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd
+        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         setError(error, systemError(folder));
         return false;
@@ -72,91 +141,101 @@ bool DurableFile::syncFolder(const QString& folder, QString* error)
         setError(error, systemError(folder));
     ::close(fd);
     return synced;
-#else
-    Q_UNUSED(folder);
-    Q_UNUSED(error);
+}
+
+bool DurableFile::makeNameDurable(const QString& path, QString* error)
+{
+    static QMutex mutex;
+    static QSet<QString> durable;
+    const QString name = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    {
+        QMutexLocker locker(&mutex);
+        if (durable.contains(name))
+            return true;
+    }
+    // Marked only once synced: a thread that comes by meanwhile syncs too rather than trust a
+    // sync that has not happened yet.
+    if (!syncFolder(parentOf(name), error))
+        return false;
+    QMutexLocker locker(&mutex);
+    durable.insert(name);
     return true;
-#endif
 }
 
 bool DurableFile::makeFolder(const QString& folder, QString* error)
 {
     const QString target = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!DataFile::mayFollow(target)) {
+        setError(error,
+            target + QStringLiteral(": ") + DataFile::problemText(DataFile::Problem::StrangerLink));
+        return false;
+    }
     if (QFileInfo(target).isDir())
-        return true;
+        return makeNameDurable(target, error);
     const QString parent = QFileInfo(target).path();
     if (parent != target && !makeFolder(parent, error))
         return false;
-#ifdef Q_OS_UNIX
-    if (::mkdir(QFile::encodeName(target).constData(), 0700) != 0 && errno != EEXIST) {
+    const QByteArray name = QFile::encodeName(target);
+    const int mode = folderMode(parent);
+    if (::mkdir(name.constData(), 0700) == 0) {
+        // Made here, so its mode is ours to set: the umask may have taken the group's part.
+        if (mode != 0700 && ::chmod(name.constData(), mode_t(mode)) != 0) {
+            setError(error, systemError(target));
+            return false;
+        }
+    } else if (errno != EEXIST) {
         setError(error, systemError(target));
         return false;
     }
-    if (!QFileInfo(target).isDir()) {
+    struct stat info { };
+    if (::stat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         setError(error, QStringLiteral("%1: not a folder").arg(target));
         return false;
     }
-#else
-    if (!QDir().mkdir(target) && !QFileInfo(target).isDir()) {
-        setError(error, target);
-        return false;
-    }
-#endif
-    return syncFolder(parent, error);
-}
-
-bool DurableFile::makePrivateFolder(const QString& folder, QString* error)
-{
-    if (!makeFolder(folder, error))
-        return false;
-#ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(folder);
-    struct stat info { };
-    if (::stat(name.constData(), &info) == 0 && info.st_uid == ::geteuid()
-        && (info.st_mode & 077) != 0)
-        ::chmod(name.constData(), info.st_mode & 0700);
-#endif
-    return true;
+    return makeNameDurable(target, error);
 }
 
 bool DurableFile::write(const QString& path, const QByteArray& bytes, QString* error)
 {
-    const QString folder = QFileInfo(path).absolutePath();
+    const QString folder = parentOf(path);
     if (!makeFolder(folder, error))
         return false;
-#ifdef Q_OS_UNIX
-    const QString temporary = temporaryBeside(path);
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    const int fd = ::open(temporaryName.constData(),
-        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        setError(error, systemError(folder));
+    const QString temporary = writeTemporary(path, bytes, error);
+    if (temporary.isEmpty())
         return false;
-    }
-    // A full disk may show only at the sync or the close; each is checked.
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    QString reason = ok ? QString() : systemError(path);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        reason = systemError(path);
-    }
-    if (ok && ::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0) {
-        ok = false;
-        reason = systemError(path);
-    }
-    if (!ok) {
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    if (::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0) {
+        setError(error, systemError(path));
         ::unlink(temporaryName.constData());
-        setError(error, reason);
         return false;
     }
     return syncFolder(folder, error);
-#else
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
-        || !file.commit()) {
-        setError(error, file.errorString());
+}
+
+DurableFile::Created DurableFile::create(
+    const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QString folder = parentOf(path);
+    if (!makeFolder(folder, error))
+        return Created::Failed;
+    const QString temporary = writeTemporary(path, bytes, error);
+    if (temporary.isEmpty())
+        return Created::Failed;
+    if (renameNoReplace(QFile::encodeName(temporary), QFile::encodeName(path)) != 0) {
+        const bool taken = errno == EEXIST;
+        if (!taken)
+            setError(error, systemError(path));
+        ::unlink(QFile::encodeName(temporary).constData());
+        return taken ? Created::Taken : Created::Failed;
+    }
+    return syncFolder(folder, error) ? Created::Yes : Created::Failed;
+}
+
+bool DurableFile::remove(const QString& path, QString* error)
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0) {
+        setError(error, systemError(path));
         return false;
     }
-    return true;
-#endif
+    return syncFolder(parentOf(path), error);
 }

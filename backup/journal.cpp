@@ -1,8 +1,12 @@
 #include "journal.h"
 
+#include "datafile.h"
 #include "datafolder.h"
 #include "durablefile.h"
 #include "machineid.h"
+#include "processidentity.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +21,8 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,25 +46,41 @@ bool endsTorn(int fd)
 
 bool stillRunning(const JournalEntry& entry)
 {
-    if (entry.pid <= 0 || entry.host != Journal::hostName())
+    if (entry.pid <= 0 || !Journal::thisMachine(entry))
         return false;
+    // A line that knows its boot and start time is judged by them: after a reboot, or once the
+    // process id went to another process, the write is no longer running.
+    if (!entry.boot.isEmpty())
+        return ProcessIdentity::running(entry.pid, entry.boot, entry.processStart);
     return ::kill(pid_t(entry.pid), 0) == 0 || errno == EPERM;
 }
 
 bool appendLine(const QString& path, QByteArray line, QString& error)
 {
     // Read access too, for the look at the last byte.
+    // Not blocking: whatever lies under the journal's name in a shared folder (a FIFO) cannot
+    // hold the write up; and only a regular file is written to.
+    const int mode = DurableFile::fileMode(QFileInfo(path).absolutePath(), true);
     const int fd = ::open(QFile::encodeName(path).constData(),
-        O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
         error = systemError();
         return false;
     }
-    // Made before the journal was private, or under another umask: the journal names modules and
-    // cars of customers.
     struct stat info { };
-    if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0)
-        ::fchmod(fd, info.st_mode & 0600);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = DataFile::problemText(DataFile::Problem::NotAFile);
+        ::close(fd);
+        return false;
+    }
+    // Made before the journal was private, or under another umask: the journal names modules and
+    // cars of customers; in a folder shared with a group it is the group's to read.
+    if (info.st_uid == ::geteuid()) {
+        const mode_t wanted
+            = info.st_size == 0 ? mode_t(mode) : (info.st_mode & 0777 & mode_t(mode | 0600));
+        if ((info.st_mode & 0777) != wanted)
+            ::fchmod(fd, wanted);
+    }
     if (endsTorn(fd))
         line.prepend('\n');
     // O_APPEND puts the whole line at the end of the file in one step; a short write (a full
@@ -82,23 +102,6 @@ bool appendLine(const QString& path, QByteArray line, QString& error)
         error = systemError();
     return ::close(fd) == 0 && synced;
 }
-#else
-bool stillRunning(const JournalEntry&) { return false; }
-
-bool appendLine(const QString& path, QByteArray line, QString& error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::Append)) {
-        error = file.errorString();
-        return false;
-    }
-    if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n")
-        line.prepend('\n');
-    const bool ok = file.write(line) == line.size() && file.flush();
-    if (!ok)
-        error = file.errorString();
-    return ok;
-}
 #endif
 
 } // namespace
@@ -117,26 +120,60 @@ bool Journal::append(const JournalEntry& entry, QString* error) const
 {
     QString reason;
     const QString folder = QFileInfo(filePath).absolutePath();
-    bool ok = DurableFile::makePrivateFolder(folder, &reason);
-    const bool fresh = ok && !QFileInfo::exists(filePath);
-    // Every line its own id, a copy of an earlier line (an Interrupted one) included.
     JournalEntry line = entry;
+    if (line.machine.isEmpty())
+        line.machine = MachineId::tag();
+    // Every line its own id, a copy of an earlier line (an Interrupted one) included.
     line.lineId = newId();
+    bool ok = DurableFile::makeFolder(folder, &reason)
+        && appendLine(filePath, line.toJson() + '\n', reason);
+    // A line is only as safe as the journal's name in its folder: whoever made the name (another
+    // thread of `flash --all`, another program, an append that failed after creating it) may
+    // not have synced it yet, so this process syncs it once before it counts on it.
     if (ok)
-        ok = appendLine(filePath, line.toJson() + '\n', reason);
-    // The first line of a new journal is only as safe as the journal's name in its folder.
-    if (ok && fresh)
-        ok = DurableFile::syncFolder(folder, &reason);
+        ok = DurableFile::makeNameDurable(filePath, &reason);
     if (!ok && error)
         *error = reason;
     return ok;
 }
 
+void Journal::markRunning(JournalEntry& entry)
+{
+    entry.pid = QCoreApplication::applicationPid();
+    entry.host = hostName();
+    entry.machine = MachineId::tag();
+    entry.boot = ProcessIdentity::bootId();
+    entry.processStart = ProcessIdentity::startTime(entry.pid);
+}
+
+void Journal::clearRunning(JournalEntry& entry)
+{
+    entry.pid = 0;
+    entry.host.clear();
+    entry.boot.clear();
+    entry.processStart = 0;
+}
+
+bool Journal::thisMachine(const JournalEntry& line)
+{
+    if (line.foreign)
+        return false;
+    if (!line.machine.isEmpty())
+        return line.machine == MachineId::tag();
+    // Older lines know only the host name.
+    return line.host.isEmpty() || line.host == hostName();
+}
+
 Journal::Reading Journal::read() const
 {
     Reading reading;
-    for (const QString& path : files())
-        readFile(path, reading);
+    const QString own = QFileInfo(filePath).absoluteFilePath();
+    for (const QString& path : files()) {
+        // The single journal of earlier versions was every machine's: its lines tell by host.
+        const bool foreign
+            = path != own && QFileInfo(path).fileName() != QLatin1String("journal.jsonl");
+        readFile(path, foreign, path == own, reading);
+    }
     // Each file is in time order; together they are put in it, a write's lines in their order.
     std::stable_sort(reading.entries.begin(), reading.entries.end(),
         [](const JournalEntry& a, const JournalEntry& b) { return a.time < b.time; });
@@ -148,30 +185,41 @@ QStringList Journal::files() const
     const QFileInfo own(filePath);
     QStringList paths;
     const QDir folder = own.absoluteDir();
-    for (const QString& name : folder.entryList(
-             { QStringLiteral("journal.jsonl"), QStringLiteral("journal-*.jsonl") }, QDir::Files,
-             QDir::Name))
+    // System too: a FIFO or a device under a journal's name is said, not passed over.
+    for (const QString& name :
+        folder.entryList({ QStringLiteral("journal.jsonl"), QStringLiteral("journal-*.jsonl") },
+            QDir::Files | QDir::System | QDir::Hidden, QDir::Name))
         paths << folder.absoluteFilePath(name);
     if (!paths.contains(own.absoluteFilePath()))
         paths.prepend(own.absoluteFilePath());
     return paths;
 }
 
-void Journal::readFile(const QString& path, Reading& reading)
+void Journal::readFile(const QString& path, bool foreign, bool own, Reading& reading)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    DataFile file;
+    if (!file.open(path)) {
+        // This machine's journal before its first line is no fault; any other file is said.
+        if (!(own && file.problem() == DataFile::Problem::Missing))
+            reading.unreadableFiles << path + QStringLiteral(": ") + file.reason();
         return;
+    }
     const int skippedBefore = reading.skipped;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
+    QByteArray line;
+    while (file.readLine(line)) {
+        line = line.trimmed();
         if (line.isEmpty())
             continue;
-        if (std::optional<JournalEntry> entry = JournalEntry::fromJson(line))
+        if (std::optional<JournalEntry> entry = JournalEntry::fromJson(line)) {
+            entry->foreign = foreign;
             reading.entries << *entry;
-        else
+        } else {
             ++reading.skipped;
+        }
     }
+    reading.skipped += file.skippedLines();
+    if (file.problem() != DataFile::Problem::None)
+        reading.unreadableFiles << path + QStringLiteral(": ") + file.reason();
     if (reading.skipped > skippedBefore)
         reading.damagedFiles << path;
 }
@@ -253,9 +301,8 @@ QList<JournalEntry> Journal::unfinished(
         // A write still under way in a living process is not cut off, whoever else holds a
         // module of that name (two benches sharing the data folder); and only this machine can
         // tell whether its own processes live.
-        const bool thisMachine = line.host.isEmpty() || line.host == hostName();
         if (line.stage == JournalEntry::Stage::Started && !ended.contains(line.id)
-            && sameModule(line, identifier, serial) && thisMachine && !stillRunning(line)) {
+            && sameModule(line, identifier, serial) && thisMachine(line) && !stillRunning(line)) {
             takeProgress(line, progress);
             open << line;
         }
@@ -272,7 +319,14 @@ std::optional<JournalEntry> Journal::lastWrite(
 std::optional<JournalEntry> Journal::lastWrite(
     const QList<JournalEntry>& lines, const QString& identifier, const QString& serial)
 {
-    const QList<JournalEntry> entries = history(lines);
+    // This machine's own lines only: another bench's later line (its clock may run ahead, or it
+    // may be forged) cannot hide a write this bench left cut off.
+    QList<JournalEntry> own;
+    for (const JournalEntry& line : lines) {
+        if (thisMachine(line))
+            own << line;
+    }
+    const QList<JournalEntry> entries = history(own);
     for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
         const bool write = entry->operation == JournalEntry::Operation::SettingsSave
             || entry->operation == JournalEntry::Operation::Restore
@@ -297,8 +351,7 @@ QList<JournalEntry> Journal::closeUnfinished(const QList<JournalEntry>& lines,
     QList<JournalEntry> closed;
     for (JournalEntry line : unfinished(lines, identifier, serial)) {
         line.stage = JournalEntry::Stage::Interrupted;
-        line.pid = 0;
-        line.host.clear();
+        clearRunning(line);
         // Told all the same when the journal cannot be written: the next holder tells again.
         append(line, error);
         closed << line;

@@ -17,6 +17,9 @@ public:
         QList<JournalEntry> entries;
         int skipped = 0; // lines that were not whole entries, such as one torn by a crash
         QStringList damagedFiles; // the journals those lines are in
+        // Journals that could not be read at all (another account's, not a regular file), each
+        // with its reason: said, never taken for an empty journal.
+        QStringList unreadableFiles;
     };
 
     explicit Journal(const QString& path = defaultPath());
@@ -44,8 +47,9 @@ public:
     QList<JournalEntry> unfinished(const QString& identifier, const QString& serial) const;
     static QList<JournalEntry> unfinished(
         const QList<JournalEntry>& lines, const QString& identifier, const QString& serial);
-    // The last write to this module that began (a save, a restore or a firmware write), as the
-    // history shows it; nothing when there is none. The identifier as for unfinished().
+    // The last write to this module that began on this machine (a save, a restore or a firmware
+    // write), as the history shows it; nothing when there is none. The identifier as for
+    // unfinished().
     std::optional<JournalEntry> lastWrite(const QString& identifier, const QString& serial) const;
     static std::optional<JournalEntry> lastWrite(
         const QList<JournalEntry>& lines, const QString& identifier, const QString& serial);
@@ -60,9 +64,16 @@ public:
     // An id for the lines of one write, and this machine's name as the lines record it.
     static QString newId();
     static QString hostName();
+    // Puts on a start line what tells whether its writer still runs: this process, this
+    // machine, this boot and the process's start time; clearRunning() takes it off again.
+    static void markRunning(JournalEntry& entry);
+    static void clearRunning(JournalEntry& entry);
+    // Whether a line was written on this machine: by its machine tag, read from this machine's
+    // own journal (older lines: by host name).
+    static bool thisMachine(const JournalEntry& line);
 
 private:
-    static void readFile(const QString& path, Reading& reading);
+    static void readFile(const QString& path, bool foreign, bool own, Reading& reading);
 
     QString filePath;
 };

@@ -160,7 +160,13 @@ QByteArray JournalEntry::toJson() const
     if (pid > 0) {
         object.insert("pid", pid);
         object.insert("host", host);
+        if (!boot.isEmpty())
+            object.insert("boot", boot);
+        if (processStart > 0)
+            object.insert("processStart", processStart);
     }
+    if (!machine.isEmpty())
+        object.insert("machine", machine);
     if (!restoredFrom.isEmpty())
         object.insert("restoredFrom", restoredFrom);
     if (refused)
@@ -200,10 +206,14 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
     QString sha256;
     const QJsonValue pid = o.value("pid");
     const QJsonValue refused = o.value("refused");
+    const QJsonValue processStart = o.value("processStart");
     if (!entry.time.isValid() || known == AllOperations.end() || !crcOk || !Results.contains(result)
         || !(pid.isUndefined() || pid.isDouble()) || !textFromJson(o.value("id"), entry.id)
         || !textFromJson(o.value("lineId"), entry.lineId)
-        || !textFromJson(o.value("host"), entry.host) || !o.value("errors").isArray()
+        || !textFromJson(o.value("host"), entry.host)
+        || !textFromJson(o.value("machine"), entry.machine)
+        || !textFromJson(o.value("boot"), entry.boot)
+        || !(processStart.isUndefined() || processStart.isDouble()) || !o.value("errors").isArray()
         || !o.value("noBackup").isBool() || !textFromJson(o.value("identifier"), entry.identifier)
         || !textFromJson(o.value("serial"), entry.serial)
         || !textFromJson(o.value("firmwareBefore"), entry.firmwareBefore)
@@ -229,6 +239,7 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
                                                      : Stage::Ended;
     entry.firmwareSha256 = sha256.toLatin1();
     entry.pid = qint64(pid.toDouble(0));
+    entry.processStart = qint64(processStart.toDouble(0));
     entry.noBackup = o.value("noBackup").toBool();
     entry.refused = refused.toBool();
     for (const QJsonValue& error : o.value("errors").toArray())

@@ -38,7 +38,16 @@ struct JournalEntry {
     QString lineId;
     Stage stage = Stage::Ended;
     qint64 pid = 0; // the process that began a write, and its machine: was it cut off?
-    QString host;
+    QString host; // the machine's name, for a person
+    // Which machine wrote the line (its tag, from its machine id: host names repeat), and of a
+    // write under way the boot and the process's start time, which a reused process id lacks.
+    // Empty or 0 in older lines.
+    QString machine;
+    QString boot;
+    qint64 processStart = 0;
+    // Not written: set by the reader for a line from another machine's journal, which can tell
+    // nothing about this machine's writes.
+    bool foreign = false;
     Operation operation = Operation::Info;
     QString identifier;
     QString serial;

@@ -1,10 +1,10 @@
 #include "machineid.h"
 
+#include "datafile.h"
 #include "durablefile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -12,10 +12,8 @@ namespace {
 
 QString readId(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QString id = QString::fromLatin1(file.read(256)).trimmed();
+    const QString id
+        = QString::fromLatin1(DataFile::read(path, DataFile::MaxMachineId).bytes).trimmed();
     return id.size() >= 8 ? id : QString();
 }
 

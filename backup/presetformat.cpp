@@ -1,5 +1,6 @@
 #include "presetformat.h"
 
+#include "datafile.h"
 #include "durablefile.h"
 #include "settingsblock.h"
 
@@ -115,12 +116,26 @@ PresetFormat::Reading PresetFormat::decode(const QByteArray& bytes)
 
 PresetFormat::Reading PresetFormat::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(
-            QCoreApplication::translate("PresetFormat", "Невозможно открыть файл шаблона")
-            + QStringLiteral(": ") + file.errorString());
-    return decode(file.read(MaxSize + 1));
+    // Not blocking and only a regular file: a shared folder may hold anything under a name.
+    const DataFile::Reading file = DataFile::read(path, MaxSize);
+    if (!file.ok()) {
+        Reading reading
+            = refused(QCoreApplication::translate("PresetFormat", "Невозможно открыть файл шаблона")
+                + QStringLiteral(": ") + file.reason);
+        reading.opened = file.problem == DataFile::Problem::TooLarge;
+        return reading;
+    }
+    return decode(file.bytes);
+}
+
+DurableFile::Created PresetFormat::create(const Preset& preset, const QString& path, QString* error)
+{
+    QString reason;
+    const DurableFile::Created created = DurableFile::create(path, encode(preset), &reason);
+    if (created == DurableFile::Created::Failed && error)
+        *error = QCoreApplication::translate("PresetFormat", "Невозможно сохранить шаблон")
+            + QStringLiteral(": ") + reason;
+    return created;
 }
 
 bool PresetFormat::write(const Preset& preset, const QString& path, QString* error)

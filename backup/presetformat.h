@@ -1,5 +1,6 @@
 #pragma once
 
+#include "durablefile.h"
 #include "preset.h"
 
 #include <QByteArray>
@@ -18,6 +19,7 @@ public:
     struct Reading {
         Preset preset;
         QString message; // why the file was refused; empty when it was read
+        bool opened = true; // false when it could not even be read (the reason in `message`)
         bool ok() const { return message.isEmpty(); }
     };
 
@@ -27,6 +29,8 @@ public:
     static Reading read(const QString& path);
     // Durably, as backups are written; false with the reason in `error`.
     static bool write(const Preset& preset, const QString& path, QString* error);
+    // As write(), only under a free name: Taken leaves the file that holds it as it was.
+    static DurableFile::Created create(const Preset& preset, const QString& path, QString* error);
 
     // A name is shown in lists and typed on the command line: not empty, not too long, on one
     // line. Empty when it is fine, else why not.

@@ -1,5 +1,6 @@
 #include "presetstore.h"
 
+#include "datafile.h"
 #include "datafolder.h"
 #include "durablefile.h"
 #include "presetformat.h"
@@ -40,16 +41,25 @@ QString PresetStore::missingText(const QString& name)
         .arg(name);
 }
 
-QList<PresetStore::Entry> PresetStore::list(QStringList* refused) const
+QList<PresetStore::Entry> PresetStore::list(QStringList* refused, QStringList* unreadable) const
 {
     QList<Entry> entries;
+    QStringList* cannotRead = unreadable ? unreadable : refused;
     const QDir folder(rootPath);
-    for (const QFileInfo& file : folder.entryInfoList({ QStringLiteral("*.json") }, QDir::Files)) {
+    // A folder that is there but cannot be listed hides every preset in it: said, not taken for
+    // an empty one.
+    if (folder.exists() && !QFileInfo(rootPath).isReadable() && cannotRead)
+        *cannotRead << rootPath + QStringLiteral(": ")
+                + DataFile::problemText(DataFile::Problem::Unreadable);
+    // System too: a FIFO under a preset's name is said, not passed over.
+    for (const QFileInfo& file :
+        folder.entryInfoList({ QStringLiteral("*.json") }, QDir::Files | QDir::System)) {
         const PresetFormat::Reading reading = PresetFormat::read(file.absoluteFilePath());
+        QStringList* said = reading.opened ? refused : cannotRead;
         if (reading.ok())
             entries << Entry { file.absoluteFilePath(), reading.preset };
-        else if (refused)
-            *refused << file.fileName() + QStringLiteral(": ") + reading.message;
+        else if (said)
+            *said << file.fileName() + QStringLiteral(": ") + reading.message;
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -80,8 +90,7 @@ QString PresetStore::save(const Preset& preset, bool replace, QString* error) co
     }
     const std::optional<Entry> existing = find(named.name);
     if (existing && !replace) {
-        *error = QCoreApplication::translate("PresetStore", "Шаблон «%1» уже есть")
-                     .arg(existing->preset.name);
+        *error = takenText(existing->preset.name);
         return QString();
     }
     QString reason;
@@ -90,8 +99,9 @@ QString PresetStore::save(const Preset& preset, bool replace, QString* error) co
             + QStringLiteral(": ") + reason;
         return QString();
     }
-    const QString path = existing ? existing->path : freeFileName(named.name);
-    return PresetFormat::write(named, path, error) ? path : QString();
+    if (existing)
+        return PresetFormat::write(named, existing->path, error) ? existing->path : QString();
+    return createFile(named, QString(), error);
 }
 
 QString PresetStore::rename(const QString& name, const QString& newName, QString* error) const
@@ -103,8 +113,7 @@ QString PresetStore::rename(const QString& name, const QString& newName, QString
     }
     const std::optional<Entry> taken = find(newName);
     if (taken && taken->path != entry->path) {
-        *error = QCoreApplication::translate("PresetStore", "Шаблон «%1» уже есть")
-                     .arg(taken->preset.name);
+        *error = takenText(taken->preset.name);
         return QString();
     }
     Preset renamed = entry->preset;
@@ -114,14 +123,16 @@ QString PresetStore::rename(const QString& name, const QString& newName, QString
         *error = problem;
         return QString();
     }
-    // The new file is whole before the old one goes: a failure leaves the preset as it was.
-    const QString path = fileStem(renamed.name) == fileStem(entry->preset.name)
-        ? entry->path
-        : freeFileName(renamed.name);
-    if (!PresetFormat::write(renamed, path, error))
+    // A change of letter case keeps the file; another name gets a file of its own, whole before
+    // the old one goes, so a failure leaves the preset as it was.
+    if (fileStem(renamed.name) == fileStem(entry->preset.name))
+        return PresetFormat::write(renamed, entry->path, error) ? entry->path : QString();
+    const QString path = createFile(renamed, entry->path, error);
+    if (path.isEmpty())
         return QString();
-    if (path != entry->path)
-        QFile::remove(entry->path);
+    QString reason;
+    if (!DurableFile::remove(entry->path, &reason))
+        qWarning("The preset's old file stays: %s", qPrintable(reason));
     return path;
 }
 
@@ -152,20 +163,66 @@ bool PresetStore::remove(const QString& name, QString* error) const
         *error = missingText(name);
         return false;
     }
-    QFile file(entry->path);
-    if (!file.remove()) {
+    QString reason;
+    if (!DurableFile::remove(entry->path, &reason)) {
         *error = QCoreApplication::translate("PresetStore", "Невозможно удалить шаблон")
-            + QStringLiteral(": ") + file.errorString();
+            + QStringLiteral(": ") + reason;
         return false;
     }
     return true;
 }
 
-QString PresetStore::freeFileName(const QString& name) const
+QString PresetStore::takenText(const QString& name)
+{
+    return QCoreApplication::translate("PresetStore", "Шаблон «%1» уже есть").arg(name);
+}
+
+int PresetStore::sequenceOf(const QString& path, const QString& name) const
+{
+    for (int sequence = 1; sequence <= 9999; ++sequence) {
+        if (fileName(name, sequence) == path)
+            return sequence;
+    }
+    return 0; // a file under another stem: older than any this program makes now
+}
+
+QString PresetStore::fileName(const QString& name, int sequence) const
 {
     const QString stem = fileStem(name);
-    QString path = rootPath + QLatin1Char('/') + stem + QStringLiteral(".json");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = rootPath + QLatin1Char('/') + stem + QStringLiteral("-%1.json").arg(n);
+    return rootPath + QLatin1Char('/') + stem
+        + (sequence > 1 ? QStringLiteral("-%1.json").arg(sequence) : QStringLiteral(".json"));
+}
+
+QString PresetStore::createFile(const Preset& preset, const QString& own, QString* error) const
+{
+    // Each name is taken in the step that makes the file: one another bench took meanwhile stays
+    // its own, and this preset tries the next.
+    QString path;
+    DurableFile::Created created = DurableFile::Created::Taken;
+    int sequence = 1;
+    for (; created == DurableFile::Created::Taken && sequence <= 9999; ++sequence) {
+        path = fileName(preset.name, sequence);
+        created = PresetFormat::create(preset, path, error);
+    }
+    if (created != DurableFile::Created::Yes) {
+        if (created == DurableFile::Created::Taken)
+            *error = takenText(preset.name);
+        return QString();
+    }
+    // Another bench may have saved a preset of the same name at the same moment under another
+    // file. The file made first stays (it took the lower number: a name is only tried once the
+    // ones before it are taken); the other program is told the name is taken, so no bench says
+    // "added" for a preset that another one's hides.
+    const int mine = sequence - 1;
+    for (const Entry& other : list()) {
+        if (other.path != path && other.path != own
+            && other.preset.name.compare(preset.name, Qt::CaseInsensitive) == 0
+            && sequenceOf(other.path, preset.name) < mine) {
+            QString reason;
+            DurableFile::remove(path, &reason);
+            *error = takenText(other.preset.name);
+            return QString();
+        }
+    }
     return path;
 }

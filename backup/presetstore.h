@@ -22,8 +22,10 @@ public:
     static QString defaultRoot(); // <DataFolder>/presets
     QString root() const { return rootPath; }
 
-    // By name. A file that cannot be read is left out, and named with its reason in `refused`.
-    QList<Entry> list(QStringList* refused = nullptr) const;
+    // By name. A file that is no preset is left out, and named with its reason in `refused`; one
+    // that could not be read at all (another account's, not a regular file, or the folder
+    // itself) in `unreadable`, or in `refused` when that is not asked for.
+    QList<Entry> list(QStringList* refused = nullptr, QStringList* unreadable = nullptr) const;
     std::optional<Entry> find(const QString& name) const;
 
     // Each returns the preset's path, or empty with the reason in `error`. A preset of the same
@@ -36,9 +38,14 @@ public:
     bool remove(const QString& name, QString* error) const;
 
     static QString missingText(const QString& name);
+    static QString takenText(const QString& name);
 
 private:
-    QString freeFileName(const QString& name) const;
+    QString fileName(const QString& name, int sequence) const;
+    int sequenceOf(const QString& path, const QString& name) const;
+    // Writes the preset under the first free file name; `own` is a file of it that may remain
+    // (a rename's old one). Empty with the reason in `error`.
+    QString createFile(const Preset& preset, const QString& own, QString* error) const;
 
     QString rootPath;
 };

@@ -1,6 +1,7 @@
 #include "clioutput.h"
 
 #include "interruptwatch.h"
+#include "plaintext.h"
 #include "terminal.h"
 
 #include <QCoreApplication>
@@ -24,9 +25,11 @@ void write(FILE* stream, const QByteArray& bytes)
     std::fflush(stream);
 }
 
+// Whatever a result or message holds of a file's or a module's text, no control character of it
+// reaches the terminal.
 QByteArray withNewline(const QString& text)
 {
-    QByteArray bytes = text.toUtf8();
+    QByteArray bytes = PlainText::lines(text).toUtf8();
     if (!bytes.endsWith('\n'))
         bytes.append('\n');
     return bytes;

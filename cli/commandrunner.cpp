@@ -7,6 +7,7 @@
 #include "journal.h"
 #include "modulebus.h"
 #include "modulecommands.h"
+#include "plaintext.h"
 #include "presetcommands.h"
 #include "recordcommands.h"
 #include "reportcommand.h"
@@ -39,13 +40,23 @@ QString resultText(const JournalEntry& entry)
 
 } // namespace
 
+// When the entry's operation began. Another bench's times are shown as that bench wrote them, in
+// its own offset and with its name: its clock is not this machine's and may not agree.
+QString CommandRunner::timeText(const JournalEntry& entry)
+{
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    if (Journal::thisMachine(entry))
+        return entry.time.toLocalTime().toString(format);
+    const QString where = entry.host.isEmpty() ? entry.machine : entry.host;
+    return QStringLiteral("%1 (%2)").arg(entry.time.toString(format + QStringLiteral(" t")),
+        where.isEmpty() ? QCoreApplication::translate("CommandRunner", "другой стенд") : where);
+}
+
 // The columns of an entry: time, operation, identifier, serial number, result, and what else
 // the entry says, on one cell.
 QStringList CommandRunner::historyRow(const JournalEntry& entry)
 {
-    const QStringList columns { entry.time.toLocalTime().toString(
-                                    QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-        SessionTexts::operationText(entry.operation),
+    const QStringList columns { timeText(entry), SessionTexts::operationText(entry.operation),
         entry.identifier.isEmpty() ? QStringLiteral("-") : entry.identifier,
         entry.serial.isEmpty() ? QStringLiteral("-") : entry.serial, resultText(entry) };
     QStringList fields;
@@ -76,7 +87,11 @@ QStringList CommandRunner::historyRow(const JournalEntry& entry)
         fields << QCoreApplication::translate("CommandRunner", "без резервной копии");
     if (!entry.errors.isEmpty())
         fields << entry.errors.join(QStringLiteral("; ")).replace('\n', ' ');
-    return columns + QStringList { fields.join(QStringLiteral("  ")) };
+    QStringList row = columns + QStringList { fields.join(QStringLiteral("  ")) };
+    // Each cell on one line, whatever the journal's texts hold.
+    for (QString& cell : row)
+        cell = PlainText::field(cell);
+    return row;
 }
 
 CommandRunner::CommandRunner(const CliRequest& request, const CliOutput& output)
@@ -178,7 +193,13 @@ ExitCode CommandRunner::history() const
                             .arg(reading.damagedFiles.join(QStringLiteral(", ")))
                             .arg(reading.skipped));
     showHistory(reading.entries, request, output,
-        QJsonObject { { "journal", journal.path() }, { "skipped", reading.skipped } });
+        QJsonObject { { "journal", journal.path() }, { "skipped", reading.skipped },
+            { "unreadable", QJsonArray::fromStringList(reading.unreadableFiles) } });
+    // A journal that could not be read is no empty one: the history shown lacks its lines.
+    if (!reading.unreadableFiles.isEmpty())
+        return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("journal-unreadable"),
+            QCoreApplication::translate("CommandRunner", "Журнал не прочитан: %1")
+                .arg(reading.unreadableFiles.join(QStringLiteral("; "))));
     return ExitCode::Done;
 }
 

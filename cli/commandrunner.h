@@ -28,6 +28,7 @@ public:
     static void showHistory(const QList<JournalEntry>& lines, const CliRequest& request,
         const CliOutput& output, QJsonObject document,
         const QHash<QString, QString>& stations = {});
+    static QString timeText(const JournalEntry& entry);
 
 private:
     ExitCode list() const;

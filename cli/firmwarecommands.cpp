@@ -236,7 +236,7 @@ std::optional<CheckedFirmware> FirmwareCommands::libraryFile(const CliRequest& r
         const FirmwareLibrary library;
         const std::optional<FirmwareFacts> newest = library.newestFor(module.identifier);
         if (newest)
-            return CheckedFirmware::read(newest->path);
+            return FirmwareLibrary::readCopy(newest->path);
         *code = CliOutput::fail(ExitCode::Usage, QStringLiteral("not-in-library"),
             QCoreApplication::translate(
                 "FirmwareCommands", "В библиотеке прошивок нет файла для %1 (папки: %2).")

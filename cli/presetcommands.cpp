@@ -1,6 +1,7 @@
 #include "presetcommands.h"
 
 #include "outcomereport.h"
+#include "plaintext.h"
 #include "presetformat.h"
 #include "presetstore.h"
 #include "settingsblock.h"
@@ -100,23 +101,29 @@ QJsonObject PresetCommands::json(const Preset& preset)
 ExitCode PresetCommands::list() const
 {
     QStringList refused;
+    QStringList unreadable;
     const PresetStore store;
     QJsonArray presets;
     QStringList lines;
-    for (const PresetStore::Entry& entry : store.list(&refused)) {
+    for (const PresetStore::Entry& entry : store.list(&refused, &unreadable)) {
         QJsonObject preset = json(entry.preset);
         preset.insert("file", entry.path);
         presets.append(preset);
         lines << tr("%1\tавтомобиль %2 %3\tвключено %4 из 14")
-                     .arg(entry.preset.name)
+                     .arg(PlainText::field(entry.preset.name))
                      .arg(entry.preset.carNumber)
-                     .arg(entry.preset.carName)
+                     .arg(PlainText::field(entry.preset.carName))
                      .arg(entry.preset.settingsOn());
     }
     for (const QString& line : std::as_const(refused))
         CliOutput::note(tr("Пропущен файл шаблона %1").arg(line));
-    output.result(
-        QJsonObject { { "folder", store.root() }, { "presets", presets } }, lines.join('\n'));
+    output.result(QJsonObject { { "folder", store.root() }, { "presets", presets },
+                      { "unreadable", QJsonArray::fromStringList(unreadable) } },
+        lines.join('\n'));
+    // A preset that could not be read is no missing one: the list shown lacks it.
+    if (!unreadable.isEmpty())
+        return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("preset-unreadable"),
+            tr("Шаблоны не прочитаны: %1").arg(unreadable.join(QStringLiteral("; "))));
     return ExitCode::Done;
 }
 
@@ -198,9 +205,15 @@ ExitCode PresetCommands::saveFrom(const ModuleState& state)
 
 std::optional<Preset> PresetCommands::resolve(const QString& nameOrFile, ExitCode* code)
 {
-    if (const std::optional<PresetStore::Entry> entry = PresetStore().find(nameOrFile))
-        return entry->preset;
-    if (!QFileInfo(nameOrFile).isFile()) {
+    // A path is the file it names, before any preset whose name reads the same: one with a slash,
+    // or a file that is there (of whatever kind: a FIFO is refused as no preset, not passed by).
+    const bool path = nameOrFile.contains(QLatin1Char('/')) || QFileInfo(nameOrFile).exists()
+        || QFileInfo(nameOrFile).isSymLink();
+    if (!path) {
+        if (const std::optional<PresetStore::Entry> entry = PresetStore().find(nameOrFile))
+            return entry->preset;
+    }
+    if (!path) {
         *code = CliOutput::fail(ExitCode::Usage, QStringLiteral("preset-missing"),
             PresetStore::missingText(nameOrFile));
         return std::nullopt;

@@ -1,7 +1,9 @@
 #include "firmwarelibrary.h"
 
+#include "datafile.h"
 #include "datafolder.h"
 #include "durablefile.h"
+#include "firmwareimageparser.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -17,6 +19,8 @@
 namespace {
 
 const QString Suffix = QStringLiteral(".bin");
+// Builds of one identifier and version kept under one name: far more than any library holds.
+constexpr int MaxSameNames = 99;
 
 // Every plug-in looks at the library: a file is read again only when it changed.
 class FactsCache {
@@ -31,7 +35,7 @@ public:
             if (found != entries.constEnd() && found->stamp == stamp)
                 return found->facts;
         }
-        const FirmwareFacts facts = FirmwareFacts::of(path);
+        const FirmwareFacts facts = FirmwareLibrary::readCopy(path).facts();
         QMutexLocker locker(&mutex);
         entries.insert(path, Entry { stamp, facts });
         return facts;
@@ -109,6 +113,16 @@ QStringList FirmwareLibrary::folders() const
     return list;
 }
 
+// A file of the library's folders as DataFile takes it: not blocking, a regular file, no link of
+// another account in the data folder; what it refuses is no usable firmware.
+CheckedFirmware FirmwareLibrary::readCopy(const QString& path)
+{
+    const DataFile::Reading file = DataFile::read(path, FirmwareImageParser::MaxFileSize);
+    if (!file.ok())
+        return CheckedFirmware();
+    return CheckedFirmware::ofBytes(file.bytes, QFileInfo(path).absoluteFilePath());
+}
+
 QString FirmwareLibrary::fileName(const FirmwareFacts& facts)
 {
     return safe(facts.identifier) + QLatin1Char('-') + safe(facts.version.text()) + Suffix;
@@ -138,29 +152,38 @@ FirmwareLibrary::Kept FirmwareLibrary::keep(const CheckedFirmware& firmware) con
         return kept;
     }
     // The same identifier and version with other bytes (a rebuild, a file edited by hand) get a
-    // name of their own: no file of the library is ever replaced.
-    const QString name = fileName(facts);
-    const QString candidates[] = { storeFolder + QLatin1Char('/') + name,
-        storeFolder + QLatin1Char('/') + name.chopped(Suffix.size()) + QLatin1Char('~')
-            + QString::fromLatin1(facts.sha256.left(8)) + Suffix };
-    for (const QString& candidate : candidates) {
-        if (!QFileInfo::exists(candidate))
-            continue;
-        if (FirmwareFacts::of(candidate).sha256 == facts.sha256) {
-            kept.outcome = Outcome::AlreadyKept;
+    // name of their own: no file of the library is ever replaced. Each name is taken in the step
+    // that writes it, so another bench keeping a build of the same version at the same moment
+    // keeps its own, and this one goes under the next name.
+    QString error;
+    if (!DurableFile::makeFolder(storeFolder, &error)) {
+        kept.message = error;
+        return kept;
+    }
+    const QString stem = storeFolder + QLatin1Char('/') + fileName(facts).chopped(Suffix.size());
+    const QString contentStem = stem + QLatin1Char('~') + QString::fromLatin1(facts.sha256.left(8));
+    for (int n = 0; n <= MaxSameNames; ++n) {
+        const QString candidate = n == 0 ? stem + Suffix
+            : n == 1                     ? contentStem + Suffix
+                                         : contentStem + QStringLiteral("-%1").arg(n) + Suffix;
+        // A name in use is read, not written over; a free one is looked at first so a file
+        // the library holds already costs no write.
+        const DurableFile::Created created = QFileInfo::exists(candidate)
+            ? DurableFile::Created::Taken
+            : DurableFile::create(candidate, firmware.bytes(), &error);
+        if (created == DurableFile::Created::Failed) {
+            kept.message = error;
+            return kept;
+        }
+        if (created == DurableFile::Created::Yes || readCopy(candidate).sha256() == facts.sha256) {
+            kept.outcome
+                = created == DurableFile::Created::Yes ? Outcome::Stored : Outcome::AlreadyKept;
             kept.path = candidate;
             return kept;
         }
     }
-    const QString target = QFileInfo::exists(candidates[0]) ? candidates[1] : candidates[0];
-    QString error;
-    if (!DurableFile::makePrivateFolder(storeFolder, &error)
-        || !DurableFile::write(target, firmware.bytes(), &error)) {
-        kept.message = error;
-        return kept;
-    }
-    kept.outcome = Outcome::Stored;
-    kept.path = target;
+    kept.message = QCoreApplication::translate(
+        "FirmwareLibrary", "В библиотеке прошивок нет свободного имени для файла");
     return kept;
 }
 
@@ -251,7 +274,7 @@ std::optional<CheckedFirmware> FirmwareLibrary::contentOf(const QByteArray& sha2
             (cache().of(entry).sha256 == sha256 ? believed : others) << entry.absoluteFilePath();
     }
     for (const QString& path : believed + others) {
-        const CheckedFirmware firmware = CheckedFirmware::read(path);
+        const CheckedFirmware firmware = readCopy(path);
         if (firmware.usable() && firmware.sha256() == sha256)
             return firmware;
     }

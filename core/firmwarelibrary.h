@@ -58,6 +58,11 @@ public:
     // read, found other, and passed over. Nothing when no file holds the content now.
     std::optional<CheckedFirmware> contentOf(const QByteArray& sha256) const;
 
+    // A file the library listed, read once as a file of the shared data folder is read (without
+    // blocking, only a regular file within the size of a firmware file, no link of another
+    // account); what is refused reads as no usable firmware.
+    static CheckedFirmware readCopy(const QString& path);
+
     // "T-0102-0300-1.02.0035.bin"; only letters, digits, '.', '-' and '_' are kept.
     static QString fileName(const FirmwareFacts& facts);
 

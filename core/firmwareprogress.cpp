@@ -8,8 +8,7 @@ FirmwareProgress::FirmwareProgress(const JournalEntry& write, quint32 blocksInFi
 {
     // Its start line says what was there before; a progress line only how far the write got.
     line.stage = JournalEntry::Stage::Progress;
-    line.pid = 0;
-    line.host.clear();
+    Journal::clearRunning(line);
     line.errors.clear();
     line.carBefore.reset();
     line.settingsBefore.clear();

@@ -24,7 +24,7 @@ std::optional<FirmwareRecovery> FirmwareRecovery::of(const std::optional<Journal
         const std::optional<FirmwareFacts> named
             = library.withCrc(*write.firmwareCrc, write.identifier);
         if (named)
-            recovery.file = CheckedFirmware::read(named->path);
+            recovery.file = FirmwareLibrary::readCopy(named->path);
         if (recovery.file
             && (!recovery.file->usable() || recovery.file->facts().crc != *write.firmwareCrc))
             recovery.file.reset();

@@ -270,13 +270,11 @@ OperationOutcome ModuleOperations::beginWrite(JournalEntry& entry)
         return refused(Failure::Interrupted, QString(), SessionTexts::writeCancelled(), false);
     entry.id = Journal::newId();
     entry.stage = JournalEntry::Stage::Started;
-    entry.pid = QCoreApplication::applicationPid();
-    entry.host = Journal::hostName();
+    Journal::markRunning(entry);
     QString error;
     const bool started = Journal().append(entry, &error);
     entry.stage = JournalEntry::Stage::Ended;
-    entry.pid = 0;
-    entry.host.clear();
+    Journal::clearRunning(entry);
     // Without its start line a write cut off would pass unseen, and the end line would have
     // no start to close: a full disk refuses the write as it refuses one without its backup.
     if (!started) {

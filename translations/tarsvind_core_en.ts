@@ -821,6 +821,14 @@ was not sent goes at the next start.
         <source>записано блоков %1 из %2</source>
         <translation>blocks written %1 of %2</translation>
     </message>
+    <message>
+        <source>другой стенд</source>
+        <translation>another bench</translation>
+    </message>
+    <message>
+        <source>Журнал не прочитан: %1</source>
+        <translation>Log not read: %1</translation>
+    </message>
 </context>
 <context>
     <name>Confirmation</name>
@@ -877,6 +885,29 @@ was not sent goes at the next start.
     <message>
         <source>Запишите её заново: tarsvind-cli flash --resume --serial %1</source>
         <translation>Write it again: tarsvind-cli flash --resume --serial %1</translation>
+    </message>
+</context>
+<context>
+    <name>DataFile</name>
+    <message>
+        <source>файла нет</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>файл не читается</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>файл больше %1 байт</source>
+        <translation>the file is larger than %1 bytes</translation>
+    </message>
+    <message>
+        <source>ссылка другой учетной записи: не открыта</source>
+        <translation>a link of another account: not opened</translation>
     </message>
 </context>
 <context>
@@ -1006,6 +1037,10 @@ was not sent goes at the next start.
     <message>
         <source>Файл поврежден: в библиотеку прошивок он не сохранен.</source>
         <translation>The file is damaged: it was not kept in the firmware library.</translation>
+    </message>
+    <message>
+        <source>В библиотеке прошивок нет свободного имени для файла</source>
+        <translation>The firmware library has no free name left for the file</translation>
     </message>
 </context>
 <context>
@@ -1443,6 +1478,10 @@ Functions: %6</translation>
     <message>
         <source>Прошивка записана, шаблон не применён: %1</source>
         <translation>Firmware written, preset not applied: %1</translation>
+    </message>
+    <message>
+        <source>Шаблоны не прочитаны: %1</source>
+        <translation>Presets not read: %1</translation>
     </message>
 </context>
 <context>

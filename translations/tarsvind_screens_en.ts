@@ -164,6 +164,10 @@
         <source>прежние настройки: копия %1</source>
         <translation>settings before: backup %1</translation>
     </message>
+    <message>
+        <source>Не прочитаны журналы: %1</source>
+        <translation>Logs not read: %1</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPanel</name>
@@ -315,6 +319,10 @@
     <message>
         <source>Записать</source>
         <translation>Write</translation>
+    </message>
+    <message>
+        <source>Не прочитаны шаблоны: %1</source>
+        <translation>Presets not read: %1</translation>
     </message>
 </context>
 <context>

@@ -1,11 +1,11 @@
 #include "firmwarefolder.h"
 
+#include "datafile.h"
 #include "datafolder.h"
 #include "durablefile.h"
 #include "firmwarelibrary.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 QString FirmwareFolder::memoryFile()
@@ -15,12 +15,11 @@ QString FirmwareFolder::memoryFile()
 
 QString FirmwareFolder::forDialog()
 {
-    QFile memory(memoryFile());
-    if (memory.open(QIODevice::ReadOnly)) {
-        const QString last = QString::fromUtf8(memory.readAll()).trimmed();
-        if (!last.isEmpty() && QFileInfo(last).isDir())
-            return last;
-    }
+    // A small file of a shared folder, read without blocking and only when it is one.
+    const DataFile::Reading memory = DataFile::read(memoryFile(), DataFile::MaxFolderMemory);
+    const QString last = QString::fromUtf8(memory.bytes).trimmed();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
     for (const QString& folder :
         { FirmwareLibrary::defaultWorking(), FirmwareLibrary::defaultStore() }) {
         if (QFileInfo(folder).isDir())

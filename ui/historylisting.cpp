@@ -89,3 +89,11 @@ QVariantList HistoryListing::rows(
     }
     return rows;
 }
+
+QString HistoryListing::unreadableText(const QStringList& files)
+{
+    if (files.isEmpty())
+        return QString();
+    return QCoreApplication::translate("HistoryListing", "Не прочитаны журналы: %1")
+        .arg(files.join(QStringLiteral("; ")));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QVariantList>
 
 struct JournalEntry;
@@ -13,4 +14,7 @@ class HistoryListing {
 public:
     static QVariantList rows(
         const QList<JournalEntry>& history, const QString& identifier, const QString& serial);
+    // The line under the rows that names the journals that could not be read (each with its
+    // reason); empty when there are none.
+    static QString unreadableText(const QStringList& files);
 };

@@ -53,10 +53,17 @@ PresetsBridge::PresetsBridge(ListModel* cars, ListProxyModel* shownCars, QObject
 {
 }
 
-QVariantList PresetsBridge::rows() const
+QVariantList PresetsBridge::rows()
 {
     QVariantList rows;
-    for (const PresetStore::Entry& entry : PresetStore().list()) {
+    QStringList unreadable;
+    // A preset that is there but cannot be read, or is refused, is said, not taken for one that
+    // is missing.
+    const QList<PresetStore::Entry> entries = PresetStore().list(&unreadable, &unreadable);
+    unreadableFiles = unreadable.isEmpty()
+        ? QString()
+        : tr("Не прочитаны шаблоны: %1").arg(unreadable.join(QStringLiteral("; ")));
+    for (const PresetStore::Entry& entry : entries) {
         const Preset& preset = entry.preset;
         rows << QVariantMap { { "name", preset.name },
             { "car", QStringLiteral("%1  %2").arg(preset.carNumber).arg(preset.carName) },
@@ -64,6 +71,8 @@ QVariantList PresetsBridge::rows() const
     }
     return rows;
 }
+
+QString PresetsBridge::unreadable() const { return unreadableFiles; }
 
 void PresetsBridge::tell(const QString& text) const
 {

@@ -26,7 +26,11 @@ public:
 
 public slots:
     // One map per preset, by name: "name", "car" (number and name) and "summary".
-    QVariantList rows() const;
+    QVariantList rows();
+    // The preset files the last rows() could not read (another account's, not a regular file)
+    // or refused (damaged, too large), each with its reason, as one line for the panel; empty
+    // when every file was taken.
+    QString unreadable() const;
     // Asks a name (the chosen car's by default) and saves the panel's car and settings; false
     // when cancelled or refused (a box says why).
     bool saveFromPanel();
@@ -54,4 +58,5 @@ private:
     std::function<QString()> moduleIdentifier;
     QString approvedName;
     std::optional<PresetPlan> approved;
+    QString unreadableFiles;
 };

@@ -525,9 +525,12 @@ QVariantList UIWrapper::backups()
 
 QVariantList UIWrapper::history()
 {
-    return HistoryListing::rows(
-        Journal::history(Journal().read().entries), moduleIdentifier, moduleSerial);
+    const Journal::Reading reading = Journal().read();
+    unreadableJournals = HistoryListing::unreadableText(reading.unreadableFiles);
+    return HistoryListing::rows(Journal::history(reading.entries), moduleIdentifier, moduleSerial);
 }
+
+QString UIWrapper::historyUnreadable() const { return unreadableJournals; }
 
 void UIWrapper::restoreBackup(QString path)
 {

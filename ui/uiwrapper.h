@@ -104,6 +104,9 @@ public slots:
     // The connected module's journal for the history panel (rows of HistoryListing), newest
     // first, from every machine that shares the data folder.
     QVariantList history();
+    // The journals the last history() could not read, each with its reason, as one line for the
+    // panel; empty when every journal was read. A journal of another account is no empty one.
+    QString historyUnreadable() const;
     // Puts a backup back: the controller checks the file and runs the restore as a save.
     void restoreBackup(QString path);
     // The note on a setting of the settings panel for the car chosen there (see SettingsEnabling).
@@ -187,6 +190,7 @@ private:
     QTimer* exitWait = nullptr;
     QString moduleIdentifier;
     QString moduleSerial;
+    QString unreadableJournals;
 
     QUrl screenFolder;
     std::function<QPoint()> cursorPosition;

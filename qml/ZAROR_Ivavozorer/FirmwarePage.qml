@@ -124,6 +124,7 @@ Item {
             objectName: "moduleVersionText"
             width: Math.min(implicitWidth, 300 - x)
             text: firmwarePage.moduleVersion
+            textFormat: Text.PlainText
         }
 
         Label {
@@ -135,6 +136,7 @@ Item {
             objectName: "fileTargetText"
             width: Math.min(implicitWidth, 300 - x)
             text: firmwarePage.target
+            textFormat: Text.PlainText
             visible: firmwarePage.target !== ""
         }
     }

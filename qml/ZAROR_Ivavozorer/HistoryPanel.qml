@@ -11,6 +11,8 @@ Item {
     property bool open: false
     // Rows of the bridge's history(): time, operation, result, kind, details, backup.
     property var entries: []
+    // The bridge's historyUnreadable(): journals that are there but could not be read.
+    property string unreadableText: ""
 
     signal backupChosen(string path)
     signal closed
@@ -22,6 +24,7 @@ Item {
     onOpenChanged: {
         if (open) {
             entries = form.history();
+            unreadableText = form.historyUnreadable();
             historyList.currentIndex = entries.length > 0 ? 0 : -1;
             historyList.positionViewAtBeginning();
             historyList.forceActiveFocus();
@@ -53,6 +56,7 @@ Item {
             anchors.rightMargin: 12
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            anchors.bottomMargin: unreadableJournals.visible ? unreadableJournals.height + 2 : 1
             model: historyPanel.entries
             highlightMoveDuration: 100
             activeFocusOnTab: true
@@ -99,6 +103,7 @@ Item {
                     y: 4
                     width: parent.width - 14 - resultText.width
                     text: modelData.operation
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "#ffffff"
                     font.family: Defines.FONT_FAMILY
@@ -113,6 +118,7 @@ Item {
                     anchors.rightMargin: 4
                     y: 4
                     text: modelData.result
+                    textFormat: Text.PlainText
                     color: historyRow.cutOff ? "#f0b860" : historyRow.failed ? "#e08a8a" : "#7fd0a0"
                     font.family: Defines.FONT_FAMILY
                     font.weight: historyRow.cutOff ? Font.Bold : Font.Normal
@@ -124,6 +130,7 @@ Item {
                     y: 21
                     width: parent.width - 14 - (backupLink.visible ? backupLink.width + 8 : 0)
                     text: modelData.time
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "#8aa0b8"
                     font.family: Defines.FONT_FAMILY
@@ -188,6 +195,25 @@ Item {
                     }
                 }
             }
+        }
+
+        Text {
+            id: unreadableJournals
+
+            objectName: "unreadableJournalsText"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 6
+            visible: text !== ""
+            text: historyPanel.unreadableText
+            textFormat: Text.PlainText
+            wrapMode: Text.WrapAnywhere
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            color: "#e05a5a"
+            font.family: Defines.FONT_FAMILY
+            font.pixelSize: 11
         }
 
         Text {

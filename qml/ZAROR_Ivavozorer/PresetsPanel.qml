@@ -11,6 +11,8 @@ Item {
     property bool open: false
     // Rows of the bridge's rows(): name, car, summary.
     property var presetRows: []
+    // The bridge's unreadable(): preset files that are there but could not be read.
+    property string unreadableText: ""
 
     // A preset was accepted: its car, as the panel's list shows it, and its name.
     signal applied(var car, string name)
@@ -18,6 +20,7 @@ Item {
 
     function reload() {
         presetRows = presets.rows();
+        unreadableText = presets.unreadable();
     }
 
     function applyCurrent() {
@@ -78,6 +81,7 @@ Item {
             anchors.rightMargin: 12
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            anchors.bottomMargin: unreadablePresets.visible ? unreadablePresets.height + 2 : 1
             model: presetsPanel.presetRows
             highlightMoveDuration: 100
             enabled: count > 0
@@ -103,6 +107,7 @@ Item {
                     y: 5
                     width: parent.width - 14 - summary.width
                     text: modelData.name
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "#ffffff"
                     font.family: Defines.FONT_FAMILY
@@ -117,6 +122,7 @@ Item {
                     anchors.rightMargin: 4
                     y: 5
                     text: modelData.summary
+                    textFormat: Text.PlainText
                     color: "#8aa0b8"
                     font.family: Defines.FONT_FAMILY
                     font.pixelSize: 12
@@ -127,6 +133,7 @@ Item {
                     y: 23
                     width: parent.width - 14 - (rowActions.visible ? rowActions.width + 6 : 0)
                     text: modelData.car
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "#dde6ef"
                     font.family: Defines.FONT_FAMILY
@@ -212,6 +219,25 @@ Item {
                     }
                 }
             }
+        }
+
+        Text {
+            id: unreadablePresets
+
+            objectName: "unreadablePresetsText"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 6
+            visible: text !== ""
+            text: presetsPanel.unreadableText
+            textFormat: Text.PlainText
+            wrapMode: Text.WrapAnywhere
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            color: "#e05a5a"
+            font.family: Defines.FONT_FAMILY
+            font.pixelSize: 11
         }
 
         Text {

@@ -152,6 +152,7 @@ Item {
                     y: 5
                     width: parent.width - 14
                     text: modelData.time
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "#ffffff"
                     font.family: Defines.FONT_FAMILY
@@ -165,6 +166,7 @@ Item {
                     anchors.rightMargin: 4
                     y: 5
                     text: modelData.firmware
+                    textFormat: Text.PlainText
                     color: "#8aa0b8"
                     font.family: Defines.FONT_FAMILY
                     font.pixelSize: 12
@@ -176,6 +178,7 @@ Item {
                     y: 23
                     width: parent.width - 14 - (rowActions.visible ? rowActions.width + 6 : 0)
                     text: modelData.car
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "#dde6ef"
                     font.family: Defines.FONT_FAMILY

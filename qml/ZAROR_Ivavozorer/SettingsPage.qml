@@ -393,6 +393,7 @@ Item {
 
                         objectName: modelData.name
                         text: modelData.text
+                        textFormat: Text.PlainText
                         color: linkArea.containsMouse || link.activeFocus ? "#ffffff" : "#8cc8ff"
                         font.family: Defines.FONT_FAMILY
                         font.pixelSize: 13
@@ -513,6 +514,7 @@ Item {
                         anchors.rightMargin: 4
                         anchors.verticalCenter: parent.verticalCenter
                         text: modelData.name
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: "#dde6ef"
                         font.family: Defines.FONT_FAMILY
@@ -722,6 +724,7 @@ Item {
                         anchors.rightMargin: 4
                         anchors.verticalCenter: parent.verticalCenter
                         text: carRow.carName
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: carRow.carChecked ? "#6fb1f0" : "#dde6ef"
                         font.family: Defines.FONT_FAMILY

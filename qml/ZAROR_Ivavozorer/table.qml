@@ -389,6 +389,7 @@ Item {
                         height: parent.width - 4
                         rotation: 270
                         text: modelData
+                        textFormat: Text.PlainText
                         // Long names shrink to fit rather than break inside a word.
                         wrapMode: Text.WordWrap
                         fontSizeMode: Text.Fit
@@ -486,6 +487,7 @@ Item {
                             anchors.leftMargin: 10
                             anchors.rightMargin: 8
                             text: model.name
+                            textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                             elide: Text.ElideRight

@@ -21,6 +21,7 @@ private slots:
     void distinctFolders();
     void storeAndList();
     void samePageNotStoredAgain();
+    void aNameDatedAheadIsNotTheNewest();
     void failures();
 
 private:
@@ -175,6 +176,25 @@ void tst_BackupStore::samePageNotStoredAgain()
     damaged.write("{\"format\": \"tarsvind-settings-backup\"");
     damaged.close();
     QCOMPARE(store.store(record(7, Noon.addSecs(240))).outcome, BackupStore::Outcome::Stored);
+}
+
+// Another bench whose clock runs ahead, or a name made by hand, dates a backup in years to come:
+// the backups made after it are still the newest, and it is still listed.
+void tst_BackupStore::aNameDatedAheadIsNotTheNewest()
+{
+    BackupStore store(dir->path());
+    const QString ahead = dir->path() + "/A-120b-0500-000123/20990101-000000-0badcafe.json";
+    QCOMPARE(BackupFile::write(record(5, Noon.addYears(75)), ahead).problem, BackupProblem::None);
+    const BackupStore::Stored made = store.store(record(6, Noon));
+    QCOMPARE(made.outcome, BackupStore::Outcome::Stored);
+    QCOMPARE(store.newest("A-120b-0500", "000123")->path, made.path);
+    // A later page equal to the one dated ahead is a change from the newest, and stored.
+    const BackupStore::Stored later = store.store(record(5, Noon.addSecs(60)));
+    QCOMPARE(later.outcome, BackupStore::Outcome::Stored);
+    QStringList order;
+    for (const BackupStore::Entry& entry : store.list("A-120b-0500", "000123"))
+        order << entry.path;
+    QCOMPARE(order, (QStringList { later.path, made.path, ahead }));
 }
 
 void tst_BackupStore::failures()

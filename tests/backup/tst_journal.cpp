@@ -9,6 +9,7 @@
 #include <QTimeZone>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,11 @@ private slots:
     void progressLinesTellHowFarAWriteGot();
     void lastWriteOfAModule_data();
     void lastWriteOfAModule();
+    void cutWriteJudgedByBootAndStart_data();
+    void cutWriteJudgedByBootAndStart();
+    void cutWriteNotHiddenByAnotherBench();
+    void overlongLinesSkippedUnheld();
+    void fifoUnderTheJournalsNameSaid();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -345,6 +351,112 @@ void tst_Journal::lastWriteOfAModule()
         QCOMPARE(last->operation, lines[expected].operation);
         QCOMPARE(last->id, lines[expected].id);
     }
+}
+
+// A start line of this process's id is still running only when its boot and start time agree:
+// after a reboot, or once the id went to another process, the write was cut off.
+void tst_Journal::cutWriteJudgedByBootAndStart_data()
+{
+    QTest::addColumn<bool>("sameBoot");
+    QTest::addColumn<bool>("sameStart");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("this very process") << true << true << false;
+    QTest::newRow("id reused after a reboot") << false << true << true;
+    QTest::newRow("id reused within the boot") << true << false << true;
+}
+
+void tst_Journal::cutWriteJudgedByBootAndStart()
+{
+    QFETCH(bool, sameBoot);
+    QFETCH(bool, sameStart);
+    QFETCH(bool, offered);
+    Journal journal(dir->filePath("data/journal-own.jsonl"));
+    JournalEntry started = writeLine(JournalEntry::Operation::FirmwareWrite, "S1",
+        JournalEntry::Stage::Started, Journal::newId());
+    Journal::markRunning(started);
+    QVERIFY(!started.boot.isEmpty() && started.processStart > 0);
+    if (!sameBoot)
+        started.boot = QStringLiteral("00000000-0000-0000-0000-000000000000");
+    if (!sameStart)
+        started.processStart += 1;
+    QVERIFY(journal.append(started));
+    QCOMPARE(journal.unfinished("T-0102-0300", "S1").size(), offered ? 1 : 0);
+    const std::optional<JournalEntry> last = journal.lastWrite("T-0102-0300", "S1");
+    QVERIFY(last);
+    QCOMPARE(
+        last->stage, offered ? JournalEntry::Stage::Interrupted : JournalEntry::Stage::Started);
+}
+
+// Another bench's later line for the same module (its clock ahead, or a line made up) hides
+// neither this bench's cut write nor the offer to finish it.
+void tst_Journal::cutWriteNotHiddenByAnotherBench()
+{
+    Journal journal(dir->filePath("data/journal-own.jsonl"));
+    JournalEntry started = writeLine(JournalEntry::Operation::FirmwareWrite, "S1",
+        JournalEntry::Stage::Started, Journal::newId());
+    Journal::markRunning(started);
+    started.processStart += 1; // its process is gone
+    QVERIFY(journal.append(started));
+    Journal other(dir->filePath("data/journal-0badbe7c.jsonl"));
+    JournalEntry later = writeLine(
+        JournalEntry::Operation::FirmwareWrite, "S1", JournalEntry::Stage::Ended, Journal::newId());
+    later.time = started.time.addDays(3);
+    later.succeeded = true;
+    later.machine = started.machine; // even one that claims to be this machine
+    QVERIFY(other.append(later));
+
+    const std::optional<JournalEntry> last = journal.lastWrite("T-0102-0300", "S1");
+    QVERIFY(last);
+    QCOMPARE(last->id, started.id);
+    QCOMPARE(last->stage, JournalEntry::Stage::Interrupted);
+    QCOMPARE(journal.unfinished("T-0102-0300", "S1").size(), 1);
+    // Both are in the history, the other bench's as its own.
+    const Journal::Reading reading = journal.read();
+    QCOMPARE(reading.entries.size(), 2);
+    QVERIFY(!Journal::thisMachine(reading.entries.last()));
+}
+
+// A line far longer than any entry, with no line break, is skipped and counted, and the whole
+// lines around it are read.
+void tst_Journal::overlongLinesSkippedUnheld()
+{
+    Journal journal(path);
+    const JournalEntry entry
+        = writeLine(JournalEntry::Operation::Info, "S1", JournalEntry::Stage::Ended);
+    QVERIFY(journal.append(entry));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(QByteArray(1024 * 1024, 'x') + '\n');
+    }
+    QVERIFY(journal.append(entry));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(QByteArray(300 * 1024, '{'));
+    }
+    const Journal::Reading reading = journal.read();
+    QCOMPARE(reading.entries.size(), 2);
+    QCOMPARE(reading.skipped, 2);
+    QCOMPARE(reading.damagedFiles, QStringList { path });
+}
+
+// A FIFO where the journal should be neither hangs the reader nor the writer, and is said.
+void tst_Journal::fifoUnderTheJournalsNameSaid()
+{
+    QVERIFY(QDir().mkpath(dir->filePath("data")));
+    const QString other = dir->filePath("data/journal-0badbe7c.jsonl");
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(other).constData(), 0600), 0);
+    Journal journal(path);
+    const Journal::Reading reading = journal.read();
+    QVERIFY(reading.entries.isEmpty());
+    QCOMPARE(reading.unreadableFiles.size(), 2);
+    QVERIFY(reading.unreadableFiles.first().startsWith(other));
+    QString error;
+    QVERIFY(!journal.append(
+        writeLine(JournalEntry::Operation::Info, "S1", JournalEntry::Stage::Ended), &error));
+    QVERIFY(!error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Journal)

@@ -20,6 +20,8 @@ QtObject {
     property var historyRows: []
     // The note the bridge gives for a setting.
     property string hintText: ""
+    // What historyUnreadable() answers: the journals that could not be read.
+    property string unreadableJournals: ""
 
     signal s_noTransparent
     signal s_transparent
@@ -53,6 +55,7 @@ QtObject {
         discardAnswer = true;
         historyRows = [];
         hintText = "";
+        unreadableJournals = "";
     }
 
     function settingHint(index) {
@@ -125,6 +128,10 @@ QtObject {
     function history() {
         record("history", arguments);
         return historyRows;
+    }
+
+    function historyUnreadable() {
+        return unreadableJournals;
     }
 
     function restoreBackup(path) {

@@ -34,6 +34,10 @@ Item {
         function rows() {
             return [];
         }
+
+        function unreadable() {
+            return "";
+        }
     }
 
     TestCase {

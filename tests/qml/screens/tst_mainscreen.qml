@@ -28,8 +28,15 @@ Item {
     QtObject {
         id: presets
 
+        // What unreadable() answers: the preset files that could not be read.
+        property string unreadableFiles: ""
+
         function rows() {
             return [];
+        }
+
+        function unreadable() {
+            return unreadableFiles;
         }
     }
 
@@ -173,6 +180,40 @@ Item {
                         mouseClick(item("linkHistory"));
                     }
                 }];
+        }
+
+        function test_unreadableFilesAreSaid_data() {
+            const said = "Не прочитаны: <b>other.json</b>: файл не читается";
+            const presetsPanel = {
+                "panel": "presetsPanel",
+                "link": "linkPresets",
+                "line": "unreadablePresetsText",
+                "say": text => presets.unreadableFiles = text
+            };
+            const historyPanel = {
+                "panel": "historyPanel",
+                "link": "linkHistory",
+                "line": "unreadableJournalsText",
+                "say": text => form.unreadableJournals = text
+            };
+            return [Object.assign({ "tag": "presets", "said": said }, presetsPanel),
+                    Object.assign({ "tag": "presets, all read", "said": "" }, presetsPanel),
+                    Object.assign({ "tag": "history", "said": said }, historyPanel),
+                    Object.assign({ "tag": "history, all read", "said": "" }, historyPanel)];
+        }
+
+        // A file of the shared folder that could not be read is said under the list, as text;
+        // nothing is said when every file was read.
+        function test_unreadableFilesAreSaid(data) {
+            data.say(data.said);
+            openSettings();
+            mouseClick(item(data.link));
+            tryCompare(item(data.panel), "opacity", 1);
+            const line = item(data.line);
+            compare(line.visible, data.said !== "");
+            compare(line.text, data.said);
+            compare(line.textFormat, Text.PlainText);
+            data.say("");
         }
 
         function test_hiddenPanelsAreMadeWhenFirstShown(data) {
