@@ -14,9 +14,11 @@ VersionStep::Kind VersionStep::of(const QString& moduleVersion, const FirmwareVe
     return *module == fileVersion ? Kind::Same : Kind::Older;
 }
 
-QString VersionStep::questionTitle()
+QString VersionStep::headline(Kind kind)
 {
-    return QCoreApplication::translate("VersionStep", "Подтверждение");
+    return kind == Kind::Same
+        ? QCoreApplication::translate("VersionStep", "Та же версия прошивки")
+        : QCoreApplication::translate("VersionStep", "Прошивка старше прошивки модуля");
 }
 
 QString VersionStep::question(Kind kind, const QString& moduleVersion, const QString& fileVersion)

@@ -17,8 +17,8 @@ public:
     static Kind of(const QString& moduleVersion, const FirmwareVersion& fileVersion);
     static bool needsConsent(Kind kind) { return kind == Kind::Same || kind == Kind::Older; }
 
-    // The programmer's question before such a write.
-    static QString questionTitle();
+    // The programmer's question before such a write: its headline, then the question.
+    static QString headline(Kind kind);
     static QString question(Kind kind, const QString& moduleVersion, const QString& fileVersion);
     // The command line's refusal, naming the option that allows it.
     static QString refusal(Kind kind, const QString& moduleVersion, const QString& fileVersion);

@@ -1051,7 +1051,7 @@ bool HidWrapper::versionStepAgreed(const Result& loaded)
     if (!VersionStep::needsConsent(step))
         return true;
     messageAnswer = AnswerCancel;
-    askUser(MessageOkCancel, VersionStep::questionTitle(),
+    askUser(MessageOkCancel, VersionStep::headline(step),
         VersionStep::question(step, moduleState.firmwareVersion, fileVersion));
     return messageAnswer != AnswerCancel;
 }

@@ -2219,10 +2219,6 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
 <context>
     <name>VersionStep</name>
     <message>
-        <source>Подтверждение</source>
-        <translation>Confirm</translation>
-    </message>
-    <message>
         <source>Модуль уже работает на прошивке %1. Записать ее еще раз?</source>
         <translation>The module already runs firmware %1. Write it again?</translation>
     </message>
@@ -2237,6 +2233,14 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
     <message>
         <source>В файле прошивка %1, старше прошивки модуля %2: файл не записан. Записать более старую прошивку: --allow-older.</source>
         <translation>The file holds firmware %1, older than the module&apos;s %2: the file was not written. To write the older firmware: --allow-older.</translation>
+    </message>
+    <message>
+        <source>Та же версия прошивки</source>
+        <translation>The same firmware version</translation>
+    </message>
+    <message>
+        <source>Прошивка старше прошивки модуля</source>
+        <translation>Firmware older than the module&apos;s</translation>
     </message>
 </context>
 </TS>

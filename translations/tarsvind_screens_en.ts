@@ -714,8 +714,8 @@ This desktop has no PDF viewer. Install one or open the file by hand.</translati
         <translation>%1; settings on: %2 of %3. Read back from the module after the write: it matches.</translation>
     </message>
     <message>
-        <source>Модуль не принял прошивку</source>
-        <translation>The module did not take the firmware</translation>
+        <source>Прошивка не принята</source>
+        <translation>Firmware not taken</translation>
     </message>
 </context>
 <context>

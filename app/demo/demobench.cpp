@@ -100,6 +100,14 @@ void DemoBench::writeFirmwareFiles(const QString& firmware)
     ScenarioBuilder::stampVersion(bare);
     writeFile(firmware + "/tarsvind-1.02.0040-no-cars.bin", ScenarioBuilder::firmwareFile({ bare }));
 
+    // Written whole, yet the module goes on reporting the version it had: the write that did not
+    // take, as the programmer shows it.
+    SimFirmwareSection stuck = ScenarioBuilder::firmwareSection(12);
+    stuck.revision = 50;
+    ScenarioBuilder::stampVersion(stuck, 1, 2, 34);
+    writeFile(firmware + "/tarsvind-1.02.0050-not-taken.bin",
+        ScenarioBuilder::firmwareFile({ stuck, ScenarioBuilder::carDatabaseSection(carDatabase()) }));
+
     SimFirmwareSection other = ScenarioBuilder::firmwareSection(8);
     other.devID = QByteArray("X\x09\x08\x07", 4);
     other.revisionMajor = 2;

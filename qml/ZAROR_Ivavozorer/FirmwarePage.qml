@@ -156,12 +156,13 @@ Item {
         }
     }
 
-    // In the gauge's place: the gauge would still show the blocks sent as a success.
+    // Under the write button, the gauge put away: it would still show the blocks sent as a
+    // success.
     Text {
         objectName: "firmwareFailureText"
-        x: 150
-        y: 214
-        width: 160
+        x: 20
+        y: 302
+        width: 290
         visible: firmwarePage.failure !== ""
         text: firmwarePage.failure
         textFormat: Text.PlainText

@@ -349,7 +349,7 @@ Item {
         function onS_firmwareNotTaken(advice) {
             const page = rightPanel.makePage("Firmware");
             root.state = "Firmware";
-            root.firmwareHeader = qsTr("Модуль не принял прошивку");
+            root.firmwareHeader = qsTr("Прошивка не принята");
             page.failure = advice;
             page.writing = false;
             page.gauge.opacity = 0;

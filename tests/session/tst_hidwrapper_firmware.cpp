@@ -244,7 +244,11 @@ void tst_HidWrapperFirmware::sameOrOlderVersionIsAskedFirst()
     const QStringList asked = bridge->startingWith("message 3 ");
     QCOMPARE(asked.size(), question.isEmpty() ? 0 : 1);
     if (!question.isEmpty())
-        QCOMPARE(asked.first(), "message 3 " + VersionStep::questionTitle() + " | " + question);
+        QCOMPARE(asked.first(),
+            "message 3 "
+                + VersionStep::headline(
+                    revision == 34 ? VersionStep::Kind::Same : VersionStep::Kind::Older)
+                + " | " + question);
     const bool chosen = question.isEmpty() || answer == BridgeStandIn::AnswerOk;
     QCOMPARE(bridge->count("ldFirmware"), chosen ? 1 : 0);
     // Declined: the write button reaches nothing.

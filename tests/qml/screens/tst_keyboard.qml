@@ -221,6 +221,9 @@ Item {
             tabTo("linkReport");
             keyClick(Qt.Key_Space);
             verify(page.reportOpen);
+            // The panel fades in: its controls take the focus once it shows, however late the
+            // first frame of the fade comes on a busy machine.
+            tryVerify(() => item("btnReportSave").visible && item("btnReportSave").enabled, 10000);
             tabTo("btnReportSave");
             keyClick(Qt.Key_Return);
             compare(report.saved.length, 1);

@@ -486,7 +486,7 @@ Item {
             item("btnSaveFirmware").percents = 100;
             qml.s_svFirmware();
             qml.s_firmwareNotTaken("Модуль работает на 1.02.0034.");
-            compare(item("header").text, "Модуль не принял прошивку");
+            compare(item("header").text, "Прошивка не принята");
             const failure = item("firmwareFailureText");
             verify(failure.visible);
             compare(failure.text, "Модуль работает на 1.02.0034.");
