@@ -161,7 +161,7 @@ Item {
     Text {
         objectName: "firmwareFailureText"
         x: 20
-        y: 302
+        y: 298
         width: 290
         visible: firmwarePage.failure !== ""
         text: firmwarePage.failure
@@ -169,7 +169,7 @@ Item {
         wrapMode: Text.WordWrap
         color: "#f0b84a"
         font.family: Defines.FONT_FAMILY
-        font.pixelSize: 12
+        font.pixelSize: 11
     }
 
     SpeedProgress {
