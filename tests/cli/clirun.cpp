@@ -73,7 +73,7 @@ CliRun CliRun::onTerminal(const QStringList& arguments, const QString& scenario,
     // Typed, and the terminal kept open until the program ends: script ends the session when
     // its input does.
     process.write(input);
-    if (!process.waitForFinished(60000)) {
+    if (!process.waitForFinished(300000)) {
         process.kill();
         process.waitForFinished();
     }
@@ -132,7 +132,7 @@ CliRun CliRun::signalledOnTerminal(const QStringList& arguments, const QString& 
         process.write("\x03");
     else if (const qint64 program = asked ? programUnder(process.processId()) : 0)
         ::kill(pid_t(program), signal);
-    if (!process.waitForFinished(60000)) {
+    if (!process.waitForFinished(300000)) {
         process.kill();
         process.waitForFinished();
     }

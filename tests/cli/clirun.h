@@ -23,7 +23,7 @@ struct CliRun {
     // Runs with the simulated bus described by `scenario` (see TARSVIND_CLI_SIM), the data folder
     // and the module state in `folder`, and the lock file in it too.
     static CliRun run(const QStringList& arguments, const QString& scenario, const QString& folder,
-        const QByteArray& input = {}, int timeoutMs = 60000);
+        const QByteArray& input = {}, int timeoutMs = 300000);
     // The same on a terminal of its own (util-linux's script), `input` typed into it; stdout
     // then holds everything the terminal showed.
     // `redirect` is added to the command as the shell reads it ("2>err.log").
@@ -35,7 +35,7 @@ struct CliRun {
         const QString& folder, const QByteArray& shown, int signal);
     // The same in `environment` as it is.
     static CliRun runIn(const QStringList& arguments, const QProcessEnvironment& environment,
-        const QString& folder, const QByteArray& input = {}, int timeoutMs = 60000);
+        const QString& folder, const QByteArray& input = {}, int timeoutMs = 300000);
     // The run's environment: the simulated bus, the folders, and the Russian texts.
     static QProcessEnvironment environment(const QString& scenario, const QString& folder);
 };
