@@ -24,6 +24,7 @@ int main(int argc, char* argv[])
                 qEnvironmentVariable("TARSVIND_CLI_SIM_REPLACE"), error);
     };
     bus.tearDown = [&scenario] {
+        scenario.stop();
         scenario.saveState();
         scenario.writeFrames(qEnvironmentVariable("TARSVIND_CLI_SIM_FRAMES"));
     };

@@ -164,11 +164,13 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
     if (sequence > 0)
         startSequence(sequence, lateMs, again);
     else if (lateMs > 0)
-        std::thread([this, lateMs] {
+        plugger = std::thread([this, lateMs] {
             QThread::msleep(ulong(lateMs));
+            if (stopping)
+                return;
             for (const auto& module : modules)
                 SimBus::instance().plug(module);
-        }).detach();
+        });
     else
         for (const auto& module : modules)
             SimBus::instance().plug(module);
@@ -207,7 +209,7 @@ bool SimScenario::replaceAtEveryRequest(const QString& description, QString* err
 // one before has taken its firmware and been unplugged.
 void SimScenario::startSequence(int count, int delayMs, bool again)
 {
-    std::thread([this, count, delayMs, again] {
+    plugger = std::thread([this, count, delayMs, again] {
         QThread::msleep(ulong(delayMs));
         QList<int> order;
         for (int index = 0; index < count; ++index)
@@ -215,19 +217,37 @@ void SimScenario::startSequence(int count, int delayMs, bool again)
         if (again)
             order << 0;
         for (int index : order) {
+            if (stopping)
+                return;
             SimModule& module = *modules[size_t(index)];
             const int before = module.exchangeCount();
             SimBus::instance().plug(modules[size_t(index)]);
             // Taken away once the command line has talked to it and let it go: it holds the
             // module from its information read to the new version's, written or not.
-            while (module.exchangeCount() == before || SimBus::instance().openHandles() > 0)
+            while (!stopping
+                && (module.exchangeCount() == before || SimBus::instance().openHandles() > 0))
                 QThread::msleep(20);
             SimBus::instance().unplug(modules[size_t(index)]);
             // Never quicker than a hand takes a module out and plugs the next one in.
             QThread::msleep(400);
         }
-        std::raise(SIGINT);
-    }).detach();
+        if (!stopping)
+            std::raise(SIGINT);
+    });
+}
+
+SimScenario::~SimScenario() { stop(); }
+
+void SimScenario::stop()
+{
+    stopping = true;
+    if (!plugger.joinable())
+        return;
+    // A program that ends from the plugging thread itself cannot wait for it.
+    if (plugger.get_id() == std::this_thread::get_id())
+        plugger.detach();
+    else
+        plugger.join();
 }
 
 bool SimScenario::writeFirmware(const QString& path, QString* error)

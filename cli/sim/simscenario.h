@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class SimModule;
@@ -43,6 +45,7 @@ class SimModule;
 class SimScenario {
 public:
     static SimScenario& instance();
+    ~SimScenario();
 
     // False, with the reason, when the description cannot be understood.
     bool install(const QString& description, const QString& stateFolder, QString* error);
@@ -54,10 +57,16 @@ public:
 
     static QByteArray serialOf(int number); // "TCT-2026-0000000000NN"
 
+    // Ends the plugging of late or sequenced modules before the program goes: left running, it
+    // would wait for a command that has ended and touch the bus while the bus is destroyed.
+    void stop();
+
 private:
     std::shared_ptr<SimModule> makeModule(int number) const;
     void startSequence(int count, int delayMs, bool again);
 
     std::vector<std::shared_ptr<SimModule>> modules;
     QString stateFolder;
+    std::thread plugger;
+    std::atomic<bool> stopping { false };
 };

@@ -223,7 +223,10 @@ void tst_RecordCli::serverStoppedInTheMiddleOfAJob()
     const QString err = QString::fromUtf8(job.readAllStandardError());
     QCOMPARE(job.exitCode(), 0);
     QCOMPARE(err.count(QStringLiteral("Запись в базу данных не удалась")), 1);
-    const CliRun status = CliRun::runIn({ "record", "status", "--json" }, environment, folder);
+    // The record's own commands run on a bench with nothing plugged in: the job's scenario would
+    // plug a module and wait for a command that never comes to talk to it.
+    const QProcessEnvironment desk = station(folder, "station-a", "none");
+    const CliRun status = CliRun::runIn({ "record", "status", "--json" }, desk, folder);
     QCOMPARE(status.exitCode, 8);
     QVERIFY(status.json().value("waiting").toInt() > 0);
 
@@ -231,7 +234,7 @@ void tst_RecordCli::serverStoppedInTheMiddleOfAJob()
     QSqlDatabase check = QSqlDatabase::database("check", false);
     check.close();
     QVERIFY(check.open());
-    const CliRun sync = CliRun::runIn({ "record", "sync", "--json" }, environment, folder);
+    const CliRun sync = CliRun::runIn({ "record", "sync", "--json" }, desk, folder);
     QVERIFY2(sync.exitCode == 0, qPrintable(sync.errText()));
     QVERIFY(sync.json().value("sent").toInt() > 0);
     QCOMPARE(sync.json().value("waiting").toInt(), 0);
@@ -240,7 +243,7 @@ void tst_RecordCli::serverStoppedInTheMiddleOfAJob()
                             " AND result = 'ok'");
     QVERIFY(written.next());
     QCOMPARE(written.value(0).toInt(), 3);
-    const CliRun after = CliRun::runIn({ "record", "status", "--json" }, environment, folder);
+    const CliRun after = CliRun::runIn({ "record", "status", "--json" }, desk, folder);
     QCOMPARE(after.exitCode, 0);
     QCOMPARE(after.json().value("waiting").toInt(), 0);
     QVERIFY(after.json().value("lastSent").isString());
