@@ -7,6 +7,7 @@
 #include "firmwarefacts.h"
 #include "firmwarelibrary.h"
 #include "firmwaretexts.h"
+#include "firmwaresent.h"
 #include "journal.h"
 #include "killedwrite.h"
 #include "loader.h"
@@ -607,20 +608,9 @@ void tst_ModuleOperations::theApprovedBytesAreWrittenWhateverReplacesTheirFile()
 
     QVERIFY2(written.ok(), qPrintable(written.errorLine()));
     QVERIFY(replaced > 6);
-    QList<QByteArray> blocks;
-    for (const SimRequest& request : module->requests()) {
-        if (request.cmd == CmdWriteData)
-            blocks << request.block;
-    }
-    QCOMPARE(blocks.size(), approvedSection.records.size());
-    for (int i = 0; i < blocks.size(); ++i)
-        QCOMPARE(blocks[i], approvedSection.records[i].data);
+    QCOMPARE(firmwareBlocksSent(*module), firmwareBlocksOf(approvedSection));
     QCOMPARE(module->area(approvedSection.area).size(), 6 * 1024);
-    JournalEntry last;
-    for (const JournalEntry& entry : Journal::history(Journal().read().entries)) {
-        if (entry.operation == JournalEntry::Operation::FirmwareWrite)
-            last = entry;
-    }
+    const JournalEntry last = lastFirmwareWrite();
     QVERIFY(last.succeeded);
     QCOMPARE(last.firmwareSha256, approved.sha256());
     QCOMPARE(last.firmwareSha256, FirmwareFacts::ofBytes(approvedBytes).sha256);

@@ -6,6 +6,7 @@
 #include "firmwaretexts.h"
 #include "hidwrapper.h"
 #include "interruptiontexts.h"
+#include "firmwaresent.h"
 #include "journal.h"
 #include "killedwrite.h"
 #include "protocolcodes.h"
@@ -421,11 +422,7 @@ void tst_HidWrapperFirmware::aWriteCutByAnUnplugIsWrittenAgainInOneClick()
     QCOMPARE(bridge->countStartingWith("message 1 " + InterruptionTexts::reminderTitle()), 0);
     QVERIFY(bridge->notes.contains("writeChosenFirmware"));
     QCOMPARE(module->lastAreaWrite().blocks, 256 + 96);
-    JournalEntry last;
-    for (const JournalEntry& entry : Journal::history(Journal().read().entries)) {
-        if (entry.operation == JournalEntry::Operation::FirmwareWrite)
-            last = entry;
-    }
+    const JournalEntry last = lastFirmwareWrite();
     QVERIFY(last.succeeded);
     QCOMPARE(last.firmwareAfter, QStringLiteral("1.02.0035"));
     QVERIFY(last.firmwareFile.startsWith("T-0102-0300-1.02.0035"));
@@ -545,19 +542,8 @@ void tst_HidWrapperFirmware::theApprovedBytesAreWrittenWhateverReplacesTheFile()
     module->setRequestObserver({});
 
     QVERIFY(replaced > 1);
-    QList<QByteArray> blocks;
-    for (const SimRequest& request : module->requests()) {
-        if (request.cmd == CmdWriteData)
-            blocks << request.block;
-    }
-    QCOMPARE(blocks.size(), approvedSection.records.size());
-    for (int i = 0; i < blocks.size(); ++i)
-        QCOMPARE(blocks[i], approvedSection.records[i].data);
-    JournalEntry last;
-    for (const JournalEntry& entry : Journal::history(Journal().read().entries)) {
-        if (entry.operation == JournalEntry::Operation::FirmwareWrite)
-            last = entry;
-    }
+    QCOMPARE(firmwareBlocksSent(*module), firmwareBlocksOf(approvedSection));
+    const JournalEntry last = lastFirmwareWrite();
     QVERIFY(last.succeeded);
     QCOMPARE(last.firmwareSha256, CheckedFirmware::ofBytes(approvedBytes).sha256());
 }
