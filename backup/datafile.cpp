@@ -1,6 +1,7 @@
 #include "datafile.h"
 
 #include "datafolder.h"
+#include "filename.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,7 +80,7 @@ bool DataFile::fail(Problem problem, const QString& detail)
 
 bool DataFile::mayFollow(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = FileName::toNative(path);
     struct stat link { };
     if (::lstat(native.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
         return true;
@@ -100,7 +101,7 @@ bool DataFile::open(const QString& path, qint64 maxSize)
     start = 0;
     atEnd = false;
     skipped = 0;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = FileName::toNative(path);
     fd = openNoFollow(native, O_NOFOLLOW);
     if (fd < 0 && errno == ELOOP) {
         // A link: taken only when the user made it, and then only to a file of the user's (the

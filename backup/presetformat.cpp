@@ -157,10 +157,14 @@ QString PresetFormat::nameProblem(const QString& name)
         return QCoreApplication::translate("PresetFormat", "Название шаблона длиннее %1 знаков")
             .arg(MaxNameLength);
     for (const QChar c : name) {
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator
+        if (QStringView(u"\n\r\v\f\u0085").contains(c) || c == QChar::LineSeparator
             || c == QChar::ParagraphSeparator)
             return QCoreApplication::translate(
                 "PresetFormat", "В названии шаблона не может быть перевода строки");
+        // A tab or another control character: no line break, but no more readable in a list.
+        if (c.category() == QChar::Other_Control)
+            return QCoreApplication::translate("PresetFormat",
+                "В названии шаблона не может быть табуляции и других управляющих знаков");
     }
     return QString();
 }

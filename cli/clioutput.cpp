@@ -1,10 +1,12 @@
 #include "clioutput.h"
 
+#include "filename.h"
 #include "interruptwatch.h"
 #include "plaintext.h"
 #include "terminal.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <cstdio>
@@ -35,6 +37,27 @@ QByteArray withNewline(const QString& text)
     return bytes;
 }
 
+// JSON has no way to carry a name's bytes that are no text: they are shown as the text says
+// them (\xNN), never as lone surrogates a reader may refuse.
+QJsonValue shownNames(const QJsonValue& value)
+{
+    if (value.isString())
+        return FileName::shown(value.toString());
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue& item : value.toArray())
+            array.append(shownNames(item));
+        return array;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject object;
+    const QJsonObject given = value.toObject();
+    for (auto it = given.begin(); it != given.end(); ++it)
+        object.insert(it.key(), shownNames(it.value()));
+    return object;
+}
+
 } // namespace
 
 CliOutput::CliOutput(bool json)
@@ -62,7 +85,8 @@ void CliOutput::result(const QJsonObject& document, const QString& text) const
                         { "kind", QStringLiteral("interrupted") },
                         { "message", InterruptWatch::finishedText() } });
         }
-        write(stdout, QJsonDocument(told).toJson(QJsonDocument::Indented));
+        write(stdout,
+            QJsonDocument(shownNames(told).toObject()).toJson(QJsonDocument::Indented));
         jsonWritten = true;
     } else if (!text.isEmpty()) {
         write(stdout, withNewline(text));
@@ -162,7 +186,7 @@ QJsonObject CliOutput::errorDocument(ExitCode code, int status)
     QString message = same ? failed->message : QString();
     return QJsonObject { { "error",
         QJsonObject { { "exit", status }, { "kind", same ? failed->kind : kindOf(code) },
-            { "message", message.trimmed() } } } };
+            { "message", FileName::shown(message.trimmed()) } } } };
 }
 
 void CliOutput::writeError(const QByteArray& bytes)

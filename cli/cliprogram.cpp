@@ -3,6 +3,7 @@
 #include "clioutput.h"
 #include "commandline.h"
 #include "commandrunner.h"
+#include "filename.h"
 #include "interruptwatch.h"
 #include "language.h"
 #include "recordworker.h"
@@ -88,7 +89,11 @@ int CliProgram::run(int& argc, char* argv[], const Bus& bus)
     QCoreApplication::setApplicationName(QStringLiteral("tarsvind-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARSVIND_VERSION));
 
-    const QStringList arguments = QCoreApplication::arguments();
+    // Not QCoreApplication::arguments(): it puts U+FFFD in place of bytes that are not UTF-8,
+    // and a file named with them would be another name.
+    QStringList arguments;
+    for (int k = 0; k < argc; ++k)
+        arguments << FileName::fromNative(QByteArray(argv[k]));
     // Before the first text is made, the parser's messages included.
     Language::install(app, Language::choose(arguments, QProcessEnvironment::systemEnvironment()));
     const CommandLine::Parsed parsed = CommandLine::parse(Language::withoutOption(arguments));

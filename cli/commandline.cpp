@@ -54,9 +54,11 @@ QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command co
         { "car-name", command == Command::Set },
         { "on", command == Command::Set },
         { "off", command == Command::Set },
+        // Also the answer to "replace the file?" of the commands that write one.
         { "yes",
             command == Command::Flash || command == Command::Restore || command == Command::Set
-                || command == Command::Backup },
+                || command == Command::Backup || command == Command::Preset
+                || command == Command::Report },
         { "each", command == Command::Flash },
         { "all", command == Command::Flash || command == Command::History },
         { "path", onModule },
@@ -73,7 +75,9 @@ QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command co
         { "notes", command == Command::Report },
         { "latest", command == Command::Flash },
         { "allow-older", command == Command::Flash },
-        { "force", command == Command::Flash },
+        { "force",
+            command == Command::Flash || command == Command::Backup || command == Command::Preset
+                || command == Command::Report },
         { "resume", command == Command::Flash },
         { "module", command == Command::Firmware },
         { "record", command == Command::History || command == Command::Report },

@@ -6,6 +6,7 @@
 #include "carfunctions.h"
 #include "cutwrite.h"
 #include "deviceinfo.h"
+#include "filename.h"
 #include "firmwarecardatabase.h"
 #include "firmwarecheck.h"
 #include "firmwarecommands.h"
@@ -15,6 +16,7 @@
 #include "interruptwatch.h"
 #include "modulebus.h"
 #include "outcomereport.h"
+#include "outputfile.h"
 #include "presetcommands.h"
 #include "presetplan.h"
 #include "presetsetup.h"
@@ -209,26 +211,11 @@ std::optional<CliOutput::Failure> ModuleCommands::fileProblem()
         return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("backup-refused"),
             SessionTexts::backupRefusedTitle() + QLatin1Char('\n') + reading.message };
     }
-    case CliRequest::Command::Backup: {
-        if (request.file.isEmpty() || QFileInfo(request.file).isDir())
+    case CliRequest::Command::Backup:
+        if (request.file.isEmpty() || OutputFile::isFolder(request.file))
             return std::nullopt;
-        const QString folder = QFileInfo(request.file).absolutePath();
-        if (!QFileInfo(folder).isDir())
-            return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-unwritable"),
-                QCoreApplication::translate(
-                    "ModuleCommands", "Папки %1 нет: резервная копия не записана.")
-                    .arg(folder) };
-        if (!QFileInfo::exists(request.file))
-            return std::nullopt;
-        const QString question = QCoreApplication::translate(
-            "ModuleCommands", "Файл %1 уже есть. Заменить его резервной копией?")
-                                     .arg(request.file);
-        const Confirmation::Answer answer = Confirmation::ask(request.yes, question);
-        if (answer == Confirmation::Answer::Yes)
-            return std::nullopt;
-        return Confirmation::refusal(
-            answer, question, QCoreApplication::translate("ModuleCommands", "Файл не заменён."));
-    }
+        return OutputFile(request.file, request.yes || request.force)
+            .allowed(QCoreApplication::translate("ModuleCommands", "Резервная копия не записана."));
     default:
         return std::nullopt;
     }
@@ -660,13 +647,13 @@ ExitCode ModuleCommands::set()
 // module and the time.
 QString ModuleCommands::backupTarget() const
 {
-    if (!QFileInfo(request.file).isDir())
-        return QFileInfo(request.file).absoluteFilePath();
+    if (!OutputFile::isFolder(request.file))
+        return FileName::absolute(request.file);
     const ModuleState& state = connection.state();
-    return QDir(request.file)
-        .absoluteFilePath(BackupStore::folderName(state.identifier, state.serial) + QLatin1Char('-')
-            + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"))
-            + QStringLiteral(".json"));
+    return FileName::absolute(request.file + QLatin1Char('/')
+        + BackupStore::folderName(state.identifier, state.serial) + QLatin1Char('-')
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"))
+        + QStringLiteral(".json"));
 }
 
 ExitCode ModuleCommands::backup()
@@ -681,7 +668,7 @@ ExitCode ModuleCommands::backup()
     if (!request.file.isEmpty()) {
         const QString target = backupTarget();
         const BackupRecord record = operations.backupOf(connection.state().page);
-        const BackupReading written = BackupFile::write(record, target);
+        const BackupReading written = OutputFile(target, true).writeBackup(record);
         if (!written.ok()) {
             made.failure = OperationOutcome::Failure::BackupNotKept;
             made.text = written.message;
@@ -722,7 +709,7 @@ ExitCode ModuleCommands::restore()
             return report(read);
     }
     const OperationOutcome restored = connection.operations().restore(
-        reading.record, QFileInfo(request.file).absoluteFilePath());
+        reading.record, FileName::absolute(request.file));
     tellBackup(restored);
     if (!restored.ok())
         return report(restored);

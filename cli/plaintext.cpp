@@ -1,5 +1,7 @@
 #include "plaintext.h"
 
+#include "filename.h"
+
 namespace {
 
 bool unsafe(QChar c)
@@ -13,7 +15,8 @@ QString escaped(const QString& text, bool keepLines)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
+    // A file name's bytes that are no text are shown as the bytes they are.
+    for (const QChar c : FileName::shown(text)) {
         const bool kept = keepLines && (c == QLatin1Char('\n') || c == QLatin1Char('\t'));
         if (kept || !unsafe(c))
             out += c;

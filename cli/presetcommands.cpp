@@ -1,14 +1,17 @@
 #include "presetcommands.h"
 
+#include "filename.h"
 #include "outcomereport.h"
+#include "outputfile.h"
 #include "plaintext.h"
 #include "presetformat.h"
 #include "presetstore.h"
 #include "settingsblock.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QJsonArray>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -153,15 +156,26 @@ ExitCode PresetCommands::remove() const
 
 ExitCode PresetCommands::exportTo() const
 {
-    const PresetStore store;
-    if (!store.find(request.presetWords[0]))
+    const std::optional<PresetStore::Entry> entry = PresetStore().find(request.presetWords[0]);
+    if (!entry)
         return CliOutput::fail(ExitCode::Usage, QStringLiteral("preset-missing"),
             PresetStore::missingText(request.presetWords[0]));
+    const OutputFile file(request.presetWords[1], request.yes || request.force);
+    if (const auto refused = file.allowed(tr("Шаблон не выгружен.")))
+        return CliOutput::fail(refused->code, refused->kind, refused->message);
     QString error;
-    if (!store.exportTo(request.presetWords[0], request.presetWords[1], &error))
+    if (!file.write(PresetFormat::encode(entry->preset), &error))
         return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("file-unwritable"), error);
-    const QString path = QFileInfo(request.presetWords[1]).absoluteFilePath();
-    return done(path, path);
+    return done(file.path(), file.path());
+}
+
+// Said only where --replace would help: the name is a good one, and a preset has it.
+QString PresetCommands::replaceHint(const QString& name) const
+{
+    const QString named = name.trimmed();
+    if (request.replace || !PresetFormat::nameProblem(named).isEmpty() || !PresetStore().find(named))
+        return QString();
+    return tr(" (заменить: --replace)");
 }
 
 ExitCode PresetCommands::importFrom() const
@@ -172,7 +186,7 @@ ExitCode PresetCommands::importFrom() const
     QString error;
     const QString path = PresetStore().save(reading.preset, request.replace, &error);
     if (path.isEmpty())
-        return refused(error + (request.replace ? QString() : tr(" (заменить: --replace)")));
+        return refused(error + replaceHint(reading.preset.name));
     return done(path, tr("Шаблон «%1» добавлен: %2").arg(reading.preset.name, path));
 }
 
@@ -190,7 +204,7 @@ ExitCode PresetCommands::saveFrom(const ModuleState& state)
     QString error;
     const QString path = PresetStore().save(preset, request.replace, &error);
     if (path.isEmpty())
-        return refused(error + (request.replace ? QString() : tr(" (заменить: --replace)")));
+        return refused(error + replaceHint(preset.name));
     QJsonObject document = json(preset);
     document.insert("file", path);
     output.result(document,
@@ -207,8 +221,9 @@ std::optional<Preset> PresetCommands::resolve(const QString& nameOrFile, ExitCod
 {
     // A path is the file it names, before any preset whose name reads the same: one with a slash,
     // or a file that is there (of whatever kind: a FIFO is refused as no preset, not passed by).
-    const bool path = nameOrFile.contains(QLatin1Char('/')) || QFileInfo(nameOrFile).exists()
-        || QFileInfo(nameOrFile).isSymLink();
+    struct stat info { };
+    const bool path = nameOrFile.contains(QLatin1Char('/'))
+        || ::lstat(FileName::toNative(nameOrFile).constData(), &info) == 0;
     if (!path) {
         if (const std::optional<PresetStore::Entry> entry = PresetStore().find(nameOrFile))
             return entry->preset;

@@ -50,6 +50,7 @@ private:
     ExitCode exportTo() const;
     ExitCode importFrom() const;
     ExitCode done(const QString& path, const QString& text) const;
+    QString replaceHint(const QString& name) const;
 
     const CliRequest& request;
     const CliOutput& output;

@@ -1,12 +1,11 @@
 #include "reportcommand.h"
 
-#include "durablefile.h"
 #include "journal.h"
+#include "outputfile.h"
 #include "reporthtml.h"
 #include "settingsblock.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QJsonArray>
 
 namespace {
@@ -64,11 +63,14 @@ ExitCode ReportCommand::write(const InstallationReport& report)
     const QByteArray html = ReportHtml::render(report).toUtf8();
     QString path;
     if (!request.output.isEmpty()) {
+        const OutputFile file(request.output, request.yes || request.force);
+        if (const auto refused = file.allowed(tr("Отчёт не записан.")))
+            return CliOutput::fail(refused->code, refused->kind, refused->message);
         QString error;
-        if (!DurableFile::write(request.output, html, &error))
+        if (!file.write(html, &error))
             return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("file-unwritable"),
-                tr("Отчёт не записан: %1: %2").arg(request.output, error));
-        path = QFileInfo(request.output).absoluteFilePath();
+                tr("Отчёт не записан: %1").arg(error));
+        path = file.path();
     }
     QJsonArray changed;
     for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {

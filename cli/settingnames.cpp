@@ -8,15 +8,15 @@
 
 QString SettingNames::folded(const QString& name)
 {
+    // Only what a typist cannot help may differ: the case, the spaces, the quotes (written
+    // «Комфорт», "Комфорт" or left out, as a shell makes easy) and ё written е. Any other character
+    // is part of the name: a name with a symbol or a stray byte in it is no setting's.
     QString plain;
-    for (const QChar c : name) {
-        // Quotes and dashes are written every which way: «Комфорт», "Comfort", comfort.
-        if (c.isLetterOrNumber())
-            plain += c.toLower();
-        else if (c.isSpace() || c == QLatin1Char('-') || c == QLatin1Char('_'))
-            plain += QLatin1Char(' ');
+    for (const QChar c : name.toCaseFolded()) {
+        if (!QStringView(u"«»„“”\"").contains(c))
+            plain += c;
     }
-    plain.replace(QChar(0x0451), QChar(0x0435)); // ё is written е as often as not
+    plain.replace(QChar(0x0451), QChar(0x0435));
     return plain.simplified();
 }
 

@@ -1,6 +1,7 @@
 #include "terminal.h"
 
 #include "interruptwatch.h"
+#include "plaintext.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -60,7 +61,8 @@ bool Terminal::canAsk() { return isTerminal(stdin); }
 
 std::optional<bool> Terminal::confirm(const QString& question)
 {
-    const QString prompt = question + QCoreApplication::translate("Terminal", " [д/Н] ");
+    const QString prompt
+        = PlainText::lines(question + QCoreApplication::translate("Terminal", " [д/Н] "));
     QFile terminal(QStringLiteral("/dev/tty"));
     const bool aside
         = !isTerminal(stderr) && terminal.open(QIODevice::WriteOnly | QIODevice::Unbuffered);

@@ -2,13 +2,13 @@
 
 #include "crccalculator.h"
 #include "deviceinfo.h"
+#include "filename.h"
 #include "firmwarefile.h"
 #include "firmwareimage.h"
 #include "firmwareimageparser.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -22,7 +22,7 @@ bool FirmwareFacts::carDatabase() const
 FirmwareFacts FirmwareFacts::of(const QString& path, QByteArray* bytes)
 {
     FirmwareFacts facts;
-    facts.path = QFileInfo(path).absoluteFilePath();
+    facts.path = FileName::absolute(path);
     FirmwareFile file = FirmwareFile::read(path);
     switch (file.problem) {
     case FirmwareFile::Problem::None:

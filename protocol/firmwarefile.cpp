@@ -1,5 +1,6 @@
 #include "firmwarefile.h"
 
+#include "filename.h"
 #include "firmwareimageparser.h"
 
 #include <QFile>
@@ -26,7 +27,7 @@ QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 FirmwareFile FirmwareFile::read(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = FileName::toNative(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return failed(errno == ENOENT ? Problem::Missing : Problem::Unreadable, systemError());

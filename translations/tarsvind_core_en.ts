@@ -1384,18 +1384,6 @@ Functions: %6</translation>
         <translation>No backup was taken: the module has no settings page that can be kept.</translation>
     </message>
     <message>
-        <source>Папки %1 нет: резервная копия не записана.</source>
-        <translation>Folder %1 does not exist: the backup was not written.</translation>
-    </message>
-    <message>
-        <source>Файл %1 уже есть. Заменить его резервной копией?</source>
-        <translation>File %1 already exists. Replace it with the backup?</translation>
-    </message>
-    <message>
-        <source>Файл не заменён.</source>
-        <translation>The file was not replaced.</translation>
-    </message>
-    <message>
         <source>Запишите страницу заново: tarsvind-cli set --car НОМЕР (список автомобилей: tarsvind-cli cars), затем повторите восстановление.</source>
         <translation>Write the page anew: tarsvind-cli set --car NUMBER (the cars: tarsvind-cli cars), then restore again.</translation>
     </message>
@@ -1427,12 +1415,35 @@ Functions: %6</translation>
         <source>Прошивка не подтверждена: %1 -&gt; %2, у файла версия %3</source>
         <translation>Firmware not confirmed: %1 -&gt; %2, the file&apos;s version is %3</translation>
     </message>
+    <message>
+        <source>Резервная копия не записана.</source>
+        <translation>The backup was not written.</translation>
+    </message>
 </context>
 <context>
     <name>OutcomeReport</name>
     <message>
         <source>Отменено.</source>
         <translation>Cancelled.</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFile</name>
+    <message>
+        <source>Папки %1 нет: папки не создаются.</source>
+        <translation>Folder %1 does not exist: folders are not created.</translation>
+    </message>
+    <message>
+        <source>%1 — папка, а не файл.</source>
+        <translation>%1 is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>Файл %1 уже есть. Заменить его?</source>
+        <translation>File %1 already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>Файл не заменён.</source>
+        <translation>The file was not replaced.</translation>
     </message>
 </context>
 <context>
@@ -1483,6 +1494,10 @@ Functions: %6</translation>
         <source>Шаблоны не прочитаны: %1</source>
         <translation>Presets not read: %1</translation>
     </message>
+    <message>
+        <source>Шаблон не выгружен.</source>
+        <translation>The preset was not exported.</translation>
+    </message>
 </context>
 <context>
     <name>PresetFormat</name>
@@ -1517,6 +1532,10 @@ Functions: %6</translation>
     <message>
         <source>В названии шаблона не может быть перевода строки</source>
         <translation>A preset&apos;s name cannot hold a line break</translation>
+    </message>
+    <message>
+        <source>В названии шаблона не может быть табуляции и других управляющих знаков</source>
+        <translation>A preset name cannot contain a tab or other control characters</translation>
     </message>
 </context>
 <context>
@@ -1680,8 +1699,12 @@ Functions: %6</translation>
         <translation>The log holds no module with serial number %1 whose settings are known (list: tarsvind-cli history).</translation>
     </message>
     <message>
-        <source>Отчёт не записан: %1: %2</source>
-        <translation>Report not written: %1: %2</translation>
+        <source>Отчёт не записан.</source>
+        <translation>The report was not written.</translation>
+    </message>
+    <message>
+        <source>Отчёт не записан: %1</source>
+        <translation>Report not written: %1</translation>
     </message>
 </context>
 <context>

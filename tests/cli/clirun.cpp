@@ -1,14 +1,38 @@
 #include "clirun.h"
 
+#include "filename.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
+
+// An argument as a POSIX shell reads it: a name whose bytes are no UTF-8 cannot pass through
+// QProcess (it would get U+FFFD), so the shell makes it from its bytes.
+QString shellWord(const QString& argument)
+{
+    const QByteArray bytes = FileName::toNative(argument);
+    if (bytes == argument.toUtf8() && !argument.contains(QLatin1Char('\'')))
+        return QStringLiteral("'%1'").arg(argument);
+    QString octal;
+    for (const char byte : bytes)
+        octal += QStringLiteral("\\%1").arg(uint(uchar(byte)), 3, 8, QLatin1Char('0'));
+    return QStringLiteral("\"$(printf '%1')\"").arg(octal);
+}
+
+QString shellCommand(const QStringList& arguments)
+{
+    QStringList words { QStringLiteral("exec '%1'").arg(CLI_PROGRAM) };
+    for (const QString& argument : arguments)
+        words << shellWord(argument);
+    return words.join(' ');
+}
 
 // The command line's process among the descendants of `parent` (script, its shell).
 qint64 programUnder(qint64 parent)
@@ -36,14 +60,12 @@ void startOnTerminal(QProcess& process, const QStringList& arguments,
     const QProcessEnvironment& environment, const QString& folder,
     const QString& redirect = QString())
 {
-    QStringList words { QStringLiteral("exec '%1'").arg(CLI_PROGRAM) };
-    for (const QString& argument : arguments)
-        words << QStringLiteral("'%1'").arg(argument);
+    QString command = shellCommand(arguments);
     if (!redirect.isEmpty())
-        words << redirect;
+        command += QLatin1Char(' ') + redirect;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
-    process.start("script", { "-qec", words.join(' '), "/dev/null" });
+    process.start("script", { "-qec", command, "/dev/null" });
 }
 
 } // namespace
@@ -96,7 +118,12 @@ CliRun CliRun::runIn(const QStringList& arguments, const QProcessEnvironment& en
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
-    process.start(CLI_PROGRAM, arguments);
+    const bool bytes = std::any_of(arguments.begin(), arguments.end(),
+        [](const QString& argument) { return FileName::toNative(argument) != argument.toUtf8(); });
+    if (bytes)
+        process.start("/bin/sh", { "-c", shellCommand(arguments) });
+    else
+        process.start(CLI_PROGRAM, arguments);
     CliRun run;
     if (!process.waitForStarted())
         return run;

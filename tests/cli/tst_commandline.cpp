@@ -145,6 +145,11 @@ void tst_CommandLine::refused_data()
     QTest::newRow("setting 0") << argv("set --on 0") << "от 1 до 14";
     QTest::newRow("setting 15") << argv("set --off 15") << "от 1 до 14";
     QTest::newRow("setting not a number") << argv("set --on x") << "от 1 до 14";
+    // A name is matched as written: a symbol, a byte or a word more makes it no setting's.
+    QTest::newRow("a symbol before a name") << (argv("set --off") << "🚗doors") << "от 1 до 14";
+    QTest::newRow("a stray byte in a name")
+        << (argv("set --off") << QString("Двери") + QChar(0xDCFF)) << "от 1 до 14";
+    QTest::newRow("punctuation in a name") << (argv("set --on") << "doors!") << "от 1 до 14";
     QTest::newRow("on and off at once") << argv("set --on 3 --off 3") << "и включена, и выключена";
     QTest::newRow("car twice") << argv("set --car 1 --car-name A") << "не тем и другим";
     QTest::newRow("car not a number") << argv("set --car abc") << "Номер автомобиля";
