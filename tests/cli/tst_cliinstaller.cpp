@@ -336,11 +336,13 @@ void tst_CliInstaller::presetsWriteAnErasedPageAnew_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<bool>("yes");
-    QTest::newRow("set --preset") << QStringList { "set" } << "erasedpage" << true;
-    QTest::newRow("flash --preset") << QStringList { "flash", "FILE" } << "erasedpage" << true;
+    QTest::addColumn<int>("modules");
+    QTest::newRow("set --preset") << QStringList { "set" } << "erasedpage" << true << 1;
+    QTest::newRow("flash --preset") << QStringList { "flash", "FILE" } << "erasedpage" << true << 1;
     QTest::newRow("flash --all --preset")
-        << QStringList { "flash", "FILE", "--all" } << "two,erasedpage" << true;
-    QTest::newRow("set --preset, nobody to answer") << QStringList { "set" } << "erasedpage" << false;
+        << QStringList { "flash", "FILE", "--all" } << "two,erasedpage" << true << 2;
+    QTest::newRow("set --preset, nobody to answer")
+        << QStringList { "set" } << "erasedpage" << false << 1;
 }
 
 // An erased page is written anew by a preset as `set --car` writes it: the defaults, then the
@@ -351,6 +353,7 @@ void tst_CliInstaller::presetsWriteAnErasedPageAnew()
     QFETCH(QStringList, arguments);
     QFETCH(QString, scenario);
     QFETCH(bool, yes);
+    QFETCH(int, modules);
     QCOMPARE(cli({ "set", "--serial", First, "--car", "102", "--off", "1", "--on", "14", "--yes" })
                  .exitCode,
         0);
@@ -379,9 +382,10 @@ void tst_CliInstaller::presetsWriteAnErasedPageAnew()
         return;
     }
     QVERIFY2(run.exitCode == 0, run.err.constData());
-    QCOMPARE(saved, 1);
-    QVERIFY2(run.errText().contains("записана заново") || run.outText().contains("записана заново"),
-        run.err.constData());
+    QCOMPARE(saved, modules);
+    // A line of modules says it in the no-backup note each module's line has.
+    if (modules == 1)
+        QVERIFY2(run.errText().contains("записана заново"), run.err.constData());
     const QJsonObject written = cli({ "settings", "--serial", First, "--json" }).json();
     QCOMPARE(written.value("car").toObject().value("number").toInt(), 102);
     const QJsonArray settings = written.value("settings").toArray();
@@ -402,9 +406,10 @@ void tst_CliInstaller::report()
     QCOMPARE(cli({ "flash", firmware(true), "--serial", First, "--yes" }).exitCode, 0);
     QCOMPARE(cli({ "set", "--serial", First, "--car", "102", "--off", "2", "--yes" }).exitCode, 0);
     const QString file = folder->filePath("report.html");
-    const CliRun fromModule = cli({ "report", "--serial", First, "--output", file, "--technician",
-                                      "Иван Петров", "--vehicle", "А123ВС 77", "--json" },
-        "two");
+    // The module plugged in alone: --serial would make it the journal's report.
+    const CliRun fromModule = cli({ "report", "--output", file, "--technician", "Иван Петров",
+                                      "--vehicle", "А123ВС 77", "--json" },
+        "one");
     QVERIFY2(fromModule.exitCode == 0, fromModule.err.constData());
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));

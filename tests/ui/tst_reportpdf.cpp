@@ -191,8 +191,10 @@ void tst_ReportPdf::writesOnePage()
     // A4 portrait: 595 x 842 points.
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts"))),
         qPrintable(info));
-    const QString text
-        = run(QStringLiteral("pdftotext"), { path, QStringLiteral("-") }).simplified();
+    // pdftotext gives a ligature ("ﬀ") as the one character it is drawn with.
+    const QString text = run(QStringLiteral("pdftotext"), { path, QStringLiteral("-") })
+                             .normalized(QString::NormalizationForm_KC)
+                             .simplified();
     // The whole job, the firmware write too; the setting the car does not offer marked once.
     for (const QString& expected : { title, Serial, CarName, QStringLiteral("Иванов Пётр"),
              QStringLiteral("Автоцентр «Север»"), lastWords, date, notOffered,
