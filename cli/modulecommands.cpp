@@ -122,14 +122,18 @@ ModuleOperations::Hooks ModuleCommands::hooks()
         return lastAnswer == Confirmation::Answer::Yes;
     };
     // Said aloud with --yes too: the user must know that nothing can bring the page back.
+    // Asked once: `flash --preset` writes the same page that has no backup a second time.
     hooks.withoutBackup = [this](const QString& text, const QString& infText) {
+        if (goneOnWithoutBackup)
+            return true;
         if (progress)
             progress->finish();
         lastQuestion = text + QLatin1Char('\n') + infText;
         if (request.yes)
             CliOutput::note(lastQuestion);
         lastAnswer = Confirmation::ask(request.yes, lastQuestion);
-        return lastAnswer == Confirmation::Answer::Yes;
+        goneOnWithoutBackup = lastAnswer == Confirmation::Answer::Yes;
+        return goneOnWithoutBackup;
     };
     hooks.withoutCarDatabase = [this](const QString& text, const QString& infText) {
         if (carDatabaseToldOf)
@@ -872,7 +876,8 @@ ExitCode ModuleCommands::setPreset()
     const std::optional<Preset>& preset = namedPreset;
     if (!preset)
         return ExitCode::Usage;
-    const ExitCode read = readAll(true);
+    // An erased or damaged page is the preset's to write anew, as `set --car` does.
+    const ExitCode read = readAll(false);
     if (read != ExitCode::Done)
         return read;
     const PresetSetup::Outcome configured

@@ -101,6 +101,7 @@ private:
     std::optional<FirmwareRecovery> recovery;
     // The question before the write said the module's car database goes: not asked again.
     bool carDatabaseToldOf = false;
+    bool goneOnWithoutBackup = false; // the user agreed to write a page that has no backup
     std::vector<std::unique_ptr<CarData>> database;
     std::unique_ptr<ProgressBar> progress;
     // The last question the operations asked, and how: one nobody could answer is reported so.

@@ -31,15 +31,24 @@ constexpr Action actions[] = {
     { "import", 1 },
 };
 
+// A name not allowed or taken, or a preset file of the data folder that could not be written.
 ExitCode refused(const QString& text)
 {
     return CliOutput::fail(ExitCode::Usage, QStringLiteral("preset-refused"), text);
 }
 
-ExitCode fileRefused(const QString& file, const QString& reason)
+ExitCode missing(const QString& name)
 {
-    return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("preset-file-refused"),
-        file + QStringLiteral(": ") + reason);
+    return CliOutput::fail(
+        ExitCode::Usage, QStringLiteral("preset-missing"), PresetStore::missingText(name));
+}
+
+// A preset file is a file as any other the command line reads: the kinds are theirs.
+ExitCode fileRefused(const QString& file, const PresetFormat::Reading& reading)
+{
+    return CliOutput::fail(ExitCode::FileRefused,
+        reading.opened ? QStringLiteral("file-refused") : QStringLiteral("file-unreadable"),
+        file + QStringLiteral(": ") + reading.message);
 }
 
 } // namespace
@@ -125,7 +134,7 @@ ExitCode PresetCommands::list() const
         lines.join('\n'));
     // A preset that could not be read is no missing one: the list shown lacks it.
     if (!unreadable.isEmpty())
-        return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("preset-unreadable"),
+        return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("file-unreadable"),
             tr("Шаблоны не прочитаны: %1").arg(unreadable.join(QStringLiteral("; "))));
     return ExitCode::Done;
 }
@@ -138,6 +147,8 @@ ExitCode PresetCommands::done(const QString& path, const QString& text) const
 
 ExitCode PresetCommands::rename() const
 {
+    if (!PresetStore().find(request.presetWords[0]))
+        return missing(request.presetWords[0]);
     QString error;
     const QString path
         = PresetStore().rename(request.presetWords[0], request.presetWords[1], &error);
@@ -146,6 +157,8 @@ ExitCode PresetCommands::rename() const
 
 ExitCode PresetCommands::remove() const
 {
+    if (!PresetStore().find(request.presetWords[0]))
+        return missing(request.presetWords[0]);
     QString error;
     if (!PresetStore().remove(request.presetWords[0], &error))
         return refused(error);
@@ -158,8 +171,7 @@ ExitCode PresetCommands::exportTo() const
 {
     const std::optional<PresetStore::Entry> entry = PresetStore().find(request.presetWords[0]);
     if (!entry)
-        return CliOutput::fail(ExitCode::Usage, QStringLiteral("preset-missing"),
-            PresetStore::missingText(request.presetWords[0]));
+        return missing(request.presetWords[0]);
     const OutputFile file(request.presetWords[1], request.yes || request.force);
     if (const auto refused = file.allowed(tr("Шаблон не выгружен.")))
         return CliOutput::fail(refused->code, refused->kind, refused->message);
@@ -182,7 +194,7 @@ ExitCode PresetCommands::importFrom() const
 {
     const PresetFormat::Reading reading = PresetFormat::read(request.presetWords[0]);
     if (!reading.ok())
-        return fileRefused(request.presetWords[0], reading.message);
+        return fileRefused(request.presetWords[0], reading);
     QString error;
     const QString path = PresetStore().save(reading.preset, request.replace, &error);
     if (path.isEmpty())
@@ -229,13 +241,12 @@ std::optional<Preset> PresetCommands::resolve(const QString& nameOrFile, ExitCod
             return entry->preset;
     }
     if (!path) {
-        *code = CliOutput::fail(ExitCode::Usage, QStringLiteral("preset-missing"),
-            PresetStore::missingText(nameOrFile));
+        *code = missing(nameOrFile);
         return std::nullopt;
     }
     const PresetFormat::Reading reading = PresetFormat::read(nameOrFile);
     if (!reading.ok()) {
-        *code = fileRefused(nameOrFile, reading.message);
+        *code = fileRefused(nameOrFile, reading);
         return std::nullopt;
     }
     return reading.preset;
@@ -274,10 +285,11 @@ ExitCode PresetCommands::exitCode(const PresetSetup::Outcome& outcome)
 QString PresetCommands::kind(const PresetSetup::Outcome& outcome)
 {
     switch (outcome.result) {
+    // The conditions `set --car` and `settings` name so: one condition, one kind.
     case PresetSetup::Result::CarUnknown:
-        return QStringLiteral("car-unknown");
+        return QStringLiteral("car-not-found");
     case PresetSetup::Result::PageUnusable:
-        return QStringLiteral("page-damaged");
+        return QStringLiteral("settings-unreadable");
     default:
         return OutcomeReport::kind(outcome.outcome);
     }

@@ -35,7 +35,7 @@ public:
     static void addOutcome(
         QJsonObject& document, const Preset& preset, const PresetSetup::Outcome& outcome);
     static ExitCode exitCode(const PresetSetup::Outcome& outcome);
-    // The kind a script reads of a preset not applied ("car-unknown", "page-damaged", ...).
+    // The kind a script reads of a preset not applied ("car-not-found", ...).
     static QString kind(const PresetSetup::Outcome& outcome);
     // A preset not applied, told as the command's failure; its status.
     static ExitCode fail(const PresetSetup::Outcome& outcome);

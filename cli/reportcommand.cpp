@@ -73,15 +73,28 @@ ExitCode ReportCommand::write(const InstallationReport& report)
         path = file.path();
     }
     QJsonArray changed;
+    QJsonArray notOffered;
     for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
         if (report.settingChanged(k))
             changed.append(k + 1);
+        if (!report.settingOffered(k))
+            notOffered.append(k + 1);
     }
+    QJsonArray job;
+    for (const JournalEntry& entry : report.job)
+        job.append(QJsonObject { { "time", entry.time.toString(Qt::ISODateWithMs) },
+            { "operation", JournalEntry::operationName(entry.operation) },
+            { "result", entry.resultName() },
+            { "firmwareBefore", entry.firmwareBefore }, { "firmwareAfter", entry.firmwareAfter } });
     const QJsonObject document { { "file", path.isEmpty() ? QJsonValue() : QJsonValue(path) },
         { "identifier", report.identifier }, { "serial", report.serial },
         { "firmware", report.firmwareVersion },
         { "car", QJsonObject { { "number", report.car.number }, { "name", report.car.name } } },
-        { "changed", changed }, { "backupBefore", report.backupBefore },
+        { "changed", changed },
+        { "notOffered",
+            report.offered.size() == SettingsBlock::SettingsCount ? QJsonValue(notOffered)
+                                                                  : QJsonValue() },
+        { "job", job }, { "backupBefore", report.backupBefore },
         { "html", path.isEmpty() ? QJsonValue(QString::fromUtf8(html)) : QJsonValue() } };
     output.result(document, path.isEmpty() ? QString::fromUtf8(html) : path);
     return ExitCode::Done;

@@ -25,13 +25,18 @@ QString PresetSetup::Outcome::text() const
                     "флеш-памятью, и файл прошивки без базы её не возвращает.");
         return line;
     case Result::PageUnusable:
-        return QCoreApplication::translate("PresetSetup",
-            "Страница настроек модуля не читается, повреждена или стёрта: шаблон не применён.");
+        return QCoreApplication::translate(
+            "PresetSetup", "Настройки этого модуля не читаются: шаблон не применён.");
     case Result::Failed:
         return outcome.errorLine();
     case Result::Planned:
         return plan ? plan->leftOutText() : QString();
     }
+    if (anew && result == Result::Written)
+        line = QCoreApplication::translate("PresetSetup",
+                   "Страница настроек модуля была повреждена или стёрта: записана заново — "
+                   "настройки по умолчанию и шаблон.")
+            + QLatin1Char(' ') + line;
     const QString leftOut = plan ? plan->leftOutText() : QString();
     return leftOut.isEmpty() ? line : line + QLatin1Char(' ') + leftOut;
 }
@@ -95,11 +100,14 @@ PresetSetup::Outcome PresetSetup::checkBeforeFirmware(ModuleOperations& operatio
 PresetSetup::Outcome PresetSetup::plan(
     const QByteArray& page, const Preset& preset, const QHash<quint16, CarOffer>& database)
 {
+    // An erased or damaged page is written anew, as `set --car` writes it: the plan starts from
+    // the defaults, and the save asks before it goes on without a backup.
     Outcome outcome;
-    if (!SettingsBlock::isIntact(page)) {
+    if (page.size() != SettingsBlock::Size) {
         outcome.result = Result::PageUnusable;
         return outcome;
     }
+    outcome.anew = !SettingsBlock::isIntact(page);
     const auto offer = database.find(preset.carNumber);
     outcome.plan = PresetPlan::onPage(
         preset, page, offer == database.end() ? std::nullopt : std::optional<CarOffer>(*offer));

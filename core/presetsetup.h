@@ -17,7 +17,7 @@ public:
         Written, // saved and verified
         Unchanged, // the module held the plan already: not written again
         CarUnknown, // refused: the module's database lacks the preset's car
-        PageUnusable, // refused: the page is erased or damaged, or the settings cannot be read
+        PageUnusable, // refused: the module refuses its settings area
         Failed, // the read or the save failed: see `outcome`
         Planned, // checked before a firmware write: it can go on once the firmware is in
     };
@@ -28,6 +28,8 @@ public:
         // The module holds no car database at all: a firmware write erases it with the outer
         // flash, and a file without one leaves the module so.
         bool noDatabase = false;
+        // The page was erased or damaged: the preset writes it anew, from the defaults.
+        bool anew = false;
         // One line for the user of what happened, with what was left out.
         QString text() const;
         bool ok() const { return result == Result::Written || result == Result::Unchanged; }

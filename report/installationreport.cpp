@@ -1,14 +1,19 @@
 #include "installationreport.h"
 
 #include "settingsblock.h"
+#include "settingsoffer.h"
+
+#include <QFileInfo>
 
 namespace {
 
+// A write that reached the module: one refused before it began changed nothing on it.
 bool isWrite(const JournalEntry& entry)
 {
-    return entry.operation == JournalEntry::Operation::SettingsSave
-        || entry.operation == JournalEntry::Operation::Restore
-        || entry.operation == JournalEntry::Operation::FirmwareWrite;
+    return !entry.refused
+        && (entry.operation == JournalEntry::Operation::SettingsSave
+            || entry.operation == JournalEntry::Operation::Restore
+            || entry.operation == JournalEntry::Operation::FirmwareWrite);
 }
 
 } // namespace
@@ -26,6 +31,12 @@ void InstallationReport::takeModule(const ModuleState& state)
     settings.clear();
     for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
         settings << SettingsBlock::isOn(block, k);
+    offered.clear();
+    const auto offer = state.carOffers.constFind(number);
+    if (offer == state.carOffers.constEnd())
+        return;
+    for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
+        offered << SettingsOffer::switchable(k, offer->status, offer->control);
 }
 
 bool InstallationReport::takeStateFrom(const QList<JournalEntry>& history)
@@ -76,15 +87,22 @@ void InstallationReport::takeJobFrom(const QList<JournalEntry>& history)
     if (writes.isEmpty())
         return;
     const QDate day = writes.last().time.toLocalTime().date();
+    job.clear();
     for (const JournalEntry& entry : std::as_const(writes)) {
-        if (entry.time.toLocalTime().date() != day || !entry.carBefore
-            || entry.settingsBefore.size() != 14)
+        if (entry.time.toLocalTime().date() != day)
+            continue;
+        job << entry;
+        if (carBefore || !entry.carBefore || entry.settingsBefore.size() != 14)
             continue;
         carBefore = entry.carBefore;
         settingsBefore = entry.settingsBefore;
-        backupBefore = entry.backupPath;
-        return;
+        backupBefore = QFileInfo(entry.backupPath).fileName();
     }
+}
+
+bool InstallationReport::settingOffered(int setting) const
+{
+    return offered.size() != SettingsBlock::SettingsCount || offered.value(setting);
 }
 
 bool InstallationReport::settingChanged(int setting) const

@@ -18,10 +18,17 @@ struct InstallationReport {
     QString firmwareVersion;
     JournalEntry::Car car;
     QList<bool> settings; // the fourteen, as the module holds them
-    // Before the job: the page of the job's first write, and the backup taken of it.
+    // Which of the fourteen the car offers, by its functions in the module's car database; empty
+    // when that is not known (a report from the journal, with no module).
+    QList<bool> offered;
+    // Before the job: the page of the job's first write, and the backup taken of it. The
+    // backup's file name only: the report goes to the customer, its folder is the technician's.
     std::optional<JournalEntry::Car> carBefore;
     QList<bool> settingsBefore;
     QString backupBefore;
+    // Every write of the job that reached the module (a firmware write too), oldest first; none
+    // refused before it began.
+    QList<JournalEntry> job;
     QDateTime date;
     QString programVersion;
     QString technician;
@@ -39,5 +46,7 @@ struct InstallationReport {
     // them; false when the journal has none.
     bool takeStateFrom(const QList<JournalEntry>& history);
     bool settingChanged(int setting) const;
+    // False only when the car is known not to offer it.
+    bool settingOffered(int setting) const;
     bool carChanged() const;
 };

@@ -4,6 +4,7 @@
 #include "settingsblock.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -47,11 +48,18 @@ QString settingsTable(const InstallationReport& report)
     html += QStringLiteral("</tr>");
     for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
         const bool changed = report.settingChanged(k);
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3%4</td>")
+        // A setting the car does not offer does nothing on it, whatever the page holds.
+        const QString notOffered = report.settingOffered(k)
+            ? QString()
+            : QStringLiteral(" &nbsp;<i style=\"color:#5a6b7c\">%1</i>")
+                  .arg(QCoreApplication::translate("ReportHtml", "не поддерживается автомобилем"));
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3%4%5</td>")
                     .arg(k + 1)
                     .arg(escaped(titles.value(k)))
-                    .arg(report.settings.value(k) ? QStringLiteral("<b>%1</b>").arg(onOff(true))
-                                                  : onOff(false))
+                    .arg(report.settings.value(k) && report.settingOffered(k)
+                            ? QStringLiteral("<b>%1</b>").arg(onOff(true))
+                            : onOff(report.settings.value(k)))
+                    .arg(notOffered)
                     .arg(changed ? QStringLiteral(" &nbsp;<b style=\"color:#c0392b\">%1</b>")
                                        .arg(QCoreApplication::translate("ReportHtml", "изменено"))
                                  : QString());
@@ -59,6 +67,54 @@ QString settingsTable(const InstallationReport& report)
             html += QStringLiteral("<td>%1</td>").arg(onOff(report.settingsBefore.value(k)));
         html += QStringLiteral("</tr>");
     }
+    return html + QStringLiteral("</table>");
+}
+
+QString resultText(const JournalEntry& entry)
+{
+    if (entry.stage == JournalEntry::Stage::Ended)
+        return entry.succeeded ? QCoreApplication::translate("ReportHtml", "выполнено") : QCoreApplication::translate("ReportHtml", "не удалось");
+    return entry.stage == JournalEntry::Stage::Started ? QCoreApplication::translate("ReportHtml", "не закончено") : QCoreApplication::translate("ReportHtml", "прервано");
+}
+
+// What a write did, in the customer's words; files by their names only.
+QString workText(const JournalEntry& entry)
+{
+    using Operation = JournalEntry::Operation;
+    switch (entry.operation) {
+    case Operation::FirmwareWrite: {
+        const QString after = !entry.firmwareAfter.isEmpty() ? entry.firmwareAfter
+                                                              : entry.firmwareFileVersion;
+        QString text = QCoreApplication::translate("ReportHtml", "Запись прошивки: %1 → %2")
+                           .arg(entry.firmwareBefore.isEmpty() ? QStringLiteral("?")
+                                                               : entry.firmwareBefore,
+                               after.isEmpty() ? QStringLiteral("?") : after);
+        if (!entry.firmwareFile.isEmpty())
+            text += QCoreApplication::translate("ReportHtml", ", файл %1").arg(QFileInfo(entry.firmwareFile).fileName());
+        return text;
+    }
+    case Operation::Restore:
+        return entry.restoredFrom.isEmpty()
+            ? QCoreApplication::translate("ReportHtml", "Восстановление настроек из резервной копии")
+            : QCoreApplication::translate("ReportHtml", "Восстановление настроек из резервной копии %1")
+                  .arg(QFileInfo(entry.restoredFrom).fileName());
+    default:
+        return entry.carAfter ? QCoreApplication::translate("ReportHtml", "Запись настроек: автомобиль %1").arg(carText(*entry.carAfter))
+                              : QCoreApplication::translate("ReportHtml", "Запись настроек");
+    }
+}
+
+QString jobTable(const InstallationReport& report)
+{
+    QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" "
+                                  "border=\"1\" style=\"border-color:#b8c4d0\">");
+    html += QStringLiteral("<tr style=\"background:#e8eef4\"><th align=\"left\">%1</th>"
+                           "<th align=\"left\">%2</th><th align=\"left\">%3</th></tr>")
+                .arg(QCoreApplication::translate("ReportHtml", "Время"), QCoreApplication::translate("ReportHtml", "Работа"), QCoreApplication::translate("ReportHtml", "Результат"));
+    for (const JournalEntry& entry : report.job)
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
+                    .arg(escaped(SessionTexts::timeText(entry.time)), escaped(workText(entry)),
+                        escaped(resultText(entry)));
     return html + QStringLiteral("</table>");
 }
 
@@ -95,6 +151,14 @@ QString ReportHtml::render(const InstallationReport& report)
                               .arg(report.backupBefore.isEmpty() ? tr("без файла")
                                                                  : report.backupBefore)
                         : tr("Записей в модуль в журнале нет: изменения не показаны.")));
+    if (report.offered.size() != SettingsBlock::SettingsCount)
+        html += QStringLiteral("<p style=\"color:#5a6b7c\">%1</p>")
+                    .arg(escaped(tr("Какие из настроек поддерживает автомобиль, не проверено: "
+                                    "база автомобилей модуля не прочитана.")));
+    if (!report.job.isEmpty()) {
+        html += QStringLiteral("<h3 style=\"color:#1f5f9e\">%1</h3>").arg(tr("Работы с модулем"));
+        html += jobTable(report);
+    }
     html += QStringLiteral("<h3 style=\"color:#1f5f9e\">%1</h3>").arg(tr("Работы выполнил"));
     html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"4\">");
     html += row(tr("Техник"), filled(report.technician));

@@ -1584,12 +1584,16 @@ Functions: %6</translation>
         <translation>The module already holds the preset: nothing to write.</translation>
     </message>
     <message>
-        <source>Страница настроек модуля не читается, повреждена или стёрта: шаблон не применён.</source>
-        <translation>The module&apos;s settings page cannot be read, or is damaged or erased: the preset was not applied.</translation>
-    </message>
-    <message>
         <source>В модуле нет базы автомобилей: запись прошивки стирает её вместе с внешней флеш-памятью, и файл прошивки без базы её не возвращает.</source>
         <translation>The module holds no car database: a firmware write erases it with the outer flash, and a firmware file without one does not bring it back.</translation>
+    </message>
+    <message>
+        <source>Настройки этого модуля не читаются: шаблон не применён.</source>
+        <translation>This module&apos;s settings cannot be read: the preset was not applied.</translation>
+    </message>
+    <message>
+        <source>Страница настроек модуля была повреждена или стёрта: записана заново — настройки по умолчанию и шаблон.</source>
+        <translation>The module&apos;s settings page was damaged or erased: written anew, the defaults and the preset.</translation>
     </message>
 </context>
 <context>
@@ -1809,6 +1813,70 @@ Functions: %6</translation>
         <source>ru</source>
         <comment>the language code of the report page (the lang attribute)</comment>
         <translation>en</translation>
+    </message>
+    <message>
+        <source>Какие из настроек поддерживает автомобиль, не проверено: база автомобилей модуля не прочитана.</source>
+        <translation>Which settings the car offers was not checked: the module&apos;s car database was not read.</translation>
+    </message>
+    <message>
+        <source>Работы с модулем</source>
+        <translation>Work on the module</translation>
+    </message>
+    <message>
+        <source>не поддерживается автомобилем</source>
+        <translation>not offered by the car</translation>
+    </message>
+    <message>
+        <source>выполнено</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>не удалось</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>не закончено</source>
+        <translation>not finished</translation>
+    </message>
+    <message>
+        <source>прервано</source>
+        <translation>interrupted</translation>
+    </message>
+    <message>
+        <source>Запись прошивки: %1 → %2</source>
+        <translation>Firmware write: %1 → %2</translation>
+    </message>
+    <message>
+        <source>, файл %1</source>
+        <translation>, file %1</translation>
+    </message>
+    <message>
+        <source>Восстановление настроек из резервной копии</source>
+        <translation>Settings restored from a backup</translation>
+    </message>
+    <message>
+        <source>Восстановление настроек из резервной копии %1</source>
+        <translation>Settings restored from the backup %1</translation>
+    </message>
+    <message>
+        <source>Запись настроек: автомобиль %1</source>
+        <translation>Settings written: car %1</translation>
+    </message>
+    <message>
+        <source>Запись настроек</source>
+        <translation>Settings written</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Работа</source>
+        <translation>Work</translation>
+    </message>
+    <message>
+        <source>Результат</source>
+        <translation>Result</translation>
     </message>
 </context>
 <context>

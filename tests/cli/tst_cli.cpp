@@ -3,6 +3,7 @@
 #include "journal.h"
 #include "machineid.h"
 #include "modulelock.h"
+#include "presetformat.h"
 #include "scenariobuilder.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +82,8 @@ private slots:
     void flashEachRetriesAFailedModule();
     void failuresAsJson_data();
     void failuresAsJson();
+    void errorKindsDocumentedAlike();
+    void busyModuleOnALine();
     void setRepairsAnErasedPage();
     void settingsByName();
     void historyTellsTheJob();
@@ -94,6 +98,8 @@ private:
     QList<JournalEntry> journal() const;
     std::optional<JournalEntry> lastOf(JournalEntry::Operation operation) const;
     QStringList backups() const;
+    // The kinds of failure a document lists: README.md's table, or a man page's list.
+    static QSet<QString> documentedKinds(const QString& file);
     CliRun cli(const QStringList& arguments, const QString& scenario = "one",
         const QByteArray& input = {});
     std::unique_ptr<QTemporaryDir> folder;
@@ -1373,6 +1379,17 @@ void tst_Cli::failuresAsJson_data()
                                   << "backup-refused";
     QTest::newRow("read back differs")
         << QStringList { "--json", "set", "--off", "2" } << "mismatch" << 6 << "verify-mismatch";
+    QTest::newRow("no such preset")
+        << QStringList { "--json", "set", "--preset", "Нет такого" } << "one" << 2
+        << "preset-missing";
+    QTest::newRow("preset file cut short")
+        << QStringList { "--json", "set", "--preset", "CUTPRESET" } << "one" << 4 << "file-refused";
+    QTest::newRow("preset file missing") << QStringList { "--json", "preset", "import", "MISSING" }
+                                         << "one" << 4 << "file-unreadable";
+    // The condition `set --car 9999` meets, met by a preset: the same kind.
+    QTest::newRow("preset's car not in the database")
+        << QStringList { "--json", "set", "--preset", "FARPRESET" } << "one" << 2
+        << "car-not-found";
 }
 
 // With --json a failure is one JSON object on stdout, {"error": {exit, kind, message}}, besides
@@ -1386,8 +1403,23 @@ void tst_Cli::failuresAsJson()
     arguments.replaceInStrings("GOOD", firmware("good.bin"));
     arguments.replaceInStrings("OTHER", firmware("other.bin", QByteArray("X\x09\x08\x07", 4)));
     arguments.replaceInStrings("MISSING", folder->filePath("missing.bin"));
+    Preset far;
+    far.name = QStringLiteral("Trabant");
+    far.time = QDateTime::currentDateTimeUtc();
+    far.carNumber = 9999;
+    far.carName = QStringLiteral("Trabant 601");
+    far.settings = QList<bool>(14, true);
+    const QByteArray encoded = PresetFormat::encode(far);
+    for (const auto& [word, bytes] : { std::pair { QStringLiteral("FARPRESET"), encoded },
+             std::pair { QStringLiteral("CUTPRESET"), encoded.left(encoded.size() / 2) } }) {
+        QFile file(folder->filePath(word + ".json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        arguments.replaceInStrings(word, file.fileName());
+    }
     const CliRun run = cli(arguments, scenario);
     QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(documentedKinds("README.md").contains(kind), qPrintable(kind));
     QJsonParseError parsed;
     const QJsonDocument document = QJsonDocument::fromJson(run.out, &parsed);
     QVERIFY2(parsed.error == QJsonParseError::NoError && document.isObject(), run.out.constData());
@@ -1398,6 +1430,54 @@ void tst_Cli::failuresAsJson()
     QVERIFY(!error.value("message").toString().isEmpty());
     QVERIFY2(run.errText().contains(error.value("message").toString().section('\n', 0, 0)),
         run.err.constData());
+}
+
+QSet<QString> tst_Cli::documentedKinds(const QString& file)
+{
+    QFile document(QStringLiteral(SOURCE_DIR "/") + file);
+    if (!document.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(document.readAll());
+    const bool readme = file.endsWith(".md");
+    const QString begin = readme ? "<!-- error kinds -->" : ".\\\" error kinds";
+    const QString end = readme ? "<!-- end of error kinds -->" : ".\\\" end of error kinds";
+    const qsizetype from = text.indexOf('\n', text.indexOf(begin));
+    const QString list = text.mid(from, text.indexOf(end) - from);
+    static const QRegularExpression row(QStringLiteral("^\\| `([a-z-]+)` \\|"),
+        QRegularExpression::MultilineOption);
+    static const QRegularExpression word(QStringLiteral("[a-z]+(?:-[a-z]+)*"));
+    QSet<QString> kinds;
+    for (const QRegularExpressionMatch& match : (readme ? row : word).globalMatch(list))
+        kinds << match.captured(readme ? 1 : 0);
+    return kinds;
+}
+
+// One list of kinds, the same in the README and in both man pages.
+void tst_Cli::errorKindsDocumentedAlike()
+{
+    const QSet<QString> readme = documentedKinds("README.md");
+    QVERIFY(readme.contains("car-not-found") && readme.contains("interrupted"));
+    QCOMPARE(documentedKinds("cli/tarsvind-cli.en.1"), readme);
+    QCOMPARE(documentedKinds("cli/tarsvind-cli.1"), readme);
+}
+
+// A module another program holds, on a line of two: the other is written, and the busy one's
+// line names it by the serial number the bus gives, the only one known of it.
+void tst_Cli::busyModuleOnALine()
+{
+    ModuleLock held(folder->path() + "/module.lock.sim%3A1");
+    QVERIFY(held.acquire(0));
+    const CliRun run = cli({ "flash", firmware("good.bin"), "--all", "--yes", "--json" }, "two");
+    QCOMPARE(run.exitCode, 3);
+    const QJsonArray failed = run.json().value("failed").toArray();
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed[0].toObject().value("kind").toString(), QStringLiteral("busy"));
+    QCOMPARE(failed[0].toObject().value("usbSerial").toString(),
+        QStringLiteral("TCT-2026-000000000001"));
+    for (const QJsonValue& line : run.json().value("modules").toArray())
+        QVERIFY2(!line.toObject().value("usbSerial").toString().isEmpty(),
+            QJsonDocument(line.toObject()).toJson().constData());
+    QCOMPARE(run.json().value("written").toArray(), QJsonArray { "TCT-2026-000000000002" });
 }
 
 // An erased page is written anew from the command line as the settings panel writes it: the

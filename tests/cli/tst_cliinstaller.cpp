@@ -1,6 +1,7 @@
 #include "clirun.h"
 #include "journal.h"
 #include "scenariobuilder.h"
+#include "settingsdefaults.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -30,6 +31,8 @@ private slots:
     void aPresetFileReplacedDuringTheJobIsNotWhatIsWritten();
     void aPresetThatCannotGoOnWritesNoFirmware_data();
     void aPresetThatCannotGoOnWritesNoFirmware();
+    void presetsWriteAnErasedPageAnew_data();
+    void presetsWriteAnErasedPageAnew();
     void report();
     void twoMachinesShareTheDataFolder();
     void olderDataFolderStillReads();
@@ -172,7 +175,7 @@ void tst_CliInstaller::presetExportAndImport()
     damaged.close();
     const CliRun refused = cli({ "preset", "import", damaged.fileName(), "--json" }, "none");
     QCOMPARE(refused.exitCode, 4);
-    QCOMPARE(refused.error().value("kind").toString(), QStringLiteral("preset-file-refused"));
+    QCOMPARE(refused.error().value("kind").toString(), QStringLiteral("file-refused"));
 }
 
 // A preset of a car the module's database lacks is refused, and the module keeps its page.
@@ -198,7 +201,8 @@ void tst_CliInstaller::presetWithAnUnknownCarIsRefused()
     const int backupsBefore = backupFiles().size();
     const CliRun run = cli({ "set", "--preset", file, "--serial", Second, "--json" });
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.error().value("kind").toString(), QStringLiteral("car-unknown"));
+    // As `set --car` names the same condition.
+    QCOMPARE(run.error().value("kind").toString(), QStringLiteral("car-not-found"));
     QVERIFY(run.errText().contains("9999"));
     QCOMPARE(settingsOf(Second), before);
     QCOMPARE(backupFiles().size(), backupsBefore);
@@ -283,11 +287,9 @@ void tst_CliInstaller::aPresetThatCannotGoOnWritesNoFirmware_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("modules");
     QTest::newRow("a file without a car database")
-        << QStringList {} << "one" << false << 2 << "car-unknown" << 1;
+        << QStringList {} << "one" << false << 2 << "car-not-found" << 1;
     QTest::newRow("--all, a file without a car database")
         << QStringList { "--all" } << "two" << false << 2 << "some-failed" << 2;
-    QTest::newRow("an erased page")
-        << QStringList {} << "erasedpage" << true << 5 << "page-damaged" << 1;
 }
 
 // The preset is planned against the car database the file brings and the page the module
@@ -329,14 +331,85 @@ void tst_CliInstaller::aPresetThatCannotGoOnWritesNoFirmware()
     }
 }
 
+void tst_CliInstaller::presetsWriteAnErasedPageAnew_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<int>("modules");
+    QTest::newRow("set --preset") << QStringList { "set" } << "erasedpage" << true << 1;
+    QTest::newRow("flash --preset") << QStringList { "flash", "FILE" } << "erasedpage" << true << 1;
+    QTest::newRow("flash --all --preset")
+        << QStringList { "flash", "FILE", "--all" } << "two,erasedpage" << true << 2;
+    QTest::newRow("set --preset, nobody to answer")
+        << QStringList { "set" } << "erasedpage" << false << 1;
+}
+
+// An erased page is written anew by a preset as `set --car` writes it: the defaults, then the
+// preset's car and the settings that car offers. The page has no backup: the user is asked, or
+// says yes beforehand.
+void tst_CliInstaller::presetsWriteAnErasedPageAnew()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, scenario);
+    QFETCH(bool, yes);
+    QFETCH(int, modules);
+    QCOMPARE(cli({ "set", "--serial", First, "--car", "102", "--off", "1", "--on", "14", "--yes" })
+                 .exitCode,
+        0);
+    QCOMPARE(cli({ "preset", "save", "Газель", "--serial", First }).exitCode, 0);
+    const QJsonArray preset = cli({ "settings", "--serial", First, "--json" })
+                                  .json()
+                                  .value("settings")
+                                  .toArray();
+    arguments.replaceInStrings("FILE", firmware(true));
+    arguments << "--preset" << "Газель" << "--json";
+    if (!arguments.contains("--all"))
+        arguments << "--serial" << First;
+    if (yes)
+        arguments << "--yes";
+    const int journalled = Journal().read().entries.size();
+
+    const CliRun run = cli(arguments, scenario);
+
+    QVERIFY2(run.errText().contains("Резервная копия настроек не сделана"), run.err.constData());
+    int saved = 0;
+    for (const JournalEntry& entry : Journal().read().entries.mid(journalled))
+        saved += entry.operation == JournalEntry::Operation::SettingsSave && entry.succeeded;
+    if (!yes) {
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(saved, 0);
+        return;
+    }
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(saved, modules);
+    // A line of modules says it in the no-backup note each module's line has.
+    if (modules == 1)
+        QVERIFY2(run.errText().contains("записана заново"), run.err.constData());
+    const QJsonObject written = cli({ "settings", "--serial", First, "--json" }).json();
+    QCOMPARE(written.value("car").toObject().value("number").toInt(), 102);
+    const QJsonArray settings = written.value("settings").toArray();
+    const QList<bool> defaults = SettingsDefaults::flags();
+    for (int k = 0; k < 14; ++k) {
+        const QJsonObject setting = settings[k].toObject();
+        const bool wanted = setting.value("offered").toBool()
+            ? preset[k].toObject().value("on").toBool()
+            : defaults[k];
+        QCOMPARE(setting.value("on").toBool(), wanted);
+    }
+}
+
 // The report from the module plugged in, and from the journal by serial number with no module.
 void tst_CliInstaller::report()
 {
+    // The job: the firmware, then the settings.
+    QCOMPARE(cli({ "flash", firmware(true), "--serial", First, "--yes" }).exitCode, 0);
     QCOMPARE(cli({ "set", "--serial", First, "--car", "102", "--off", "2", "--yes" }).exitCode, 0);
     const QString file = folder->filePath("report.html");
-    const CliRun fromModule = cli({ "report", "--serial", First, "--output", file, "--technician",
-                                      "Иван Петров", "--vehicle", "А123ВС 77", "--json" },
-        "two");
+    // The module plugged in alone: --serial would make it the journal's report.
+    const CliRun fromModule = cli({ "report", "--output", file, "--technician", "Иван Петров",
+                                      "--vehicle", "А123ВС 77", "--json" },
+        "one");
     QVERIFY2(fromModule.exitCode == 0, fromModule.err.constData());
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -345,6 +418,27 @@ void tst_CliInstaller::report()
              QStringLiteral("Иван Петров"), QStringLiteral("А123ВС 77") })
         QVERIFY2(html.contains(expected), qPrintable(expected));
     QCOMPARE(fromModule.json().value("changed").toArray(), QJsonArray { 2 });
+    // No folder of this machine's in the customer's paper: the backup by its file name.
+    const QString backup = fromModule.json().value("backupBefore").toString();
+    QVERIFY2(backup.endsWith(".json") && !backup.contains('/'), qPrintable(backup));
+    QVERIFY(html.contains(backup));
+    QVERIFY2(!html.contains(folder->path()), qPrintable(html));
+    // Every write of the job, the firmware write with its versions.
+    QStringList job;
+    for (const QJsonValue& write : fromModule.json().value("job").toArray())
+        job << write.toObject().value("operation").toString();
+    QCOMPARE(job, QStringList({ "firmware-write", "settings-save" }));
+    QVERIFY2(html.contains("→ 1.03.4501"), qPrintable(html));
+    // A setting the car does not offer is marked so, as `settings` names it.
+    QJsonArray notOffered;
+    for (const QJsonValue& setting :
+        cli({ "settings", "--serial", First, "--json" }).json().value("settings").toArray()) {
+        if (!setting.toObject().value("offered").toBool())
+            notOffered.append(setting.toObject().value("index"));
+    }
+    QVERIFY(!notOffered.isEmpty());
+    QCOMPARE(fromModule.json().value("notOffered").toArray(), notOffered);
+    QCOMPARE(html.count("не поддерживается автомобилем"), notOffered.size());
 
     const CliRun fromJournal = cli({ "report", "--serial", First, "--json" }, "none");
     QVERIFY2(fromJournal.exitCode == 0, fromJournal.err.constData());
@@ -352,6 +446,9 @@ void tst_CliInstaller::report()
     QCOMPARE(document.value("serial").toString(), QString(First));
     QCOMPARE(document.value("car").toObject().value("number").toInt(), 102);
     QVERIFY(document.value("html").toString().contains("ГАЗель Next 2009"));
+    // With no car database read, what the car offers is not claimed either way.
+    QVERIFY(document.value("notOffered").isNull());
+    QCOMPARE(document.value("job").toArray().size(), 2);
 
     const CliRun unknown = cli({ "report", "--serial", "TCT-0000", "--json" }, "none");
     QCOMPARE(unknown.exitCode, 2);

@@ -1,3 +1,4 @@
+#include "carfunctions.h"
 #include "datafolder.h"
 #include "journal.h"
 #include "reportbridge.h"
@@ -53,6 +54,10 @@ ModuleState tst_ReportBridge::module(const QByteArray& page)
     state.firmwareVersion = QStringLiteral("1.02.0034");
     state.page = page;
     state.carNames.insert(101, QStringLiteral("Лада Веста 2008"));
+    // Every function but the bonnet's status: the bonnet (the seventh setting) is not offered.
+    QList<quint8> status = CarFunctions::codes(CarFunctions::Kind::Status);
+    status.removeAt(2);
+    state.carOffers.insert(101, CarOffer { status, CarFunctions::codes(CarFunctions::Kind::Control) });
     return state;
 }
 
@@ -84,6 +89,22 @@ void tst_ReportBridge::readyOnlyWithAWholePage()
 
 void tst_ReportBridge::reportTakesModuleJobAndFields()
 {
+    // The job: a firmware write, a write refused before it began, then the settings.
+    JournalEntry firmware;
+    firmware.time = QDateTime::currentDateTime().addSecs(-2);
+    firmware.operation = JournalEntry::Operation::FirmwareWrite;
+    firmware.identifier = Identifier;
+    firmware.serial = Serial;
+    firmware.firmwareBefore = QStringLiteral("1.01.0001");
+    firmware.firmwareAfter = QStringLiteral("1.02.0034");
+    firmware.firmwareFile = QStringLiteral("tarsvind-1.02.0034.bin");
+    firmware.succeeded = true;
+    QVERIFY(Journal().append(firmware));
+    JournalEntry refused = firmware;
+    refused.time = firmware.time.addSecs(1);
+    refused.refused = true;
+    refused.succeeded = false;
+    QVERIFY(Journal().append(refused));
     JournalEntry save;
     save.time = QDateTime::currentDateTime();
     save.operation = JournalEntry::Operation::SettingsSave;
@@ -109,7 +130,14 @@ void tst_ReportBridge::reportTakesModuleJobAndFields()
     QCOMPARE(report.settings, Now);
     QVERIFY(report.carChanged());
     QCOMPARE(report.settingsBefore, QList<bool>(14, true));
-    QCOMPARE(report.backupBefore, save.backupPath);
+    // The customer's paper names the backup, never the technician's folder.
+    QCOMPARE(report.backupBefore, QStringLiteral("before.json"));
+    QCOMPARE(report.job.size(), 2);
+    QCOMPARE(report.job[0].operation, JournalEntry::Operation::FirmwareWrite);
+    QCOMPARE(report.job[0].firmwareAfter, QStringLiteral("1.02.0034"));
+    QCOMPARE(report.job[1].operation, JournalEntry::Operation::SettingsSave);
+    for (int k = 0; k < 14; ++k)
+        QCOMPARE(report.settingOffered(k), k != 6);
     QCOMPARE(report.programVersion, QStringLiteral("1.2.4494"));
     QCOMPARE(report.technician, QStringLiteral("Иванов Пётр"));
     QCOMPARE(report.vehicle, QStringLiteral("А123ВС 77"));

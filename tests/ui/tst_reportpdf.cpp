@@ -109,8 +109,22 @@ InstallationReport tst_ReportPdf::filledReport()
         report.settings << (k % 3 != 0);
         report.settingsBefore << (k % 2 == 0);
     }
-    report.backupBefore = QStringLiteral("/home/master/.local/share/tarsvind-programmer/backups/"
-                                         "A-120b-0500/000123/20260501-101500-1a2b3c4d.json");
+    report.backupBefore = QStringLiteral("20260501-101500-1a2b3c4d.json");
+    report.offered = QList<bool>(14, true);
+    report.offered[6] = false;
+    JournalEntry firmware;
+    firmware.time = QDateTime(QDate(2026, 5, 1), QTime(12, 10));
+    firmware.operation = JournalEntry::Operation::FirmwareWrite;
+    firmware.firmwareBefore = QStringLiteral("1.02.0034");
+    firmware.firmwareAfter = QStringLiteral("1.03.4501");
+    firmware.firmwareFile = QStringLiteral("tarsvind-1.03.4501.bin");
+    firmware.succeeded = true;
+    JournalEntry save;
+    save.time = QDateTime(QDate(2026, 5, 1), QTime(12, 20));
+    save.operation = JournalEntry::Operation::SettingsSave;
+    save.carAfter = report.car;
+    save.succeeded = true;
+    report.job = { firmware, save };
     report.date = QDateTime(QDate(2026, 5, 1), QTime(12, 30));
     report.programVersion = QStringLiteral("1.2.4494");
     report.technician = QStringLiteral("Иванов Пётр");
@@ -127,21 +141,25 @@ void tst_ReportPdf::writesOnePage_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("lastWords");
     QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("notOffered");
 
     const QString russianTitle = QStringLiteral("Отчёт об установке модуля");
     const QString russianDate = QStringLiteral("01.05.2026 12:30");
+    const QString russianNotOffered = QStringLiteral("не поддерживается автомобилем");
     QTest::newRow("filled in") << false << QString() << russianTitle << QStringLiteral("панелью")
-                               << russianDate;
+                               << russianDate << russianNotOffered;
     QStringList lines;
     for (int k = 1; k <= 60; ++k)
         lines << QStringLiteral("Строка примечаний %1").arg(k);
     // Far more than the page holds at its natural size: all of it is still there, on one page.
     QTest::newRow("notes longer than the page") << false << lines.join('\n') << russianTitle
-                                                << QStringLiteral("примечаний 60") << russianDate;
+                                                << QStringLiteral("примечаний 60") << russianDate
+                                                << russianNotOffered;
     // The date in the language's own format, whatever the system's locale.
     QTest::newRow("english") << true << QString()
                              << QStringLiteral("Tarsvind CAN Telematics module installation report")
-                             << QStringLiteral("панелью") << QStringLiteral("2026-05-01 12:30");
+                             << QStringLiteral("панелью") << QStringLiteral("2026-05-01 12:30")
+                             << QStringLiteral("not offered by the car");
 }
 
 void tst_ReportPdf::writesOnePage()
@@ -151,6 +169,7 @@ void tst_ReportPdf::writesOnePage()
     QFETCH(QString, title);
     QFETCH(QString, lastWords);
     QFETCH(QString, date);
+    QFETCH(QString, notOffered);
     if (inEnglish) {
         english = std::make_unique<QTranslator>();
         QVERIFY(english->load(QStringLiteral(":/i18n/tarsvind_core_en.qm")));
@@ -172,12 +191,18 @@ void tst_ReportPdf::writesOnePage()
     // A4 portrait: 595 x 842 points.
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts"))),
         qPrintable(info));
-    const QString text
-        = run(QStringLiteral("pdftotext"), { path, QStringLiteral("-") }).simplified();
+    // pdftotext gives a ligature ("ﬀ") as the one character it is drawn with.
+    const QString text = run(QStringLiteral("pdftotext"), { path, QStringLiteral("-") })
+                             .normalized(QString::NormalizationForm_KC)
+                             .simplified();
+    // The whole job, the firmware write too; the setting the car does not offer marked once.
     for (const QString& expected : { title, Serial, CarName, QStringLiteral("Иванов Пётр"),
-             QStringLiteral("Автоцентр «Север»"), lastWords, date })
+             QStringLiteral("Автоцентр «Север»"), lastWords, date, notOffered,
+             QStringLiteral("1.02.0034 → 1.03.4501"), QStringLiteral("tarsvind-1.03.4501.bin"),
+             QStringLiteral("20260501-101500-1a2b3c4d.json") })
         QVERIFY2(
             text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
+    QCOMPARE(text.count(notOffered), 1);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList { "report.pdf" });
 }
 
