@@ -74,6 +74,7 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
     int count = 1;
     int lateMs = 0;
     int sequence = 0;
+    int byHand = 0;
     bool erased = false;
     bool blank = false;
     bool mismatch = false;
@@ -115,6 +116,10 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
             lateMs = value.toInt(&ok);
         else if (key == "each")
             sequence = value.toInt(&ok);
+        else if (key == "hand")
+            byHand = value.toInt(&ok);
+        else if (key == "settle")
+            settle = value.toInt(&ok);
         else if (key == "fault") {
             const std::optional<SimFault> kind = faultNamed(value.section('@', 0, 0));
             const int exchange = value.section('@', 1).toInt(&ok);
@@ -130,7 +135,11 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
     }
     if (sequence > 0)
         count = sequence;
-    for (int number = 1; number <= count; ++number)
+    if (count < 0 || byHand < 0 || count + byHand > 64) {
+        *error = QStringLiteral("TARSVIND_CLI_SIM: modules=%1?").arg(count + byHand);
+        return false;
+    }
+    for (int number = 1; number <= count + byHand; ++number)
         modules.push_back(makeModule(number));
     if (!modules.empty()) {
         SimModule& first = *modules.front();
@@ -157,21 +166,19 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
             module->usbSerial.clear();
     }
 
-    if (count < 0 || count > 64) {
-        *error = QStringLiteral("TARSVIND_CLI_SIM: modules=%1?").arg(count);
-        return false;
-    }
+    if (byHand > 0)
+        plugByHand(count);
     if (sequence > 0)
         startSequence(sequence, lateMs, again);
     else if (lateMs > 0)
-        std::thread([this, lateMs] {
+        std::thread([this, lateMs, count] {
             QThread::msleep(ulong(lateMs));
-            for (const auto& module : modules)
-                SimBus::instance().plug(module);
+            for (int index = 0; index < count; ++index)
+                SimBus::instance().plug(modules[size_t(index)]);
         }).detach();
     else
-        for (const auto& module : modules)
-            SimBus::instance().plug(module);
+        for (int index = 0; index < count; ++index)
+            SimBus::instance().plug(modules[size_t(index)]);
     return true;
 }
 
@@ -227,6 +234,21 @@ void SimScenario::startSequence(int count, int delayMs, bool again)
             QThread::msleep(400);
         }
         std::raise(SIGINT);
+    }).detach();
+}
+
+// The modules from index `first` on wait in the tester's hand: each is plugged in when its file
+// appears, so that a test plugs it in after an event it saw, not after a time it guessed.
+void SimScenario::plugByHand(int first)
+{
+    std::thread([this, first] {
+        const QDir folder(stateFolder);
+        for (size_t index = size_t(first); index < modules.size(); ++index) {
+            const QString asked = QStringLiteral("plug-%1").arg(index + 1);
+            while (!folder.exists(asked))
+                QThread::msleep(20);
+            SimBus::instance().plug(modules[index]);
+        }
     }).detach();
 }
 

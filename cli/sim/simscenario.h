@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class SimModule;
@@ -28,6 +29,10 @@ class SimModule;
 //                        (its faults spent), as an operator retries a module that failed
 //   badcode              the first module's car database has a car whose status function code
 //                        is not hexadecimal
+//   hand=N               N more modules, numbered after those plugged in, each plugged in when
+//                        the file plug-K appears in the state folder (K its number): a test
+//                        plugs a module in once it has seen what the program says
+//   settle=MS            flash --all --wait starts once no new module came for MS milliseconds
 // With $TARSVIND_CLI_SIM_STATE naming a folder, the modules' settings pages are read from it
 // and written back when the command ends, so one command sees what the previous one saved;
 // beside each page, module-N.erases holds how many times that command erased its outer flash.
@@ -53,11 +58,15 @@ public:
     bool replaceAtEveryRequest(const QString& description, QString* error);
 
     static QByteArray serialOf(int number); // "TCT-2026-0000000000NN"
+    // settle=MS, when given.
+    std::optional<int> settleMs() const { return settle; }
 
 private:
     std::shared_ptr<SimModule> makeModule(int number) const;
     void startSequence(int count, int delayMs, bool again);
+    void plugByHand(int first);
 
     std::vector<std::shared_ptr<SimModule>> modules;
     QString stateFolder;
+    std::optional<int> settle;
 };
