@@ -2,6 +2,7 @@
 
 #include "confirmation.h"
 #include "interruptwatch.h"
+#include "linearrivals.h"
 #include "linefailures.h"
 #include "linejob.h"
 #include "lineresults.h"
@@ -12,7 +13,6 @@
 #include "terminal.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QStringList>
@@ -57,16 +57,7 @@ FlashAll::FlashAll(const CliRequest& request, const CliOutput& output)
 
 QList<ModuleBus::Module> FlashAll::present() const
 {
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        const QList<ModuleBus::Module> modules = ModuleBus::modules();
-        const std::optional<int> wait = request.waitSeconds;
-        if (!modules.isEmpty() || !wait || *wait == 0 || InterruptWatch::interrupted()
-            || (*wait > 0 && waited.elapsed() >= qint64(*wait) * 1000))
-            return modules;
-        QThread::msleep(ModuleBus::PollMs);
-    }
+    return LineArrivals::gather(request.waitSeconds);
 }
 
 ExitCode FlashAll::run()

@@ -17,7 +17,7 @@ public:
     ExitCode run();
 
 private:
-    // The modules on the bus, waited for as --wait says.
+    // The modules on the bus; with --wait, those plugged in until the bus settles.
     QList<ModuleBus::Module> present() const;
 
     const CliRequest& request;

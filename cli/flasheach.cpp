@@ -6,13 +6,13 @@
 #include "lineresults.h"
 #include "modulebus.h"
 #include "modulecommands.h"
-#include "moduleidentity.h"
 #include "presetcommands.h"
 #include "progressbar.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QSet>
 #include <QThread>
 
 #include <memory>
@@ -72,28 +72,41 @@ ExitCode FlashEach::run()
     const auto notWrittenYet = [this](const QString& serial) { return !written.contains(serial); };
     const QString waiting = QCoreApplication::translate("FlashEach", "Ожидание следующего модуля…");
     CliOutput::note(waiting);
-    std::optional<std::string> handled;
+    QSet<QString> taken; // the plug-ins taken in this run: a module once each time it comes
+    bool idle = true;
     bool crowdTold = false;
     while (!InterruptWatch::interrupted()) {
-        const ModuleBus::Choice choice = ModuleBus::choose({}, std::nullopt);
-        const std::optional<std::string> identity = ModuleIdentity::current();
+        const QList<ModuleBus::Module> present = ModuleBus::modules();
+        std::optional<ModuleBus::Module> next;
+        QSet<QString> onBus;
+        for (const ModuleBus::Module& module : present) {
+            const QString plugIn = ModuleBus::plugIn(module);
+            onBus.insert(plugIn);
+            if (!next && !taken.contains(plugIn))
+                next = module;
+        }
         // A module taken out and plugged in again is a new arrival even where the bus describes
-        // it as before (the same socket, the same node number): once the bus was seen empty,
-        // the module that comes is taken, and one whose write failed is tried again.
-        if (!identity && ModuleBus::modules().isEmpty())
-            handled.reset();
-        if (!choice.module || !identity || identity == handled) {
-            if (!choice.module && !crowdTold && !ModuleBus::modules().isEmpty()) {
-                CliOutput::note(choice.error);
-                crowdTold = true;
-            }
+        // it as before (the same socket, the same node number): what left the bus is forgotten,
+        // and one whose write failed is tried again when it comes back.
+        taken.intersect(onBus);
+        // More than one in the socket's place (a hub on the bench): each is written in its turn,
+        // and the operator is told so rather than left waiting for a module already there.
+        if (present.size() > 1 && next && !crowdTold)
+            CliOutput::note(QCoreApplication::translate("FlashEach",
+                "На шине несколько модулей (%1): они будут записаны по очереди, один за другим.")
+                                .arg(present.size()));
+        crowdTold = present.size() > 1;
+        if (!next) {
+            if (!idle)
+                CliOutput::note(waiting);
+            idle = true;
             QThread::msleep(ModuleBus::PollMs);
             continue;
         }
-        crowdTold = false;
-        handled = identity;
+        idle = false;
+        taken.insert(ModuleBus::plugIn(*next));
         EachReport report;
-        const LineJob::Result result = job.run(*choice.module, report, notWrittenYet);
+        const LineJob::Result result = job.run(*next, report, notWrittenYet);
         report.done();
         if (result.kind == QLatin1String(LineJob::AlreadyWritten)) {
             CliOutput::note(result.error);
@@ -113,7 +126,6 @@ ExitCode FlashEach::run()
         output.line(output.json()
                 ? QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact))
                 : result.text() + again);
-        CliOutput::note(waiting);
     }
     return summary();
 }

@@ -15,7 +15,8 @@
 // after another. Every module plugged in is flashed, one line each, until the operator
 // interrupts (Ctrl+C), and the run ends with a summary. A module already written in this run is
 // not written again when it comes back (a module restarting after its write looks like a new
-// one on the bus); one whose write failed is tried again when it is plugged in again.
+// one on the bus); one whose write failed is tried again when it is plugged in again. Several
+// on the bus at once (at the start, or a hub on the bench) are written one after another.
 class FlashEach {
 public:
     FlashEach(const CliRequest& request, const CliOutput& output);

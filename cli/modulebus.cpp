@@ -1,5 +1,6 @@
 #include "modulebus.h"
 
+#include "clioutput.h"
 #include "hidnode.h"
 #include "protocolcodes.h"
 
@@ -13,13 +14,24 @@ namespace {
 
 QString fromWide(const wchar_t* text) { return text ? QString::fromWCharArray(text) : QString(); }
 
-QString plugIn(const ModuleBus::Module& module)
+QString waitingText(const ModuleBus::Wanted& wanted)
 {
-    return QString::fromLocal8Bit(module.path) + QLatin1Char('\n')
-        + QString::fromStdString(HidNode::identity(module.path.constData()));
+    if (!wanted.serial.isEmpty())
+        return QCoreApplication::translate("ModuleBus", "Ожидание модуля %1… (отмена: Ctrl+C)")
+            .arg(wanted.serial);
+    if (!wanted.path.isEmpty())
+        return QCoreApplication::translate("ModuleBus", "Ожидание модуля %1… (отмена: Ctrl+C)")
+            .arg(wanted.path);
+    return QCoreApplication::translate("ModuleBus", "Ожидание модуля… (отмена: Ctrl+C)");
 }
 
 } // namespace
+
+QString ModuleBus::plugIn(const Module& module)
+{
+    return QString::fromLocal8Bit(module.path) + QLatin1Char('\n') + module.usbSerial
+        + QLatin1Char('\n') + QString::fromStdString(HidNode::identity(module.path.constData()));
+}
 
 QList<ModuleBus::Module> ModuleBus::modules()
 {
@@ -99,6 +111,7 @@ ModuleBus::Choice ModuleBus::choose(const Wanted& wanted, std::optional<int> wai
     QElapsedTimer waited;
     waited.start();
     Told told;
+    bool waitTold = false;
     for (;;) {
         const QList<Module> present = modules();
         Choice choice = pick(present, wanted, identify, told);
@@ -109,6 +122,10 @@ ModuleBus::Choice ModuleBus::choose(const Wanted& wanted, std::optional<int> wai
             return choice;
         if (interrupted && interrupted())
             return choice;
+        // Said once: a command that waits in silence looks like one that hangs.
+        if (!waitTold)
+            CliOutput::note(waitingText(wanted));
+        waitTold = true;
         QThread::msleep(PollMs);
     }
 }

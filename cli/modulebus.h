@@ -44,6 +44,9 @@ public:
     // choice is an error at once, as waiting would not make it go away.
     static Choice choose(const Wanted& wanted, std::optional<int> waitSeconds,
         const Interrupted& interrupted = {}, const Identify& identify = {});
+    // What tells one plug-in of a module from another, though its path and serial number be the
+    // same again.
+    static QString plugIn(const Module& module);
     // `text` as the error a script meets when no module is plugged in.
     static Choice none(const QString& text);
 

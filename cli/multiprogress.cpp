@@ -2,6 +2,7 @@
 
 #include "interruptwatch.h"
 #include "progressbar.h"
+#include "terminal.h"
 
 #include <cstdio>
 
@@ -49,12 +50,10 @@ MultiProgress::~MultiProgress()
     });
 }
 
-QString MultiProgress::lineOf(const Row& row, int labelWidth) const
+QString MultiProgress::lineOf(const Row& row, int labelWidth, int columns) const
 {
-    QString line = ProgressBar::barLine(row.label.leftJustified(labelWidth), row.percent);
-    if (!row.status.isEmpty())
-        line += QStringLiteral("  ") + row.status;
-    return line;
+    return ProgressBar::fittedLine(
+        row.label.leftJustified(labelWidth), row.percent, row.status, columns);
 }
 
 void MultiProgress::clear()
@@ -74,9 +73,12 @@ void MultiProgress::redraw()
     int width = 0;
     for (const Row& row : std::as_const(rows))
         width = std::max(width, int(row.label.size()));
+    // Every line narrower than the terminal, as it is now: a line that wrapped would take two
+    // and the next clear() would leave the one above behind.
+    const int columns = Terminal::columns(stderr);
     QByteArray text;
     for (const Row& row : std::as_const(rows))
-        text += (lineOf(row, width) + QLatin1Char('\n')).toUtf8();
+        text += (lineOf(row, width, columns) + QLatin1Char('\n')).toUtf8();
     put(text);
     drawn = int(rows.size());
 }

@@ -7,9 +7,9 @@
 #include <QStringList>
 
 // The progress of several modules written at once, one line each at the foot of stderr: on a
-// terminal the lines are drawn again in place as they move (messages appear above them); off a
-// terminal, with --progress, one line each time a module reaches another tenth. Every call may
-// come from any thread.
+// terminal the lines, each cut to its width, are drawn again in place as they move (messages
+// appear above them); off a terminal, with --progress, one line each time a module reaches
+// another tenth. Every call may come from any thread.
 class MultiProgress : public CliOutput::Display {
 public:
     MultiProgress(const QStringList& labels, bool terminal);
@@ -32,7 +32,7 @@ private:
         int step = -1; // the tenth last written off a terminal
         QString status;
     };
-    QString lineOf(const Row& row, int labelWidth) const;
+    QString lineOf(const Row& row, int labelWidth, int columns) const;
     void tellStop();
 
     QList<Row> rows;

@@ -22,8 +22,16 @@ public:
     void finish();
 
     static constexpr int Width = 40;
+    static constexpr int MinWidth = 10; // a narrower bar tells nothing its percent does not
+    static constexpr int MinLabel = 8;
     static constexpr int LineStep = 10; // percent between two lines off a terminal
-    static QString barLine(const QString& label, int percent);
+    static QString barLine(const QString& label, int percent, int width = Width);
+    // The line of a bar (and what became of it, `status`) on a terminal `columns` wide: always
+    // narrower than the terminal, as a line that wraps cannot be drawn again in place. The bar
+    // gives way first, then goes; then the label is shortened from the left (the end of a serial
+    // number is what tells modules apart), then the status.
+    static QString fittedLine(
+        const QString& label, int percent, const QString& status, int columns);
 
 private:
     QString label;

@@ -9,11 +9,13 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <windows.h>
 #define tarsvind_isatty _isatty
 #define tarsvind_fileno _fileno
 #else
 #include <cerrno>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #define tarsvind_isatty isatty
 #define tarsvind_fileno fileno
@@ -56,6 +58,26 @@ std::optional<QString> typedLine()
 } // namespace
 
 bool Terminal::isTerminal(FILE* stream) { return tarsvind_isatty(tarsvind_fileno(stream)) == 1; }
+
+int Terminal::columns(FILE* stream)
+{
+    int width = 0;
+#ifdef Q_OS_WIN
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(tarsvind_fileno(stream)));
+    if (GetConsoleScreenBufferInfo(handle, &info))
+        width = info.srWindow.Right - info.srWindow.Left + 1;
+#else
+    winsize size {};
+    if (::ioctl(tarsvind_fileno(stream), TIOCGWINSZ, &size) == 0)
+        width = size.ws_col;
+#endif
+    if (width > 0)
+        return width;
+    bool ok = false;
+    const int told = qEnvironmentVariableIntValue("COLUMNS", &ok);
+    return ok && told > 0 ? told : 80;
+}
 
 bool Terminal::canAsk() { return isTerminal(stdin); }
 

@@ -1175,6 +1175,10 @@ was not sent goes at the next start.
         <source>попытка %1</source>
         <translation>attempt %1</translation>
     </message>
+    <message>
+        <source>На шине несколько модулей (%1): они будут записаны по очереди, один за другим.</source>
+        <translation>Several modules on the bus (%1): they are written in turn, one after the other.</translation>
+    </message>
 </context>
 <context>
     <name>InterruptWatch</name>
@@ -1208,6 +1212,25 @@ was not sent goes at the next start.
     <message>
         <source>Модуль отключили во время записи настроек. Откройте «Настройки», проверьте автомобиль и настройки и сохраните их снова или восстановите резервную копию.</source>
         <translation>The module was unplugged while its settings were being written. Open “Settings”, check the car and the settings and save them again, or restore a backup.</translation>
+    </message>
+</context>
+<context>
+    <name>LineArrivals</name>
+    <message>
+        <source>запись начнётся, когда %1 с не будет новых модулей</source>
+        <translation>writing starts once no new module has come for %1 s</translation>
+    </message>
+    <message>
+        <source>Ожидание модулей… (закончить: Ctrl+C)</source>
+        <translation>Waiting for modules… (to end: Ctrl+C)</translation>
+    </message>
+    <message>
+        <source>Модулей на шине: %1; %2.</source>
+        <translation>Modules on the bus: %1; %2.</translation>
+    </message>
+    <message>
+        <source>Подключен модуль %1 (всего %2); %3.</source>
+        <translation>Module %1 connected (%2 in all); %3.</translation>
     </message>
 </context>
 <context>
@@ -1265,6 +1288,14 @@ was not sent goes at the next start.
     <message>
         <source>Подключено несколько модулей (%1): выберите один параметром --serial или --path (список: tarsvind-cli list).</source>
         <translation>Several modules are connected (%1): choose one with --serial or --path (list: tarsvind-cli list).</translation>
+    </message>
+    <message>
+        <source>Ожидание модуля %1… (отмена: Ctrl+C)</source>
+        <translation>Waiting for module %1… (to cancel: Ctrl+C)</translation>
+    </message>
+    <message>
+        <source>Ожидание модуля… (отмена: Ctrl+C)</source>
+        <translation>Waiting for a module… (to cancel: Ctrl+C)</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,5 @@
 #include "cliprogram.h"
+#include "linearrivals.h"
 #include "machineid.h"
 #include "simscenario.h"
 
@@ -18,10 +19,13 @@ int main(int argc, char* argv[])
         const QString firmware = qEnvironmentVariable("TARSVIND_CLI_SIM_FIRMWARE");
         if (!firmware.isEmpty() && !SimScenario::writeFirmware(firmware, error))
             return false;
-        return scenario.install(qEnvironmentVariable("TARSVIND_CLI_SIM"),
-                   qEnvironmentVariable("TARSVIND_CLI_SIM_STATE"), error)
-            && scenario.replaceAtEveryRequest(
-                qEnvironmentVariable("TARSVIND_CLI_SIM_REPLACE"), error);
+        if (!scenario.install(qEnvironmentVariable("TARSVIND_CLI_SIM"),
+                qEnvironmentVariable("TARSVIND_CLI_SIM_STATE"), error))
+            return false;
+        if (const std::optional<int> settle = scenario.settleMs())
+            LineArrivals::setSettleMs(*settle);
+        return scenario.replaceAtEveryRequest(
+            qEnvironmentVariable("TARSVIND_CLI_SIM_REPLACE"), error);
     };
     bus.tearDown = [&scenario] {
         scenario.stop();

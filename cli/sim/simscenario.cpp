@@ -74,6 +74,7 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
     int count = 1;
     int lateMs = 0;
     int sequence = 0;
+    int byHand = 0;
     bool erased = false;
     bool blank = false;
     bool mismatch = false;
@@ -115,6 +116,10 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
             lateMs = value.toInt(&ok);
         else if (key == "each")
             sequence = value.toInt(&ok);
+        else if (key == "hand")
+            byHand = value.toInt(&ok);
+        else if (key == "settle")
+            settle = value.toInt(&ok);
         else if (key == "fault") {
             const std::optional<SimFault> kind = faultNamed(value.section('@', 0, 0));
             const int exchange = value.section('@', 1).toInt(&ok);
@@ -130,7 +135,11 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
     }
     if (sequence > 0)
         count = sequence;
-    for (int number = 1; number <= count; ++number)
+    if (count < 0 || byHand < 0 || count + byHand > 64) {
+        *error = QStringLiteral("TARSVIND_CLI_SIM: modules=%1?").arg(count + byHand);
+        return false;
+    }
+    for (int number = 1; number <= count + byHand; ++number)
         modules.push_back(makeModule(number));
     if (!modules.empty()) {
         SimModule& first = *modules.front();
@@ -157,23 +166,19 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
             module->usbSerial.clear();
     }
 
-    if (count < 0 || count > 64) {
-        *error = QStringLiteral("TARSVIND_CLI_SIM: modules=%1?").arg(count);
-        return false;
-    }
+    if (byHand > 0)
+        plugByHand(count);
     if (sequence > 0)
         startSequence(sequence, lateMs, again);
     else if (lateMs > 0)
-        plugger = std::thread([this, lateMs] {
+        plugger = std::thread([this, lateMs, count] {
             QThread::msleep(ulong(lateMs));
-            if (stopping)
-                return;
-            for (const auto& module : modules)
-                SimBus::instance().plug(module);
+            for (int index = 0; index < count && !stopping; ++index)
+                SimBus::instance().plug(modules[size_t(index)]);
         });
     else
-        for (const auto& module : modules)
-            SimBus::instance().plug(module);
+        for (int index = 0; index < count; ++index)
+            SimBus::instance().plug(modules[size_t(index)]);
     return true;
 }
 
@@ -241,13 +246,32 @@ SimScenario::~SimScenario() { stop(); }
 void SimScenario::stop()
 {
     stopping = true;
-    if (!plugger.joinable())
-        return;
-    // A program that ends from the plugging thread itself cannot wait for it.
-    if (plugger.get_id() == std::this_thread::get_id())
-        plugger.detach();
-    else
-        plugger.join();
+    for (std::thread* thread : { &plugger, &hand }) {
+        if (!thread->joinable())
+            continue;
+        // A program that ends from a plugging thread itself cannot wait for it.
+        if (thread->get_id() == std::this_thread::get_id())
+            thread->detach();
+        else
+            thread->join();
+    }
+}
+
+// The modules from index `first` on wait in the tester's hand: each is plugged in when its file
+// appears, so that a test plugs it in after an event it saw, not after a time it guessed.
+void SimScenario::plugByHand(int first)
+{
+    hand = std::thread([this, first] {
+        const QDir folder(stateFolder);
+        for (size_t index = size_t(first); index < modules.size(); ++index) {
+            const QString asked = QStringLiteral("plug-%1").arg(index + 1);
+            while (!stopping && !folder.exists(asked))
+                QThread::msleep(20);
+            if (stopping)
+                return;
+            SimBus::instance().plug(modules[index]);
+        }
+    });
 }
 
 bool SimScenario::writeFirmware(const QString& path, QString* error)

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <optional>
 #include <vector>
 
 class SimModule;
@@ -30,6 +31,10 @@ class SimModule;
 //                        (its faults spent), as an operator retries a module that failed
 //   badcode              the first module's car database has a car whose status function code
 //                        is not hexadecimal
+//   hand=N               N more modules, numbered after those plugged in, each plugged in when
+//                        the file plug-K appears in the state folder (K its number): a test
+//                        plugs a module in once it has seen what the program says
+//   settle=MS            flash --all --wait starts once no new module came for MS milliseconds
 // With $TARSVIND_CLI_SIM_STATE naming a folder, the modules' settings pages are read from it
 // and written back when the command ends, so one command sees what the previous one saved;
 // beside each page, module-N.erases holds how many times that command erased its outer flash.
@@ -56,6 +61,8 @@ public:
     bool replaceAtEveryRequest(const QString& description, QString* error);
 
     static QByteArray serialOf(int number); // "TCT-2026-0000000000NN"
+    // settle=MS, when given.
+    std::optional<int> settleMs() const { return settle; }
 
     // Ends the plugging of late or sequenced modules before the program goes: left running, it
     // would wait for a command that has ended and touch the bus while the bus is destroyed.
@@ -64,9 +71,12 @@ public:
 private:
     std::shared_ptr<SimModule> makeModule(int number) const;
     void startSequence(int count, int delayMs, bool again);
+    void plugByHand(int first);
 
     std::vector<std::shared_ptr<SimModule>> modules;
     QString stateFolder;
     std::thread plugger;
     std::atomic<bool> stopping { false };
+    std::optional<int> settle;
+    std::thread hand;
 };

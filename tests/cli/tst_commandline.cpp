@@ -16,6 +16,8 @@ private slots:
     void commandHelp();
     void progressOffTerminal();
     void progressOnTerminal();
+    void progressFitsTheTerminal_data();
+    void progressFitsTheTerminal();
 };
 
 namespace {
@@ -239,6 +241,39 @@ void tst_CommandLine::progressOnTerminal()
     QCOMPARE(ProgressBar::barLine("W", 50),
         QStringLiteral("W [%1%2]  50%").arg(QString(20, '#'), QString(20, '.')));
     std::fclose(file);
+}
+
+void tst_CommandLine::progressFitsTheTerminal_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("expected");
+    const QString serial = "TCT-2026-000000000001";
+    QTest::newRow("wide: the whole bar") << 200 << "" << ProgressBar::barLine(serial, 50);
+    QTest::newRow("80, with its status")
+        << 80 << "записан" << ProgressBar::barLine(serial, 50) + "  записан";
+    QTest::newRow("60: a shorter bar") << 60 << "" << ProgressBar::barLine(serial, 50, 30);
+    QTest::newRow("40: the shortest bar") << 40 << "" << ProgressBar::barLine(serial, 50, 10);
+    QTest::newRow("40 with a long status: no bar, the label's end, the status cut")
+        << 40 << "прошит, шаблон не применён"
+        << "…0000001  50%  прошит, шаблон не приме…";
+    QTest::newRow("30 with a short status: no bar, the label's end")
+        << 30 << "ошибка" << "…26-000000000001  50%  ошибка";
+    QTest::newRow("12: the label's end and the percent") << 12 << "" << "…00001  50%";
+    QTest::newRow("3: the percent alone") << 3 << "" << "50";
+}
+
+// However narrow the terminal, a module's progress is one line shorter than it: a line that
+// wrapped could not be drawn again in place, and every redraw would leave one behind.
+void tst_CommandLine::progressFitsTheTerminal()
+{
+    QFETCH(int, columns);
+    QFETCH(QString, status);
+    QFETCH(QString, expected);
+    const QString line
+        = ProgressBar::fittedLine("TCT-2026-000000000001", 50, status, columns);
+    QCOMPARE(line, expected);
+    QVERIFY(line.size() < columns);
 }
 
 QTEST_GUILESS_MAIN(tst_CommandLine)
