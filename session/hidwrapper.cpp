@@ -63,21 +63,17 @@ constexpr quint8 ProgressFirmwareWrite = 3;
 
 } // namespace
 
-// Carries out work on the GUI thread, where the models and items live, and waits for it.
-template <typename Work> void HidWrapper::runOnGuiThread(Work work)
-{
-    if (onGuiThread()) {
-        work();
-        return;
-    }
-    if (!QMetaObject::invokeMethod(guiAgent, std::move(work), Qt::BlockingQueuedConnection))
-        qWarning("HidWrapper: the GUI thread did not take the request");
-}
-
 HidWrapper::HidWrapper(QObject* parent)
     : QObject(parent)
-    , guiAgent(new QObject)
+    , panel(gui)
 {
+    // The panel's words to the screens go out as the controller's, in the order said.
+    connect(&panel, &SettingsPanelModels::pageProblem, this, &HidWrapper::s_pageProblem,
+        Qt::DirectConnection);
+    connect(&panel, &SettingsPanelModels::writeQml, this, &HidWrapper::s_writeQml,
+        Qt::DirectConnection);
+    connect(&panel, &SettingsPanelModels::defaultsWanted, this,
+        &HidWrapper::s_setSettingsListToDefault, Qt::DirectConnection);
     registerResultMetaType();
     registerCarDataMetaType();
     qRegisterMetaType<hid_device*>("hid_device*");
@@ -99,7 +95,6 @@ HidWrapper::~HidWrapper()
         hid_close(device);
     if (hid_exit() != 0)
         qWarning("hidapi could not be shut down cleanly");
-    guiAgent->deleteLater();
 }
 
 // --- called by the bridge on the GUI thread ---
@@ -109,8 +104,6 @@ void HidWrapper::start()
     running = true;
     setInitial();
     createConnections();
-    if (!crcCalculator)
-        crcCalculator = new CRCCalculator(this);
 }
 
 void HidWrapper::quit() { running = false; }
@@ -127,15 +120,12 @@ void HidWrapper::setMessageAnswer(qint32 receivedRet) { messageAnswer = received
 
 void HidWrapper::setSettings(QObjectList* receivedSettingsList, ListModel* receivedCarListModel)
 {
-    settingsList = receivedSettingsList;
     carModel = receivedCarListModel;
-    carModelGuard = receivedCarListModel;
+    panel.setModels(receivedSettingsList, receivedCarListModel);
 }
 
 void HidWrapper::setInitial()
 {
-    statusFunctionCodes = CarFunctions::codes(CarFunctions::Kind::Status);
-    controlFunctionCodes = CarFunctions::codes(CarFunctions::Kind::Control);
     busy = false;
     settingsFlow.reset();
     arrival.left();
@@ -253,7 +243,7 @@ void HidWrapper::setFormEnabled(bool enabled)
 void HidWrapper::closeWindows()
 {
     QMetaObject::invokeMethod(
-        guiAgent,
+        gui.context(),
         [] {
             if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
                 return;
@@ -355,7 +345,7 @@ void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
             ModuleOperations::Hooks hooks;
             hooks.carData = [this](CarData* record) {
                 QMetaObject::invokeMethod(
-                    this, [this, record] { receiveCarData(record); }, Qt::QueuedConnection);
+                    this, [this, record] { panel.addCars(record); }, Qt::QueuedConnection);
             };
             hooks.progress = [this](quint8 kind, qint32 percent) {
                 QMetaObject::invokeMethod(
@@ -682,10 +672,6 @@ void HidWrapper::showFailure(const Result& r)
     emit s_firmware();
 }
 
-QString HidWrapper::cmdName(quint8 cmd) { return SessionTexts::cmdName(cmd); }
-
-QString HidWrapper::errorName(qint32 error) { return SessionTexts::errorName(error); }
-
 // --- settings and the car list ---
 
 void HidWrapper::requestSettings()
@@ -696,33 +682,10 @@ void HidWrapper::requestSettings()
         emit s_settings();
         return;
     }
-    runOnGuiThread([this] {
-        if (!carModelGuard)
-            return;
-        carModelGuard->clear();
-        // The cars of the last read go once the views have let go of them.
-        if (carEntries)
-            carEntries->deleteLater();
-        carEntries = new CarEntries(carModelGuard);
-    });
+    panel.startCarList();
     const quint8 mode = arrival.functionality();
     runOperation([mode](ModuleOperations& operations) { return operations.readSettings(mode); },
         &HidWrapper::receiveOutcome);
-}
-
-void HidWrapper::receiveCarData(CarData* record)
-{
-    const std::unique_ptr<CarData> owned(record);
-    if (!owned)
-        return;
-    const CarListBuilder builder(statusFunctionCodes, controlFunctionCodes);
-    runOnGuiThread([&] {
-        if (!carModelGuard)
-            return;
-        if (!carEntries)
-            carEntries = new CarEntries(carModelGuard);
-        builder.appendCars(*owned, carModelGuard, carEntries);
-    });
 }
 
 void HidWrapper::takeSettings(const Result& r)
@@ -730,91 +693,15 @@ void HidWrapper::takeSettings(const Result& r)
     lastResult = r;
     settingsFlow.panelFilled(
         QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size));
-    const quint8* block = settingsBlock();
-    const bool noCars = carListEmpty();
-    if (!crcCalculator->checkBlock32(reinterpret_cast<const char*>(block), SettingsBlock::Size)) {
-        const bool erased
-            = std::all_of(block, block + SettingsBlock::Size, [](quint8 b) { return b == 0xFF; });
-        emit s_pageProblem(noCars ? PageNoCars : erased ? PageErased : PageDamaged, 0);
-        showNoCar();
-        return;
-    }
-    const quint16 number = SettingsBlock::carNumber(block);
-    QList<bool> flags;
-    for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
-        flags << SettingsBlock::isOn(block, k);
-    QStringList chosen;
-    runOnGuiThread([&] {
-        if (carModelGuard) {
-            // Every row with the number is visited; the last one stays checked.
-            for (int row = 0; row < carModelGuard->rowCount(); ++row) {
-                ListObject* car = carModelGuard->getItem(row);
-                if (car->number() != number)
-                    continue;
-                carModelGuard->setChecked(row);
-                chosen << car->name();
-            }
-        }
-        if (settingsList) {
-            for (int k = 0; k < flags.size(); ++k) {
-                if (auto* item = qobject_cast<ListObject*>(settingsList->value(k)))
-                    item->setChecked(flags[k]);
-            }
-        }
-    });
-    for (const QString& name : std::as_const(chosen)) {
-        emit s_writeQml(QStringLiteral("carForeground"), QStringLiteral("text"), name);
-        emit s_writeQml(QStringLiteral("carNumberForeground"), QStringLiteral("text"), int(number));
-    }
-    settingsFlow.reloadNeeded = false;
-    emit s_pageProblem(noCars ? PageNoCars : chosen.isEmpty() ? PageCarUnknown : PageFine, number);
-    if (chosen.isEmpty())
-        showNoCar();
-}
-
-// No car to choose: the panel must not send the user to an empty list.
-bool HidWrapper::carListEmpty()
-{
-    bool empty = true;
-    runOnGuiThread([&] { empty = !carModelGuard || carModelGuard->rowCount() == 0; });
-    return empty;
-}
-
-void HidWrapper::showNoCar()
-{
-    runOnGuiThread([this] {
-        if (carModelGuard)
-            carModelGuard->setChecked(-1);
-    });
-    if (onGuiThread())
-        qWarning("HidWrapper: settings defaults not requested from the GUI thread");
-    else
-        emit s_setSettingsListToDefault();
-    emit s_writeQml(
-        QStringLiteral("carForeground"), QStringLiteral("text"), SessionTexts::chooseCar());
-    emit s_writeQml(
-        QStringLiteral("carNumberForeground"), QStringLiteral("text"), QStringLiteral(" "));
+    if (panel.showPage(r.data))
+        settingsFlow.reloadNeeded = false;
 }
 
 void HidWrapper::saveSettings()
 {
     QList<bool> flags;
     std::optional<quint16> car;
-    runOnGuiThread([&] {
-        for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
-            const auto* item
-                = settingsList ? qobject_cast<ListObject*>(settingsList->value(k)) : nullptr;
-            flags << (item && item->checked());
-        }
-        if (!carModelGuard)
-            return;
-        for (int row = 0; row < carModelGuard->rowCount(); ++row) {
-            if (carModelGuard->getItem(row)->checked()) {
-                car = carModelGuard->getItem(row)->number();
-                break;
-            }
-        }
-    });
+    panel.choices(flags, car);
     const QByteArray builtFrom = settingsFlow.panelPage();
     runOperation(
         [this, flags, car, builtFrom](ModuleOperations& operations) {
@@ -826,35 +713,7 @@ void HidWrapper::saveSettings()
         &HidWrapper::receiveSaved);
 }
 
-bool HidWrapper::getEnabledFunction(quint8 number)
-{
-    bool enabled = false;
-    runOnGuiThread([&] {
-        if (carModelGuard)
-            enabled = SettingsEnabling::enabledFunction(
-                carModelGuard->getItem(carModelGuard->getChecked()), number);
-    });
-    return enabled;
-}
-
-void HidWrapper::setSettingsListItemsEnabled()
-{
-    runOnGuiThread([this] {
-        if (!settingsList || !carModelGuard)
-            return;
-        // No car checked: the rules follow the first car of the list.
-        SettingsEnabling::apply(*settingsList, carModelGuard->getItem(carModelGuard->getChecked()));
-    });
-}
-
-quint16 HidWrapper::bcdToQuint16(quint8 low, quint8 high)
-{
-    return SettingsBlock::bcdToQuint16(low, high);
-}
-
-QByteArray HidWrapper::quint16ToBcd(quint16 value) { return SettingsBlock::quint16ToBcd(value); }
-
-quint8* HidWrapper::settingsBlock() { return lastResult.data; }
+void HidWrapper::setSettingsListItemsEnabled() { panel.applyEnabling(); }
 
 // --- firmware ---
 
@@ -980,7 +839,7 @@ void HidWrapper::setPercents(quint8 kind, qint32 percents)
 
 // --- threads ---
 
-bool HidWrapper::onGuiThread() const { return QThread::currentThread() == guiAgent->thread(); }
+bool HidWrapper::onGuiThread() const { return gui.isCurrent(); }
 
 void HidWrapper::askUser(quint8 type, const QString& text, const QString& infText)
 {
@@ -1011,17 +870,7 @@ void HidWrapper::receiveSave(const OperationOutcome& outcome)
 // The name the car list shows; a database replaced since (by a firmware write) may not know it.
 QString HidWrapper::carNameOf(quint16 number)
 {
-    QString name;
-    runOnGuiThread([&] {
-        if (!carModelGuard)
-            return;
-        for (int row = 0; row < carModelGuard->rowCount(); ++row) {
-            if (carModelGuard->getItem(row)->number() == number) {
-                name = carModelGuard->getItem(row)->name();
-                break;
-            }
-        }
-    });
+    QString name = panel.carName(number);
     if (name.isEmpty())
         name = state.carName(number);
     return name;

@@ -6,6 +6,7 @@
 #include "cardata.h"
 #include "checkedfirmware.h"
 #include "firmwareflow.h"
+#include "guithread.h"
 #include "hidtransport.h"
 #include "lockgate.h"
 #include "modulecounter.h"
@@ -16,6 +17,7 @@
 #include "result.h"
 #include "sessionhost.h"
 #include "settingsflow.h"
+#include "settingspanelmodels.h"
 
 #include <QList>
 #include <QObject>
@@ -65,11 +67,11 @@ public:
     // PageNoCars: the module's car database holds no car, so none can be chosen (a firmware whose
     // database is empty).
     enum PageProblem : quint8 {
-        PageFine = 0,
-        PageDamaged = 1,
-        PageErased = 2,
-        PageCarUnknown = 3,
-        PageNoCars = 4
+        PageFine = SettingsPanelModels::Fine,
+        PageDamaged = SettingsPanelModels::Damaged,
+        PageErased = SettingsPanelModels::Erased,
+        PageCarUnknown = SettingsPanelModels::CarUnknown,
+        PageNoCars = SettingsPanelModels::NoCars
     };
 
     explicit HidWrapper(QObject* parent = nullptr);
@@ -152,18 +154,11 @@ private slots:
     void checkCurrentDev();
     void delay(quint32 ms);
     void receiveResult(Result r);
-    void receiveCarData(CarData* record);
     void endReading();
     void onThreadFinished();
-    quint16 bcdToQuint16(quint8 low, quint8 high);
-    // The two BCD bytes of a car number, low digits first.
-    QByteArray quint16ToBcd(quint16 value);
     void setPercents(quint8 kind, qint32 percents);
     void setFirmwareInfo(QString fileNameText, quint8 revisionMajor, quint8 revisionMinor,
         quint32 revision, QString devID);
-    QString cmdName(quint8 cmd);
-    QString errorName(qint32 error);
-    bool getEnabledFunction(quint8 number);
     void setSettingsListItemsEnabled();
 
 private:
@@ -193,8 +188,6 @@ private:
     void showDeviceInfo(const Result& r);
     void showFailure(const Result& r);
     void takeSettings(const Result& r);
-    void showNoCar();
-    bool carListEmpty();
     bool versionStepAgreed(const Result& loaded);
     void firmwareLoaded(const Result& r);
     void refuseFirmware(const OperationOutcome& outcome);
@@ -206,12 +199,9 @@ private:
     bool onGuiThread() const;
     void askUser(quint8 type, const QString& text, const QString& infText) override;
     const ModuleState& moduleState() const override { return state; }
-    template <typename Work> void runOnGuiThread(Work work);
-    quint8* settingsBlock();
     void receiveSave(const OperationOutcome& outcome);
     QString carNameOf(quint16 number) override;
 
-    CRCCalculator* crcCalculator = nullptr;
     // Named so as not to hide QObject::thread().
     QThread* sessionThread = nullptr;
     Loader* loader = nullptr;
@@ -230,9 +220,6 @@ private:
     hid_device* device = nullptr;
     std::atomic<bool> running { true };
     ListModel* carModel = nullptr;
-    QObjectList* settingsList = nullptr;
-    QList<quint8> statusFunctionCodes;
-    QList<quint8> controlFunctionCodes;
     QTimer* pollTimer = nullptr;
     QTimer* endTimer = nullptr;
     ModuleCounter moduleCounter { ModuleCounter::busSnapshot() };
@@ -244,14 +231,11 @@ private:
     // Set when the session's Result has arrived; ends the session whatever error it carries.
     bool resultArrived = false;
     std::atomic<bool> writing { false };
-    // Lives on the GUI thread: the context of every request carried out there.
-    QObject* guiAgent = nullptr;
-    // Checked on the GUI thread only, where the models are deleted.
-    QPointer<ListModel> carModelGuard;
-    // The car items of the last read and their group lists; lives on the GUI thread.
-    QPointer<CarEntries> carEntries;
     // The button code of the session running or last run.
     quint8 sessionCode = 0;
+    // Made on the GUI thread, with the controller.
+    GuiThread gui;
+    SettingsPanelModels panel;
     // The flows, each reset when the module changes.
     ArrivalFlow arrival { *this, [this](bool several) { emit s_moduleConflict(several); } };
     LockGate lockGate { *this };
