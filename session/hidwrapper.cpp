@@ -1,29 +1,16 @@
 #include "hidwrapper.h"
 
-#include "backupfile.h"
-#include "carentries.h"
-#include "carfunctions.h"
-#include "carlistbuilder.h"
-#include "crccalculator.h"
 #include "deviceaccess.h"
 #include "deviceinfo.h"
 #include "firmwarecheck.h"
-#include "firmwaretexts.h"
 #include "listmodel.h"
-#include "listobject.h"
 #include "loader.h"
-#include "moduleidentity.h"
 #include "moduleoperations.h"
 #include "protocolcodes.h"
-#include "restoredifference.h"
-#include "restoreplan.h"
 #include "sessiontexts.h"
 #include "settingsblock.h"
-#include "settingsenabling.h"
-#include "settingsreader.h"
 #include "versionstep.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QThread>
 #include <QTimer>

@@ -2,8 +2,6 @@
 
 #include "afterwritecheck.h"
 #include "arrivalflow.h"
-#include "backuprecord.h"
-#include "cardata.h"
 #include "checkedfirmware.h"
 #include "firmwareflow.h"
 #include "guithread.h"
@@ -21,7 +19,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -30,10 +27,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
-#include <string>
 
-class CRCCalculator;
-class CarEntries;
 class ListModel;
 class Loader;
 class ModuleOperations;
