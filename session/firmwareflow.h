@@ -8,8 +8,8 @@
 
 // The firmware panel's dealings with one module: the file chosen and the bytes approved for it,
 // the library's or the recovery's choice waiting to be taken, and the write that follows a
-// recovery. Reset when the module changes: a file checked against one device is never written to
-// another, and nothing chosen for one module is pressed on the next.
+// recovery's choice. Reset when the module changes: a file checked against one device is never
+// written to another, and nothing chosen for one module is pressed on the next.
 class FirmwareFlow {
 public:
     void reset();
@@ -24,13 +24,7 @@ public:
     // cut write), and its bytes when they were read already.
     QString choice;
     std::optional<CheckedFirmware> choiceBytes;
-    // A cut write the user chose to write again: its bytes are chosen on the next poll tick, and
-    // once approved the screens press the write button.
-    std::optional<CheckedFirmware> recoveryFirmware;
-    bool recoveryPending = false;
+    // A cut write the user chose to write again: once approved the screens press the write button.
     bool writeAfterChoice = false;
     bool writeChosenPending = false;
-    // After a write, once the new firmware's information is read: the page is compared with the
-    // backup taken before the write, and restoring it is offered.
-    bool afterWriteCheckPending = false;
 };

@@ -1,29 +1,16 @@
 #include "hidwrapper.h"
 
-#include "backupfile.h"
-#include "carentries.h"
-#include "carfunctions.h"
-#include "carlistbuilder.h"
-#include "crccalculator.h"
 #include "deviceaccess.h"
 #include "deviceinfo.h"
 #include "firmwarecheck.h"
-#include "firmwaretexts.h"
 #include "listmodel.h"
-#include "listobject.h"
 #include "loader.h"
-#include "moduleidentity.h"
 #include "moduleoperations.h"
 #include "protocolcodes.h"
-#include "restoredifference.h"
-#include "restoreplan.h"
 #include "sessiontexts.h"
 #include "settingsblock.h"
-#include "settingsenabling.h"
-#include "settingsreader.h"
 #include "versionstep.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
@@ -56,12 +43,6 @@ enum ButtonCode : quint8 {
     BtnAfterFirmware = 0x80,
 };
 
-enum MessageType : quint8 {
-    MessageWarning = 1,
-    MessageError = 2,
-    MessageOkCancel = 3,
-};
-
 // What the bridge hands back when the OK/Cancel box was cancelled (QMessageBox::Cancel).
 constexpr qint32 AnswerCancel = 0x00400000;
 
@@ -69,21 +50,17 @@ constexpr quint8 ProgressFirmwareWrite = 3;
 
 } // namespace
 
-// Carries out work on the GUI thread, where the models and items live, and waits for it.
-template <typename Work> void HidWrapper::runOnGuiThread(Work work)
-{
-    if (onGuiThread()) {
-        work();
-        return;
-    }
-    if (!QMetaObject::invokeMethod(guiAgent, std::move(work), Qt::BlockingQueuedConnection))
-        qWarning("HidWrapper: the GUI thread did not take the request");
-}
-
 HidWrapper::HidWrapper(QObject* parent)
     : QObject(parent)
-    , guiAgent(new QObject)
+    , panel(gui)
 {
+    // The panel's words to the screens go out as the controller's, in the order said.
+    connect(&panel, &SettingsPanelModels::pageProblem, this, &HidWrapper::s_pageProblem,
+        Qt::DirectConnection);
+    connect(&panel, &SettingsPanelModels::writeQml, this, &HidWrapper::s_writeQml,
+        Qt::DirectConnection);
+    connect(&panel, &SettingsPanelModels::defaultsWanted, this,
+        &HidWrapper::s_setSettingsListToDefault, Qt::DirectConnection);
     registerResultMetaType();
     registerCarDataMetaType();
     qRegisterMetaType<hid_device*>("hid_device*");
@@ -105,7 +82,6 @@ HidWrapper::~HidWrapper()
         hid_close(device);
     if (hid_exit() != 0)
         qWarning("hidapi could not be shut down cleanly");
-    guiAgent->deleteLater();
 }
 
 // --- called by the bridge on the GUI thread ---
@@ -115,8 +91,6 @@ void HidWrapper::start()
     running = true;
     setInitial();
     createConnections();
-    if (!crcCalculator)
-        crcCalculator = new CRCCalculator(this);
 }
 
 void HidWrapper::quit() { running = false; }
@@ -133,21 +107,15 @@ void HidWrapper::setMessageAnswer(qint32 receivedRet) { messageAnswer = received
 
 void HidWrapper::setSettings(QObjectList* receivedSettingsList, ListModel* receivedCarListModel)
 {
-    settingsList = receivedSettingsList;
     carModel = receivedCarListModel;
-    carModelGuard = receivedCarListModel;
+    panel.setModels(receivedSettingsList, receivedCarListModel);
 }
 
 void HidWrapper::setInitial()
 {
-    statusFunctionCodes = CarFunctions::codes(CarFunctions::Kind::Status);
-    controlFunctionCodes = CarFunctions::codes(CarFunctions::Kind::Control);
     busy = false;
     settingsFlow.reset();
-    infoRequestPending = false;
-    deviceSerial.clear();
-    functionality = DeviceInfo::AllFunctions;
-    connected = false;
+    arrival.left();
     lastResult.cmd = 0;
     lastResult.error = ErrInternal;
     std::fill_n(lastResult.data, SettingsBlock::Size, quint8(0));
@@ -183,29 +151,32 @@ void HidWrapper::checkCurrentDev()
         closeWindows();
         return;
     }
-    const int modules = moduleCounter.count();
-    const bool found = oneModuleAtMost(modules) && modules == 1;
-    if (connected && !found) {
+    switch (arrival.see(moduleCounter.count())) {
+    case ArrivalFlow::Change::Left:
         moduleLeft();
-    } else if (!connected && found) {
+        break;
+    case ArrivalFlow::Change::Arrived:
         moduleArrived();
-    } else if (connected && identityCheckDue && moduleSwapped()) {
-        // Swapped, or unplugged and plugged in again, while the poll was stopped.
+        break;
+    case ArrivalFlow::Change::Swapped:
         moduleLeft();
         moduleArrived();
+        break;
+    case ArrivalFlow::Change::None:
+        break;
     }
-    if (infoRequestPending) {
-        infoRequestPending = false;
-        infoRequestPending = !clickAutomatically(BtnGetInfo);
-    } else if (firmwareFlow.afterWriteCheckPending && connected) {
-        firmwareFlow.afterWriteCheckPending = false;
-        firmwareFlow.afterWriteCheckPending = !clickAutomatically(BtnAfterFirmware);
+    const bool connected = arrival.connected();
+    if (arrival.infoDue()) {
+        arrival.setInfoDue(false);
+        arrival.setInfoDue(!clickAutomatically(BtnGetInfo));
+    } else if (afterWriteCheck.isDue() && connected) {
+        afterWriteCheck.setDue(false);
+        afterWriteCheck.setDue(!clickAutomatically(BtnAfterFirmware));
     } else if (settingsFlow.reloadPending && connected) {
         settingsFlow.reloadPending = false;
         settingsFlow.reloadPending = !clickAutomatically(BtnSettings);
-    } else if (firmwareFlow.recoveryPending && connected) {
-        firmwareFlow.recoveryPending = false;
-        startRecovery();
+    } else if (recoveryFlow.pending() && connected) {
+        startRecovery(recoveryFlow.take());
     } else if (firmwareFlow.writeChosenPending && connected) {
         firmwareFlow.writeChosenPending = false;
         emit s_writeChosenFirmware();
@@ -222,64 +193,30 @@ bool HidWrapper::clickAutomatically(quint8 code)
     return !automaticRequestDeferred;
 }
 
-bool HidWrapper::oneModuleAtMost(int modules)
-{
-    switch (conflictWatch.see(modules)) {
-    case ConflictWatch::Change::Began:
-        emit s_moduleConflict(true);
-        askUser(MessageWarning, SessionTexts::conflictTitle(), SessionTexts::conflictText());
-        break;
-    case ConflictWatch::Change::Ended:
-        emit s_moduleConflict(false);
-        break;
-    case ConflictWatch::Change::None:
-        break;
-    }
-    return !conflictWatch.inConflict();
-}
-
 void HidWrapper::moduleArrived()
 {
-    identifiedModule = ModuleIdentity::current();
-    identityCheckDue = false;
-    connected = true;
-    infoRequestPending = true;
+    arrival.arrived();
     setFormEnabled(true);
 }
 
 void HidWrapper::moduleLeft()
 {
-    connected = false;
-    settingsFlow.reset();
+    arrival.left();
     setFormEnabled(false);
-    infoRequestPending = false;
-    deviceSerial.clear();
-    // The next module may be another device: nothing checked against this one stays valid.
+    // The next module may be another device: nothing read from, checked against or asked about
+    // this one stays.
+    settingsFlow.reset();
     firmwareFlow.reset();
-    identifiedModule.reset();
-    identityCheckDue = false;
-    lockRefusalShown = false;
-    moduleState.forget();
+    restoreFlow.reset();
+    recoveryFlow.reset();
+    afterWriteCheck.reset();
+    lockGate.reset();
+    state.forget();
     emit s_moduleIdentity(QString(), QString());
     emit s_firmwareAvailable(QString(), QString());
-    emit s_moduleState(moduleState);
+    emit s_moduleState(state);
     emit s_writeQml(QStringLiteral("deviceText"), QStringLiteral("text"), QStringLiteral(" "));
     emit s_writeQml(QStringLiteral("serialText"), QStringLiteral("text"), QStringLiteral(" "));
-}
-
-// Nothing that was read from or approved for the module identified may reach another one, nor the
-// same one plugged in again (it may have been changed meanwhile).
-bool HidWrapper::moduleSwapped()
-{
-    const std::optional<std::string> now = ModuleIdentity::current();
-    if (!now)
-        return false; // the bus showed no single module this time: looked at again next tick
-    identityCheckDue = false;
-    if (!identifiedModule) {
-        identifiedModule = now;
-        return false;
-    }
-    return *now != *identifiedModule;
 }
 
 void HidWrapper::setFormEnabled(bool enabled)
@@ -293,7 +230,7 @@ void HidWrapper::setFormEnabled(bool enabled)
 void HidWrapper::closeWindows()
 {
     QMetaObject::invokeMethod(
-        guiAgent,
+        gui.context(),
         [] {
             if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
                 return;
@@ -323,35 +260,20 @@ void HidWrapper::click(quint8 code)
     dispatch(code);
 }
 
-// The command line may be talking to the module: a user's command waits a few seconds for it,
-// then says the module is busy; the poll's own reads try again on the next tick, quietly. A lock
-// that cannot be taken at all is said once per module, and nothing is done without it.
+// A lock not taken and said by a box: the bus went unwatched while the box was open (the module
+// may have been swapped), and the user stays where he was, the buttons back.
 bool HidWrapper::takeModuleLock(bool automatic)
 {
-    moduleLock.setPath(ModuleLock::pathFor(DeviceAccess::modulePath()));
-    if (moduleLock.acquire(automatic ? 0 : ModuleLock::DefaultWaitMs)) {
-        lockRefusalShown = false;
+    const LockGate::Taking taking = lockGate.take(automatic);
+    if (taking == LockGate::Taking::Taken)
         return true;
-    }
     if (automatic)
         automaticRequestDeferred = true;
-    const bool busyNow = moduleLock.busy();
-    if (!busyNow)
-        qWarning("Module lock not taken: %s", qPrintable(moduleLock.errorString()));
-    if (automatic && (busyNow || lockRefusalShown))
-        return false;
-    if (busyNow) {
-        askUser(MessageWarning, SessionTexts::busyTitle(), SessionTexts::busyText());
-    } else {
-        lockRefusalShown = true;
-        askUser(MessageError, SessionTexts::errorTitle(),
-            SessionTexts::lockRefusedText(moduleLock.path(), moduleLock.errorString()));
+    if (taking == LockGate::Taking::Told) {
+        arrival.lookAgainNextTick();
+        if (!automatic)
+            emit s_firmware();
     }
-    // The bus went unwatched while the box was open: the module may have been swapped.
-    identityCheckDue = true;
-    // The user stays where he was; the buttons come back.
-    if (!automatic)
-        emit s_firmware();
     return false;
 }
 
@@ -362,7 +284,7 @@ bool HidWrapper::openSession(bool automatic)
         pollTimer->start();
         return false;
     }
-    identityCheckDue = true;
+    arrival.lookAgainNextTick();
     device = hid_open(Protocol::UsbVendorId, Protocol::UsbProductId, nullptr);
     if (device && hid_set_nonblocking(device, 1) != 0) {
         hid_close(device);
@@ -374,7 +296,7 @@ bool HidWrapper::openSession(bool automatic)
             text += QLatin1Char('\n') + SessionTexts::accessHint();
         askUser(MessageError, SessionTexts::errorTitle(), text);
         emit s_disconnect();
-        moduleLock.release();
+        lockGate.release();
         pollTimer->start();
         return false;
     }
@@ -410,7 +332,7 @@ void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
             ModuleOperations::Hooks hooks;
             hooks.carData = [this](CarData* record) {
                 QMetaObject::invokeMethod(
-                    this, [this, record] { receiveCarData(record); }, Qt::QueuedConnection);
+                    this, [this, record] { panel.addCars(record); }, Qt::QueuedConnection);
             };
             hooks.progress = [this](quint8 kind, qint32 percent) {
                 QMetaObject::invokeMethod(
@@ -420,7 +342,7 @@ void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
             hooks.confirm = [this](const QString& text, const QString& infText) {
                 return confirm(text, infText);
             };
-            ModuleOperations operations(*sessionLoader, lent, moduleState, hooks);
+            ModuleOperations operations(*sessionLoader, lent, state, hooks);
             const OperationOutcome outcome = operation(operations);
             QMetaObject::invokeMethod(
                 this, [this, outcome, handler] { (this->*handler)(outcome); },
@@ -447,11 +369,8 @@ void HidWrapper::endSession()
 // Asked from the session's thread; the box is the bridge's, answered on the GUI thread.
 bool HidWrapper::confirm(const QString& text, const QString& infText)
 {
-    if (restoreAnswer) {
-        const bool answer = *restoreAnswer;
-        restoreAnswer.reset();
-        return answer;
-    }
+    if (const std::optional<bool> answer = restoreFlow.takeAnswer())
+        return *answer;
     messageAnswer = AnswerCancel;
     askUser(MessageOkCancel, text, infText);
     return messageAnswer != AnswerCancel;
@@ -509,13 +428,14 @@ void HidWrapper::dispatch(quint8 code)
     case BtnRestore: {
         const QString path = restoreFile;
         runOperation(
-            [this, path](ModuleOperations& operations) { return restoreAsked(operations, path); },
+            [this, path](
+                ModuleOperations& operations) { return restoreFlow.run(operations, path); },
             &HidWrapper::receiveRestore);
         break;
     }
     case BtnAfterFirmware:
         runOperation(
-            [this](ModuleOperations& operations) { return checkAfterFirmware(operations); },
+            [this](ModuleOperations& operations) { return afterWriteCheck.run(operations); },
             &HidWrapper::receiveAfterFirmware);
         break;
     default:
@@ -548,9 +468,9 @@ void HidWrapper::onThreadFinished()
     }
     delete sessionThread;
     sessionThread = nullptr;
-    moduleLock.release();
+    lockGate.release();
     writing = false;
-    emit s_moduleState(moduleState);
+    emit s_moduleState(state);
     pollTimer->start();
 }
 
@@ -575,58 +495,18 @@ void HidWrapper::receiveInfo(const OperationOutcome& outcome)
     for (const Result& report : outcome.reports)
         receiveResult(report);
     if (outcome.result().cmd == DoneInfo) {
-        emit s_moduleIdentity(moduleState.identifier, moduleState.serial);
+        emit s_moduleIdentity(state.identifier, state.serial);
         emit s_firmwareAvailable(
             outcome.newerFirmware ? outcome.newerFirmware->version.text() : QString(),
             outcome.newerFirmware ? outcome.newerFirmware->path : QString());
-        // A firmware write cut off by the unplug is told by the offer to write it again.
-        if (!(outcome.recovery && interruptedWrite == InterruptionTexts::Write::Firmware))
-            remindInterruption();
-        interruptedWrite.reset();
     }
-    showInterrupted(outcome);
-    if (outcome.recovery)
-        offerRecovery(*outcome.recovery);
-}
-
-// Writes to this module that an earlier run began and never ended: the module may hold half of
-// them. Said once; the journal now calls them interrupted. A cut firmware write is told by its
-// recovery offer instead.
-void HidWrapper::showInterrupted(const OperationOutcome& outcome)
-{
-    for (const JournalEntry& entry : outcome.interrupted) {
-        if (outcome.recovery && outcome.recovery->write.id == entry.id)
-            continue;
-        askUser(MessageWarning, SessionTexts::interruptedTitle(),
-            SessionTexts::interruptedText(SessionTexts::operationText(entry.operation),
-                SessionTexts::timeText(entry.time), entry.firmwareFile, entry.backupPath));
-    }
-}
-
-// The module's last write was a firmware write cut off: what happened, and the same file again
-// at one click when the library has it. Nothing is written unless the user says so.
-void HidWrapper::offerRecovery(const FirmwareRecovery& recovery)
-{
-    const QString text
-        = FirmwareTexts::recoveryText(recovery, SessionTexts::timeText(recovery.write.time));
-    if (!recovery.file) {
-        askUser(MessageWarning, FirmwareTexts::recoveryTitle(),
-            text + QStringLiteral("\n\n")
-                + FirmwareTexts::recoveryFileMissing(recovery.write.firmwareFile,
-                    QString::fromLatin1(recovery.write.firmwareSha256)));
-        return;
-    }
-    if (!confirm(FirmwareTexts::recoveryTitle(),
-            text + QStringLiteral("\n\n") + FirmwareTexts::recoveryQuestion()))
-        return;
-    firmwareFlow.recoveryFirmware = recovery.file;
-    firmwareFlow.recoveryPending = true;
+    recoveryFlow.moduleRead(outcome, outcome.result().cmd == DoneInfo);
 }
 
 // The bytes found go through the checks of any choice, then on to the write.
-void HidWrapper::startRecovery()
+void HidWrapper::startRecovery(std::optional<CheckedFirmware> firmware)
 {
-    firmwareFlow.choiceBytes = std::exchange(firmwareFlow.recoveryFirmware, std::nullopt);
+    firmwareFlow.choiceBytes = std::move(firmware);
     firmwareFlow.choice = firmwareFlow.choiceBytes ? firmwareFlow.choiceBytes->path() : QString();
     firmwareFlow.writeAfterChoice = true;
     emit s_connect();
@@ -658,7 +538,8 @@ void HidWrapper::receiveSaved(const OperationOutcome& outcome)
 void HidWrapper::showSaveFailure(const OperationOutcome& outcome)
 {
     const Result last = outcome.result();
-    askUser(MessageError, SessionTexts::errorTitle(), outcome.text + interruptionNote());
+    askUser(MessageError, SessionTexts::errorTitle(),
+        outcome.text + recoveryFlow.cutWriteNote(writing, sessionCode == BtnSaveFirmware));
     emit s_firmware();
     lastResult.cmd = last.cmd;
     lastResult.error = last.error;
@@ -690,7 +571,7 @@ void HidWrapper::receiveFirmwareWritten(const OperationOutcome& outcome)
         askUser(MessageWarning, outcome.title, outcome.text);
         emit s_firmwareNotTaken(outcome.text);
     }
-    firmwareFlow.afterWriteCheckPending = written && moduleState.beforeFirmware.has_value();
+    afterWriteCheck.firmwareWriteEnded(written);
 }
 
 // Nothing to show unless a restore was offered and taken; then the panel follows the page.
@@ -707,24 +588,6 @@ void HidWrapper::receiveAfterFirmware(const OperationOutcome& outcome)
     lastResult.cmd = last.cmd;
     lastResult.error = last.error;
     resultArrived = true;
-}
-
-// Session thread: the page after the write against the backup before it, and the offer.
-OperationOutcome HidWrapper::checkAfterFirmware(ModuleOperations& operations)
-{
-    if (!moduleState.settingsReadable || !moduleState.beforeFirmware)
-        return OperationOutcome();
-    const std::optional<bool> changed = operations.changedSinceFirmwareWrite();
-    if (!changed || !*changed)
-        return OperationOutcome();
-    const BackupRecord backup = *moduleState.beforeFirmware;
-    const RestoreDifference difference(
-        backup, moduleState.page, [this](quint16 number) { return carNameOf(number); });
-    if (!confirm(SessionTexts::offerRestoreTitle(),
-            SessionTexts::offerRestoreText(SessionTexts::timeText(backup.time))
-                + QStringLiteral("\n\n") + difference.text()))
-        return OperationOutcome();
-    return operations.restore(backup, moduleState.beforeFirmwarePath);
 }
 
 // A refusal before the module was asked anything: its box (none when the user declined), and
@@ -779,9 +642,8 @@ void HidWrapper::showDeviceInfo(const Result& r)
 {
     const quint32 revision = DeviceInfo::revision(r.data);
     firmwareFlow.deviceId = DeviceInfo::identifier(r.data);
-    deviceSerial = DeviceInfo::serial(r.data);
-    functionality = DeviceInfo::functionality(r.data);
-    emit s_setQmlFunctionality(functionality);
+    arrival.identified(DeviceInfo::functionality(r.data));
+    emit s_setQmlFunctionality(arrival.functionality());
     emit s_writeQml(QStringLiteral("deviceText"), QStringLiteral("text"),
         DeviceInfo::versionText(r.data[0], r.data[1], revision));
     emit s_writeQml(
@@ -791,14 +653,11 @@ void HidWrapper::showDeviceInfo(const Result& r)
 void HidWrapper::showFailure(const Result& r)
 {
     askUser(MessageError, SessionTexts::errorTitle(),
-        SessionTexts::failure(r.cmd, r.error) + interruptionNote());
+        SessionTexts::failure(r.cmd, r.error)
+            + recoveryFlow.cutWriteNote(writing, sessionCode == BtnSaveFirmware));
     emit s_connect();
     emit s_firmware();
 }
-
-QString HidWrapper::cmdName(quint8 cmd) { return SessionTexts::cmdName(cmd); }
-
-QString HidWrapper::errorName(qint32 error) { return SessionTexts::errorName(error); }
 
 // --- settings and the car list ---
 
@@ -810,33 +669,10 @@ void HidWrapper::requestSettings()
         emit s_settings();
         return;
     }
-    runOnGuiThread([this] {
-        if (!carModelGuard)
-            return;
-        carModelGuard->clear();
-        // The cars of the last read go once the views have let go of them.
-        if (carEntries)
-            carEntries->deleteLater();
-        carEntries = new CarEntries(carModelGuard);
-    });
-    const quint8 mode = functionality;
+    panel.startCarList();
+    const quint8 mode = arrival.functionality();
     runOperation([mode](ModuleOperations& operations) { return operations.readSettings(mode); },
         &HidWrapper::receiveOutcome);
-}
-
-void HidWrapper::receiveCarData(CarData* record)
-{
-    const std::unique_ptr<CarData> owned(record);
-    if (!owned)
-        return;
-    const CarListBuilder builder(statusFunctionCodes, controlFunctionCodes);
-    runOnGuiThread([&] {
-        if (!carModelGuard)
-            return;
-        if (!carEntries)
-            carEntries = new CarEntries(carModelGuard);
-        builder.appendCars(*owned, carModelGuard, carEntries);
-    });
 }
 
 void HidWrapper::takeSettings(const Result& r)
@@ -844,131 +680,27 @@ void HidWrapper::takeSettings(const Result& r)
     lastResult = r;
     settingsFlow.panelFilled(
         QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size));
-    const quint8* block = settingsBlock();
-    const bool noCars = carListEmpty();
-    if (!crcCalculator->checkBlock32(reinterpret_cast<const char*>(block), SettingsBlock::Size)) {
-        const bool erased
-            = std::all_of(block, block + SettingsBlock::Size, [](quint8 b) { return b == 0xFF; });
-        emit s_pageProblem(noCars ? PageNoCars : erased ? PageErased : PageDamaged, 0);
-        showNoCar();
-        return;
-    }
-    const quint16 number = SettingsBlock::carNumber(block);
-    QList<bool> flags;
-    for (int k = 0; k < SettingsBlock::SettingsCount; ++k)
-        flags << SettingsBlock::isOn(block, k);
-    QStringList chosen;
-    runOnGuiThread([&] {
-        if (carModelGuard) {
-            // Every row with the number is visited; the last one stays checked.
-            for (int row = 0; row < carModelGuard->rowCount(); ++row) {
-                ListObject* car = carModelGuard->getItem(row);
-                if (car->number() != number)
-                    continue;
-                carModelGuard->setChecked(row);
-                chosen << car->name();
-            }
-        }
-        if (settingsList) {
-            for (int k = 0; k < flags.size(); ++k) {
-                if (auto* item = qobject_cast<ListObject*>(settingsList->value(k)))
-                    item->setChecked(flags[k]);
-            }
-        }
-    });
-    for (const QString& name : std::as_const(chosen)) {
-        emit s_writeQml(QStringLiteral("carForeground"), QStringLiteral("text"), name);
-        emit s_writeQml(QStringLiteral("carNumberForeground"), QStringLiteral("text"), int(number));
-    }
-    settingsFlow.reloadNeeded = false;
-    emit s_pageProblem(noCars ? PageNoCars : chosen.isEmpty() ? PageCarUnknown : PageFine, number);
-    if (chosen.isEmpty())
-        showNoCar();
-}
-
-// No car to choose: the panel must not send the user to an empty list.
-bool HidWrapper::carListEmpty()
-{
-    bool empty = true;
-    runOnGuiThread([&] { empty = !carModelGuard || carModelGuard->rowCount() == 0; });
-    return empty;
-}
-
-void HidWrapper::showNoCar()
-{
-    runOnGuiThread([this] {
-        if (carModelGuard)
-            carModelGuard->setChecked(-1);
-    });
-    if (onGuiThread())
-        qWarning("HidWrapper: settings defaults not requested from the GUI thread");
-    else
-        emit s_setSettingsListToDefault();
-    emit s_writeQml(
-        QStringLiteral("carForeground"), QStringLiteral("text"), SessionTexts::chooseCar());
-    emit s_writeQml(
-        QStringLiteral("carNumberForeground"), QStringLiteral("text"), QStringLiteral(" "));
+    if (panel.showPage(r.data))
+        settingsFlow.reloadNeeded = false;
 }
 
 void HidWrapper::saveSettings()
 {
     QList<bool> flags;
     std::optional<quint16> car;
-    runOnGuiThread([&] {
-        for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
-            const auto* item
-                = settingsList ? qobject_cast<ListObject*>(settingsList->value(k)) : nullptr;
-            flags << (item && item->checked());
-        }
-        if (!carModelGuard)
-            return;
-        for (int row = 0; row < carModelGuard->rowCount(); ++row) {
-            if (carModelGuard->getItem(row)->checked()) {
-                car = carModelGuard->getItem(row)->number();
-                break;
-            }
-        }
-    });
+    panel.choices(flags, car);
     const QByteArray builtFrom = settingsFlow.panelPage();
     runOperation(
         [this, flags, car, builtFrom](ModuleOperations& operations) {
             OperationOutcome outcome = operations.save(flags, car, builtFrom);
             if (outcome.failure == OperationOutcome::Failure::Module && !outcome.reports.isEmpty())
-                SettingsFlow::tellWhatTheModuleHolds(operations, moduleState, outcome);
+                SettingsFlow::tellWhatTheModuleHolds(operations, state, outcome);
             return outcome;
         },
         &HidWrapper::receiveSaved);
 }
 
-bool HidWrapper::getEnabledFunction(quint8 number)
-{
-    bool enabled = false;
-    runOnGuiThread([&] {
-        if (carModelGuard)
-            enabled = SettingsEnabling::enabledFunction(
-                carModelGuard->getItem(carModelGuard->getChecked()), number);
-    });
-    return enabled;
-}
-
-void HidWrapper::setSettingsListItemsEnabled()
-{
-    runOnGuiThread([this] {
-        if (!settingsList || !carModelGuard)
-            return;
-        // No car checked: the rules follow the first car of the list.
-        SettingsEnabling::apply(*settingsList, carModelGuard->getItem(carModelGuard->getChecked()));
-    });
-}
-
-quint16 HidWrapper::bcdToQuint16(quint8 low, quint8 high)
-{
-    return SettingsBlock::bcdToQuint16(low, high);
-}
-
-QByteArray HidWrapper::quint16ToBcd(quint16 value) { return SettingsBlock::quint16ToBcd(value); }
-
-quint8* HidWrapper::settingsBlock() { return lastResult.data; }
+void HidWrapper::setSettingsListItemsEnabled() { panel.applyEnabling(); }
 
 // --- firmware ---
 
@@ -1047,12 +779,12 @@ bool HidWrapper::versionStepAgreed(const Result& loaded)
     const std::optional<FirmwareVersion> version = FirmwareVersion::fromText(fileVersion);
     if (!version)
         return true;
-    const VersionStep::Kind step = VersionStep::of(moduleState.firmwareVersion, *version);
+    const VersionStep::Kind step = VersionStep::of(state.firmwareVersion, *version);
     if (!VersionStep::needsConsent(step))
         return true;
     messageAnswer = AnswerCancel;
     askUser(MessageOkCancel, VersionStep::headline(step),
-        VersionStep::question(step, moduleState.firmwareVersion, fileVersion));
+        VersionStep::question(step, state.firmwareVersion, fileVersion));
     return messageAnswer != AnswerCancel;
 }
 
@@ -1072,7 +804,7 @@ void HidWrapper::firmwareWritten()
 {
     settingsFlow.reloadNeeded = true;
     // The next poll tick after this session reads the new firmware's information.
-    infoRequestPending = true;
+    arrival.setInfoDue(true);
     emit s_svFirmware();
 }
 
@@ -1094,7 +826,7 @@ void HidWrapper::setPercents(quint8 kind, qint32 percents)
 
 // --- threads ---
 
-bool HidWrapper::onGuiThread() const { return QThread::currentThread() == guiAgent->thread(); }
+bool HidWrapper::onGuiThread() const { return gui.isCurrent(); }
 
 void HidWrapper::askUser(quint8 type, const QString& text, const QString& infText)
 {
@@ -1122,96 +854,11 @@ void HidWrapper::receiveSave(const OperationOutcome& outcome)
         emit s_settingsWritten(WrittenBySave);
 }
 
-// Session thread. The backup is read once; what the restore itself refuses (another device, a car
-// the database lacks, a page it cannot go onto) is left to it, so that its own box says why and no
-// question is asked for nothing. Otherwise the user sees what would change, and nothing is written
-// before he agrees.
-OperationOutcome HidWrapper::restoreAsked(ModuleOperations& operations, const QString& path)
-{
-    const BackupReading reading = BackupFile::read(path);
-    if (!reading.ok())
-        return operations.restoreFile(path);
-    const BackupRecord& backup = reading.record;
-    const QString source = QFileInfo(path).absoluteFilePath();
-    const RestorePlan::Identity identity
-        = RestorePlan::check(backup, moduleState.identifier, moduleState.serial);
-    const quint16 car = backup.carNumber();
-    const bool carUnknown
-        = moduleState.databaseRead && car != 0 && !moduleState.carNames.contains(car);
-    if (identity == RestorePlan::Identity::OtherIdentifier || carUnknown)
-        return operations.restore(backup, source);
-    if (!moduleState.pageKnown()) {
-        const OperationOutcome read = operations.readSettings(SettingsReader::ReadSettingsOnly);
-        if (!read.ok())
-            return read;
-    }
-    if (!SettingsBlock::isIntact(moduleState.page))
-        return operations.restore(backup, source);
-    const bool otherSerial = identity == RestorePlan::Identity::OtherSerial;
-    if (!askRestore(backup, moduleState.page, otherSerial)) {
-        OperationOutcome declined;
-        declined.failure = OperationOutcome::Failure::Declined;
-        return declined;
-    }
-    if (otherSerial)
-        restoreAnswer = true;
-    const OperationOutcome outcome = operations.restore(backup, source);
-    restoreAnswer.reset();
-    return outcome;
-}
-
-bool HidWrapper::askRestore(const BackupRecord& backup, const QByteArray& pageNow, bool otherSerial)
-{
-    const RestoreDifference difference(
-        backup, pageNow, [this](quint16 number) { return carNameOf(number); });
-    if (otherSerial) {
-        return confirm(RestorePlan::otherSerialText(),
-            RestorePlan::otherSerialHint(backup.serial, moduleState.serial) + QStringLiteral("\n\n")
-                + difference.text());
-    }
-    return confirm(RestoreDifference::question(backup), difference.text());
-}
-
 // The name the car list shows; a database replaced since (by a firmware write) may not know it.
 QString HidWrapper::carNameOf(quint16 number)
 {
-    QString name;
-    runOnGuiThread([&] {
-        if (!carModelGuard)
-            return;
-        for (int row = 0; row < carModelGuard->rowCount(); ++row) {
-            if (carModelGuard->getItem(row)->number() == number) {
-                name = carModelGuard->getItem(row)->name();
-                break;
-            }
-        }
-    });
+    QString name = panel.carName(number);
     if (name.isEmpty())
-        name = moduleState.carName(number);
+        name = state.carName(number);
     return name;
-}
-
-// A write that failed while the module left the bus was cut off by the unplug, not refused by the
-// module: the user is told what that leaves in the module, and reminded when it is back.
-QString HidWrapper::interruptionNote()
-{
-    if (!writing)
-        return QString();
-    if (ModuleCounter::enumerateModules().modules > 0)
-        return QString();
-    const InterruptionTexts::Write write = sessionCode == BtnSaveFirmware
-        ? InterruptionTexts::Write::Firmware
-        : InterruptionTexts::Write::Settings;
-    interruptedWrite = write;
-    return QStringLiteral("\n\n") + InterruptionTexts::explanation(write);
-}
-
-void HidWrapper::remindInterruption()
-{
-    if (!interruptedWrite)
-        return;
-    const InterruptionTexts::Write write = *interruptedWrite;
-    interruptedWrite.reset();
-    askUser(
-        MessageWarning, InterruptionTexts::reminderTitle(), InterruptionTexts::reminderText(write));
 }

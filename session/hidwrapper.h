@@ -1,22 +1,24 @@
 #pragma once
 
-#include "backuprecord.h"
-#include "cardata.h"
+#include "afterwritecheck.h"
+#include "arrivalflow.h"
 #include "checkedfirmware.h"
-#include "conflictwatch.h"
 #include "firmwareflow.h"
+#include "guithread.h"
 #include "hidtransport.h"
-#include "interruptiontexts.h"
+#include "lockgate.h"
 #include "modulecounter.h"
-#include "modulelock.h"
 #include "modulestate.h"
 #include "operationoutcome.h"
+#include "recoveryflow.h"
+#include "restoreflow.h"
 #include "result.h"
+#include "sessionhost.h"
 #include "settingsflow.h"
+#include "settingspanelmodels.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -25,10 +27,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
-#include <string>
 
-class CRCCalculator;
-class CarEntries;
 class ListModel;
 class Loader;
 class ModuleOperations;
@@ -49,7 +48,7 @@ class QTimer;
 // thread: every change the controller makes to them is carried out there (blocking-queued), and the
 // controller's requests to the bridge that wait for an answer (s_message, s_firmwareDialog,
 // s_setSettingsListToDefault) are never emitted from the GUI thread.
-class HidWrapper : public QObject {
+class HidWrapper : public QObject, private SessionHost {
     Q_OBJECT
 public:
     // How a page came to be written, for the screens' notice after the read-back matched.
@@ -62,11 +61,11 @@ public:
     // PageNoCars: the module's car database holds no car, so none can be chosen (a firmware whose
     // database is empty).
     enum PageProblem : quint8 {
-        PageFine = 0,
-        PageDamaged = 1,
-        PageErased = 2,
-        PageCarUnknown = 3,
-        PageNoCars = 4
+        PageFine = SettingsPanelModels::Fine,
+        PageDamaged = SettingsPanelModels::Damaged,
+        PageErased = SettingsPanelModels::Erased,
+        PageCarUnknown = SettingsPanelModels::CarUnknown,
+        PageNoCars = SettingsPanelModels::NoCars
     };
 
     explicit HidWrapper(QObject* parent = nullptr);
@@ -149,18 +148,11 @@ private slots:
     void checkCurrentDev();
     void delay(quint32 ms);
     void receiveResult(Result r);
-    void receiveCarData(CarData* record);
     void endReading();
     void onThreadFinished();
-    quint16 bcdToQuint16(quint8 low, quint8 high);
-    // The two BCD bytes of a car number, low digits first.
-    QByteArray quint16ToBcd(quint16 value);
     void setPercents(quint8 kind, qint32 percents);
     void setFirmwareInfo(QString fileNameText, quint8 revisionMajor, quint8 revisionMinor,
         quint32 revision, QString devID);
-    QString cmdName(quint8 cmd);
-    QString errorName(qint32 error);
-    bool getEnabledFunction(quint8 number);
     void setSettingsListItemsEnabled();
 
 private:
@@ -180,21 +172,16 @@ private:
     void receiveRestore(const OperationOutcome& outcome);
     void receiveSaved(const OperationOutcome& outcome);
     void showSaveFailure(const OperationOutcome& outcome);
-    void showInterrupted(const OperationOutcome& outcome);
-    void offerRecovery(const FirmwareRecovery& recovery);
-    void startRecovery();
+    void startRecovery(std::optional<CheckedFirmware> firmware);
     void receiveFirmwareWritten(const OperationOutcome& outcome);
     void receiveAfterFirmware(const OperationOutcome& outcome);
     void showRefusal(const OperationOutcome& outcome);
-    bool confirm(const QString& text, const QString& infText);
-    OperationOutcome checkAfterFirmware(ModuleOperations& operations);
+    bool confirm(const QString& text, const QString& infText) override;
     void requestSettings();
     void saveSettings();
     void showDeviceInfo(const Result& r);
     void showFailure(const Result& r);
     void takeSettings(const Result& r);
-    void showNoCar();
-    bool carListEmpty();
     bool versionStepAgreed(const Result& loaded);
     void firmwareLoaded(const Result& r);
     void refuseFirmware(const OperationOutcome& outcome);
@@ -202,30 +189,19 @@ private:
     void firmwareWritten();
     void moduleArrived();
     void moduleLeft();
-    bool moduleSwapped();
     void closeWindows();
-    // The number of modules counted this tick, told once per conflict; false in a conflict.
-    bool oneModuleAtMost(int modules);
     bool onGuiThread() const;
-    void askUser(quint8 type, const QString& text, const QString& infText);
-    template <typename Work> void runOnGuiThread(Work work);
-    quint8* settingsBlock();
+    void askUser(quint8 type, const QString& text, const QString& infText) override;
+    const ModuleState& moduleState() const override { return state; }
     void receiveSave(const OperationOutcome& outcome);
-    OperationOutcome restoreAsked(ModuleOperations& operations, const QString& path);
-    bool askRestore(const BackupRecord& backup, const QByteArray& pageNow, bool otherSerial);
-    QString carNameOf(quint16 number);
-    QString interruptionNote();
-    void remindInterruption();
+    QString carNameOf(quint16 number) override;
 
-    CRCCalculator* crcCalculator = nullptr;
     // Named so as not to hide QObject::thread().
     QThread* sessionThread = nullptr;
     Loader* loader = nullptr;
     // What this connection knows of the module. Used by the session's thread while a session
     // runs and by the controller's thread between sessions, never by both at once.
-    ModuleState moduleState;
-    ModuleLock moduleLock;
-    bool lockRefusalShown = false; // the lock could not be taken for this module: said once
+    ModuleState state;
     // The poll's own information read on plug-in: a module held by another program is tried
     // again on the next tick rather than reported.
     bool automaticRequest = false;
@@ -236,42 +212,28 @@ private:
     FirmwareFlow firmwareFlow;
     QString restoreFile;
     hid_device* device = nullptr;
-    bool connected = false;
     std::atomic<bool> running { true };
-    bool infoRequestPending = false;
     ListModel* carModel = nullptr;
-    QObjectList* settingsList = nullptr;
-    QList<quint8> statusFunctionCodes;
-    QList<quint8> controlFunctionCodes;
     QTimer* pollTimer = nullptr;
     QTimer* endTimer = nullptr;
     ModuleCounter moduleCounter { ModuleCounter::busSnapshot() };
-    ConflictWatch conflictWatch;
     Result lastResult;
     bool busy = false;
     QString fileName;
     qint32 messageAnswer = 0;
-    QString deviceSerial;
-    quint8 functionality = 7;
 
     // Set when the session's Result has arrived; ends the session whatever error it carries.
     bool resultArrived = false;
-    // The bus's identity of the module identified last. The poll is stopped during a session, so
-    // the first tick after one looks whether the module there is still the same.
-    std::optional<std::string> identifiedModule;
-    bool identityCheckDue = false;
     std::atomic<bool> writing { false };
-    // Lives on the GUI thread: the context of every request carried out there.
-    QObject* guiAgent = nullptr;
-    // Checked on the GUI thread only, where the models are deleted.
-    QPointer<ListModel> carModelGuard;
-    // The car items of the last read and their group lists; lives on the GUI thread.
-    QPointer<CarEntries> carEntries;
-    // The question a restore asks with its difference also answers the one the restore itself
-    // would ask (a backup of another serial number): the next confirm() takes this answer.
-    std::optional<bool> restoreAnswer;
     // The button code of the session running or last run.
     quint8 sessionCode = 0;
-    // A write cut off by the module leaving the bus: told again when a module comes back.
-    std::optional<InterruptionTexts::Write> interruptedWrite;
+    // Made on the GUI thread, with the controller.
+    GuiThread gui;
+    SettingsPanelModels panel;
+    // The flows, each reset when the module changes.
+    ArrivalFlow arrival { *this, [this](bool several) { emit s_moduleConflict(several); } };
+    LockGate lockGate { *this };
+    RestoreFlow restoreFlow { *this };
+    RecoveryFlow recoveryFlow { *this };
+    AfterWriteCheck afterWriteCheck { *this };
 };

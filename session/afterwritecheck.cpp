@@ -1,0 +1,34 @@
+#include "afterwritecheck.h"
+
+#include "moduleoperations.h"
+#include "restoredifference.h"
+#include "sessionhost.h"
+#include "sessiontexts.h"
+
+AfterWriteCheck::AfterWriteCheck(SessionHost& host)
+    : host(host)
+{
+}
+
+void AfterWriteCheck::firmwareWriteEnded(bool written)
+{
+    due = written && host.moduleState().beforeFirmware.has_value();
+}
+
+OperationOutcome AfterWriteCheck::run(ModuleOperations& operations)
+{
+    const ModuleState& state = host.moduleState();
+    if (!state.settingsReadable || !state.beforeFirmware)
+        return OperationOutcome();
+    const std::optional<bool> changed = operations.changedSinceFirmwareWrite();
+    if (!changed || !*changed)
+        return OperationOutcome();
+    const BackupRecord backup = *state.beforeFirmware;
+    const RestoreDifference difference(
+        backup, state.page, [this](quint16 number) { return host.carNameOf(number); });
+    if (!host.confirm(SessionTexts::offerRestoreTitle(),
+            SessionTexts::offerRestoreText(SessionTexts::timeText(backup.time))
+                + QStringLiteral("\n\n") + difference.text()))
+        return OperationOutcome();
+    return operations.restore(backup, state.beforeFirmwarePath);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "operationoutcome.h"
+
+class ModuleOperations;
+class SessionHost;
+
+// After a firmware write, once the new firmware's information is read: the settings page is
+// compared with the backup taken before the write, and when it changed, putting that backup back
+// is offered. Nothing is written unless the user agrees.
+class AfterWriteCheck {
+public:
+    explicit AfterWriteCheck(SessionHost& host);
+
+    // The module left or another took its place: no check is due for it.
+    void reset() { due = false; }
+
+    // A firmware write ended (`written`: every block went in): the check is due when a backup was
+    // taken before it.
+    void firmwareWriteEnded(bool written);
+    bool isDue() const { return due; }
+    // The poll started the check, or will try again on its next tick.
+    void setDue(bool again) { due = again; }
+
+    // Session thread: the comparison and the offer; an empty outcome when nothing is to be done.
+    OperationOutcome run(ModuleOperations& operations);
+
+private:
+    SessionHost& host;
+    bool due = false;
+};

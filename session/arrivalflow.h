@@ -1,0 +1,53 @@
+#pragma once
+
+#include "conflictwatch.h"
+
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class SessionHost;
+
+// Which module the poll sees, tick by tick: one arriving, leaving, or swapped for another while
+// the poll was stopped, and several at once (a conflict, in which none is used). Also what the
+// module's information read said of what it can do.
+class ArrivalFlow {
+public:
+    enum class Change { None, Arrived, Left, Swapped };
+
+    // `conflictTold`: several modules are on the bus, or no longer; told before the box.
+    ArrivalFlow(SessionHost& host, std::function<void(bool several)> conflictTold);
+
+    // The modules the poll counted this tick: what changed. A conflict is told once, with a box.
+    Change see(int modules);
+    // The controller took the change in: the module now there, or none.
+    void arrived();
+    void left();
+
+    bool connected() const { return present; }
+    // The bus went unwatched (a session, a box): the first tick after looks whether the module
+    // there is still the same.
+    void lookAgainNextTick() { identityCheckDue = true; }
+
+    // The information read of an arrived module, due on the next tick until it was made.
+    bool infoDue() const { return infoPending; }
+    void setInfoDue(bool due) { infoPending = due; }
+    // What the information read said the module can do (all until it was read).
+    void identified(quint8 moduleFunctionality) { functions = moduleFunctionality; }
+    quint8 functionality() const { return functions; }
+
+private:
+    bool swapped();
+
+    SessionHost& host;
+    std::function<void(bool several)> conflictTold;
+    ConflictWatch conflictWatch;
+    bool present = false;
+    bool infoPending = false;
+    quint8 functions;
+    // The bus's identity of the module identified last.
+    std::optional<std::string> identifiedModule;
+    bool identityCheckDue = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "backuprecord.h"
+#include "operationoutcome.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class ModuleOperations;
+class SessionHost;
+
+// Putting a backup back onto the module: the user sees what would change and agrees before
+// anything is written. Runs in the session's thread.
+class RestoreFlow {
+public:
+    explicit RestoreFlow(SessionHost& host);
+
+    // The module left or another took its place: no answer given for it stays.
+    void reset() { answer.reset(); }
+
+    // The backup at `path` read once and put back once the user agreed. What the restore itself
+    // refuses (another device, a car the database lacks, a page it cannot go onto) is left to it,
+    // so that its own box says why and no question is asked for nothing.
+    OperationOutcome run(ModuleOperations& operations, const QString& path);
+
+    // The question with the difference also answers the one the restore itself would ask (a
+    // backup of another serial number): the next question takes this answer, once.
+    std::optional<bool> takeAnswer();
+
+private:
+    bool ask(const BackupRecord& backup, const QByteArray& pageNow, bool otherSerial);
+
+    SessionHost& host;
+    std::optional<bool> answer;
+};
