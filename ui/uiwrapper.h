@@ -8,7 +8,10 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "modulerecords.h"
+
 #include <functional>
+#include <memory>
 
 class HidWrapper;
 class ListModel;
@@ -17,16 +20,18 @@ class PresetsBridge;
 class ReportBridge;
 class QMLView;
 class ScreenSignalRelay;
-class QQuickItem;
 class QKeySequence;
-class QThread;
-class QTimer;
+class ControllerThread;
+class ExitAfterWrite;
+class ScreenItems;
+class WindowDragger;
 
 // The one object between the QML screens and the rest of the program. It owns both windows,
 // the lists the screens show and the session controller with its thread; it offers the screens
 // their native operations (context property "form") and carries out on the GUI thread what the
-// controller may not do itself: writing screen properties, message boxes, the firmware file
-// dialog and resetting the settings list.
+// controller may not do itself: writing screen properties, its boxes and the firmware file
+// dialog (ControllerBoxes), resetting the settings list. The boxes the screens ask for live in
+// BackupBoxes and ProgramBoxes, the guide in HelpDocument, window dragging in WindowDragger.
 class UIWrapper : public QObject {
     Q_OBJECT
 
@@ -143,7 +148,6 @@ private slots:
     void resize(quint8 window, int width, int height);
     void drag();
     void resizeOnDrag();
-    void move(qint32 x, qint32 y);
     void delay(quint32 msecs);
     void setModuleIdentity(QString identifier, QString serial);
     void endOnceWritten();
@@ -151,7 +155,6 @@ private slots:
 
 private:
     void connectController();
-    static QString backupTitle(const QString& path);
     QMLView* createView(bool maximisable);
     void buildMainWindow(bool show);
     void openTableWindow();
@@ -163,15 +166,13 @@ private:
     void createTableShortcuts(QMLView* view);
     void addShortcut(QMLView* view, const QKeySequence& keys, void (UIWrapper::*signal)());
     QMLView* currentWindow() const;
-    QQuickItem* findMainItem(const QString& object) const;
-    static bool makeNextPanel(QQuickItem* root);
     void stopController();
 
     QMLView* mainView = nullptr;
     QMLView* tableView = nullptr;
     HidWrapper* hidWrapper = nullptr;
     ScreenSignalRelay* screenSignals = nullptr; // the controller as the screens see it
-    QThread* workerThread = nullptr;
+    ControllerThread* controllerThread = nullptr;
     bool transparencyOk = false;
     quint8 mode = 0;
     ListModel* carModel = nullptr;
@@ -182,18 +183,12 @@ private:
     QStringList tableStatusList;
     QStringList tableControlList;
     QList<quint8> settingsDefaults;
-    QTimer* dragTimer = nullptr;
-    QTimer* resizeTimer = nullptr;
-    QPoint dragOffset;
-    QPoint lastCursorPos;
+    WindowDragger* dragger = nullptr;
 
-    QTimer* exitWait = nullptr;
-    QString moduleIdentifier;
-    QString moduleSerial;
-    QString unreadableJournals;
+    ExitAfterWrite* exitGuard = nullptr;
+    std::unique_ptr<ScreenItems> items; // the main screen's items, as the controller sees them
+    ModuleRecords records;
 
     QUrl screenFolder;
-    std::function<QPoint()> cursorPosition;
     std::function<bool()> compositorRunning;
-    std::function<void()> programEnd;
 };
