@@ -83,6 +83,18 @@
         <source>выкл</source>
         <translation>off</translation>
     </message>
+    <message>
+        <source>вкл. %1 из %2</source>
+        <translation>%1 of %2 on</translation>
+    </message>
+    <message>
+        <source>как в копии перед ней</source>
+        <translation>as in the backup before it</translation>
+    </message>
+    <message>
+        <source>иначе, чем в копии перед ней: %1</source>
+        <translation>unlike the backup before it: %1</translation>
+    </message>
 </context>
 <context>
     <name>BoxTitles</name>

@@ -2,6 +2,7 @@
 
 #include "boxtitles.h"
 #include "firmwarefolder.h"
+#include "percentspacing.h"
 
 #include <QFileDialog>
 #include <QPushButton>
@@ -23,8 +24,8 @@ QMessageBox::Icon ControllerBoxes::iconOf(quint8 kind)
 int ControllerBoxes::message(quint8 kind, const QString& text, const QString& infText)
 {
     QMessageBox box;
-    box.setText(text);
-    box.setInformativeText(infText);
+    box.setText(PercentSpacing::keepTogether(text));
+    box.setInformativeText(PercentSpacing::keepTogether(infText));
     box.setIcon(iconOf(kind));
     if (kind == Question) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
