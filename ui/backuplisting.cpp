@@ -79,8 +79,8 @@ QVariantList BackupListing::rows(
                 : QString());
         // The list is newest first: the backup made before this one is the next row.
         const BackupReading* older = k + 1 < readings.size() ? &readings[k + 1] : nullptr;
-        row.insert(QStringLiteral("settings"),
-            readable ? settingsText(reading.record, older) : QString());
+        row.insert(
+            QStringLiteral("settings"), readable ? settingsText(reading.record, older) : QString());
         rows.append(row);
     }
     return rows;

@@ -118,7 +118,10 @@ void UIWrapper::setCompositorProbe(std::function<bool()> probe)
     compositorRunning = std::move(probe);
 }
 
-void UIWrapper::setProgramEnd(std::function<void()> end) { exitGuard->setProgramEnd(std::move(end)); }
+void UIWrapper::setProgramEnd(std::function<void()> end)
+{
+    exitGuard->setProgramEnd(std::move(end));
+}
 
 // --- Windows -------------------------------------------------------------------------------
 

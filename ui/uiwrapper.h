@@ -29,9 +29,11 @@ class WindowDragger;
 // The one object between the QML screens and the rest of the program. It owns both windows,
 // the lists the screens show and the session controller with its thread; it offers the screens
 // their native operations (context property "form") and carries out on the GUI thread what the
-// controller may not do itself: writing screen properties, its boxes and the firmware file
-// dialog (ControllerBoxes), resetting the settings list. The boxes the screens ask for live in
-// BackupBoxes and ProgramBoxes, the guide in HelpDocument, window dragging in WindowDragger.
+// controller may not do itself: writing screen properties (ScreenItems), its boxes and the
+// firmware file dialog (ControllerBoxes), resetting the settings list. It only dispatches: the
+// boxes the screens ask for are BackupBoxes and ProgramBoxes, the guide HelpDocument, window
+// dragging WindowDragger, the exit during a write ExitAfterWrite, the controller's thread
+// ControllerThread, and the module's backups and journal ModuleRecords.
 class UIWrapper : public QObject {
     Q_OBJECT
 
