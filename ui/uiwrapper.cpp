@@ -1,15 +1,12 @@
 #include "uiwrapper.h"
 
 #include "backupboxes.h"
-#include "compositingmanager.h"
 #include "controllerboxes.h"
 #include "controllerthread.h"
 #include "datafolderlink.h"
 #include "exitafterwrite.h"
-#include "featurelists.h"
 #include "helpdocument.h"
 #include "hidwrapper.h"
-#include "listmodel.h"
 #include "listproxymodel.h"
 #include "modulerecords.h"
 #include "paintedregion.h"
@@ -19,8 +16,9 @@
 #include "qtvtcursorshapearea.h"
 #include "reportbridge.h"
 #include "screenitems.h"
+#include "screenmodels.h"
 #include "screensignalrelay.h"
-#include "settingsenabling.h"
+#include "translucency.h"
 #include "windowdragger.h"
 #include "windowshortcuts.h"
 
@@ -34,9 +32,6 @@ namespace {
 
 constexpr int tableMinimumWidth = 500;
 constexpr int tableMinimumHeight = 265;
-// What the screens are drawn over where nothing blends them with the desktop: the panels'
-// own dark blue, so their soft edges and fading panels never show black.
-const QColor opaqueBackdrop(0x1a, 0x22, 0x2c);
 
 } // namespace
 
@@ -47,7 +42,6 @@ const QUrl UIWrapper::defaultScreens = QUrl(QStringLiteral("qrc:/qml/ZAROR_Ivavo
 UIWrapper::UIWrapper(QObject* parent, const QUrl& screens)
     : QObject(parent)
     , screenFolder(screens)
-    , compositorRunning(&CompositingManager::isRunning)
 {
     dragger = new WindowDragger(this);
     QtvtCursorShapeArea::registerQmlType();
@@ -73,9 +67,6 @@ UIWrapper::~UIWrapper()
     stopController();
     delete tableView;
     delete mainView;
-    delete carProxyModel;
-    delete carModel;
-    delete settingsList; // the items are children of the bridge and go with it
 }
 
 void UIWrapper::stopController() { controllerThread->stop({ this, screenSignals, report }); }
@@ -115,7 +106,7 @@ void UIWrapper::setCursorSource(std::function<QPoint()> source)
 
 void UIWrapper::setCompositorProbe(std::function<bool()> probe)
 {
-    compositorRunning = std::move(probe);
+    translucency.setProbe(std::move(probe));
 }
 
 void UIWrapper::setProgramEnd(std::function<void()> end)
@@ -143,7 +134,7 @@ QMLView* UIWrapper::createView(bool maximisable)
     QSurfaceFormat format = view->format();
     format.setAlphaBufferSize(8);
     view->setFormat(format);
-    applyTransparency(view);
+    view->setColor(translucency.clearColour());
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint;
     if (maximisable)
@@ -162,8 +153,8 @@ void UIWrapper::buildMainWindow(bool show)
         mainView = createView(false);
         QQmlContext* context = mainView->rootContext();
         context->setContextProperty(
-            QStringLiteral("settingsListModel"), QVariant::fromValue(*settingsList));
-        context->setContextProperty(QStringLiteral("carListModel"), carProxyModel);
+            QStringLiteral("settingsListModel"), QVariant::fromValue(*models->settings()));
+        context->setContextProperty(QStringLiteral("carListModel"), models->sortedCars());
         context->setContextProperty(QStringLiteral("presets"), presets);
         context->setContextProperty(QStringLiteral("report"), report);
         mainView->setSource(screenFolder.resolved(QUrl(QStringLiteral("main.qml"))));
@@ -183,10 +174,10 @@ void UIWrapper::openTableWindow()
         tableView->setMinimumSize(QSize(tableMinimumWidth, tableMinimumHeight));
         QQmlContext* context = tableView->rootContext();
         context->setContextProperty(
-            QStringLiteral("tableStatusListModel"), QVariant::fromValue(tableStatusList));
+            QStringLiteral("tableStatusListModel"), QVariant::fromValue(models->statusNames()));
         context->setContextProperty(
-            QStringLiteral("tableControlListModel"), QVariant::fromValue(tableControlList));
-        context->setContextProperty(QStringLiteral("carListModel"), carProxyModel);
+            QStringLiteral("tableControlListModel"), QVariant::fromValue(models->controlNames()));
+        context->setContextProperty(QStringLiteral("carListModel"), models->sortedCars());
         tableView->setSource(screenFolder.resolved(QUrl(QStringLiteral("table.qml"))));
         tableView->setTitle(windowTitle());
         createTableShortcuts(tableView);
@@ -210,32 +201,23 @@ void UIWrapper::showView(QMLView* view)
 {
     view->show();
     checkTransparency();
-    if (!transparencyOk)
+    if (!translucency.on())
         emit s_noTransparent();
     view->requestActivate();
 }
 
-// A compositor may be started or stopped while the programmer runs; the screens follow at their
-// next change of state.
 void UIWrapper::checkTransparency()
 {
-    const bool composited = compositorRunning();
-    if (composited == transparencyOk)
+    if (!translucency.lookAgain())
         return;
-    transparencyOk = composited;
     for (QMLView* view : { mainView, tableView }) {
         if (view)
-            applyTransparency(view);
+            view->setColor(translucency.clearColour());
     }
-    if (transparencyOk)
+    if (translucency.on())
         emit s_transparent();
     else
         emit s_noTransparent();
-}
-
-void UIWrapper::applyTransparency(QMLView* view) const
-{
-    view->setColor(transparencyOk ? QColor(Qt::transparent) : opaqueBackdrop);
 }
 
 void UIWrapper::createMainShortcuts(QMLView* view)
@@ -407,7 +389,7 @@ QString UIWrapper::getCopyright() { return QStringLiteral("© 2026 Tarsvind"); }
 
 QString UIWrapper::getCompanyDomain() { return QStringLiteral("tarsvind.example"); }
 
-void UIWrapper::sortCarListModel() { carProxyModel->sort(0, Qt::AscendingOrder); }
+void UIWrapper::sortCarListModel() { models->sortCars(); }
 
 QVariantList UIWrapper::backups() { return records.backups(); }
 
@@ -421,14 +403,7 @@ void UIWrapper::restoreBackup(QString path)
     emit s_click(RestoreButton);
 }
 
-QString UIWrapper::settingHint(int setting)
-{
-    if (!carModel || setting < 0 || setting > 255)
-        return QString();
-    const int checked = carModel->getChecked();
-    return SettingsEnabling::hint(
-        checked >= 0 ? carModel->getItem(checked) : nullptr, quint8(setting));
-}
+QString UIWrapper::settingHint(int setting) { return models->settingHint(setting); }
 
 void UIWrapper::showBackupContents(QString path)
 {
@@ -506,24 +481,16 @@ void UIWrapper::firmwareDialog()
     hidWrapper->setFileName(ControllerBoxes::chooseFirmwareFile());
 }
 
-void UIWrapper::setSettingsListToDefault()
-{
-    FeatureLists::resetToDefaults(*settingsList, settingsDefaults);
-}
+void UIWrapper::setSettingsListToDefault() { models->resetSettings(); }
 
 void UIWrapper::setInitialQml()
 {
-    transparencyOk = compositorRunning();
-    settingsDefaults = FeatureLists::settingsDefaults();
-    settingsList = FeatureLists::createSettingsList(this);
-    carModel = new ListModel();
-    hidWrapper->setSettings(settingsList, carModel);
-    tableStatusList = FeatureLists::statusNames();
-    tableControlList = FeatureLists::controlNames();
-    carProxyModel = new ListProxyModel();
-    FeatureLists::configureProxy(*carProxyModel, carModel);
+    translucency.lookAgain();
+    models = std::make_unique<ScreenModels>(this);
+    hidWrapper->setSettings(models->settings(), models->cars());
     presets = new PresetsBridge(
-        carModel, carProxyModel, settingsList, [this] { return records.identifier(); }, this);
+        models->cars(), models->sortedCars(), models->settings(),
+        [this] { return records.identifier(); }, this);
 }
 
 void UIWrapper::delay(quint32 msecs) { QThread::msleep(msecs); }

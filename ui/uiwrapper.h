@@ -9,13 +9,12 @@
 #include <QVariant>
 
 #include "modulerecords.h"
+#include "translucency.h"
 
 #include <functional>
 #include <memory>
 
 class HidWrapper;
-class ListModel;
-class ListProxyModel;
 class PresetsBridge;
 class ReportBridge;
 class QMLView;
@@ -24,6 +23,7 @@ class QKeySequence;
 class ControllerThread;
 class ExitAfterWrite;
 class ScreenItems;
+class ScreenModels;
 class WindowDragger;
 
 // The one object between the QML screens and the rest of the program. It owns both windows,
@@ -162,7 +162,6 @@ private:
     void openTableWindow();
     void returnToMainWindow();
     void showView(QMLView* view);
-    void applyTransparency(QMLView* view) const;
     bool startSystemDrag(quint8 kind);
     void createMainShortcuts(QMLView* view);
     void createTableShortcuts(QMLView* view);
@@ -175,16 +174,11 @@ private:
     HidWrapper* hidWrapper = nullptr;
     ScreenSignalRelay* screenSignals = nullptr; // the controller as the screens see it
     ControllerThread* controllerThread = nullptr;
-    bool transparencyOk = false;
+    Translucency translucency;
     quint8 mode = 0;
-    ListModel* carModel = nullptr;
-    ListProxyModel* carProxyModel = nullptr;
     PresetsBridge* presets = nullptr;
     ReportBridge* report = nullptr;
-    QObjectList* settingsList = nullptr;
-    QStringList tableStatusList;
-    QStringList tableControlList;
-    QList<quint8> settingsDefaults;
+    std::unique_ptr<ScreenModels> models; // the lists the screens show
     WindowDragger* dragger = nullptr;
 
     ExitAfterWrite* exitGuard = nullptr;
@@ -192,5 +186,4 @@ private:
     ModuleRecords records;
 
     QUrl screenFolder;
-    std::function<bool()> compositorRunning;
 };
