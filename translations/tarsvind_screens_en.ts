@@ -21,6 +21,43 @@
     </message>
 </context>
 <context>
+    <name>BackupBoxes</name>
+    <message>
+        <source>Резервная копия от %1</source>
+        <translation>Backup from %1</translation>
+    </message>
+    <message>
+        <source>Удалить эту резервную копию?</source>
+        <translation>Delete this backup?</translation>
+    </message>
+    <message>
+        <source>Файл будет удален с диска, вернуть его будет нельзя:
+%1</source>
+        <translation>The file will be deleted from the disk and cannot be brought back:
+%1</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Не удалось удалить резервную копию</source>
+        <translation>The backup could not be deleted</translation>
+    </message>
+    <message>
+        <source>Выбор резервной копии</source>
+        <translation>Choose a backup</translation>
+    </message>
+    <message>
+        <source>Резервные копии (*.json)</source>
+        <translation>Backups (*.json)</translation>
+    </message>
+</context>
+<context>
     <name>BackupListing</name>
     <message>
         <source>прошивка %1</source>
@@ -45,6 +82,18 @@
     <message>
         <source>выкл</source>
         <translation>off</translation>
+    </message>
+    <message>
+        <source>вкл. %1 из %2</source>
+        <translation>%1 of %2 on</translation>
+    </message>
+    <message>
+        <source>как в копии перед ней</source>
+        <translation>as in the backup before it</translation>
+    </message>
+    <message>
+        <source>иначе, чем в копии перед ней: %1</source>
+        <translation>unlike the backup before it: %1</translation>
     </message>
 </context>
 <context>
@@ -86,6 +135,21 @@
     </message>
 </context>
 <context>
+    <name>ControllerBoxes</name>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Выбор файла прошивки</source>
+        <translation>Choose firmware file</translation>
+    </message>
+    <message>
+        <source>Файлы прошивки (*.bin)</source>
+        <translation>Firmware files (*.bin)</translation>
+    </message>
+</context>
+<context>
     <name>FilterField</name>
     <message>
         <source>Поиск по названию...</source>
@@ -120,6 +184,14 @@
     <message>
         <source>В модуле:</source>
         <translation>On the module:</translation>
+    </message>
+</context>
+<context>
+    <name>HelpDocument</name>
+    <message>
+        <source>Help.pdf</source>
+        <comment>file name of the user guide in this language</comment>
+        <translation>Help.en.pdf</translation>
     </message>
 </context>
 <context>
@@ -354,6 +426,53 @@
     <message>
         <source>Переименовать</source>
         <translation>Rename</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramBoxes</name>
+    <message>
+        <source>Выбранные автомобиль и настройки не записаны в модуль</source>
+        <translation>The car and settings you chose are not written to the module</translation>
+    </message>
+    <message>
+        <source>Выйти без сохранения? Чтобы записать их, нажмите «Отмена», затем «Сохранить».</source>
+        <translation>Quit without saving? To write them, press “Cancel”, then “Save”.</translation>
+    </message>
+    <message>
+        <source>Выйти</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть папку данных</source>
+        <translation>The data folder could not be opened</translation>
+    </message>
+    <message>
+        <source>Папка: %1
+На этом рабочем столе нет файлового менеджера, который открыл бы ее. Откройте ее вручную.</source>
+        <translation>Folder: %1
+This desktop has no file manager that would open it. Open it by hand.</translation>
+    </message>
+    <message>
+        <source>Руководство пользователя не найдено</source>
+        <translation>The user guide was not found</translation>
+    </message>
+    <message>
+        <source>Файл %1 не найден ни в рабочей папке, ни рядом с программой.</source>
+        <translation>The file %1 is neither in the working folder nor beside the program.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть руководство пользователя</source>
+        <translation>The user guide could not be opened</translation>
+    </message>
+    <message>
+        <source>Файл: %1
+На этом рабочем столе нет программы для просмотра PDF. Установите ее или откройте файл вручную.</source>
+        <translation>File: %1
+This desktop has no PDF viewer. Install one or open the file by hand.</translation>
     </message>
 </context>
 <context>
@@ -592,95 +711,8 @@
         <translation>Tarsvind CAN Programmer</translation>
     </message>
     <message>
-        <source>Help.pdf</source>
-        <comment>file name of the user guide in this language</comment>
-        <translation>Help.en.pdf</translation>
-    </message>
-    <message>
         <source>Программатор Tarsvind CAN Телематика</source>
         <translation>Tarsvind CAN Telematics Programmer</translation>
-    </message>
-    <message>
-        <source>Выбор резервной копии</source>
-        <translation>Choose a backup</translation>
-    </message>
-    <message>
-        <source>Резервные копии (*.json)</source>
-        <translation>Backups (*.json)</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Выбор файла прошивки</source>
-        <translation>Choose firmware file</translation>
-    </message>
-    <message>
-        <source>Файлы прошивки (*.bin)</source>
-        <translation>Firmware files (*.bin)</translation>
-    </message>
-    <message>
-        <source>Выбранные автомобиль и настройки не записаны в модуль</source>
-        <translation>The car and settings you chose are not written to the module</translation>
-    </message>
-    <message>
-        <source>Выйти без сохранения? Чтобы записать их, нажмите «Отмена», затем «Сохранить».</source>
-        <translation>Quit without saving? To write them, press “Cancel”, then “Save”.</translation>
-    </message>
-    <message>
-        <source>Выйти</source>
-        <translation>Quit</translation>
-    </message>
-    <message>
-        <source>Не удалось открыть папку данных</source>
-        <translation>The data folder could not be opened</translation>
-    </message>
-    <message>
-        <source>Папка: %1
-На этом рабочем столе нет файлового менеджера, который открыл бы ее. Откройте ее вручную.</source>
-        <translation>Folder: %1
-This desktop has no file manager that would open it. Open it by hand.</translation>
-    </message>
-    <message>
-        <source>Руководство пользователя не найдено</source>
-        <translation>The user guide was not found</translation>
-    </message>
-    <message>
-        <source>Файл %1 не найден ни в рабочей папке, ни рядом с программой.</source>
-        <translation>The file %1 is neither in the working folder nor beside the program.</translation>
-    </message>
-    <message>
-        <source>Не удалось открыть руководство пользователя</source>
-        <translation>The user guide could not be opened</translation>
-    </message>
-    <message>
-        <source>Файл: %1
-На этом рабочем столе нет программы для просмотра PDF. Установите ее или откройте файл вручную.</source>
-        <translation>File: %1
-This desktop has no PDF viewer. Install one or open the file by hand.</translation>
-    </message>
-    <message>
-        <source>Резервная копия от %1</source>
-        <translation>Backup from %1</translation>
-    </message>
-    <message>
-        <source>Удалить эту резервную копию?</source>
-        <translation>Delete this backup?</translation>
-    </message>
-    <message>
-        <source>Файл будет удален с диска, вернуть его будет нельзя:
-%1</source>
-        <translation>The file will be deleted from the disk and cannot be brought back:
-%1</translation>
-    </message>
-    <message>
-        <source>Удалить</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>Не удалось удалить резервную копию</source>
-        <translation>The backup could not be deleted</translation>
     </message>
 </context>
 <context>

@@ -24,6 +24,29 @@ QString carText(const BackupRecord& record, const QHash<quint16, QString>& known
     return QString::number(car) + QStringLiteral("  ") + name;
 }
 
+// What sets a backup apart from others of the same car and firmware: its settings, counted,
+// and which of them it has otherwise than the backup made before it.
+QString settingsText(const BackupRecord& record, const BackupReading* older)
+{
+    const QList<bool> settings = record.settings();
+    const QString count = QCoreApplication::translate("BackupListing", "вкл. %1 из %2")
+                              .arg(settings.count(true))
+                              .arg(settings.size());
+    if (!older || !older->ok())
+        return count;
+    const QList<bool> before = older->record.settings();
+    QStringList changed;
+    for (int k = 0; k < settings.size() && k < before.size(); ++k) {
+        if (settings[k] != before[k])
+            changed << QString::number(k + 1);
+    }
+    const QString difference = changed.isEmpty()
+        ? QCoreApplication::translate("BackupListing", "как в копии перед ней")
+        : QCoreApplication::translate("BackupListing", "иначе, чем в копии перед ней: %1")
+              .arg(changed.join(QStringLiteral(", ")));
+    return count + QStringLiteral(" · ") + difference;
+}
+
 } // namespace
 
 QVariantList BackupListing::rows(
@@ -54,6 +77,10 @@ QVariantList BackupListing::rows(
                 ? QCoreApplication::translate("BackupListing", "прошивка %1")
                       .arg(reading.record.firmwareVersion)
                 : QString());
+        // The list is newest first: the backup made before this one is the next row.
+        const BackupReading* older = k + 1 < readings.size() ? &readings[k + 1] : nullptr;
+        row.insert(
+            QStringLiteral("settings"), readable ? settingsText(reading.record, older) : QString());
         rows.append(row);
     }
     return rows;

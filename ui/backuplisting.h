@@ -7,7 +7,8 @@ class BackupStore;
 class QDateTime;
 
 // What the restore list shows of one module's backups: one row per backup, newest first, each a
-// map with "path", "time" (local date and time), "car" (number and name) and "firmware". A file
+// map with "path", "time" (local date and time), "car" (number and name), "firmware" and
+// "settings" (how many are on, and which differ from the backup before it). A file
 // that cannot be read keeps its row with only its time: the controller refuses it, with its
 // reason, when it is chosen.
 class BackupListing {

@@ -2,6 +2,7 @@
 
 #include "firmwaretexts.h"
 #include "journalentry.h"
+#include "percentspacing.h"
 #include "sessiontexts.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ QString details(const JournalEntry& entry)
     // that did not end well (the blocks the module took), and why.
     // In the words the recovery box uses: a cut write may have gone further than counted.
     if (!entry.succeeded && entry.blocksTotal && entry.blocksWritten)
-        parts << FirmwareTexts::progressText(entry);
+        parts << PercentSpacing::keepTogether(FirmwareTexts::progressText(entry));
     if (!entry.errors.isEmpty())
         parts << entry.errors.join(QStringLiteral("; ")).replace('\n', ' ');
     if (!entry.firmwareFile.isEmpty())

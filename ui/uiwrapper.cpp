@@ -1,79 +1,37 @@
 #include "uiwrapper.h"
 
-#include "backuplisting.h"
-#include "backupstore.h"
-#include "boxtitles.h"
-#include "compositingmanager.h"
-#include "datafolder.h"
-#include "desktopassociations.h"
-#include "featurelists.h"
-#include "firmwarefolder.h"
+#include "backupboxes.h"
+#include "controllerboxes.h"
+#include "controllerthread.h"
+#include "datafolderlink.h"
+#include "exitafterwrite.h"
+#include "helpdocument.h"
 #include "hidwrapper.h"
-#include "historylisting.h"
-#include "journal.h"
-#include "listmodel.h"
 #include "listproxymodel.h"
+#include "modulerecords.h"
 #include "paintedregion.h"
 #include "presetsbridge.h"
+#include "programboxes.h"
 #include "qmlview.h"
 #include "qtvtcursorshapearea.h"
 #include "reportbridge.h"
+#include "screenitems.h"
+#include "screenmodels.h"
 #include "screensignalrelay.h"
-#include "settingsenabling.h"
+#include "translucency.h"
+#include "windowdragger.h"
 #include "windowshortcuts.h"
 
 #include <QCoreApplication>
-#include <QCursor>
-#include <QDeadlineTimer>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QQmlContext>
-#include <QQmlProperty>
 #include <QQuickItem>
 #include <QSurfaceFormat>
 #include <QThread>
-#include <QTimer>
-
-#ifndef TARSVIND_DATA_DIR
-#define TARSVIND_DATA_DIR ""
-#endif
 
 namespace {
 
-constexpr int tickInterval = 10; // ms between two looks at the cursor while dragging
-constexpr int controllerStopLimit = 3000; // ms the controller gets to finish at exit
 constexpr int tableMinimumWidth = 500;
 constexpr int tableMinimumHeight = 265;
-// What the screens are drawn over where nothing blends them with the desktop: the panels'
-// own dark blue, so their soft edges and fading panels never show black.
-const QColor opaqueBackdrop(0x1a, 0x22, 0x2c);
-
-const QString helpFolder = QStringLiteral("help/");
-const QString russianGuide = QStringLiteral("Help.pdf");
-
-// The help document in the working directory first (where the program has always looked), then
-// beside the executable, then one folder up (the build tree keeps it there), then in the
-// installed data directory.
-QString findHelpDocument(const QString& name)
-{
-    const QString helpDocument = helpFolder + name;
-    const QDir programDir(QCoreApplication::applicationDirPath());
-    QStringList candidates { QDir::current().absoluteFilePath(helpDocument),
-        programDir.absoluteFilePath(helpDocument),
-        QDir::cleanPath(programDir.absoluteFilePath(QStringLiteral("../") + helpDocument)) };
-    const QString dataDir = QString::fromUtf8(TARSVIND_DATA_DIR);
-    if (!dataDir.isEmpty())
-        candidates << QDir(dataDir).absoluteFilePath(helpDocument);
-    for (const QString& candidate : candidates) {
-        if (QFileInfo(candidate).isFile())
-            return candidate;
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -84,24 +42,24 @@ const QUrl UIWrapper::defaultScreens = QUrl(QStringLiteral("qrc:/qml/ZAROR_Ivavo
 UIWrapper::UIWrapper(QObject* parent, const QUrl& screens)
     : QObject(parent)
     , screenFolder(screens)
-    , cursorPosition([] { return QCursor::pos(); })
-    , compositorRunning(&CompositingManager::isRunning)
-    , programEnd(&QCoreApplication::quit)
 {
+    dragger = new WindowDragger(this);
     QtvtCursorShapeArea::registerQmlType();
     PaintedRegion::registerQmlType();
-    workerThread = new QThread(this);
-    hidWrapper = new HidWrapper();
+    controllerThread = new ControllerThread(this);
+    hidWrapper = controllerThread->controller();
     report = new ReportBridge(getVersion(), this);
     screenSignals = new ScreenSignalRelay(hidWrapper, this);
+    exitGuard = new ExitAfterWrite([this] { return hidWrapper->writeInProgress(); },
+        &QCoreApplication::quit, ExitWaitCheckMs, this);
+    items = std::make_unique<ScreenItems>(
+        [this] { return mainView ? mainView->rootObject() : nullptr; });
     connectController();
     setInitialQml();
     loadQml(true, StartMode);
     setInitial();
     createConnections();
-    hidWrapper->start();
-    hidWrapper->moveToThread(workerThread);
-    workerThread->start(QThread::InheritPriority);
+    controllerThread->start();
 }
 
 UIWrapper::~UIWrapper()
@@ -109,33 +67,9 @@ UIWrapper::~UIWrapper()
     stopController();
     delete tableView;
     delete mainView;
-    delete carProxyModel;
-    delete carModel;
-    delete settingsList; // the items are children of the bridge and go with it
 }
 
-// The controller is told to stop and its thread to quit. While waiting, requests it already
-// posted to the GUI thread are discarded: that releases a controller blocked in a waiting call
-// (a message box request, say) which this thread will never serve again. A thread that still
-// does not finish is left to the end of the process rather than destroyed while it runs.
-void UIWrapper::stopController()
-{
-    hidWrapper->quit();
-    disconnect(hidWrapper, nullptr, this, nullptr);
-    disconnect(hidWrapper, nullptr, screenSignals, nullptr);
-    disconnect(hidWrapper, nullptr, report, nullptr);
-    hidWrapper->deleteLater(); // carried out by its thread as it finishes
-    workerThread->quit();
-    QDeadlineTimer deadline(controllerStopLimit);
-    while (!workerThread->wait(QDeadlineTimer(tickInterval))) {
-        QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
-        if (deadline.hasExpired()) {
-            qWarning("The session controller did not stop in time; leaving it to the exit");
-            workerThread->setParent(nullptr);
-            break;
-        }
-    }
-}
+void UIWrapper::stopController() { controllerThread->stop({ this, screenSignals, report }); }
 
 void UIWrapper::connectController()
 {
@@ -167,15 +101,18 @@ HidWrapper* UIWrapper::controller() const { return hidWrapper; }
 
 void UIWrapper::setCursorSource(std::function<QPoint()> source)
 {
-    cursorPosition = std::move(source);
+    dragger->setCursorSource(std::move(source));
 }
 
 void UIWrapper::setCompositorProbe(std::function<bool()> probe)
 {
-    compositorRunning = std::move(probe);
+    translucency.setProbe(std::move(probe));
 }
 
-void UIWrapper::setProgramEnd(std::function<void()> end) { programEnd = std::move(end); }
+void UIWrapper::setProgramEnd(std::function<void()> end)
+{
+    exitGuard->setProgramEnd(std::move(end));
+}
 
 // --- Windows -------------------------------------------------------------------------------
 
@@ -197,7 +134,7 @@ QMLView* UIWrapper::createView(bool maximisable)
     QSurfaceFormat format = view->format();
     format.setAlphaBufferSize(8);
     view->setFormat(format);
-    applyTransparency(view);
+    view->setColor(translucency.clearColour());
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint;
     if (maximisable)
@@ -216,8 +153,8 @@ void UIWrapper::buildMainWindow(bool show)
         mainView = createView(false);
         QQmlContext* context = mainView->rootContext();
         context->setContextProperty(
-            QStringLiteral("settingsListModel"), QVariant::fromValue(*settingsList));
-        context->setContextProperty(QStringLiteral("carListModel"), carProxyModel);
+            QStringLiteral("settingsListModel"), QVariant::fromValue(*models->settings()));
+        context->setContextProperty(QStringLiteral("carListModel"), models->sortedCars());
         context->setContextProperty(QStringLiteral("presets"), presets);
         context->setContextProperty(QStringLiteral("report"), report);
         mainView->setSource(screenFolder.resolved(QUrl(QStringLiteral("main.qml"))));
@@ -237,10 +174,10 @@ void UIWrapper::openTableWindow()
         tableView->setMinimumSize(QSize(tableMinimumWidth, tableMinimumHeight));
         QQmlContext* context = tableView->rootContext();
         context->setContextProperty(
-            QStringLiteral("tableStatusListModel"), QVariant::fromValue(tableStatusList));
+            QStringLiteral("tableStatusListModel"), QVariant::fromValue(models->statusNames()));
         context->setContextProperty(
-            QStringLiteral("tableControlListModel"), QVariant::fromValue(tableControlList));
-        context->setContextProperty(QStringLiteral("carListModel"), carProxyModel);
+            QStringLiteral("tableControlListModel"), QVariant::fromValue(models->controlNames()));
+        context->setContextProperty(QStringLiteral("carListModel"), models->sortedCars());
         tableView->setSource(screenFolder.resolved(QUrl(QStringLiteral("table.qml"))));
         tableView->setTitle(windowTitle());
         createTableShortcuts(tableView);
@@ -264,32 +201,23 @@ void UIWrapper::showView(QMLView* view)
 {
     view->show();
     checkTransparency();
-    if (!transparencyOk)
+    if (!translucency.on())
         emit s_noTransparent();
     view->requestActivate();
 }
 
-// A compositor may be started or stopped while the programmer runs; the screens follow at their
-// next change of state.
 void UIWrapper::checkTransparency()
 {
-    const bool composited = compositorRunning();
-    if (composited == transparencyOk)
+    if (!translucency.lookAgain())
         return;
-    transparencyOk = composited;
     for (QMLView* view : { mainView, tableView }) {
         if (view)
-            applyTransparency(view);
+            view->setColor(translucency.clearColour());
     }
-    if (transparencyOk)
+    if (translucency.on())
         emit s_transparent();
     else
         emit s_noTransparent();
-}
-
-void UIWrapper::applyTransparency(QMLView* view) const
-{
-    view->setColor(transparencyOk ? QColor(Qt::transparent) : opaqueBackdrop);
 }
 
 void UIWrapper::createMainShortcuts(QMLView* view)
@@ -373,13 +301,10 @@ void UIWrapper::pressed(quint8 kind, quint32 x, quint32 y)
 {
     if (startSystemDrag(kind))
         return;
-    if (kind == TypeDrag) {
-        dragOffset = QPoint(int(x), int(y));
-        dragTimer->start();
-    } else if (kind == TypeResize) {
-        dragOffset = cursorPosition() - QPoint(int(x), int(y));
-        resizeTimer->start();
-    }
+    if (kind == TypeDrag)
+        dragger->startMove(QPoint(int(x), int(y)));
+    else if (kind == TypeResize)
+        dragger->startResize(QPoint(int(x), int(y)));
 }
 
 // The window system moves and resizes the window itself where it can: a Wayland client cannot
@@ -398,43 +323,24 @@ bool UIWrapper::startSystemDrag(quint8 kind)
 
 void UIWrapper::released(quint8 kind)
 {
-    if (kind == TypeDrag && dragTimer)
-        dragTimer->stop();
-    else if (kind == TypeResize && resizeTimer)
-        resizeTimer->stop();
+    if (kind == TypeDrag)
+        dragger->stopMove();
+    else if (kind == TypeResize)
+        dragger->stopResize();
 }
 
-void UIWrapper::drag() { move(dragOffset.x(), dragOffset.y()); }
+void UIWrapper::drag() { dragger->moveTick(); }
 
-void UIWrapper::move(qint32 x, qint32 y)
-{
-    const QPoint cursor = cursorPosition();
-    if (cursor == lastCursorPos)
-        return;
-    if (QMLView* window = currentWindow())
-        window->setPosition(cursor - QPoint(x, y));
-    lastCursorPos = cursor;
-}
-
-void UIWrapper::resizeOnDrag()
-{
-    const QPoint cursor = cursorPosition();
-    if (cursor == lastCursorPos)
-        return;
-    const QPoint size = cursor - dragOffset;
-    resize(quint8(2), size.x(), size.y());
-    lastCursorPos = cursor;
-}
+void UIWrapper::resizeOnDrag() { dragger->resizeTick(); }
 
 void UIWrapper::setInitial()
 {
-    dragOffset = QPoint(0, 0);
-    dragTimer = new QTimer(this);
-    dragTimer->setInterval(tickInterval);
-    connect(dragTimer, &QTimer::timeout, this, &UIWrapper::drag);
-    resizeTimer = new QTimer(this);
-    resizeTimer->setInterval(tickInterval);
-    connect(resizeTimer, &QTimer::timeout, this, &UIWrapper::resizeOnDrag);
+    connect(dragger, &WindowDragger::moveTo, this, [this](QPoint topLeft) {
+        if (QMLView* window = currentWindow())
+            window->setPosition(topLeft);
+    });
+    connect(dragger, &WindowDragger::resizeTo, this,
+        [this](QSize size) { resize(quint8(2), size.width(), size.height()); });
 }
 
 void UIWrapper::createConnections()
@@ -451,27 +357,10 @@ void UIWrapper::helpOrTell()
 
 // --- Operations for the screens ------------------------------------------------------------
 
-// The desktop's opener accepts a document even when no application can show it, so a guide
-// nobody can read counts as not opened.
-bool UIWrapper::help()
-{
-    // Each language names its own guide; a language whose guide is missing gets the Russian one.
-    const QString ownGuide = tr("Help.pdf", "file name of the user guide in this language");
-    QString document = findHelpDocument(ownGuide);
-    if (document.isEmpty() && ownGuide != russianGuide)
-        document = findHelpDocument(russianGuide);
-    if (document.isEmpty())
-        return false;
-    return DesktopAssociations::hasHandlerFor(QStringLiteral("application/pdf"))
-        && QDesktopServices::openUrl(QUrl::fromLocalFile(document));
-}
+bool UIWrapper::help() { return HelpDocument::open(); }
 
 void UIWrapper::click(quint8 code) { emit s_click(code); }
 
-// Cut in half, a firmware write leaves the module without firmware and a save without its
-// settings, and the controller is not given long enough at teardown for a whole write. So the
-// exit refuses new commands at once but waits for a write under way, the screens still up and
-// showing its progress, and ends the program when the write has ended.
 void UIWrapper::comeForward()
 {
     QMLView* window = currentWindow() ? currentWindow() : mainView;
@@ -483,30 +372,14 @@ void UIWrapper::comeForward()
     window->requestActivate();
 }
 
+// New commands are refused at once; a write under way is waited for.
 void UIWrapper::quit()
 {
     hidWrapper->quit();
-    if (exitWait && exitWait->isActive())
-        return;
-    if (!hidWrapper->writeInProgress()) {
-        programEnd();
-        return;
-    }
-    if (!exitWait) {
-        exitWait = new QTimer(this);
-        exitWait->setInterval(ExitWaitCheckMs);
-        connect(exitWait, &QTimer::timeout, this, &UIWrapper::endOnceWritten);
-    }
-    exitWait->start();
+    exitGuard->request();
 }
 
-void UIWrapper::endOnceWritten()
-{
-    if (hidWrapper->writeInProgress())
-        return;
-    exitWait->stop();
-    programEnd();
-}
+void UIWrapper::endOnceWritten() { exitGuard->endOnceWritten(); }
 
 QString UIWrapper::getVersion() { return QStringLiteral("1.2.4494"); }
 
@@ -516,21 +389,13 @@ QString UIWrapper::getCopyright() { return QStringLiteral("© 2026 Tarsvind"); }
 
 QString UIWrapper::getCompanyDomain() { return QStringLiteral("tarsvind.example"); }
 
-void UIWrapper::sortCarListModel() { carProxyModel->sort(0, Qt::AscendingOrder); }
+void UIWrapper::sortCarListModel() { models->sortCars(); }
 
-QVariantList UIWrapper::backups()
-{
-    return BackupListing::rows(BackupStore(), moduleIdentifier, moduleSerial);
-}
+QVariantList UIWrapper::backups() { return records.backups(); }
 
-QVariantList UIWrapper::history()
-{
-    const Journal::Reading reading = Journal().read();
-    unreadableJournals = HistoryListing::unreadableText(reading.unreadableFiles);
-    return HistoryListing::rows(Journal::history(reading.entries), moduleIdentifier, moduleSerial);
-}
+QVariantList UIWrapper::history() { return records.history(); }
 
-QString UIWrapper::historyUnreadable() const { return unreadableJournals; }
+QString UIWrapper::historyUnreadable() const { return records.historyUnreadable(); }
 
 void UIWrapper::restoreBackup(QString path)
 {
@@ -538,53 +403,18 @@ void UIWrapper::restoreBackup(QString path)
     emit s_click(RestoreButton);
 }
 
-QString UIWrapper::settingHint(int setting)
-{
-    if (!carModel || setting < 0 || setting > 255)
-        return QString();
-    const int checked = carModel->getChecked();
-    return SettingsEnabling::hint(
-        checked >= 0 ? carModel->getItem(checked) : nullptr, quint8(setting));
-}
-
-QString UIWrapper::backupTitle(const QString& path)
-{
-    const std::optional<BackupStore::Entry> entry = BackupStore::entryOf(path);
-    return entry ? tr("Резервная копия от %1").arg(BackupListing::timeText(entry->time))
-                 : QFileInfo(path).fileName();
-}
+QString UIWrapper::settingHint(int setting) { return models->settingHint(setting); }
 
 void UIWrapper::showBackupContents(QString path)
 {
     released(TypeDrag);
-    QMessageBox box(
-        QMessageBox::Information, BoxTitles::message(), backupTitle(path), QMessageBox::Ok);
-    box.setInformativeText(BackupListing::contents(path));
-    box.exec();
+    BackupBoxes::showContents(path);
 }
 
 bool UIWrapper::deleteBackup(QString path)
 {
     released(TypeDrag);
-    QMessageBox question(QMessageBox::Question, BoxTitles::question(),
-        tr("Удалить эту резервную копию?") + QLatin1Char('\n') + backupTitle(path),
-        QMessageBox::Ok | QMessageBox::Cancel);
-    question.setInformativeText(tr("Файл будет удален с диска, вернуть его будет нельзя:\n%1")
-                                    .arg(QDir::toNativeSeparators(path)));
-    question.button(QMessageBox::Ok)->setText(tr("Удалить"));
-    question.button(QMessageBox::Cancel)->setText(tr("Отмена"));
-    question.setDefaultButton(QMessageBox::Cancel);
-    if (question.exec() != QMessageBox::Ok)
-        return false;
-    QFile file(path);
-    if (file.remove())
-        return true;
-    QMessageBox failed(QMessageBox::Critical, BoxTitles::error(),
-        tr("Не удалось удалить резервную копию"), QMessageBox::Ok);
-    failed.setInformativeText(
-        QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    failed.exec();
-    return false;
+    return BackupBoxes::askAndDelete(path);
 }
 
 void UIWrapper::chooseFirmware(QString path)
@@ -593,196 +423,79 @@ void UIWrapper::chooseFirmware(QString path)
     emit s_click(LibraryFirmwareButton);
 }
 
-// Opens where this module's backups are, so that another of its files is one step away.
 QString UIWrapper::chooseBackupFile()
 {
     released(TypeDrag);
-    const BackupStore store;
-    QString folder = store.folderFor(moduleIdentifier, moduleSerial);
-    if (moduleIdentifier.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QFileInfo(store.root()).isDir() ? store.root() : QDir::homePath();
-    return QFileDialog::getOpenFileName(
-        nullptr, tr("Выбор резервной копии"), folder, tr("Резервные копии (*.json)"));
+    return BackupBoxes::chooseFile(records.identifier(), records.serial());
 }
 
-QString UIWrapper::getDataFolder()
-{
-    const QString folder = QDir::cleanPath(DataFolder::path());
-    const QString home = QDir::cleanPath(QDir::homePath());
-    if (home != QStringLiteral("/")
-        && (folder == home || folder.startsWith(home + QLatin1Char('/'))))
-        return QDir::toNativeSeparators(QStringLiteral("~") + folder.mid(home.size()));
-    return QDir::toNativeSeparators(folder);
-}
+QString UIWrapper::getDataFolder() { return DataFolderLink::shownPath(); }
 
-bool UIWrapper::openDataFolder()
-{
-    const QString folder = DataFolder::path();
-    return QDir().mkpath(folder) && QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-}
+bool UIWrapper::openDataFolder() { return DataFolderLink::open(); }
 
 bool UIWrapper::confirmDiscardChanges()
 {
     released(TypeDrag);
-    QMessageBox box(QMessageBox::Question, BoxTitles::question(),
-        tr("Выбранные автомобиль и настройки не записаны в модуль"),
-        QMessageBox::Ok | QMessageBox::Cancel);
-    box.setInformativeText(tr("Выйти без сохранения? Чтобы записать их, нажмите «Отмена», "
-                              "затем «Сохранить»."));
-    box.button(QMessageBox::Ok)->setText(tr("Выйти"));
-    box.button(QMessageBox::Cancel)->setText(tr("Отмена"));
-    box.setDefaultButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
+    return ProgramBoxes::confirmDiscardChanges();
 }
 
 void UIWrapper::tellNotOpened(QString what)
 {
     released(TypeDrag);
-    QString text;
-    QString infText;
-    if (what == QStringLiteral("folder")) {
-        text = tr("Не удалось открыть папку данных");
-        infText = tr("Папка: %1\nНа этом рабочем столе нет файлового менеджера, который "
-                     "открыл бы ее. Откройте ее вручную.")
-                      .arg(QDir::toNativeSeparators(DataFolder::path()));
-    } else {
-        const QString ownGuide = tr("Help.pdf", "file name of the user guide in this language");
-        QString document = findHelpDocument(ownGuide);
-        if (document.isEmpty())
-            document = findHelpDocument(russianGuide);
-        if (document.isEmpty()) {
-            text = tr("Руководство пользователя не найдено");
-            infText = tr("Файл %1 не найден ни в рабочей папке, ни рядом с программой.")
-                          .arg(helpFolder + ownGuide);
-        } else {
-            text = tr("Не удалось открыть руководство пользователя");
-            infText = tr("Файл: %1\nНа этом рабочем столе нет программы для просмотра PDF. "
-                         "Установите ее или откройте файл вручную.")
-                          .arg(QDir::toNativeSeparators(document));
-        }
-    }
-    QMessageBox box(QMessageBox::Warning, BoxTitles::warning(), text, QMessageBox::Ok);
-    box.setInformativeText(infText);
-    box.exec();
+    ProgramBoxes::tellNotOpened(what);
 }
 
 // --- Requests of the session controller ----------------------------------------------------
 
-// The screen makes some of its panels only when they are first shown, so an item the controller
-// writes before then (the car of a settings read) may not be there yet: the screen makes its
-// panels one by one, the likeliest first, until the item is found or none is left to make.
-QQuickItem* UIWrapper::findMainItem(const QString& object) const
-{
-    QQuickItem* root = mainView ? mainView->rootObject() : nullptr;
-    if (!root)
-        return nullptr;
-    QQuickItem* item = root->findChild<QQuickItem*>(object);
-    while (!item && makeNextPanel(root))
-        item = root->findChild<QQuickItem*>(object);
-    return item;
-}
-
-bool UIWrapper::makeNextPanel(QQuickItem* root)
-{
-    if (root->metaObject()->indexOfMethod("makeNextPanel()") < 0)
-        return false;
-    QVariant made;
-    QMetaObject::invokeMethod(root, "makeNextPanel", Q_RETURN_ARG(QVariant, made));
-    return made.toBool();
-}
-
 QVariant UIWrapper::readQml(QString object, QString property)
 {
-    QQuickItem* item = findMainItem(object);
-    return item ? QQmlProperty(item, property).read() : QVariant();
+    return items->read(object, property);
 }
 
 void UIWrapper::writeQml(QString object, QString property, QVariant value)
 {
-    if (QQuickItem* item = findMainItem(object))
-        QQmlProperty(item, property).write(value);
+    items->write(object, property, value);
 }
 
 void UIWrapper::appendQml(QString object, QString property, QString text)
 {
-    QQuickItem* item = findMainItem(object);
-    if (!item)
-        return;
-    QQmlProperty target(item, property);
-    if (target.isValid())
-        target.write(target.read().toString() + text);
+    items->append(object, property, text);
 }
 
 void UIWrapper::setQmlFunctionality(quint8 functionality)
 {
-    if (QQuickItem* root = mainView ? mainView->rootObject() : nullptr)
-        QMetaObject::invokeMethod(
-            root, "setFunctionality", Q_ARG(QVariant, QVariant(int(functionality))));
+    items->setFunctionality(functionality);
 }
 
 void UIWrapper::message(quint8 type, QString text, QString infText)
 {
     released(TypeDrag);
-    QMessageBox box;
-    box.setText(text);
-    box.setInformativeText(infText);
-    switch (type) {
-    case 1:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case 2:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case 3:
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.button(QMessageBox::Cancel)->setText(tr("Отмена"));
-        break;
-    default:
-        box.setIcon(QMessageBox::NoIcon);
-        break;
-    }
-    box.setWindowTitle(BoxTitles::forIcon(box.icon()));
-    const int answer = box.exec();
-    if (type == 3)
+    const int answer = ControllerBoxes::message(type, text, infText);
+    if (type == ControllerBoxes::Question)
         hidWrapper->setMessageAnswer(answer);
 }
 
-// Opens where the last file was chosen: a technician keeps his files in folders of his own.
 void UIWrapper::firmwareDialog()
 {
     released(TypeDrag);
-    const QString path = QFileDialog::getOpenFileName(nullptr, tr("Выбор файла прошивки"),
-        FirmwareFolder::forDialog(), tr("Файлы прошивки (*.bin)"));
-    if (!path.isEmpty())
-        FirmwareFolder::remember(path);
-    hidWrapper->setFileName(path);
+    hidWrapper->setFileName(ControllerBoxes::chooseFirmwareFile());
 }
 
-void UIWrapper::setSettingsListToDefault()
-{
-    FeatureLists::resetToDefaults(*settingsList, settingsDefaults);
-}
+void UIWrapper::setSettingsListToDefault() { models->resetSettings(); }
 
 void UIWrapper::setInitialQml()
 {
-    transparencyOk = compositorRunning();
-    settingsDefaults = FeatureLists::settingsDefaults();
-    settingsList = FeatureLists::createSettingsList(this);
-    carModel = new ListModel();
-    hidWrapper->setSettings(settingsList, carModel);
-    tableStatusList = FeatureLists::statusNames();
-    tableControlList = FeatureLists::controlNames();
-    carProxyModel = new ListProxyModel();
-    FeatureLists::configureProxy(*carProxyModel, carModel);
+    translucency.lookAgain();
+    models = std::make_unique<ScreenModels>(this);
+    hidWrapper->setSettings(models->settings(), models->cars());
     presets = new PresetsBridge(
-        carModel, carProxyModel, settingsList, [this] { return moduleIdentifier; }, this);
+        models->cars(), models->sortedCars(), models->settings(),
+        [this] { return records.identifier(); }, this);
 }
 
 void UIWrapper::delay(quint32 msecs) { QThread::msleep(msecs); }
 
 void UIWrapper::setModuleIdentity(QString identifier, QString serial)
 {
-    moduleIdentifier = identifier;
-    moduleSerial = serial;
+    records.setModule(identifier, serial);
 }

@@ -8,25 +8,32 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "modulerecords.h"
+#include "translucency.h"
+
 #include <functional>
+#include <memory>
 
 class HidWrapper;
-class ListModel;
-class ListProxyModel;
 class PresetsBridge;
 class ReportBridge;
 class QMLView;
 class ScreenSignalRelay;
-class QQuickItem;
 class QKeySequence;
-class QThread;
-class QTimer;
+class ControllerThread;
+class ExitAfterWrite;
+class ScreenItems;
+class ScreenModels;
+class WindowDragger;
 
 // The one object between the QML screens and the rest of the program. It owns both windows,
 // the lists the screens show and the session controller with its thread; it offers the screens
 // their native operations (context property "form") and carries out on the GUI thread what the
-// controller may not do itself: writing screen properties, message boxes, the firmware file
-// dialog and resetting the settings list.
+// controller may not do itself: writing screen properties (ScreenItems), its boxes and the
+// firmware file dialog (ControllerBoxes), resetting the settings list. It only dispatches: the
+// boxes the screens ask for are BackupBoxes and ProgramBoxes, the guide HelpDocument, window
+// dragging WindowDragger, the exit during a write ExitAfterWrite, the controller's thread
+// ControllerThread, and the module's backups and journal ModuleRecords.
 class UIWrapper : public QObject {
     Q_OBJECT
 
@@ -143,7 +150,6 @@ private slots:
     void resize(quint8 window, int width, int height);
     void drag();
     void resizeOnDrag();
-    void move(qint32 x, qint32 y);
     void delay(quint32 msecs);
     void setModuleIdentity(QString identifier, QString serial);
     void endOnceWritten();
@@ -151,49 +157,33 @@ private slots:
 
 private:
     void connectController();
-    static QString backupTitle(const QString& path);
     QMLView* createView(bool maximisable);
     void buildMainWindow(bool show);
     void openTableWindow();
     void returnToMainWindow();
     void showView(QMLView* view);
-    void applyTransparency(QMLView* view) const;
     bool startSystemDrag(quint8 kind);
     void createMainShortcuts(QMLView* view);
     void createTableShortcuts(QMLView* view);
     void addShortcut(QMLView* view, const QKeySequence& keys, void (UIWrapper::*signal)());
     QMLView* currentWindow() const;
-    QQuickItem* findMainItem(const QString& object) const;
-    static bool makeNextPanel(QQuickItem* root);
     void stopController();
 
     QMLView* mainView = nullptr;
     QMLView* tableView = nullptr;
     HidWrapper* hidWrapper = nullptr;
     ScreenSignalRelay* screenSignals = nullptr; // the controller as the screens see it
-    QThread* workerThread = nullptr;
-    bool transparencyOk = false;
+    ControllerThread* controllerThread = nullptr;
+    Translucency translucency;
     quint8 mode = 0;
-    ListModel* carModel = nullptr;
-    ListProxyModel* carProxyModel = nullptr;
     PresetsBridge* presets = nullptr;
     ReportBridge* report = nullptr;
-    QObjectList* settingsList = nullptr;
-    QStringList tableStatusList;
-    QStringList tableControlList;
-    QList<quint8> settingsDefaults;
-    QTimer* dragTimer = nullptr;
-    QTimer* resizeTimer = nullptr;
-    QPoint dragOffset;
-    QPoint lastCursorPos;
+    std::unique_ptr<ScreenModels> models; // the lists the screens show
+    WindowDragger* dragger = nullptr;
 
-    QTimer* exitWait = nullptr;
-    QString moduleIdentifier;
-    QString moduleSerial;
-    QString unreadableJournals;
+    ExitAfterWrite* exitGuard = nullptr;
+    std::unique_ptr<ScreenItems> items; // the main screen's items, as the controller sees them
+    ModuleRecords records;
 
     QUrl screenFolder;
-    std::function<QPoint()> cursorPosition;
-    std::function<bool()> compositorRunning;
-    std::function<void()> programEnd;
 };

@@ -153,8 +153,15 @@ QString DemoBench::unplugModule()
 
 QString DemoBench::plugSecondModule()
 {
-    if (!second)
+    if (!second) {
         second = makeModule(QStringLiteral("DEMO-2"));
+        // A module of its own, plugged in for the first in a swap: another serial number, so
+        // that nothing the programmer keeps of the first (its backups, a cut write) is its.
+        QByteArray info = second->infoRecord();
+        const QByteArray serial = "TCT-2026-000000067890";
+        info.replace(12, serial.size(), serial);
+        second->setInfoRecord(info);
+    }
     SimBus::instance().plug(second);
     return QStringLiteral("second module plugged in (the programmer reports a conflict)");
 }

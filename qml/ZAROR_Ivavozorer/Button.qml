@@ -11,6 +11,10 @@ Rectangle {
     property int percents: 0
     property int percentsSize: 6
     property real linesRadius: 0.5
+    // Room kept clear on each side of the label, and its size: a narrow button takes a smaller
+    // label rather than one that runs into its edges.
+    property int labelPadding: 4
+    property int labelPixelSize: 17
 
     width: 256
     height: 36
@@ -54,7 +58,7 @@ Rectangle {
 
         objectName: "label"
         anchors.centerIn: parent
-        width: parent.width - 8
+        width: parent.width - 2 * button.labelPadding
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: button.buttonText.toUpperCase()
@@ -63,7 +67,7 @@ Rectangle {
         styleColor: "#0b2b4a"
         font.family: Defines.FONT_FAMILY
         font.weight: Font.DemiBold
-        font.pixelSize: 17
+        font.pixelSize: button.labelPixelSize
 
         Behavior on opacity {
             NumberAnimation {

@@ -164,7 +164,7 @@ Item {
         y: 298
         width: 290
         visible: firmwarePage.failure !== ""
-        text: firmwarePage.failure
+        text: Defines.keepPercentWithNumber(firmwarePage.failure)
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         color: "#f0b84a"

@@ -273,6 +273,8 @@ Item {
         y: 356
         width: 120
         height: 29
+        labelPixelSize: 14
+        labelPadding: 10
         buttonText: qsTr("Запомнить")
 
         ButtonArea {
@@ -286,6 +288,8 @@ Item {
         y: 356
         width: 86
         height: 29
+        labelPixelSize: 14
+        labelPadding: 10
         buttonText: qsTr("Импорт")
 
         ButtonArea {
@@ -299,6 +303,8 @@ Item {
         y: 356
         width: 86
         height: 29
+        labelPixelSize: 14
+        labelPadding: 10
         buttonText: qsTr("Назад")
 
         ButtonArea {

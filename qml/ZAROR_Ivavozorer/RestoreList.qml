@@ -144,7 +144,8 @@ Item {
 
                 objectName: "backupRow" + index
                 width: backupList.width
-                height: 44
+                // The chosen row shows its settings line whole.
+                height: Math.max(60, settingsLine.y + settingsLine.height + 5)
 
                 Text {
                     objectName: "backupTime"
@@ -183,6 +184,25 @@ Item {
                     color: "#dde6ef"
                     font.family: Defines.FONT_FAMILY
                     font.pixelSize: 12
+                }
+
+                // What sets two backups of the same car apart: their settings.
+                Text {
+                    id: settingsLine
+
+                    readonly property bool whole: backupRow.ListView.isCurrentItem
+
+                    objectName: "backupSettings"
+                    x: 10
+                    y: 40
+                    width: parent.width - 14
+                    text: modelData.settings || ""
+                    textFormat: Text.PlainText
+                    wrapMode: whole ? Text.Wrap : Text.NoWrap
+                    elide: whole ? Text.ElideNone : Text.ElideRight
+                    color: "#8aa0b8"
+                    font.family: Defines.FONT_FAMILY
+                    font.pixelSize: 11
                 }
 
                 Rectangle {

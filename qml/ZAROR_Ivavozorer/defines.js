@@ -38,3 +38,8 @@ const FONT_BOLD = "qrc:/res/fonts/OpenSans-Bold.ttf";
 function isPressKey(key) {
     return key === 0x20 || key === 0x01000004 || key === 0x01000005;
 }
+
+// A wrapped line never leaves a percent sign on its own: "(64 %)" stays together.
+function keepPercentWithNumber(text) {
+    return text.replace(/(\d) %/g, "$1\u00a0%");
+}

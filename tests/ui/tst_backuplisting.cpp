@@ -18,6 +18,8 @@ private slots:
     void unreadableFileKeepsItsRow_data();
     void unreadableFileKeepsItsRow();
     void noModuleNoRows();
+    void backupsOfOneCarToldApartBySettings_data();
+    void backupsOfOneCarToldApartBySettings();
 
 private:
     BackupRecord record(
@@ -122,6 +124,50 @@ QVariantMap tst_BackupListing::onlyRow(const QVariantList& rows)
     if (rows.size() != 1)
         qWarning("%d rows", int(rows.size()));
     return rows.value(0).toMap();
+}
+
+void tst_BackupListing::backupsOfOneCarToldApartBySettings_data()
+{
+    QTest::addColumn<quint16>("olderCar");
+    QTest::addColumn<QList<bool>>("older");
+    QTest::addColumn<QList<bool>>("newer");
+    QTest::addColumn<QString>("newerText");
+
+    QTest::newRow("one setting switched on")
+        << quint16(1001) << QList<bool> { true, false, true } << QList<bool> { true, true, true }
+        << "вкл. 3 из 14 · иначе, чем в копии перед ней: 2";
+    QTest::newRow("two switched, count kept")
+        << quint16(1001) << QList<bool> { true, false, true } << QList<bool> { false, true, true }
+        << "вкл. 2 из 14 · иначе, чем в копии перед ней: 1, 2";
+    // A page the same in its settings is another page only for another car.
+    QTest::newRow("the same settings, another car")
+        << quint16(2002) << QList<bool> { true, false, true } << QList<bool> { true, false, true }
+        << "вкл. 2 из 14 · как в копии перед ней";
+}
+
+// Two backups of the same firmware made a minute apart: their rows differ in what the settings
+// are, the newer one against the one made before it.
+void tst_BackupListing::backupsOfOneCarToldApartBySettings()
+{
+    QFETCH(quint16, olderCar);
+    QFETCH(QList<bool>, older);
+    QFETCH(QList<bool>, newer);
+    QFETCH(QString, newerText);
+
+    const BackupStore store(dir->path());
+    BackupRecord first = record(Serial, olderCar, "Audi A4", Noon);
+    first.page = ScenarioBuilder::settingsPage(olderCar, older);
+    BackupRecord second = record(Serial, 1001, "Audi A4", Noon.addSecs(60));
+    second.page = ScenarioBuilder::settingsPage(1001, newer);
+    QCOMPARE(store.store(first).outcome, BackupStore::Outcome::Stored);
+    QCOMPARE(store.store(second).outcome, BackupStore::Outcome::Stored);
+
+    const QVariantList rows = BackupListing::rows(store, Identifier, Serial);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].toMap().value("settings").toString(), newerText);
+    // The oldest has nothing before it to be compared with.
+    QCOMPARE(rows[1].toMap().value("settings").toString(),
+        QStringLiteral("вкл. %1 из 14").arg(older.count(true)));
 }
 
 QTEST_GUILESS_MAIN(tst_BackupListing)
