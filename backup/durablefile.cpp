@@ -30,23 +30,6 @@ QString systemError(const QString& path)
     return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += written;
-    }
-    return true;
-}
-
 // Set up for a group: setgid, or writable by the group.
 bool sharedFolder(const struct stat& info) { return (info.st_mode & (S_ISGID | S_IWGRP)) != 0; }
 
@@ -71,8 +54,8 @@ QString writeTemporary(const QString& path, const QByteArray& bytes, QString* er
             return QString();
         }
         // A full disk may show only at the sync or the close; each is checked.
-        bool ok = (mode == 0600 || ::fchmod(fd, mode_t(mode)) == 0) && writeAll(fd, bytes)
-            && ::fsync(fd) == 0;
+        bool ok = (mode == 0600 || ::fchmod(fd, mode_t(mode)) == 0)
+            && DurableFile::writeAll(fd, bytes) && ::fsync(fd) == 0;
         QString reason = ok ? QString() : systemError(path);
         if (::close(fd) != 0 && ok) {
             ok = false;
@@ -105,6 +88,23 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to)
 }
 
 } // namespace
+
+bool DurableFile::writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
 
 int DurableFile::fileMode(const QString& folder, bool appended)
 {

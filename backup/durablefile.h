@@ -37,6 +37,10 @@ public:
     // not make a name durable itself (another thread or program made it) cannot count on it.
     static bool makeNameDurable(const QString& path, QString* error = nullptr);
 
+    // Writes all of `bytes` to `fd`, as many calls as it takes; false with errno set (ENOSPC
+    // where the system wrote nothing and said no more).
+    static bool writeAll(int fd, const QByteArray& bytes);
+
     // The mode for a new file in `folder`: 0600, with the group's read (and, for a file that
     // several accounts append to, write) when the folder is shared with a group.
     static int fileMode(const QString& folder, bool appended = false);

@@ -29,20 +29,6 @@ QByteArray folderOf(const QByteArray& native)
 
 QByteArray baseOf(const QByteArray& native) { return native.mid(native.lastIndexOf('/') + 1); }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
 } // namespace
 
 OutputFile::OutputFile(const QString& name, bool yes)
@@ -69,7 +55,8 @@ std::optional<CliOutput::Failure> OutputFile::allowed(const QString& notWritten)
             QCoreApplication::translate("OutputFile", "Папки %1 нет: папки не создаются.")
                     .arg(FileName::absolute(FileName::fromNative(folder)))
                 + QLatin1Char('\n') + notWritten };
-    if (baseOf(native).isEmpty() || (::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode)))
+    if (baseOf(native).isEmpty()
+        || (::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode)))
         return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-unwritable"),
             QCoreApplication::translate("OutputFile", "%1 — папка, а не файл.").arg(path())
                 + QLatin1Char('\n') + notWritten };
@@ -113,10 +100,11 @@ bool OutputFile::write(const QByteArray& bytes, QString* error) const
     };
     if (fd >= 0) {
         // As the data folder's files: private, or readable by the group a shared folder is for.
-        step(::fchmod(fd, mode_t(DurableFile::fileMode(
-                              FileName::absolute(FileName::fromNative(folderOf(native))))))
+        step(::fchmod(fd,
+                 mode_t(DurableFile::fileMode(
+                     FileName::absolute(FileName::fromNative(folderOf(native))))))
             == 0);
-        step(reason.isEmpty() && writeAll(fd, bytes));
+        step(reason.isEmpty() && DurableFile::writeAll(fd, bytes));
         step(reason.isEmpty() && ::fsync(fd) == 0);
         step(::close(fd) == 0);
         step(reason.isEmpty()
@@ -143,16 +131,17 @@ BackupReading OutputFile::writeBackup(const BackupRecord& record) const
     QString error;
     if (!write(BackupFormat::encode(record), &error)) {
         written.problem = BackupProblem::CannotWrite;
-        written.message = BackupFormat::problemText(BackupProblem::CannotWrite) + QStringLiteral(": ")
-            + error;
+        written.message
+            = BackupFormat::problemText(BackupProblem::CannotWrite) + QStringLiteral(": ") + error;
         return written;
     }
     const BackupReading check = BackupFile::read(name);
     if (!check.ok() || check.record.page != record.page
         || check.record.identifier != record.identifier || check.record.serial != record.serial) {
         written.problem = BackupProblem::CannotWrite;
-        written.message = BackupFormat::problemText(BackupProblem::CannotWrite) + QStringLiteral(": ")
-            + path() + QStringLiteral(": ") + (check.ok() ? QStringLiteral("read back differs") : check.message);
+        written.message = BackupFormat::problemText(BackupProblem::CannotWrite)
+            + QStringLiteral(": ") + path() + QStringLiteral(": ")
+            + (check.ok() ? QStringLiteral("read back differs") : check.message);
         return written;
     }
     written.record = record;
