@@ -2,14 +2,12 @@
 
 #include "deviceaccess.h"
 #include "deviceinfo.h"
-#include "firmwarecheck.h"
 #include "listmodel.h"
 #include "loader.h"
 #include "moduleoperations.h"
 #include "protocolcodes.h"
 #include "sessiontexts.h"
 #include "settingsblock.h"
-#include "versionstep.h"
 
 #include <QGuiApplication>
 #include <QThread>
@@ -53,6 +51,7 @@ constexpr quint8 ProgressFirmwareWrite = 3;
 HidWrapper::HidWrapper(QObject* parent)
     : QObject(parent)
     , panel(gui)
+    , firmwareFlow(*this, gui)
 {
     // The panel's words to the screens go out as the controller's, in the order said.
     connect(&panel, &SettingsPanelModels::pageProblem, this, &HidWrapper::s_pageProblem,
@@ -61,6 +60,18 @@ HidWrapper::HidWrapper(QObject* parent)
         Qt::DirectConnection);
     connect(&panel, &SettingsPanelModels::defaultsWanted, this,
         &HidWrapper::s_setSettingsListToDefault, Qt::DirectConnection);
+    connect(&firmwareFlow, &FirmwareFlow::fileDialogWanted, this, &HidWrapper::s_firmwareDialog,
+        Qt::DirectConnection);
+    connect(&firmwareFlow, &FirmwareFlow::formEnabled, this, &HidWrapper::s_connect,
+        Qt::DirectConnection);
+    connect(&firmwareFlow, &FirmwareFlow::panelIdle, this, &HidWrapper::s_firmware,
+        Qt::DirectConnection);
+    connect(&firmwareFlow, &FirmwareFlow::fileApproved, this, &HidWrapper::s_ldFirmware,
+        Qt::DirectConnection);
+    connect(&firmwareFlow, &FirmwareFlow::firmwareTarget, this, &HidWrapper::s_firmwareTarget,
+        Qt::DirectConnection);
+    connect(&firmwareFlow, &FirmwareFlow::writeQml, this, &HidWrapper::s_writeQml,
+        Qt::DirectConnection);
     registerResultMetaType();
     registerCarDataMetaType();
     qRegisterMetaType<hid_device*>("hid_device*");
@@ -97,7 +108,7 @@ void HidWrapper::quit() { running = false; }
 
 bool HidWrapper::writeInProgress() const { return writing; }
 
-void HidWrapper::setFileName(QString receivedFileName) { fileName = receivedFileName; }
+void HidWrapper::setFileName(QString receivedFileName) { firmwareFlow.setFileName(receivedFileName); }
 
 void HidWrapper::setRestoreFile(QString path) { restoreFile = path; }
 
@@ -562,7 +573,8 @@ void HidWrapper::receiveRestore(const OperationOutcome& outcome)
 void HidWrapper::receiveFirmwareWritten(const OperationOutcome& outcome)
 {
     if (outcome.failure == OperationOutcome::Failure::FileRefused && outcome.reports.isEmpty()) {
-        refuseFirmware(outcome);
+        firmwareFlow.refuse(outcome);
+        receiveOutcome(nothingDone());
         return;
     }
     receiveOutcome(outcome);
@@ -618,7 +630,7 @@ void HidWrapper::receiveResult(Result r)
         emit s_svSettings();
         break;
     case DoneFirmwareLoaded:
-        firmwareLoaded(r);
+        firmwareFlow.loaded(r);
         break;
     case DoneFirmwareWritten:
         firmwareWritten();
@@ -706,98 +718,14 @@ void HidWrapper::setSettingsListItemsEnabled() { panel.applyEnabling(); }
 
 void HidWrapper::openFileForCRC()
 {
-    // A file chosen in the library takes the dialog's place once; a damaged one asked about
-    // below leads to the dialog as any other.
-    QString chosen = firmwareFlow.choice;
-    firmwareFlow.choice.clear();
-    std::optional<CheckedFirmware> read = std::exchange(firmwareFlow.choiceBytes, std::nullopt);
-    for (;;) {
-        // An unanswered dialog counts as cancelled.
-        fileName.clear();
-        firmwareFlow.chosen.reset();
-        if (!chosen.isEmpty())
-            fileName = std::exchange(chosen, QString());
-        else if (onGuiThread())
-            qWarning("HidWrapper: file dialog not requested from the GUI thread");
-        else
-            emit s_firmwareDialog();
-        if (fileName.isEmpty()) {
-            firmwareFlow.writeAfterChoice = false;
-            endSession();
-            return;
-        }
-        // Read once: what is judged now is what the write button writes.
-        const CheckedFirmware firmware
-            = read ? *std::exchange(read, std::nullopt) : CheckedFirmware::read(fileName);
-        if (firmware.facts().crcValid) {
-            firmwareFlow.chosen = firmware;
-            runOperation(
-                [firmware](
-                    ModuleOperations& operations) { return operations.loadFirmware(firmware); },
-                &HidWrapper::receiveOutcome);
-            return;
-        }
-        firmwareFlow.writeAfterChoice = false;
-        messageAnswer = AnswerCancel;
-        askUser(MessageOkCancel, SessionTexts::badCrcTitle(), SessionTexts::chooseAnotherFile());
-        if (messageAnswer == AnswerCancel) {
-            endSession();
-            return;
-        }
-    }
-}
-
-void HidWrapper::firmwareLoaded(const Result& r)
-{
-    const QString identifier = FirmwareCheck::identifier(r);
-    setFirmwareInfo(fileName, r.data[0], r.data[1], DeviceInfo::revision(r.data), identifier);
-    if (FirmwareCheck::judge(r, firmwareFlow.deviceId) != FirmwareCheck::Verdict::Approved) {
-        firmwareFlow.writeAfterChoice = false;
-        askUser(
-            MessageWarning, SessionTexts::otherDeviceTitle(), SessionTexts::chooseAnotherFile());
-        emit s_connect();
-        emit s_firmware();
-        setFirmwareInfo(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" "));
+    const std::optional<CheckedFirmware> firmware = firmwareFlow.choose();
+    if (!firmware) {
+        endSession();
         return;
     }
-    if (!versionStepAgreed(r)) {
-        firmwareFlow.writeAfterChoice = false;
-        emit s_connect();
-        emit s_firmware();
-        setFirmwareInfo(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" "));
-        return;
-    }
-    firmwareFlow.approved = true;
-    emit s_ldFirmware();
-    firmwareFlow.writeChosenPending = std::exchange(firmwareFlow.writeAfterChoice, false);
-}
-
-// The same version again, or an older one, only when the user says so.
-bool HidWrapper::versionStepAgreed(const Result& loaded)
-{
-    const QString fileVersion = FirmwareCheck::versionText(loaded);
-    const std::optional<FirmwareVersion> version = FirmwareVersion::fromText(fileVersion);
-    if (!version)
-        return true;
-    const VersionStep::Kind step = VersionStep::of(state.firmwareVersion, *version);
-    if (!VersionStep::needsConsent(step))
-        return true;
-    messageAnswer = AnswerCancel;
-    askUser(MessageOkCancel, VersionStep::headline(step),
-        VersionStep::question(step, state.firmwareVersion, fileVersion));
-    return messageAnswer != AnswerCancel;
-}
-
-// The write refused the file before the module was asked anything: it was replaced on disk since
-// it was approved, by another device's. As when such a file is chosen: the box, the main state,
-// and the file's details cleared.
-void HidWrapper::refuseFirmware(const OperationOutcome& outcome)
-{
-    firmwareFlow.approved = false;
-    askUser(MessageWarning, outcome.title, outcome.text);
-    emit s_connect();
-    setFirmwareInfo(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" "));
-    receiveOutcome(nothingDone());
+    runOperation([chosen = *firmware](
+                     ModuleOperations& operations) { return operations.loadFirmware(chosen); },
+        &HidWrapper::receiveOutcome);
 }
 
 void HidWrapper::firmwareWritten()
@@ -806,16 +734,6 @@ void HidWrapper::firmwareWritten()
     // The next poll tick after this session reads the new firmware's information.
     arrival.setInfoDue(true);
     emit s_svFirmware();
-}
-
-void HidWrapper::setFirmwareInfo(QString fileNameText, quint8 revisionMajor, quint8 revisionMinor,
-    quint32 revision, QString devID)
-{
-    emit s_firmwareTarget(devID.trimmed());
-    emit s_writeQml(QStringLiteral("fileNameText"), QStringLiteral("text"),
-        fileNameText.replace(QLatin1Char('/'), QStringLiteral(" / ")));
-    emit s_writeQml(QStringLiteral("fileVersionText"), QStringLiteral("text"),
-        DeviceInfo::versionText(revisionMajor, revisionMinor, revision));
 }
 
 void HidWrapper::setPercents(quint8 kind, qint32 percents)

@@ -151,8 +151,6 @@ private slots:
     void endReading();
     void onThreadFinished();
     void setPercents(quint8 kind, qint32 percents);
-    void setFirmwareInfo(QString fileNameText, quint8 revisionMajor, quint8 revisionMinor,
-        quint32 revision, QString devID);
     void setSettingsListItemsEnabled();
 
 private:
@@ -182,9 +180,6 @@ private:
     void showDeviceInfo(const Result& r);
     void showFailure(const Result& r);
     void takeSettings(const Result& r);
-    bool versionStepAgreed(const Result& loaded);
-    void firmwareLoaded(const Result& r);
-    void refuseFirmware(const OperationOutcome& outcome);
     static OperationOutcome nothingDone();
     void firmwareWritten();
     void moduleArrived();
@@ -208,8 +203,6 @@ private:
     bool automaticRequestDeferred = false;
     // The settings panel's page, reads and saves for the module there now.
     SettingsFlow settingsFlow;
-    // The firmware chosen, approved and written for the module there now.
-    FirmwareFlow firmwareFlow;
     QString restoreFile;
     hid_device* device = nullptr;
     std::atomic<bool> running { true };
@@ -219,7 +212,6 @@ private:
     ModuleCounter moduleCounter { ModuleCounter::busSnapshot() };
     Result lastResult;
     bool busy = false;
-    QString fileName;
     qint32 messageAnswer = 0;
 
     // Set when the session's Result has arrived; ends the session whatever error it carries.
@@ -230,6 +222,8 @@ private:
     // Made on the GUI thread, with the controller.
     GuiThread gui;
     SettingsPanelModels panel;
+    // The firmware chosen, approved and written for the module there now.
+    FirmwareFlow firmwareFlow;
     // The flows, each reset when the module changes.
     ArrivalFlow arrival { *this, [this](bool several) { emit s_moduleConflict(several); } };
     LockGate lockGate { *this };
