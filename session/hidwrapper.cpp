@@ -524,37 +524,20 @@ void HidWrapper::startRecovery(std::optional<CheckedFirmware> firmware)
     click(BtnLibraryFirmware);
 }
 
-// Another program wrote the page since the panel read it, and the user chose not to write over
-// it: the panel is filled anew from the module.
+// A failed write keeps the user on the panel with his choices; a save that went in is said.
 void HidWrapper::receiveSaved(const OperationOutcome& outcome)
 {
-    using Failure = OperationOutcome::Failure;
-    if (outcome.failure == Failure::PageChanged) {
-        settingsFlow.reloadNeeded = true;
-        settingsFlow.reloadPending = true;
-    }
-    // A write that failed may have changed the page itself: the next save is not to take that
-    // for another program's change.
-    if (outcome.failure == Failure::Module || outcome.failure == Failure::Verify)
-        settingsFlow.forgetPanelPage();
-    if (outcome.failure == Failure::Module && !outcome.reports.isEmpty()) {
-        showSaveFailure(outcome);
+    if (settingsFlow.saveEnded(outcome) == SettingsFlow::SaveEnd::FailureShown) {
+        const Result last = outcome.result();
+        emit s_firmware();
+        lastResult.cmd = last.cmd;
+        lastResult.error = last.error;
+        resultArrived = true;
         return;
     }
-    receiveSave(outcome);
-}
-
-// The box says what the module holds now; the panel stays open with the user's choices, for the
-// save to be tried again.
-void HidWrapper::showSaveFailure(const OperationOutcome& outcome)
-{
-    const Result last = outcome.result();
-    askUser(MessageError, SessionTexts::errorTitle(),
-        outcome.text + recoveryFlow.cutWriteNote(writing, sessionCode == BtnSaveFirmware));
-    emit s_firmware();
-    lastResult.cmd = last.cmd;
-    lastResult.error = last.error;
-    resultArrived = true;
+    receiveOutcome(outcome);
+    if (outcome.result().cmd == DoneSettingsSaved)
+        emit s_settingsWritten(WrittenBySave);
 }
 
 // Ends as a save ends; a restored page then shows on the panel as a read would show it.
@@ -704,10 +687,7 @@ void HidWrapper::saveSettings()
     const QByteArray builtFrom = settingsFlow.panelPage();
     runOperation(
         [this, flags, car, builtFrom](ModuleOperations& operations) {
-            OperationOutcome outcome = operations.save(flags, car, builtFrom);
-            if (outcome.failure == OperationOutcome::Failure::Module && !outcome.reports.isEmpty())
-                SettingsFlow::tellWhatTheModuleHolds(operations, state, outcome);
-            return outcome;
+            return SettingsFlow::save(operations, state, flags, car, builtFrom);
         },
         &HidWrapper::receiveSaved);
 }
@@ -761,15 +741,6 @@ void HidWrapper::askUser(quint8 type, const QString& text, const QString& infTex
         return;
     }
     emit s_message(type, text, infText);
-}
-
-// --- what the screens tell beside the boxes ---
-
-void HidWrapper::receiveSave(const OperationOutcome& outcome)
-{
-    receiveOutcome(outcome);
-    if (outcome.result().cmd == DoneSettingsSaved)
-        emit s_settingsWritten(WrittenBySave);
 }
 
 // The name the car list shows; a database replaced since (by a firmware write) may not know it.

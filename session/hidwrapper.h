@@ -169,7 +169,6 @@ private:
     void receiveInfo(const OperationOutcome& outcome);
     void receiveRestore(const OperationOutcome& outcome);
     void receiveSaved(const OperationOutcome& outcome);
-    void showSaveFailure(const OperationOutcome& outcome);
     void startRecovery(std::optional<CheckedFirmware> firmware);
     void receiveFirmwareWritten(const OperationOutcome& outcome);
     void receiveAfterFirmware(const OperationOutcome& outcome);
@@ -188,7 +187,6 @@ private:
     bool onGuiThread() const;
     void askUser(quint8 type, const QString& text, const QString& infText) override;
     const ModuleState& moduleState() const override { return state; }
-    void receiveSave(const OperationOutcome& outcome);
     QString carNameOf(quint16 number) override;
 
     // Named so as not to hide QObject::thread().
@@ -201,8 +199,6 @@ private:
     // again on the next tick rather than reported.
     bool automaticRequest = false;
     bool automaticRequestDeferred = false;
-    // The settings panel's page, reads and saves for the module there now.
-    SettingsFlow settingsFlow;
     QString restoreFile;
     hid_device* device = nullptr;
     std::atomic<bool> running { true };
@@ -229,5 +225,7 @@ private:
     LockGate lockGate { *this };
     RestoreFlow restoreFlow { *this };
     RecoveryFlow recoveryFlow { *this };
+    // The settings panel's page, reads and saves for the module there now.
+    SettingsFlow settingsFlow { *this, recoveryFlow };
     AfterWriteCheck afterWriteCheck { *this };
 };
