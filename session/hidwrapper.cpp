@@ -1,9 +1,7 @@
 #include "hidwrapper.h"
 
-#include "deviceaccess.h"
 #include "deviceinfo.h"
 #include "listmodel.h"
-#include "loader.h"
 #include "moduleoperations.h"
 #include "protocolcodes.h"
 #include "sessiontexts.h"
@@ -22,8 +20,6 @@
 namespace {
 
 constexpr int PollIntervalMs = 100;
-constexpr int EndIntervalMs = 1;
-constexpr int TeardownPauseMs = 100;
 // Lets the screens settle on their waiting state before the worker starts.
 constexpr int CommandPauseMs = 300;
 
@@ -52,7 +48,9 @@ HidWrapper::HidWrapper(QObject* parent)
     : QObject(parent)
     , panel(gui)
     , firmwareFlow(*this, gui)
+    , runner(new SessionRunner(*this, state, this))
 {
+    connect(runner, &SessionRunner::closed, this, &HidWrapper::sessionClosed);
     // The panel's words to the screens go out as the controller's, in the order said.
     connect(&panel, &SettingsPanelModels::pageProblem, this, &HidWrapper::s_pageProblem,
         Qt::DirectConnection);
@@ -82,15 +80,9 @@ HidWrapper::HidWrapper(QObject* parent)
 HidWrapper::~HidWrapper()
 {
     running = false;
-    if (sessionThread) {
-        // A session still running at exit: let its worker finish before the handle goes.
-        sessionThread->quit();
-        sessionThread->wait();
-        delete loader;
-        loader = nullptr;
-    }
-    if (device)
-        hid_close(device);
+    // A session still running at exit: its worker finishes before the handle goes, and both
+    // before hidapi does.
+    runner->abandon();
     if (hid_exit() != 0)
         qWarning("hidapi could not be shut down cleanly");
 }
@@ -108,7 +100,10 @@ void HidWrapper::quit() { running = false; }
 
 bool HidWrapper::writeInProgress() const { return writing; }
 
-void HidWrapper::setFileName(QString receivedFileName) { firmwareFlow.setFileName(receivedFileName); }
+void HidWrapper::setFileName(QString receivedFileName)
+{
+    firmwareFlow.setFileName(receivedFileName);
+}
 
 void HidWrapper::setRestoreFile(QString path) { restoreFile = path; }
 
@@ -124,23 +119,14 @@ void HidWrapper::setSettings(QObjectList* receivedSettingsList, ListModel* recei
 
 void HidWrapper::setInitial()
 {
-    busy = false;
     settingsFlow.reset();
     arrival.left();
-    lastResult.cmd = 0;
-    lastResult.error = ErrInternal;
-    std::fill_n(lastResult.data, SettingsBlock::Size, quint8(0));
     if (!pollTimer) {
         pollTimer = new QTimer(this);
         connect(pollTimer, &QTimer::timeout, this, &HidWrapper::checkCurrentDev);
         pollTimer->setInterval(PollIntervalMs);
     }
     pollTimer->start();
-    if (!endTimer) {
-        endTimer = new QTimer(this);
-        connect(endTimer, &QTimer::timeout, this, &HidWrapper::endReading);
-        endTimer->setInterval(EndIntervalMs);
-    }
 }
 
 void HidWrapper::createConnections()
@@ -257,7 +243,7 @@ void HidWrapper::closeWindows()
 void HidWrapper::click(quint8 code)
 {
     // Not started, a session running, or the last one still being dismantled.
-    if (!pollTimer || busy || sessionThread)
+    if (!pollTimer || runner->active())
         return;
     // Marked before `running` is looked at, as quit() clears it before looking at this: a write
     // either is refused or is seen as under way by whoever waits for it to end.
@@ -296,70 +282,31 @@ bool HidWrapper::openSession(bool automatic)
         return false;
     }
     arrival.lookAgainNextTick();
-    device = hid_open(Protocol::UsbVendorId, Protocol::UsbProductId, nullptr);
-    if (device && hid_set_nonblocking(device, 1) != 0) {
-        hid_close(device);
-        device = nullptr;
-    }
-    if (!device) {
-        QString text = SessionTexts::failure(CmdQuery, ErrSessionOpen);
-        if (DeviceAccess::denied(DeviceAccess::modulePath()))
-            text += QLatin1Char('\n') + SessionTexts::accessHint();
-        askUser(MessageError, SessionTexts::errorTitle(), text);
+    if (!runner->open()) {
         emit s_disconnect();
         lockGate.release();
         pollTimer->start();
         return false;
     }
-    lastResult.error = ErrInternal;
-    resultArrived = false;
-    busy = true;
-    // A 1 ms timer only while a session runs: between sessions it would wake the controller's
-    // thread a thousand times a second for nothing.
-    endTimer->start();
-    sessionThread = new QThread(this);
-    loader = new Loader;
-    connectSession();
-    loader->moveToThread(sessionThread);
-    sessionThread->start(QThread::InheritPriority);
     return true;
 }
 
-void HidWrapper::connectSession()
-{
-    connect(sessionThread, &QThread::finished, this, &HidWrapper::onThreadFinished,
-        Qt::QueuedConnection);
-}
-
-// The operation runs in the session's thread beside the Loader; what it reports along the way
-// (car groups, progress) and its outcome come back queued, in that order.
+// What the operation reports along the way (car groups, progress, questions) is carried out here.
 void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
 {
-    hid_device* lent = device;
-    Loader* sessionLoader = loader;
-    QMetaObject::invokeMethod(
-        sessionLoader,
-        [this, lent, sessionLoader, operation = std::move(operation), handler] {
-            ModuleOperations::Hooks hooks;
-            hooks.carData = [this](CarData* record) {
-                QMetaObject::invokeMethod(
-                    this, [this, record] { panel.addCars(record); }, Qt::QueuedConnection);
-            };
-            hooks.progress = [this](quint8 kind, qint32 percent) {
-                QMetaObject::invokeMethod(
-                    this, [this, kind, percent] { setPercents(kind, percent); },
-                    Qt::QueuedConnection);
-            };
-            hooks.confirm = [this](const QString& text, const QString& infText) {
-                return confirm(text, infText);
-            };
-            ModuleOperations operations(*sessionLoader, lent, state, hooks);
-            const OperationOutcome outcome = operation(operations);
-            QMetaObject::invokeMethod(
-                this, [this, outcome, handler] { (this->*handler)(outcome); },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    ModuleOperations::Hooks hooks;
+    hooks.carData = [this](CarData* record) {
+        QMetaObject::invokeMethod(
+            this, [this, record] { panel.addCars(record); }, Qt::QueuedConnection);
+    };
+    hooks.progress = [this](quint8 kind, qint32 percent) {
+        QMetaObject::invokeMethod(
+            this, [this, kind, percent] { setPercents(kind, percent); }, Qt::QueuedConnection);
+    };
+    hooks.confirm
+        = [this](const QString& text, const QString& infText) { return confirm(text, infText); };
+    runner->run(std::move(operation), std::move(hooks),
+        [this, handler](const OperationOutcome& outcome) { (this->*handler)(outcome); });
 }
 
 OperationOutcome HidWrapper::nothingDone()
@@ -456,29 +403,9 @@ void HidWrapper::dispatch(quint8 code)
     }
 }
 
-void HidWrapper::endReading()
+// The module is free again: the next command or poll may take it.
+void HidWrapper::sessionClosed()
 {
-    if (!busy || !resultArrived)
-        return;
-    // The worker may still be returning from its operation: it is destroyed in its own thread
-    // when that thread finishes.
-    loader->deleteLater();
-    loader = nullptr;
-    sessionThread->quit();
-    lastResult.cmd = 0;
-    busy = false;
-    endTimer->stop();
-}
-
-void HidWrapper::onThreadFinished()
-{
-    delay(TeardownPauseMs);
-    if (device) {
-        hid_close(device);
-        device = nullptr;
-    }
-    delete sessionThread;
-    sessionThread = nullptr;
     lockGate.release();
     writing = false;
     emit s_moduleState(state);
@@ -493,8 +420,7 @@ void HidWrapper::receiveOutcome(const OperationOutcome& outcome)
 {
     if (outcome.reports.isEmpty()) {
         showRefusal(outcome);
-        lastResult.error = ErrInternal;
-        resultArrived = true;
+        runner->outcomeTaken();
         return;
     }
     receiveResult(outcome.reports.last());
@@ -528,11 +454,8 @@ void HidWrapper::startRecovery(std::optional<CheckedFirmware> firmware)
 void HidWrapper::receiveSaved(const OperationOutcome& outcome)
 {
     if (settingsFlow.saveEnded(outcome) == SettingsFlow::SaveEnd::FailureShown) {
-        const Result last = outcome.result();
         emit s_firmware();
-        lastResult.cmd = last.cmd;
-        lastResult.error = last.error;
-        resultArrived = true;
+        runner->outcomeTaken();
         return;
     }
     receiveOutcome(outcome);
@@ -580,9 +503,7 @@ void HidWrapper::receiveAfterFirmware(const OperationOutcome& outcome)
         setSettingsListItemsEnabled();
         emit s_settingsWritten(WrittenAfterFirmware);
     }
-    lastResult.cmd = last.cmd;
-    lastResult.error = last.error;
-    resultArrived = true;
+    runner->outcomeTaken();
 }
 
 // A refusal before the module was asked anything: its box (none when the user declined), and
@@ -628,9 +549,7 @@ void HidWrapper::receiveResult(Result r)
         showFailure(r);
         break;
     }
-    lastResult.cmd = r.cmd;
-    lastResult.error = r.error;
-    resultArrived = true;
+    runner->outcomeTaken();
 }
 
 void HidWrapper::showDeviceInfo(const Result& r)
@@ -672,7 +591,6 @@ void HidWrapper::requestSettings()
 
 void HidWrapper::takeSettings(const Result& r)
 {
-    lastResult = r;
     settingsFlow.panelFilled(
         QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size));
     if (panel.showPage(r.data))
