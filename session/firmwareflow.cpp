@@ -1,3 +1,121 @@
 #include "firmwareflow.h"
 
-void FirmwareFlow::reset() { *this = FirmwareFlow(); }
+#include "deviceinfo.h"
+#include "firmwarecheck.h"
+#include "guithread.h"
+#include "sessionhost.h"
+#include "sessiontexts.h"
+#include "versionstep.h"
+
+#include <utility>
+
+FirmwareFlow::FirmwareFlow(SessionHost& host, GuiThread& gui)
+    : host(host)
+    , gui(gui)
+{
+}
+
+void FirmwareFlow::reset()
+{
+    deviceId.clear();
+    approved = false;
+    chosen.reset();
+    choice.clear();
+    choiceBytes.reset();
+    writeAfterChoice = false;
+    writeChosenPending = false;
+}
+
+std::optional<CheckedFirmware> FirmwareFlow::choose()
+{
+    // A file chosen in the library takes the dialog's place once; a damaged one asked about
+    // below leads to the dialog as any other.
+    QString named = std::exchange(choice, QString());
+    std::optional<CheckedFirmware> read = std::exchange(choiceBytes, std::nullopt);
+    for (;;) {
+        // An unanswered dialog counts as cancelled.
+        fileName.clear();
+        chosen.reset();
+        if (!named.isEmpty())
+            fileName = std::exchange(named, QString());
+        else if (gui.isCurrent())
+            qWarning("HidWrapper: file dialog not requested from the GUI thread");
+        else
+            emit fileDialogWanted();
+        if (fileName.isEmpty()) {
+            writeAfterChoice = false;
+            return std::nullopt;
+        }
+        // Read once: what is judged now is what the write button writes.
+        const CheckedFirmware firmware
+            = read ? *std::exchange(read, std::nullopt) : CheckedFirmware::read(fileName);
+        if (firmware.facts().crcValid) {
+            chosen = firmware;
+            return firmware;
+        }
+        writeAfterChoice = false;
+        if (!host.confirm(SessionTexts::badCrcTitle(), SessionTexts::chooseAnotherFile()))
+            return std::nullopt;
+    }
+}
+
+void FirmwareFlow::loaded(const Result& r)
+{
+    const QString identifier = FirmwareCheck::identifier(r);
+    showFile(fileName, r.data[0], r.data[1], DeviceInfo::revision(r.data), identifier);
+    if (FirmwareCheck::judge(r, deviceId) != FirmwareCheck::Verdict::Approved) {
+        writeAfterChoice = false;
+        host.askUser(SessionHost::MessageWarning, SessionTexts::otherDeviceTitle(),
+            SessionTexts::chooseAnotherFile());
+        emit formEnabled();
+        emit panelIdle();
+        clearFile();
+        return;
+    }
+    if (!versionStepAgreed(r)) {
+        writeAfterChoice = false;
+        emit formEnabled();
+        emit panelIdle();
+        clearFile();
+        return;
+    }
+    approved = true;
+    emit fileApproved();
+    writeChosenPending = std::exchange(writeAfterChoice, false);
+}
+
+// The same version again, or an older one, only when the user says so.
+bool FirmwareFlow::versionStepAgreed(const Result& loaded)
+{
+    const QString fileVersion = FirmwareCheck::versionText(loaded);
+    const std::optional<FirmwareVersion> version = FirmwareVersion::fromText(fileVersion);
+    if (!version)
+        return true;
+    const QString versionNow = host.moduleState().firmwareVersion;
+    const VersionStep::Kind step = VersionStep::of(versionNow, *version);
+    if (!VersionStep::needsConsent(step))
+        return true;
+    return host.confirm(
+        VersionStep::headline(step), VersionStep::question(step, versionNow, fileVersion));
+}
+
+// As when such a file is chosen: the box, the main state, and the file's details cleared.
+void FirmwareFlow::refuse(const OperationOutcome& outcome)
+{
+    approved = false;
+    host.askUser(SessionHost::MessageWarning, outcome.title, outcome.text);
+    emit formEnabled();
+    clearFile();
+}
+
+void FirmwareFlow::showFile(QString fileNameText, quint8 revisionMajor, quint8 revisionMinor,
+    quint32 revision, QString devID)
+{
+    emit firmwareTarget(devID.trimmed());
+    emit writeQml(QStringLiteral("fileNameText"), QStringLiteral("text"),
+        fileNameText.replace(QLatin1Char('/'), QStringLiteral(" / ")));
+    emit writeQml(QStringLiteral("fileVersionText"), QStringLiteral("text"),
+        DeviceInfo::versionText(revisionMajor, revisionMinor, revision));
+}
+
+void FirmwareFlow::clearFile() { showFile(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" ")); }

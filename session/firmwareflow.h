@@ -1,18 +1,42 @@
 #pragma once
 
 #include "checkedfirmware.h"
+#include "operationoutcome.h"
+#include "result.h"
 
+#include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
+
+class GuiThread;
+class SessionHost;
 
 // The firmware panel's dealings with one module: the file chosen and the bytes approved for it,
 // the library's or the recovery's choice waiting to be taken, and the write that follows a
 // recovery's choice. Reset when the module changes: a file checked against one device is never
 // written to another, and nothing chosen for one module is pressed on the next.
-class FirmwareFlow {
+class FirmwareFlow : public QObject {
+    Q_OBJECT
 public:
+    FirmwareFlow(SessionHost& host, GuiThread& gui);
+
     void reset();
+
+    // The bridge's answer to fileDialogWanted(), given on the GUI thread while the controller
+    // waits.
+    void setFileName(const QString& name) { fileName = name; }
+
+    // The file to have the module check: the library's or the recovery's choice, or the dialog's,
+    // once its CRC is sound (a damaged one is asked about, and another chosen). None when the user
+    // gave up: the session ends with nothing done.
+    std::optional<CheckedFirmware> choose();
+    // The module's verdict on the file chosen: approved for the write, or refused with a box.
+    void loaded(const Result& r);
+    // The write refused the file before the module was asked anything: it was replaced on disk
+    // since it was approved, by another device's.
+    void refuse(const OperationOutcome& outcome);
 
     // The device the module reported; a file is judged against it.
     QString deviceId;
@@ -27,4 +51,25 @@ public:
     // A cut write the user chose to write again: once approved the screens press the write button.
     bool writeAfterChoice = false;
     bool writeChosenPending = false;
+
+signals:
+    // Blocking: the bridge's file dialog; its answer comes through setFileName().
+    void fileDialogWanted();
+    // The screens: the module's form enabled, the panel back where it was, the file approved.
+    void formEnabled();
+    void panelIdle();
+    void fileApproved();
+    void firmwareTarget(QString identifier);
+    void writeQml(QString objectName, QString property, QVariant value);
+
+private:
+    bool versionStepAgreed(const Result& loaded);
+    void showFile(QString fileNameText, quint8 revisionMajor, quint8 revisionMinor,
+        quint32 revision, QString devID);
+    void clearFile();
+
+    SessionHost& host;
+    GuiThread& gui;
+    // The file the dialog or the choice named; shown once the module checked it.
+    QString fileName;
 };

@@ -1,15 +1,11 @@
 #include "hidwrapper.h"
 
-#include "deviceaccess.h"
 #include "deviceinfo.h"
-#include "firmwarecheck.h"
 #include "listmodel.h"
-#include "loader.h"
 #include "moduleoperations.h"
 #include "protocolcodes.h"
 #include "sessiontexts.h"
 #include "settingsblock.h"
-#include "versionstep.h"
 
 #include <QGuiApplication>
 #include <QThread>
@@ -24,8 +20,6 @@
 namespace {
 
 constexpr int PollIntervalMs = 100;
-constexpr int EndIntervalMs = 1;
-constexpr int TeardownPauseMs = 100;
 // Lets the screens settle on their waiting state before the worker starts.
 constexpr int CommandPauseMs = 300;
 
@@ -53,7 +47,10 @@ constexpr quint8 ProgressFirmwareWrite = 3;
 HidWrapper::HidWrapper(QObject* parent)
     : QObject(parent)
     , panel(gui)
+    , firmwareFlow(*this, gui)
+    , runner(new SessionRunner(*this, state, this))
 {
+    connect(runner, &SessionRunner::closed, this, &HidWrapper::sessionClosed);
     // The panel's words to the screens go out as the controller's, in the order said.
     connect(&panel, &SettingsPanelModels::pageProblem, this, &HidWrapper::s_pageProblem,
         Qt::DirectConnection);
@@ -61,6 +58,18 @@ HidWrapper::HidWrapper(QObject* parent)
         Qt::DirectConnection);
     connect(&panel, &SettingsPanelModels::defaultsWanted, this,
         &HidWrapper::s_setSettingsListToDefault, Qt::DirectConnection);
+    connect(&firmwareFlow, &FirmwareFlow::fileDialogWanted, this, &HidWrapper::s_firmwareDialog,
+        Qt::DirectConnection);
+    connect(&firmwareFlow, &FirmwareFlow::formEnabled, this, &HidWrapper::s_connect,
+        Qt::DirectConnection);
+    connect(&firmwareFlow, &FirmwareFlow::panelIdle, this, &HidWrapper::s_firmware,
+        Qt::DirectConnection);
+    connect(&firmwareFlow, &FirmwareFlow::fileApproved, this, &HidWrapper::s_ldFirmware,
+        Qt::DirectConnection);
+    connect(&firmwareFlow, &FirmwareFlow::firmwareTarget, this, &HidWrapper::s_firmwareTarget,
+        Qt::DirectConnection);
+    connect(&firmwareFlow, &FirmwareFlow::writeQml, this, &HidWrapper::s_writeQml,
+        Qt::DirectConnection);
     registerResultMetaType();
     registerCarDataMetaType();
     qRegisterMetaType<hid_device*>("hid_device*");
@@ -71,15 +80,9 @@ HidWrapper::HidWrapper(QObject* parent)
 HidWrapper::~HidWrapper()
 {
     running = false;
-    if (sessionThread) {
-        // A session still running at exit: let its worker finish before the handle goes.
-        sessionThread->quit();
-        sessionThread->wait();
-        delete loader;
-        loader = nullptr;
-    }
-    if (device)
-        hid_close(device);
+    // A session still running at exit: its worker finishes before the handle goes, and both
+    // before hidapi does.
+    runner->abandon();
     if (hid_exit() != 0)
         qWarning("hidapi could not be shut down cleanly");
 }
@@ -97,7 +100,10 @@ void HidWrapper::quit() { running = false; }
 
 bool HidWrapper::writeInProgress() const { return writing; }
 
-void HidWrapper::setFileName(QString receivedFileName) { fileName = receivedFileName; }
+void HidWrapper::setFileName(QString receivedFileName)
+{
+    firmwareFlow.setFileName(receivedFileName);
+}
 
 void HidWrapper::setRestoreFile(QString path) { restoreFile = path; }
 
@@ -113,23 +119,14 @@ void HidWrapper::setSettings(QObjectList* receivedSettingsList, ListModel* recei
 
 void HidWrapper::setInitial()
 {
-    busy = false;
     settingsFlow.reset();
     arrival.left();
-    lastResult.cmd = 0;
-    lastResult.error = ErrInternal;
-    std::fill_n(lastResult.data, SettingsBlock::Size, quint8(0));
     if (!pollTimer) {
         pollTimer = new QTimer(this);
         connect(pollTimer, &QTimer::timeout, this, &HidWrapper::checkCurrentDev);
         pollTimer->setInterval(PollIntervalMs);
     }
     pollTimer->start();
-    if (!endTimer) {
-        endTimer = new QTimer(this);
-        connect(endTimer, &QTimer::timeout, this, &HidWrapper::endReading);
-        endTimer->setInterval(EndIntervalMs);
-    }
 }
 
 void HidWrapper::createConnections()
@@ -246,7 +243,7 @@ void HidWrapper::closeWindows()
 void HidWrapper::click(quint8 code)
 {
     // Not started, a session running, or the last one still being dismantled.
-    if (!pollTimer || busy || sessionThread)
+    if (!pollTimer || runner->active())
         return;
     // Marked before `running` is looked at, as quit() clears it before looking at this: a write
     // either is refused or is seen as under way by whoever waits for it to end.
@@ -285,70 +282,31 @@ bool HidWrapper::openSession(bool automatic)
         return false;
     }
     arrival.lookAgainNextTick();
-    device = hid_open(Protocol::UsbVendorId, Protocol::UsbProductId, nullptr);
-    if (device && hid_set_nonblocking(device, 1) != 0) {
-        hid_close(device);
-        device = nullptr;
-    }
-    if (!device) {
-        QString text = SessionTexts::failure(CmdQuery, ErrSessionOpen);
-        if (DeviceAccess::denied(DeviceAccess::modulePath()))
-            text += QLatin1Char('\n') + SessionTexts::accessHint();
-        askUser(MessageError, SessionTexts::errorTitle(), text);
+    if (!runner->open()) {
         emit s_disconnect();
         lockGate.release();
         pollTimer->start();
         return false;
     }
-    lastResult.error = ErrInternal;
-    resultArrived = false;
-    busy = true;
-    // A 1 ms timer only while a session runs: between sessions it would wake the controller's
-    // thread a thousand times a second for nothing.
-    endTimer->start();
-    sessionThread = new QThread(this);
-    loader = new Loader;
-    connectSession();
-    loader->moveToThread(sessionThread);
-    sessionThread->start(QThread::InheritPriority);
     return true;
 }
 
-void HidWrapper::connectSession()
-{
-    connect(sessionThread, &QThread::finished, this, &HidWrapper::onThreadFinished,
-        Qt::QueuedConnection);
-}
-
-// The operation runs in the session's thread beside the Loader; what it reports along the way
-// (car groups, progress) and its outcome come back queued, in that order.
+// What the operation reports along the way (car groups, progress, questions) is carried out here.
 void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
 {
-    hid_device* lent = device;
-    Loader* sessionLoader = loader;
-    QMetaObject::invokeMethod(
-        sessionLoader,
-        [this, lent, sessionLoader, operation = std::move(operation), handler] {
-            ModuleOperations::Hooks hooks;
-            hooks.carData = [this](CarData* record) {
-                QMetaObject::invokeMethod(
-                    this, [this, record] { panel.addCars(record); }, Qt::QueuedConnection);
-            };
-            hooks.progress = [this](quint8 kind, qint32 percent) {
-                QMetaObject::invokeMethod(
-                    this, [this, kind, percent] { setPercents(kind, percent); },
-                    Qt::QueuedConnection);
-            };
-            hooks.confirm = [this](const QString& text, const QString& infText) {
-                return confirm(text, infText);
-            };
-            ModuleOperations operations(*sessionLoader, lent, state, hooks);
-            const OperationOutcome outcome = operation(operations);
-            QMetaObject::invokeMethod(
-                this, [this, outcome, handler] { (this->*handler)(outcome); },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    ModuleOperations::Hooks hooks;
+    hooks.carData = [this](CarData* record) {
+        QMetaObject::invokeMethod(
+            this, [this, record] { panel.addCars(record); }, Qt::QueuedConnection);
+    };
+    hooks.progress = [this](quint8 kind, qint32 percent) {
+        QMetaObject::invokeMethod(
+            this, [this, kind, percent] { setPercents(kind, percent); }, Qt::QueuedConnection);
+    };
+    hooks.confirm
+        = [this](const QString& text, const QString& infText) { return confirm(text, infText); };
+    runner->run(std::move(operation), std::move(hooks),
+        [this, handler](const OperationOutcome& outcome) { (this->*handler)(outcome); });
 }
 
 OperationOutcome HidWrapper::nothingDone()
@@ -445,29 +403,9 @@ void HidWrapper::dispatch(quint8 code)
     }
 }
 
-void HidWrapper::endReading()
+// The module is free again: the next command or poll may take it.
+void HidWrapper::sessionClosed()
 {
-    if (!busy || !resultArrived)
-        return;
-    // The worker may still be returning from its operation: it is destroyed in its own thread
-    // when that thread finishes.
-    loader->deleteLater();
-    loader = nullptr;
-    sessionThread->quit();
-    lastResult.cmd = 0;
-    busy = false;
-    endTimer->stop();
-}
-
-void HidWrapper::onThreadFinished()
-{
-    delay(TeardownPauseMs);
-    if (device) {
-        hid_close(device);
-        device = nullptr;
-    }
-    delete sessionThread;
-    sessionThread = nullptr;
     lockGate.release();
     writing = false;
     emit s_moduleState(state);
@@ -482,8 +420,7 @@ void HidWrapper::receiveOutcome(const OperationOutcome& outcome)
 {
     if (outcome.reports.isEmpty()) {
         showRefusal(outcome);
-        lastResult.error = ErrInternal;
-        resultArrived = true;
+        runner->outcomeTaken();
         return;
     }
     receiveResult(outcome.reports.last());
@@ -513,37 +450,17 @@ void HidWrapper::startRecovery(std::optional<CheckedFirmware> firmware)
     click(BtnLibraryFirmware);
 }
 
-// Another program wrote the page since the panel read it, and the user chose not to write over
-// it: the panel is filled anew from the module.
+// A failed write keeps the user on the panel with his choices; a save that went in is said.
 void HidWrapper::receiveSaved(const OperationOutcome& outcome)
 {
-    using Failure = OperationOutcome::Failure;
-    if (outcome.failure == Failure::PageChanged) {
-        settingsFlow.reloadNeeded = true;
-        settingsFlow.reloadPending = true;
-    }
-    // A write that failed may have changed the page itself: the next save is not to take that
-    // for another program's change.
-    if (outcome.failure == Failure::Module || outcome.failure == Failure::Verify)
-        settingsFlow.forgetPanelPage();
-    if (outcome.failure == Failure::Module && !outcome.reports.isEmpty()) {
-        showSaveFailure(outcome);
+    if (settingsFlow.saveEnded(outcome) == SettingsFlow::SaveEnd::FailureShown) {
+        emit s_firmware();
+        runner->outcomeTaken();
         return;
     }
-    receiveSave(outcome);
-}
-
-// The box says what the module holds now; the panel stays open with the user's choices, for the
-// save to be tried again.
-void HidWrapper::showSaveFailure(const OperationOutcome& outcome)
-{
-    const Result last = outcome.result();
-    askUser(MessageError, SessionTexts::errorTitle(),
-        outcome.text + recoveryFlow.cutWriteNote(writing, sessionCode == BtnSaveFirmware));
-    emit s_firmware();
-    lastResult.cmd = last.cmd;
-    lastResult.error = last.error;
-    resultArrived = true;
+    receiveOutcome(outcome);
+    if (outcome.result().cmd == DoneSettingsSaved)
+        emit s_settingsWritten(WrittenBySave);
 }
 
 // Ends as a save ends; a restored page then shows on the panel as a read would show it.
@@ -562,7 +479,8 @@ void HidWrapper::receiveRestore(const OperationOutcome& outcome)
 void HidWrapper::receiveFirmwareWritten(const OperationOutcome& outcome)
 {
     if (outcome.failure == OperationOutcome::Failure::FileRefused && outcome.reports.isEmpty()) {
-        refuseFirmware(outcome);
+        firmwareFlow.refuse(outcome);
+        receiveOutcome(nothingDone());
         return;
     }
     receiveOutcome(outcome);
@@ -585,9 +503,7 @@ void HidWrapper::receiveAfterFirmware(const OperationOutcome& outcome)
         setSettingsListItemsEnabled();
         emit s_settingsWritten(WrittenAfterFirmware);
     }
-    lastResult.cmd = last.cmd;
-    lastResult.error = last.error;
-    resultArrived = true;
+    runner->outcomeTaken();
 }
 
 // A refusal before the module was asked anything: its box (none when the user declined), and
@@ -618,7 +534,7 @@ void HidWrapper::receiveResult(Result r)
         emit s_svSettings();
         break;
     case DoneFirmwareLoaded:
-        firmwareLoaded(r);
+        firmwareFlow.loaded(r);
         break;
     case DoneFirmwareWritten:
         firmwareWritten();
@@ -633,9 +549,7 @@ void HidWrapper::receiveResult(Result r)
         showFailure(r);
         break;
     }
-    lastResult.cmd = r.cmd;
-    lastResult.error = r.error;
-    resultArrived = true;
+    runner->outcomeTaken();
 }
 
 void HidWrapper::showDeviceInfo(const Result& r)
@@ -677,7 +591,6 @@ void HidWrapper::requestSettings()
 
 void HidWrapper::takeSettings(const Result& r)
 {
-    lastResult = r;
     settingsFlow.panelFilled(
         QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size));
     if (panel.showPage(r.data))
@@ -692,10 +605,7 @@ void HidWrapper::saveSettings()
     const QByteArray builtFrom = settingsFlow.panelPage();
     runOperation(
         [this, flags, car, builtFrom](ModuleOperations& operations) {
-            OperationOutcome outcome = operations.save(flags, car, builtFrom);
-            if (outcome.failure == OperationOutcome::Failure::Module && !outcome.reports.isEmpty())
-                SettingsFlow::tellWhatTheModuleHolds(operations, state, outcome);
-            return outcome;
+            return SettingsFlow::save(operations, state, flags, car, builtFrom);
         },
         &HidWrapper::receiveSaved);
 }
@@ -706,98 +616,14 @@ void HidWrapper::setSettingsListItemsEnabled() { panel.applyEnabling(); }
 
 void HidWrapper::openFileForCRC()
 {
-    // A file chosen in the library takes the dialog's place once; a damaged one asked about
-    // below leads to the dialog as any other.
-    QString chosen = firmwareFlow.choice;
-    firmwareFlow.choice.clear();
-    std::optional<CheckedFirmware> read = std::exchange(firmwareFlow.choiceBytes, std::nullopt);
-    for (;;) {
-        // An unanswered dialog counts as cancelled.
-        fileName.clear();
-        firmwareFlow.chosen.reset();
-        if (!chosen.isEmpty())
-            fileName = std::exchange(chosen, QString());
-        else if (onGuiThread())
-            qWarning("HidWrapper: file dialog not requested from the GUI thread");
-        else
-            emit s_firmwareDialog();
-        if (fileName.isEmpty()) {
-            firmwareFlow.writeAfterChoice = false;
-            endSession();
-            return;
-        }
-        // Read once: what is judged now is what the write button writes.
-        const CheckedFirmware firmware
-            = read ? *std::exchange(read, std::nullopt) : CheckedFirmware::read(fileName);
-        if (firmware.facts().crcValid) {
-            firmwareFlow.chosen = firmware;
-            runOperation(
-                [firmware](
-                    ModuleOperations& operations) { return operations.loadFirmware(firmware); },
-                &HidWrapper::receiveOutcome);
-            return;
-        }
-        firmwareFlow.writeAfterChoice = false;
-        messageAnswer = AnswerCancel;
-        askUser(MessageOkCancel, SessionTexts::badCrcTitle(), SessionTexts::chooseAnotherFile());
-        if (messageAnswer == AnswerCancel) {
-            endSession();
-            return;
-        }
-    }
-}
-
-void HidWrapper::firmwareLoaded(const Result& r)
-{
-    const QString identifier = FirmwareCheck::identifier(r);
-    setFirmwareInfo(fileName, r.data[0], r.data[1], DeviceInfo::revision(r.data), identifier);
-    if (FirmwareCheck::judge(r, firmwareFlow.deviceId) != FirmwareCheck::Verdict::Approved) {
-        firmwareFlow.writeAfterChoice = false;
-        askUser(
-            MessageWarning, SessionTexts::otherDeviceTitle(), SessionTexts::chooseAnotherFile());
-        emit s_connect();
-        emit s_firmware();
-        setFirmwareInfo(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" "));
+    const std::optional<CheckedFirmware> firmware = firmwareFlow.choose();
+    if (!firmware) {
+        endSession();
         return;
     }
-    if (!versionStepAgreed(r)) {
-        firmwareFlow.writeAfterChoice = false;
-        emit s_connect();
-        emit s_firmware();
-        setFirmwareInfo(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" "));
-        return;
-    }
-    firmwareFlow.approved = true;
-    emit s_ldFirmware();
-    firmwareFlow.writeChosenPending = std::exchange(firmwareFlow.writeAfterChoice, false);
-}
-
-// The same version again, or an older one, only when the user says so.
-bool HidWrapper::versionStepAgreed(const Result& loaded)
-{
-    const QString fileVersion = FirmwareCheck::versionText(loaded);
-    const std::optional<FirmwareVersion> version = FirmwareVersion::fromText(fileVersion);
-    if (!version)
-        return true;
-    const VersionStep::Kind step = VersionStep::of(state.firmwareVersion, *version);
-    if (!VersionStep::needsConsent(step))
-        return true;
-    messageAnswer = AnswerCancel;
-    askUser(MessageOkCancel, VersionStep::headline(step),
-        VersionStep::question(step, state.firmwareVersion, fileVersion));
-    return messageAnswer != AnswerCancel;
-}
-
-// The write refused the file before the module was asked anything: it was replaced on disk since
-// it was approved, by another device's. As when such a file is chosen: the box, the main state,
-// and the file's details cleared.
-void HidWrapper::refuseFirmware(const OperationOutcome& outcome)
-{
-    firmwareFlow.approved = false;
-    askUser(MessageWarning, outcome.title, outcome.text);
-    emit s_connect();
-    setFirmwareInfo(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" "));
-    receiveOutcome(nothingDone());
+    runOperation([chosen = *firmware](
+                     ModuleOperations& operations) { return operations.loadFirmware(chosen); },
+        &HidWrapper::receiveOutcome);
 }
 
 void HidWrapper::firmwareWritten()
@@ -806,16 +632,6 @@ void HidWrapper::firmwareWritten()
     // The next poll tick after this session reads the new firmware's information.
     arrival.setInfoDue(true);
     emit s_svFirmware();
-}
-
-void HidWrapper::setFirmwareInfo(QString fileNameText, quint8 revisionMajor, quint8 revisionMinor,
-    quint32 revision, QString devID)
-{
-    emit s_firmwareTarget(devID.trimmed());
-    emit s_writeQml(QStringLiteral("fileNameText"), QStringLiteral("text"),
-        fileNameText.replace(QLatin1Char('/'), QStringLiteral(" / ")));
-    emit s_writeQml(QStringLiteral("fileVersionText"), QStringLiteral("text"),
-        DeviceInfo::versionText(revisionMajor, revisionMinor, revision));
 }
 
 void HidWrapper::setPercents(quint8 kind, qint32 percents)
@@ -843,15 +659,6 @@ void HidWrapper::askUser(quint8 type, const QString& text, const QString& infTex
         return;
     }
     emit s_message(type, text, infText);
-}
-
-// --- what the screens tell beside the boxes ---
-
-void HidWrapper::receiveSave(const OperationOutcome& outcome)
-{
-    receiveOutcome(outcome);
-    if (outcome.result().cmd == DoneSettingsSaved)
-        emit s_settingsWritten(WrittenBySave);
 }
 
 // The name the car list shows; a database replaced since (by a firmware write) may not know it.

@@ -14,6 +14,7 @@
 #include "restoreflow.h"
 #include "result.h"
 #include "sessionhost.h"
+#include "sessionrunner.h"
 #include "settingsflow.h"
 #include "settingspanelmodels.h"
 
@@ -29,9 +30,7 @@
 #include <optional>
 
 class ListModel;
-class Loader;
 class ModuleOperations;
-class QThread;
 class QTimer;
 
 // The session controller: the one object that knows whether the module is plugged in and that
@@ -40,7 +39,8 @@ class QTimer;
 // session: take the module lock the command line shares, open the module, run the command's
 // operation (core/'s ModuleOperations, with its backup, checks and journal entry) beside a fresh
 // Loader in a fresh thread, show its outcome, and tear the worker, its thread, the handle and the
-// lock down before polling resumes.
+// lock down before polling resumes. The handle and the worker are SessionRunner's; each flow of a
+// module's dealings is a class of its own, reset when the module changes.
 //
 // The bridge constructs the controller on the GUI thread and calls start(), setSettings(),
 // setMessageAnswer(), setFileName() and quit() directly from there; everything else runs in the
@@ -148,11 +148,7 @@ private slots:
     void checkCurrentDev();
     void delay(quint32 ms);
     void receiveResult(Result r);
-    void endReading();
-    void onThreadFinished();
     void setPercents(quint8 kind, qint32 percents);
-    void setFirmwareInfo(QString fileNameText, quint8 revisionMajor, quint8 revisionMinor,
-        quint32 revision, QString devID);
     void setSettingsListItemsEnabled();
 
 private:
@@ -162,16 +158,15 @@ private:
     bool openSession(bool automatic);
     bool takeModuleLock(bool automatic);
     bool clickAutomatically(quint8 code);
-    void connectSession();
     void dispatch(quint8 code);
     // Runs the operation in the session's thread; the outcome comes back to `handler`.
     void runOperation(Operation operation, OutcomeHandler handler);
     void endSession();
+    void sessionClosed();
     void receiveOutcome(const OperationOutcome& outcome);
     void receiveInfo(const OperationOutcome& outcome);
     void receiveRestore(const OperationOutcome& outcome);
     void receiveSaved(const OperationOutcome& outcome);
-    void showSaveFailure(const OperationOutcome& outcome);
     void startRecovery(std::optional<CheckedFirmware> firmware);
     void receiveFirmwareWritten(const OperationOutcome& outcome);
     void receiveAfterFirmware(const OperationOutcome& outcome);
@@ -182,9 +177,6 @@ private:
     void showDeviceInfo(const Result& r);
     void showFailure(const Result& r);
     void takeSettings(const Result& r);
-    bool versionStepAgreed(const Result& loaded);
-    void firmwareLoaded(const Result& r);
-    void refuseFirmware(const OperationOutcome& outcome);
     static OperationOutcome nothingDone();
     void firmwareWritten();
     void moduleArrived();
@@ -193,12 +185,8 @@ private:
     bool onGuiThread() const;
     void askUser(quint8 type, const QString& text, const QString& infText) override;
     const ModuleState& moduleState() const override { return state; }
-    void receiveSave(const OperationOutcome& outcome);
     QString carNameOf(quint16 number) override;
 
-    // Named so as not to hide QObject::thread().
-    QThread* sessionThread = nullptr;
-    Loader* loader = nullptr;
     // What this connection knows of the module. Used by the session's thread while a session
     // runs and by the controller's thread between sessions, never by both at once.
     ModuleState state;
@@ -206,34 +194,29 @@ private:
     // again on the next tick rather than reported.
     bool automaticRequest = false;
     bool automaticRequestDeferred = false;
-    // The settings panel's page, reads and saves for the module there now.
-    SettingsFlow settingsFlow;
-    // The firmware chosen, approved and written for the module there now.
-    FirmwareFlow firmwareFlow;
     QString restoreFile;
-    hid_device* device = nullptr;
     std::atomic<bool> running { true };
     ListModel* carModel = nullptr;
     QTimer* pollTimer = nullptr;
-    QTimer* endTimer = nullptr;
     ModuleCounter moduleCounter { ModuleCounter::busSnapshot() };
-    Result lastResult;
-    bool busy = false;
-    QString fileName;
     qint32 messageAnswer = 0;
 
-    // Set when the session's Result has arrived; ends the session whatever error it carries.
-    bool resultArrived = false;
     std::atomic<bool> writing { false };
     // The button code of the session running or last run.
     quint8 sessionCode = 0;
     // Made on the GUI thread, with the controller.
     GuiThread gui;
     SettingsPanelModels panel;
+    // The firmware chosen, approved and written for the module there now.
+    FirmwareFlow firmwareFlow;
     // The flows, each reset when the module changes.
     ArrivalFlow arrival { *this, [this](bool several) { emit s_moduleConflict(several); } };
     LockGate lockGate { *this };
     RestoreFlow restoreFlow { *this };
     RecoveryFlow recoveryFlow { *this };
+    // The settings panel's page, reads and saves for the module there now.
+    SettingsFlow settingsFlow { *this, recoveryFlow };
     AfterWriteCheck afterWriteCheck { *this };
+    // The module's handle and the worker of the session running; a child, in this thread.
+    SessionRunner* runner;
 };

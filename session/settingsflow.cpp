@@ -2,9 +2,18 @@
 
 #include "backupfile.h"
 #include "moduleoperations.h"
+#include "recoveryflow.h"
+#include "sessionhost.h"
+#include "sessiontexts.h"
 #include "settingsreader.h"
 
 #include <QCoreApplication>
+
+SettingsFlow::SettingsFlow(SessionHost& host, RecoveryFlow& recovery)
+    : host(host)
+    , recovery(recovery)
+{
+}
 
 void SettingsFlow::reset()
 {
@@ -18,6 +27,36 @@ void SettingsFlow::panelFilled(const QByteArray& filledFrom)
 {
     page = filledFrom;
     filled = true;
+}
+
+OperationOutcome SettingsFlow::save(ModuleOperations& operations, const ModuleState& state,
+    const QList<bool>& flags, std::optional<quint16> car, const QByteArray& builtFrom)
+{
+    OperationOutcome outcome = operations.save(flags, car, builtFrom);
+    if (outcome.failure == OperationOutcome::Failure::Module && !outcome.reports.isEmpty())
+        tellWhatTheModuleHolds(operations, state, outcome);
+    return outcome;
+}
+
+// Another program wrote the page since the panel read it, and the user chose not to write over
+// it: the panel is filled anew from the module.
+SettingsFlow::SaveEnd SettingsFlow::saveEnded(const OperationOutcome& outcome)
+{
+    using Failure = OperationOutcome::Failure;
+    if (outcome.failure == Failure::PageChanged) {
+        reloadNeeded = true;
+        reloadPending = true;
+    }
+    // A write that failed may have changed the page itself: the next save is not to take that
+    // for another program's change.
+    if (outcome.failure == Failure::Module || outcome.failure == Failure::Verify)
+        forgetPanelPage();
+    if (outcome.failure != Failure::Module || outcome.reports.isEmpty())
+        return SaveEnd::AsOutcome;
+    // The text says what the module holds now; a save is a write, cut off if the module left.
+    host.askUser(SessionHost::MessageError, SessionTexts::errorTitle(),
+        outcome.text + recovery.cutWriteNote(true, false));
+    return SaveEnd::FailureShown;
 }
 
 void SettingsFlow::tellWhatTheModuleHolds(

@@ -4,15 +4,31 @@
 #include "operationoutcome.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
+#include <optional>
+
 class ModuleOperations;
+class RecoveryFlow;
+class SessionHost;
 
 // The settings panel's dealings with one module: the page its choices were made on, whether the
 // panel shows this module at all, and whether it is to be read anew. Reset when the module
 // changes: choices made on one module's page are never saved onto another's.
 class SettingsFlow {
 public:
+    // What the controller does with a save's outcome.
+    enum class SaveEnd {
+        // The module failed the write: the box said what it holds now, and the panel stays with
+        // the user's choices for the save to be tried again.
+        FailureShown,
+        // Shown as any session's outcome.
+        AsOutcome,
+    };
+
+    SettingsFlow(SessionHost& host, RecoveryFlow& recovery);
+
     // The module left or another took its place.
     void reset();
 
@@ -29,13 +45,24 @@ public:
     // The page changed under the panel and the user chose to load it anew on the next tick.
     bool reloadPending = false;
 
-    // Session thread, after a save the module failed once its page was backed up: the page is read
-    // back and compared with that backup, and the failure's text says whether the module changed.
+    // Session thread: the user's choices written onto `builtFrom`, the page they were made on.
     // `state` is the one `operations` works on.
+    static OperationOutcome save(ModuleOperations& operations, const ModuleState& state,
+        const QList<bool>& flags, std::optional<quint16> car, const QByteArray& builtFrom);
+
+    // A save's outcome: a page another program wrote since the panel read it is read anew on the
+    // next tick, a page the failed write may have changed is forgotten, and the module's failure
+    // is told.
+    SaveEnd saveEnded(const OperationOutcome& outcome);
+
+private:
+    // After a save the module failed once its page was backed up: the page is read back and
+    // compared with that backup, and the failure's text says whether the module changed.
     static void tellWhatTheModuleHolds(
         ModuleOperations& operations, const ModuleState& state, OperationOutcome& outcome);
 
-private:
+    SessionHost& host;
+    RecoveryFlow& recovery;
     QByteArray page;
     bool filled = false;
 };
