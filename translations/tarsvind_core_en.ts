@@ -1346,10 +1346,6 @@ connected module; with --serial from the log, no module needed; with --serial an
         <translation>Cannot read file %1: %2</translation>
     </message>
     <message>
-        <source>это не файл</source>
-        <translation>not a file</translation>
-    </message>
-    <message>
         <source>прошивка</source>
         <translation>firmware</translation>
     </message>
