@@ -104,8 +104,8 @@ ExitCode BackupCommands::restore()
         if (!read.ok())
             return report(read);
     }
-    const OperationOutcome restored = connection.operations().restore(
-        reading.record, FileName::absolute(request.file));
+    const OperationOutcome restored
+        = connection.operations().restore(reading.record, FileName::absolute(request.file));
     tellBackup(restored);
     if (!restored.ok())
         return report(restored);

@@ -121,8 +121,8 @@ ExitCode ModuleCommand::report(const OperationOutcome& outcome)
                     "Запишите страницу заново: tarsvind-cli set --car НОМЕР (список автомобилей: "
                     "tarsvind-cli cars), затем повторите восстановление."));
     if (outcome.failure == OperationOutcome::Failure::FileRefused)
-        return CliOutput::fail(
-            OutcomeReport::exitCode(outcome), ModuleCommands::firmwareKind(outcome), OutcomeReport::text(outcome));
+        return CliOutput::fail(OutcomeReport::exitCode(outcome),
+            ModuleCommands::firmwareKind(outcome), OutcomeReport::text(outcome));
     return OutcomeReport::report(outcome);
 }
 
@@ -173,7 +173,8 @@ OperationOutcome ModuleCommand::readModule()
 {
     progress = ProgressBar::onStderr(
         QCoreApplication::translate("ModuleCommands", "Чтение базы автомобилей"));
-    const OperationOutcome read = connection.operations().readSettings(DatabaseFunction | SettingsFunction);
+    const OperationOutcome read
+        = connection.operations().readSettings(DatabaseFunction | SettingsFunction);
     progress.reset();
     pageBackup = read.backupPath;
     return read;

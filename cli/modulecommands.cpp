@@ -2,8 +2,8 @@
 
 #include "backupcommands.h"
 #include "firmwarecommands.h"
-#include "flashcommand.h"
 #include "firmwareimageparser.h"
+#include "flashcommand.h"
 #include "interruptwatch.h"
 #include "modulereads.h"
 #include "outcomereport.h"
