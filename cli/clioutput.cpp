@@ -101,6 +101,12 @@ void CliOutput::line(const QString& text) const
     write(stdout, withNewline(text));
 }
 
+void CliOutput::jsonLine(const QJsonObject& document) const
+{
+    line(QString::fromUtf8(
+        QJsonDocument(shownNames(document).toObject()).toJson(QJsonDocument::Compact)));
+}
+
 void CliOutput::configure(bool quiet, bool progress)
 {
     const std::lock_guard<std::recursive_mutex> guard(outputMutex);

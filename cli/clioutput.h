@@ -30,6 +30,8 @@ public:
     void result(const QJsonObject& document, const QString& text) const;
     // A line of a result printed as it comes (flash --each), flushed at once.
     void line(const QString& text) const;
+    // The same as one compact JSON document, names shown as result() shows them.
+    void jsonLine(const QJsonObject& document) const;
 
     // How loud stderr is: --quiet leaves only failures, --progress asks for progress lines where
     // there is no terminal to draw a bar on.

@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QSet>
 #include <QThread>
 
@@ -123,9 +122,10 @@ ExitCode FlashEach::run()
         const QString again = attempt > 1 ? QLatin1Char('\t')
                 + QCoreApplication::translate("FlashEach", "попытка %1").arg(attempt)
                                           : QString();
-        output.line(output.json()
-                ? QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact))
-                : result.text() + again);
+        if (output.json())
+            output.jsonLine(line);
+        else
+            output.line(result.text() + again);
     }
     return summary();
 }
@@ -153,8 +153,9 @@ ExitCode FlashEach::summary()
     QJsonObject document = results.json();
     if (code != ExitCode::Done)
         document.insert("error", CliOutput::errorDocument(code, int(code)).value("error"));
-    output.line(output.json()
-            ? QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact))
-            : results.text());
+    if (output.json())
+        output.jsonLine(document);
+    else
+        output.line(results.text());
     return code;
 }

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QStringList>
 
 QString LineJob::Result::name() const
 {
@@ -50,8 +51,15 @@ QJsonObject LineJob::Result::json() const
 
 QString LineJob::Result::text() const
 {
-    const QString leftOut
-        = configured && configured->plan && ok() ? configured->plan->leftOutText() : QString();
+    QStringList notes;
+    // The module's own line says its page was rebuilt: the no-backup note before it may have
+    // scrolled away among other modules' lines by the end of the run.
+    if (ok() && configured && configured->anew
+        && configured->result == PresetSetup::Result::Written)
+        notes << QCoreApplication::translate(
+            "LineJob", "страница настроек была стёрта или повреждена: записана заново");
+    if (ok() && configured && configured->plan && !configured->plan->leftOutText().isEmpty())
+        notes << configured->plan->leftOutText();
     return QStringLiteral("%1\t%2 -> %3\t%4")
                .arg(serial.isEmpty() ? QStringLiteral("?") : serial,
                    versionBefore.isEmpty() ? QStringLiteral("?") : versionBefore,
@@ -59,7 +67,7 @@ QString LineJob::Result::text() const
                    ok() ? QCoreApplication::translate("LineJob", "успешно")
                         : QCoreApplication::translate("LineJob", "ошибка: %1")
                               .arg(QString(failureText()).replace('\n', ' ')))
-        + (leftOut.isEmpty() ? QString() : QLatin1Char('\t') + leftOut);
+        + (notes.isEmpty() ? QString() : QLatin1Char('\t') + notes.join(QLatin1Char('\t')));
 }
 
 void LineJob::Report::identified(const QString&) { }

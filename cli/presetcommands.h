@@ -13,7 +13,7 @@
 #include <optional>
 
 // tarsvind-cli preset: the presets of the data folder listed, renamed, deleted, exported to a
-// file and imported from one. Saving one from a module runs on the module (ModuleCommands); this
+// file and imported from one. Saving one from a module runs on the module (ModuleReads); this
 // class makes the preset and files it.
 class PresetCommands {
 public:

@@ -288,24 +288,6 @@ set --car writes it anew.
 </translation>
     </message>
     <message>
-        <source>Использование: tarsvind-cli backup [ФАЙЛ] [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
-
-Резервная копия страницы настроек: в папку данных программатора или в ФАЙЛ.
-Существующий ФАЙЛ заменяется только после вопроса на терминале или с --yes; папка
-ФАЙЛА должна существовать.
-
-  --json   backup, identifier, serial
-</source>
-        <translation>Usage: tarsvind-cli backup [FILE] [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
-
-A backup of the settings page: into the programmer&apos;s data folder or into FILE.
-An existing FILE is replaced only after a question on the terminal or with --yes;
-the folder of FILE must exist.
-
-  --json   backup, identifier, serial
-</translation>
-    </message>
-    <message>
         <source>Использование: tarsvind-cli restore ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
 
 Восстанавливает автомобиль и настройки из резервной копии с проверками
@@ -323,36 +305,6 @@ is written only after a question on the terminal or with --yes. The file is chec
 before the module is waited for.
 
   --json   as settings, and backup, noBackup
-</translation>
-    </message>
-    <message>
-        <source>Использование: tarsvind-cli preset list [--json]
-       tarsvind-cli preset save НАЗВАНИЕ [--replace] [--serial НОМЕР | --path ПУТЬ]
-       tarsvind-cli preset rename НАЗВАНИЕ НОВОЕ
-       tarsvind-cli preset delete НАЗВАНИЕ
-       tarsvind-cli preset export НАЗВАНИЕ ФАЙЛ
-       tarsvind-cli preset import ФАЙЛ [--replace]
-
-Шаблоны — автомобиль и 14 настроек под названием, в папке данных (presets/).
-save берёт их с подключённого модуля; export и import передают шаблон коллеге
-файлом. Применяют шаблон set --preset и flash --preset.
-
-  --replace   заменить шаблон с тем же названием
-  --json      list: folder, presets [{name, car, settings, file}]; другие — file
-</source>
-        <translation>Usage: tarsvind-cli preset list [--json]
-       tarsvind-cli preset save NAME [--replace] [--serial SERIAL | --path PATH]
-       tarsvind-cli preset rename NAME NEW
-       tarsvind-cli preset delete NAME
-       tarsvind-cli preset export NAME FILE
-       tarsvind-cli preset import FILE [--replace]
-
-Presets are a car and the 14 settings under a name, in the data folder (presets/).
-save takes them from the connected module; export and import pass a preset to a
-colleague as a file. set --preset and flash --preset apply a preset.
-
-  --replace   replace the preset of the same name
-  --json      list: folder, presets [{name, car, settings, file}]; the others: file
 </translation>
     </message>
     <message>
@@ -442,255 +394,12 @@ offer are left as the module holds them, and named.
 </translation>
     </message>
     <message>
-        <source>Использование: tarsvind-cli flash ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
-       tarsvind-cli flash ФАЙЛ --all [--yes] [--wait[=СЕКУНДЫ]] [--json]
-       tarsvind-cli flash ФАЙЛ --each [--yes] [--json]
-       tarsvind-cli flash ФАЙЛ [--all | --each] --preset ШАБЛОН ...
-       tarsvind-cli flash --latest | --resume [--yes] [--serial НОМЕР | --path ПУТЬ]
-
-Записывает прошивку: проверка файла (CRC-32, идентификатор устройства), резервная
-копия настроек, запись, затем версия, которую сообщает модуль, сверяется с версией
-файла (другая — код 6). Файл проверяется до ожидания модуля. Без --yes спрашивает
-на терминале; файл без базы автомобилей — с предупреждением, что база модуля
-будет стёрта.
-
-  --latest новейший файл библиотеки прошивок для модуля, только если он новее
-           прошивки модуля
-  --resume снова файл прерванной записи прошивки в этот модуль
-  --allow-older
-           записать и прошивку старше той, на которой работает модуль (без него
-           такой файл не записывается: код 4)
-  --force  записать и ту же версию, на которой модуль уже работает (и более
-           старую)
-
-  --all    все модули на шине одновременно, каждый в своём потоке: строка хода на
-           модуль, в конце итог (записаны, ошибки и почему); код 0, только если
-           записаны все
-  --each   каждый подключаемый модуль по очереди, пока не нажмут Ctrl+C; модуль с
-           ошибкой прошивается снова, когда его подключат снова; в конце итог
-  --preset ШАБЛОН
-           после прошивки настроить модуль по шаблону (название или файл), с его
-           резервной копией и проверкой; шаблон проверяется до первой записи
-  --json   serial, identifier, versionBefore, versionAfter, fileVersion,
-           versionMatches, file, backup, noBackup,
-           settingsChanged (с --preset — preset, presetWritten, leftOut); с --all —
-           modules, written, failed; с --each — строка JSON на модуль и итог
-</source>
-        <translation>Usage: tarsvind-cli flash FILE [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
-       tarsvind-cli flash FILE --all [--yes] [--wait[=SECONDS]] [--json]
-       tarsvind-cli flash FILE --each [--yes] [--json]
-       tarsvind-cli flash FILE [--all | --each] --preset PRESET ...
-       tarsvind-cli flash --latest | --resume [--yes] [--serial SERIAL | --path PATH]
-
-Writes firmware: the file is checked (CRC-32, device identifier), the settings are
-backed up, the firmware is written, then the version the module reports is compared
-with the file&apos;s (another one: status 6). The file is checked before the module is
-waited for. Without --yes it asks on the terminal; a file without a car database with
-the warning that the module&apos;s database will be erased.
-
-  --latest the firmware library&apos;s newest file for the module, only when it is newer
-           than the module&apos;s firmware
-  --resume again the file of a firmware write to this module that was cut off
-  --allow-older
-           write also a firmware older than the one the module runs (without it such
-           a file is not written: status 4)
-  --force  write also the very version the module already runs (and an older one)
-
-  --all    every module on the bus at the same time, each in a thread of its own: a
-           progress line per module, a summary at the end (written, failed and why);
-           status 0 only when all were written
-  --each   every module connected, one after another, until Ctrl+C; a module that
-           failed is flashed again when it is connected again; a summary at the end
-  --preset PRESET
-           after the firmware, configure the module by the preset (its name or file),
-           with its backup and check; the preset is checked before the first write
-  --json   serial, identifier, versionBefore, versionAfter, fileVersion,
-           versionMatches, file, backup, noBackup,
-           settingsChanged (with --preset: preset, presetWritten, leftOut); with
-           --all: modules, written, failed; with --each: a JSON line per module and a
-           summary
-</translation>
-    </message>
-    <message>
         <source>Команде record нужно действие: status или sync.</source>
         <translation>The record command needs an action: status or sync.</translation>
     </message>
     <message>
         <source>report --record составляет отчёт по серийному номеру: --serial НОМЕР.</source>
         <translation>report --record makes the report by serial number: --serial SERIAL.</translation>
-    </message>
-    <message>
-        <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
-
-Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).
-
-Команды:
-  list                      модули на шине: путь к устройству и серийный номер
-  info                      версия прошивки, серийный номер, идентификатор, объём
-                            внешней флеш-памяти, чтение настроек, функциональность
-  cars                      база автомобилей: номер, название, функции статуса и управления
-  settings                  выбранный автомобиль и 14 настроек
-  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]... [--yes]
-                            изменить автомобиль и настройки (N — номер от 1 до 14 или
-                            название): резервная копия, запись, проверка чтением;
-                            стёртую или повреждённую страницу пишет заново
-  backup [ФАЙЛ] [--yes]     резервная копия настроек (в папку данных или в ФАЙЛ)
-  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии
-  flash ФАЙЛ [--yes] [--each | --all]
-                            записать прошивку: проверка CRC-32 и идентификатора,
-                            резервная копия настроек, запись; --each — каждый
-                            подключаемый модуль по очереди, --all — все модули сразу
-  flash --latest | --resume [--yes]
-                            записать новейший файл библиотеки прошивок для модуля или
-                            снова файл прерванной записи прошивки
-  check ФАЙЛ                проверить файл прошивки без модуля: идентификатор, версия,
-                            разделы, CRC-32, база автомобилей
-  firmware [--module]       библиотека прошивок, новейшие сначала (--module: для
-                            подключённого модуля)
-  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)
-  flash ФАЙЛ --preset ШАБЛОН [--each | --all]
-                            после записи прошивки настроить модуль по шаблону
-  history [--all] [--serial НОМЕР] [--last N] [--since ДАТА]
-                            журнал всех машин, что делят папку данных: записи в
-                            модули и отказы (--all — и чтения)
-  history --record [--serial НОМЕР] ...
-                            то же из базы данных журнала всех станций (PostgreSQL)
-  record status | sync      база данных журнала: подключение, строки, ждущие
-                            отправки, последняя отправка; sync — отправить сейчас
-  preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |
-         export НАЗВАНИЕ ФАЙЛ | import ФАЙЛ [--replace]
-                            шаблоны настроек в папке данных
-  report [--output ФАЙЛ] [--serial НОМЕР] [--technician ИМЯ] [--workshop НАЗВАНИЕ]
-         [--vehicle ТЕКСТ] [--notes ТЕКСТ]
-                            отчёт об установке для клиента (HTML): с модуля или,
-                            с --serial, из журнала (с --record — из базы данных)
-
-Параметры:
-  --json                    результат одним документом JSON на stdout; ошибка —
-                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
-  -q, --quiet               в stderr только ошибки: без хода работы и пояснений
-  --progress                ход работы в stderr и без терминала: строка на 10 %
-  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется,
-                            0 — не ждать)
-  --serial НОМЕР            модуль с этим серийным номером (см. list)
-  --path ПУТЬ               модуль по пути к устройству (см. list)
-  -y, --yes                 подтвердить заранее (запись без вопроса на терминале)
-  -h, --help                эта справка; КОМАНДА --help — справка по команде
-  --version                 версия программы
-  --lang ru|en              язык сообщений (без него — TARSVIND_LANG, затем язык
-                            системы)
-
-Коды завершения:
-  0 выполнено; 2 ошибка в аргументах, вопрос без ответа или ответ «нет»; 3 нет модуля,
-  несколько модулей без --serial или --path, модуль занят другой программой; 4 файл
-  отклонён (CRC-32, идентификатор, не читается, повреждён, папки нет); 5 ошибка модуля
-  или резервная копия не сохранена; 6 записанное не совпало при проверке; 7 прошивка
-  записана, шаблон (--preset) не применён; 8 база данных журнала недоступна;
-  129, 130, 143 — остановлено сигналом
-  (SIGHUP, Ctrl+C, SIGTERM).
-
-Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli
-</source>
-        <translation>Usage: tarsvind-cli [options] COMMAND [arguments]
-
-Tarsvind CAN Telematics Programmer without a window: the module over USB (HID 0483:0001).
-
-Commands:
-  list                      modules on the bus: device path and serial number
-  info                      firmware version, serial number, identifier, outer flash
-                            size, settings readable, functions
-  cars                      car database: number, name, status and control functions
-  settings                  the chosen car and the 14 settings
-  set [--car NUMBER | --car-name NAME] [--on N]... [--off N]... [--yes]
-                            change the car and the settings (N a number from 1 to 14
-                            or a name): backup, write, check by reading back; writes
-                            an erased or damaged page anew
-  backup [FILE] [--yes]     settings backup (into the data folder or into FILE)
-  restore FILE [--yes]      restore the settings from a backup
-  flash FILE [--yes] [--each | --all]
-                            write firmware: CRC-32 and identifier check, settings
-                            backup, write; --each: every module connected, one after
-                            another; --all: every module on the bus at once
-  flash --latest | --resume [--yes]
-                            write the firmware library&apos;s newest file for the module,
-                            or again the file of a firmware write that was cut off
-  check FILE                check a firmware file without a module: identifier,
-                            version, sections, CRC-32, car database
-  firmware [--module]       the firmware library, newest first (--module: for the
-                            connected module)
-  set --preset PRESET       the car and settings of a preset (its name or file)
-  flash FILE --preset PRESET [--each | --all]
-                            after the firmware write, configure the module by the preset
-  history [--all] [--serial SERIAL] [--last N] [--since DATE]
-                            the log of every machine sharing the data folder: writes
-                            to modules and refusals (--all: reads too)
-  history --record [--serial SERIAL] ...
-                            the same from the log database of every station (PostgreSQL)
-  record status | sync      the log database: connection, lines waiting to be sent,
-                            last sending; sync: send now
-  preset list | save NAME | rename NAME NEW | delete NAME |
-         export NAME FILE | import FILE [--replace]
-                            settings presets in the data folder
-  report [--output FILE] [--serial SERIAL] [--technician NAME] [--workshop NAME]
-         [--vehicle TEXT] [--notes TEXT]
-                            installation report for the customer (HTML): from the
-                            module or, with --serial, from the log (with --record: from the database)
-
-Options:
-  --json                    the result as one JSON document on stdout; a failure as
-                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
-  -q, --quiet               nothing on stderr but errors: no progress, no notes
-  --progress                progress on stderr without a terminal too: a line per 10 %
-  --wait[=SECONDS]          wait for a module (without a number: as long as it takes;
-                            0: do not wait)
-  --serial SERIAL           the module with this serial number (see list)
-  --path PATH               the module at this device path (see list)
-  -y, --yes                 confirm beforehand (write without asking on the terminal)
-  -h, --help                this help; COMMAND --help: the command&apos;s help
-  --version                 program version
-  --lang ru|en              language of the messages (without it: TARSVIND_LANG, then
-                            the system language)
-
-Exit codes:
-  0 done; 2 invalid arguments, a question not answered or answered no; 3 no module,
-  several modules without --serial or --path, or the module is busy with another
-  program; 4 file refused (CRC-32, identifier, unreadable, damaged, no such folder);
-  5 module error, or the backup could not be kept; 6 what was written did not match
-  when read back; 7 firmware written, preset (--preset) not applied; 8 the log
-  database is unavailable; 129, 130, 143: stopped by a signal (SIGHUP, Ctrl+C, SIGTERM).
-
-Messages go to stderr, results to stdout. More: man tarsvind-cli
-</translation>
-    </message>
-    <message>
-        <source>Использование: tarsvind-cli report [--output ФАЙЛ] [--path ПУТЬ | --serial НОМЕР]
-                          [--technician ИМЯ] [--workshop НАЗВАНИЕ] [--vehicle ТЕКСТ]
-                          [--notes ТЕКСТ] [--record] [--json]
-
-Отчёт об установке для клиента в HTML: модуль, серийный номер, версия прошивки,
-автомобиль, 14 настроек и что изменилось с резервной копии перед работой, дата,
-версия программы и поля мастера. Без --serial — с подключённого модуля; с
---serial — из журнала, модуль не нужен; с --serial и --record — из базы данных
-журнала всех станций. PDF сохраняет программатор.
-
-  --output ФАЙЛ   записать в файл (без него — в stdout)
-  --json          file, identifier, serial, firmware, car, changed, backupBefore,
-                  html (без --output)
-</source>
-        <translation>Usage: tarsvind-cli report [--output FILE] [--path PATH | --serial SERIAL]
-                          [--technician NAME] [--workshop NAME] [--vehicle TEXT]
-                          [--notes TEXT] [--record] [--json]
-
-The installation report for the customer, in HTML: module, serial number, firmware
-version, car, the 14 settings and what changed since the backup before the job, the
-date, the program&apos;s version and the technician&apos;s fields. Without --serial from the
-connected module; with --serial from the log, no module needed; with --serial and
---record from the log database of every station. The programmer saves PDF.
-
-  --output FILE   write it to a file (without it: to stdout)
-  --json          file, identifier, serial, firmware, car, changed, backupBefore,
-                  html (without --output)
-</translation>
     </message>
     <message>
         <source>Использование: tarsvind-cli history [--all] [--serial НОМЕР] [--last N] [--since ДАТА] [--record] [--json]
@@ -748,6 +457,326 @@ was not sent goes at the next start.
   sync     send the waiting lines now and wait (status 8 when it failed)
   --json   status: connection, connected, error, rows, station, waiting, sent,
            lastSent; sync: sent, waiting
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
+
+Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).
+
+Команды:
+  list                      модули на шине: путь к устройству и серийный номер
+  info                      версия прошивки, серийный номер, идентификатор, объём
+                            внешней флеш-памяти, чтение настроек, функциональность
+  cars                      база автомобилей: номер, название, функции статуса и управления
+  settings                  выбранный автомобиль и 14 настроек
+  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]... [--yes]
+                            изменить автомобиль и настройки (N — номер от 1 до 14 или
+                            название): резервная копия, запись, проверка чтением;
+                            стёртую или повреждённую страницу пишет заново
+  backup [ФАЙЛ] [--yes | --force]
+                            резервная копия настроек (в папку данных или в ФАЙЛ)
+  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии
+  flash ФАЙЛ [--yes] [--each | --all]
+                            записать прошивку: проверка CRC-32 и идентификатора,
+                            резервная копия настроек, запись; --each — каждый
+                            подключаемый модуль по очереди, --all — все модули сразу
+  flash --latest | --resume [--yes]
+                            записать новейший файл библиотеки прошивок для модуля или
+                            снова файл прерванной записи прошивки
+  check ФАЙЛ                проверить файл прошивки без модуля: идентификатор, версия,
+                            разделы, CRC-32, база автомобилей
+  firmware [--module]       библиотека прошивок, новейшие сначала (--module: для
+                            подключённого модуля)
+  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)
+  flash ФАЙЛ --preset ШАБЛОН [--each | --all]
+                            после записи прошивки настроить модуль по шаблону
+  history [--all] [--serial НОМЕР] [--last N] [--since ДАТА]
+                            журнал всех машин, что делят папку данных: записи в
+                            модули и отказы (--all — и чтения)
+  history --record [--serial НОМЕР] ...
+                            то же из базы данных журнала всех станций (PostgreSQL)
+  record status | sync      база данных журнала: подключение, строки, ждущие
+                            отправки, последняя отправка; sync — отправить сейчас
+  preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |
+         export НАЗВАНИЕ ФАЙЛ [--yes | --force] | import ФАЙЛ [--replace]
+                            шаблоны настроек в папке данных
+  report [--output ФАЙЛ [--yes | --force]] [--serial НОМЕР] [--technician ИМЯ]
+         [--workshop НАЗВАНИЕ] [--vehicle ТЕКСТ] [--notes ТЕКСТ]
+                            отчёт об установке для клиента (HTML): с модуля или,
+                            с --serial, из журнала (с --record — из базы данных)
+
+Параметры:
+  --json                    результат одним документом JSON на stdout; ошибка —
+                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
+  -q, --quiet               в stderr только ошибки: без хода работы и пояснений
+  --progress                ход работы в stderr и без терминала: строка на 10 %
+  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется,
+                            0 — не ждать), сказав «Ожидание модуля…»; с flash --all
+                            ждёт, пока 2 секунды не будет новых модулей, и берёт все
+  --serial НОМЕР            модуль с этим серийным номером (см. list)
+  --path ПУТЬ               модуль по пути к устройству (см. list)
+  -y, --yes                 подтвердить заранее (запись без вопроса на терминале);
+                            backup, preset export и report --output: и замену файла
+  --force                   то же для замены файла (backup, preset export, report)
+  -h, --help                эта справка; КОМАНДА --help — справка по команде
+  --version                 версия программы
+  --lang ru|en              язык сообщений (без него — TARSVIND_LANG, затем язык
+                            системы)
+
+Коды завершения:
+  0 выполнено; 2 ошибка в аргументах, вопрос без ответа или ответ «нет»; 3 нет модуля,
+  несколько модулей без --serial или --path, модуль занят другой программой; 4 файл
+  отклонён (CRC-32, идентификатор, не читается, повреждён, папки нет); 5 ошибка модуля
+  или резервная копия не сохранена; 6 записанное не совпало при проверке; 7 прошивка
+  записана, шаблон (--preset) не применён; 8 база данных журнала недоступна;
+  129, 130, 143 — остановлено сигналом
+  (SIGHUP, Ctrl+C, SIGTERM).
+
+Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli
+</source>
+        <translation>Usage: tarsvind-cli [options] COMMAND [arguments]
+
+Tarsvind CAN Telematics Programmer without a window: the module over USB (HID 0483:0001).
+
+Commands:
+  list                      modules on the bus: device path and serial number
+  info                      firmware version, serial number, identifier, outer flash
+                            size, settings readable, functions
+  cars                      car database: number, name, status and control functions
+  settings                  the chosen car and the 14 settings
+  set [--car NUMBER | --car-name NAME] [--on N]... [--off N]... [--yes]
+                            change the car and the settings (N a number from 1 to 14
+                            or a name): backup, write, check by reading back; writes
+                            an erased or damaged page anew
+  backup [FILE] [--yes | --force]
+                            settings backup (into the data folder or into FILE)
+  restore FILE [--yes]      restore the settings from a backup
+  flash FILE [--yes] [--each | --all]
+                            write firmware: CRC-32 and identifier check, settings
+                            backup, write; --each: every module connected, one after
+                            another; --all: every module on the bus at once
+  flash --latest | --resume [--yes]
+                            write the firmware library&apos;s newest file for the module,
+                            or again the file of a firmware write that was cut off
+  check FILE                check a firmware file without a module: identifier,
+                            version, sections, CRC-32, car database
+  firmware [--module]       the firmware library, newest first (--module: for the
+                            connected module)
+  set --preset PRESET       the car and settings of a preset (its name or file)
+  flash FILE --preset PRESET [--each | --all]
+                            after the firmware write, configure the module by the preset
+  history [--all] [--serial SERIAL] [--last N] [--since DATE]
+                            the log of every machine sharing the data folder: writes
+                            to modules and refusals (--all: reads too)
+  history --record [--serial SERIAL] ...
+                            the same from the log database of every station (PostgreSQL)
+  record status | sync      the log database: connection, lines waiting to be sent,
+                            last sending; sync: send now
+  preset list | save NAME | rename NAME NEW | delete NAME |
+         export NAME FILE [--yes | --force] | import FILE [--replace]
+                            settings presets in the data folder
+  report [--output FILE [--yes | --force]] [--serial SERIAL] [--technician NAME]
+         [--workshop NAME] [--vehicle TEXT] [--notes TEXT]
+                            installation report for the customer (HTML): from the
+                            module or, with --serial, from the log (with --record: from the database)
+
+Options:
+  --json                    the result as one JSON document on stdout; a failure as
+                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
+  -q, --quiet               nothing on stderr but errors: no progress, no notes
+  --progress                progress on stderr without a terminal too: a line per 10 %
+  --wait[=SECONDS]          wait for a module (without a number: as long as it takes;
+                            0: do not wait), saying &quot;Waiting for a module…&quot;; with
+                            flash --all until no new module came for 2 seconds, then
+                            all of them are taken
+  --serial SERIAL           the module with this serial number (see list)
+  --path PATH               the module at this device path (see list)
+  -y, --yes                 confirm beforehand (write without asking on the terminal);
+                            backup, preset export and report --output: replace the file
+  --force                   the same for replacing a file (backup, preset export, report)
+  -h, --help                this help; COMMAND --help: the command&apos;s help
+  --version                 program version
+  --lang ru|en              language of the messages (without it: TARSVIND_LANG, then
+                            the system language)
+
+Exit codes:
+  0 done; 2 invalid arguments, a question not answered or answered no; 3 no module,
+  several modules without --serial or --path, or the module is busy with another
+  program; 4 file refused (CRC-32, identifier, unreadable, damaged, no such folder);
+  5 module error, or the backup could not be kept; 6 what was written did not match
+  when read back; 7 firmware written, preset (--preset) not applied; 8 the log
+  database is unavailable; 129, 130, 143: stopped by a signal (SIGHUP, Ctrl+C, SIGTERM).
+
+Messages go to stderr, results to stdout. More: man tarsvind-cli
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli backup [ФАЙЛ] [--yes | --force] [--serial НОМЕР | --path ПУТЬ]
+                          [--wait[=СЕКУНДЫ]] [--json]
+
+Резервная копия страницы настроек: в папку данных программатора или в ФАЙЛ.
+Существующий ФАЙЛ заменяется только после вопроса на терминале или с --yes (или
+--force); без терминала он остаётся как был. Папка ФАЙЛА должна существовать.
+
+  --json   backup, identifier, serial
+</source>
+        <translation>Usage: tarsvind-cli backup [FILE] [--yes | --force] [--serial SERIAL | --path PATH]
+                          [--wait[=SECONDS]] [--json]
+
+A backup of the settings page: into the programmer&apos;s data folder or into FILE.
+An existing FILE is replaced only after a question on the terminal or with --yes (or
+--force); without a terminal it is left as it is. The folder of FILE must exist.
+
+  --json   backup, identifier, serial
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli flash ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
+       tarsvind-cli flash ФАЙЛ --all [--yes] [--wait[=СЕКУНДЫ]] [--json]
+       tarsvind-cli flash ФАЙЛ --each [--yes] [--json]
+       tarsvind-cli flash ФАЙЛ [--all | --each] --preset ШАБЛОН ...
+       tarsvind-cli flash --latest | --resume [--yes] [--serial НОМЕР | --path ПУТЬ]
+
+Записывает прошивку: проверка файла (CRC-32, идентификатор устройства), резервная
+копия настроек, запись, затем версия, которую сообщает модуль, сверяется с версией
+файла (другая — код 6). Файл проверяется до ожидания модуля. Без --yes спрашивает
+на терминале; файл без базы автомобилей — с предупреждением, что база модуля
+будет стёрта.
+
+  --latest новейший файл библиотеки прошивок для модуля, только если он новее
+           прошивки модуля
+  --resume снова файл прерванной записи прошивки в этот модуль
+  --allow-older
+           записать и прошивку старше той, на которой работает модуль (без него
+           такой файл не записывается: код 4)
+  --force  записать и ту же версию, на которой модуль уже работает (и более
+           старую)
+
+  --all    все модули на шине одновременно, каждый в своём потоке: строка хода на
+           модуль, в конце итог (записаны, ошибки и почему); код 0, только если
+           записаны все. С --wait пишет «Ожидание модулей…», называет каждый
+           подключённый и начинает запись, когда 2 секунды не было новых модулей:
+           берёт все
+  --each   каждый подключаемый модуль по очереди, пока не нажмут Ctrl+C; модуль с
+           ошибкой прошивается снова, когда его подключат снова; в конце итог
+  --preset ШАБЛОН
+           после прошивки настроить модуль по шаблону (название или файл), с его
+           резервной копией и проверкой; шаблон проверяется до первой записи
+  --json   serial, identifier, versionBefore, versionAfter, fileVersion,
+           versionMatches, file, backup, noBackup,
+           settingsChanged (с --preset — preset, presetWritten, leftOut); с --all —
+           modules, written, failed; с --each — строка JSON на модуль и итог
+</source>
+        <translation>Usage: tarsvind-cli flash FILE [--yes] [--serial SERIAL | --path PATH] [--wait[=SECONDS]] [--json]
+       tarsvind-cli flash FILE --all [--yes] [--wait[=SECONDS]] [--json]
+       tarsvind-cli flash FILE --each [--yes] [--json]
+       tarsvind-cli flash FILE [--all | --each] --preset PRESET ...
+       tarsvind-cli flash --latest | --resume [--yes] [--serial SERIAL | --path PATH]
+
+Writes firmware: the file is checked (CRC-32, device identifier), the settings are
+backed up, the firmware is written, then the version the module reports is compared
+with the file&apos;s (another one: status 6). The file is checked before the module is
+waited for. Without --yes it asks on the terminal; a file without a car database with
+the warning that the module&apos;s database will be erased.
+
+  --latest the firmware library&apos;s newest file for the module, only when it is newer
+           than the module&apos;s firmware
+  --resume again the file of a firmware write to this module that was cut off
+  --allow-older
+           write also a firmware older than the one the module runs (without it such
+           a file is not written: status 4)
+  --force  write also the very version the module already runs (and an older one)
+
+  --all    every module on the bus at the same time, each in a thread of its own: a
+           progress line per module, a summary at the end (written, failed and why);
+           status 0 only when all were written. With --wait it says &quot;Waiting for
+           modules…&quot;, names each module connected and begins once no new module
+           came for 2 seconds: it takes them all
+  --each   every module connected, one after another, until Ctrl+C; a module that
+           failed is flashed again when it is connected again; a summary at the end
+  --preset PRESET
+           after the firmware, configure the module by the preset (its name or file),
+           with its backup and check; the preset is checked before the first write
+  --json   serial, identifier, versionBefore, versionAfter, fileVersion,
+           versionMatches, file, backup, noBackup,
+           settingsChanged (with --preset: preset, presetWritten, leftOut); with
+           --all: modules, written, failed; with --each: a JSON line per module and a
+           summary
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli preset list [--json]
+       tarsvind-cli preset save НАЗВАНИЕ [--replace] [--serial НОМЕР | --path ПУТЬ]
+       tarsvind-cli preset rename НАЗВАНИЕ НОВОЕ
+       tarsvind-cli preset delete НАЗВАНИЕ
+       tarsvind-cli preset export НАЗВАНИЕ ФАЙЛ [--yes | --force]
+       tarsvind-cli preset import ФАЙЛ [--replace]
+
+Шаблоны — автомобиль и 14 настроек под названием, в папке данных (presets/).
+save берёт их с подключённого модуля; export и import передают шаблон коллеге
+файлом. Применяют шаблон set --preset и flash --preset.
+
+  --replace   заменить шаблон с тем же названием
+  --yes, --force
+              export: заменить существующий ФАЙЛ (без них — вопрос на терминале,
+              без терминала — отказ); папка ФАЙЛА должна существовать
+  --json      list: folder, presets [{name, car, settings, file}]; другие — file
+</source>
+        <translation>Usage: tarsvind-cli preset list [--json]
+       tarsvind-cli preset save NAME [--replace] [--serial SERIAL | --path PATH]
+       tarsvind-cli preset rename NAME NEW
+       tarsvind-cli preset delete NAME
+       tarsvind-cli preset export NAME FILE [--yes | --force]
+       tarsvind-cli preset import FILE [--replace]
+
+Presets are a car and the 14 settings under a name, in the data folder (presets/).
+save takes them from the connected module; export and import pass a preset to a
+colleague as a file. set --preset and flash --preset apply a preset.
+
+  --replace   replace the preset of the same name
+  --yes, --force
+              export: replace an existing FILE (without them: a question on the
+              terminal, refused without a terminal); the folder of FILE must exist
+  --json      list: folder, presets [{name, car, settings, file}]; the others: file
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli report [--output ФАЙЛ [--yes | --force]]
+                          [--path ПУТЬ | --serial НОМЕР]
+                          [--technician ИМЯ] [--workshop НАЗВАНИЕ] [--vehicle ТЕКСТ]
+                          [--notes ТЕКСТ] [--record] [--json]
+
+Отчёт об установке для клиента в HTML: модуль, серийный номер, версия прошивки,
+автомобиль, 14 настроек и что изменилось с резервной копии перед работой, дата,
+версия программы и поля мастера. Без --serial — с подключённого модуля; с
+--serial — из журнала, модуль не нужен; с --serial и --record — из базы данных
+журнала всех станций. PDF сохраняет программатор.
+
+  --output ФАЙЛ   записать в файл (без него — в stdout); папка ФАЙЛА должна
+                  существовать
+  --yes, --force  заменить существующий ФАЙЛ (без них — вопрос на терминале,
+                  без терминала — отказ)
+  --json          file, identifier, serial, firmware, car, changed, backupBefore,
+                  html (без --output)
+</source>
+        <translation>Usage: tarsvind-cli report [--output FILE [--yes | --force]]
+                          [--path PATH | --serial SERIAL]
+                          [--technician NAME] [--workshop NAME] [--vehicle TEXT]
+                          [--notes TEXT] [--record] [--json]
+
+The installation report for the customer, in HTML: module, serial number, firmware
+version, car, the 14 settings and what changed since the backup before the job, the
+date, the program&apos;s version and the technician&apos;s fields. Without --serial from the
+connected module; with --serial from the log, no module needed; with --serial and
+--record from the log database of every station. The programmer saves PDF.
+
+  --output FILE   write it to a file (without it: to stdout); the folder of FILE
+                  must exist
+  --yes, --force  replace an existing FILE (without them: a question on the
+                  terminal, refused without a terminal)
+  --json          file, identifier, serial, firmware, car, changed, backupBefore,
+                  html (without --output)
 </translation>
     </message>
 </context>
@@ -1255,6 +1284,10 @@ was not sent goes at the next start.
         <source>модуль не ответил после записи: версия не проверена</source>
         <translation>the module did not answer after the write: version not checked</translation>
     </message>
+    <message>
+        <source>страница настроек была стёрта или повреждена: записана заново</source>
+        <translation>the settings page was erased or damaged: written anew</translation>
+    </message>
 </context>
 <context>
     <name>LineResults</name>
@@ -1311,10 +1344,6 @@ was not sent goes at the next start.
     <message>
         <source>Файл %1 не читается: %2</source>
         <translation>Cannot read file %1: %2</translation>
-    </message>
-    <message>
-        <source>это не файл</source>
-        <translation>not a file</translation>
     </message>
     <message>
         <source>прошивка</source>

@@ -363,7 +363,10 @@ void tst_CliInstaller::presetsWriteAnErasedPageAnew()
                                   .value("settings")
                                   .toArray();
     arguments.replaceInStrings("FILE", firmware(true));
-    arguments << "--preset" << "Газель" << "--json";
+    arguments << "--preset" << "Газель";
+    // A line's result is read as the operator reads it: its lines of text.
+    if (modules == 1)
+        arguments << "--json";
     if (!arguments.contains("--all"))
         arguments << "--serial" << First;
     if (yes)
@@ -383,9 +386,15 @@ void tst_CliInstaller::presetsWriteAnErasedPageAnew()
     }
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QCOMPARE(saved, modules);
-    // A line of modules says it in the no-backup note each module's line has.
-    if (modules == 1)
+    // A module alone says it in a note; on a line, the erased module's line of the result says
+    // it, the other module's does not.
+    if (modules == 1) {
         QVERIFY2(run.errText().contains("записана заново"), run.err.constData());
+    } else {
+        const QStringList anew = run.outText().split('\n').filter("записана заново");
+        QCOMPARE(anew.size(), 1);
+        QVERIFY2(anew.first().startsWith(First), qPrintable(anew.first()));
+    }
     const QJsonObject written = cli({ "settings", "--serial", First, "--json" }).json();
     QCOMPARE(written.value("car").toObject().value("number").toInt(), 102);
     const QJsonArray settings = written.value("settings").toArray();

@@ -1,0 +1,116 @@
+#include "backupcommands.h"
+
+#include "backupfile.h"
+#include "backupformat.h"
+#include "backupstore.h"
+#include "filename.h"
+#include "outputfile.h"
+#include "sessiontexts.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+BackupCommands::BackupCommands(const CliRequest& request, const CliOutput& output)
+    : ModuleCommand(request, output)
+{
+}
+
+// Judged before the module is waited for: a file that cannot be taken is said at once, not after
+// the module came.
+std::optional<CliOutput::Failure> BackupCommands::fileProblem()
+{
+    if (request.command == CliRequest::Command::Restore) {
+        // Read once: what is judged now is what is put back, whatever the file holds later.
+        namedBackup = BackupFile::read(request.file);
+        const BackupReading& reading = *namedBackup;
+        if (reading.ok())
+            return std::nullopt;
+        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("backup-refused"),
+            SessionTexts::backupRefusedTitle() + QLatin1Char('\n') + reading.message };
+    }
+    if (request.file.isEmpty() || OutputFile::isFolder(request.file))
+        return std::nullopt;
+    return OutputFile(request.file, request.yes || request.force)
+        .allowed(QCoreApplication::translate("ModuleCommands", "Резервная копия не записана."));
+}
+
+ExitCode BackupCommands::perform()
+{
+    return request.command == CliRequest::Command::Restore ? restore() : backup();
+}
+
+// Where `backup FILE` writes: the file, or in a folder named as FILE, a file named after the
+// module and the time.
+QString BackupCommands::backupTarget() const
+{
+    if (!OutputFile::isFolder(request.file))
+        return FileName::absolute(request.file);
+    const ModuleState& state = connection.state();
+    return FileName::absolute(request.file + QLatin1Char('/')
+        + BackupStore::folderName(state.identifier, state.serial) + QLatin1Char('-')
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"))
+        + QStringLiteral(".json"));
+}
+
+ExitCode BackupCommands::backup()
+{
+    // With the database, so the backup names the car as well as its number.
+    const ExitCode read = readAll(true);
+    if (read != ExitCode::Done)
+        return read;
+    ModuleOperations& operations = connection.operations();
+    OperationOutcome made;
+    made.backupPath = pageBackup;
+    if (!request.file.isEmpty()) {
+        const QString target = backupTarget();
+        const BackupRecord record = operations.backupOf(connection.state().page);
+        const BackupReading written = OutputFile(target, true).writeBackup(record);
+        if (!written.ok()) {
+            made.failure = OperationOutcome::Failure::BackupNotKept;
+            made.text = written.message;
+            operations.record(JournalEntry::Operation::Backup, made, target);
+            return CliOutput::fail(
+                ExitCode::FileRefused, QStringLiteral("file-unwritable"), written.message);
+        }
+        made.backupPath = target;
+    }
+    // The page is whole (readAll() saw to it) and the module identified: only the store failed.
+    if (made.backupPath.isEmpty()) {
+        made.failure = OperationOutcome::Failure::BackupNotKept;
+        made.text = BackupFormat::problemText(BackupProblem::CannotWrite) + QStringLiteral(": ")
+            + BackupStore().folderFor(connection.state().identifier, connection.state().serial);
+        operations.record(JournalEntry::Operation::Backup, made);
+        return CliOutput::fail(
+            ExitCode::ModuleFailed, QStringLiteral("backup-not-kept"), made.text);
+    }
+    operations.record(JournalEntry::Operation::Backup, made, made.backupPath);
+    output.result(QJsonObject { { "backup", made.backupPath },
+                      { "identifier", connection.state().identifier },
+                      { "serial", connection.state().serial } },
+        made.backupPath);
+    return ExitCode::Done;
+}
+
+ExitCode BackupCommands::restore()
+{
+    // The car database is read first, so a backup whose car this module does not know is
+    // refused; the page itself is the operation's to judge. The file was read and judged before
+    // the module was waited for.
+    const BackupReading reading = namedBackup ? *namedBackup : BackupFile::read(request.file);
+    if (!reading.ok())
+        return report(connection.operations().restoreFile(request.file));
+    if (connection.state().settingsReadable) {
+        const OperationOutcome read = readModule();
+        if (!read.ok())
+            return report(read);
+    }
+    const OperationOutcome restored
+        = connection.operations().restore(reading.record, FileName::absolute(request.file));
+    tellBackup(restored);
+    if (!restored.ok())
+        return report(restored);
+    QJsonObject document = settingsJson();
+    addBackup(document, restored);
+    output.result(document, settingsText());
+    return ExitCode::Done;
+}
