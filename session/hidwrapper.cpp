@@ -209,9 +209,7 @@ bool HidWrapper::clickAutomatically(quint8 code)
 // The bytes found go through the checks of any choice, then on to the write.
 void HidWrapper::startRecovery(std::optional<CheckedFirmware> firmware)
 {
-    firmwareFlow.choiceBytes = std::move(firmware);
-    firmwareFlow.choice = firmwareFlow.choiceBytes ? firmwareFlow.choiceBytes->path() : QString();
-    firmwareFlow.writeAfterChoice = true;
+    firmwareFlow.recover(std::move(firmware));
     emit s_connect();
     click(BtnLibraryFirmware);
 }
@@ -360,21 +358,14 @@ void HidWrapper::dispatch(quint8 code)
     switch (code) {
     case BtnFirmware:
     case BtnLibraryFirmware:
-        if (code == BtnFirmware) {
-            firmwareFlow.choice.clear();
-            firmwareFlow.choiceBytes.reset();
-        }
+        firmwareFlow.startChoice(code == BtnFirmware);
         delay(CommandPauseMs);
-        firmwareFlow.approved = false;
         emit s_openFileForCRC();
         break;
     case BtnSaveFirmware:
-        // Only the bytes that passed both checks of the last choice may reach the module,
-        // whatever the file on disk holds by now.
-        if (firmwareFlow.approved && firmwareFlow.chosen) {
-            const CheckedFirmware firmware = *firmwareFlow.chosen;
+        if (const std::optional<CheckedFirmware> firmware = firmwareFlow.approvedFirmware()) {
             runOperation(
-                [firmware](
+                [firmware = *firmware](
                     ModuleOperations& operations) { return operations.writeFirmware(firmware); },
                 &SessionResults::receiveFirmwareWritten);
         } else {
