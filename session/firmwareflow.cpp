@@ -26,6 +26,29 @@ void FirmwareFlow::reset()
     writeChosenPending = false;
 }
 
+void FirmwareFlow::startChoice(bool fresh)
+{
+    if (fresh) {
+        choice.clear();
+        choiceBytes.reset();
+    }
+    approved = false;
+}
+
+void FirmwareFlow::recover(std::optional<CheckedFirmware> firmware)
+{
+    choiceBytes = std::move(firmware);
+    choice = choiceBytes ? choiceBytes->path() : QString();
+    writeAfterChoice = true;
+}
+
+std::optional<CheckedFirmware> FirmwareFlow::approvedFirmware() const
+{
+    if (!approved)
+        return std::nullopt;
+    return chosen;
+}
+
 std::optional<CheckedFirmware> FirmwareFlow::choose()
 {
     // A file chosen in the library takes the dialog's place once; a damaged one asked about

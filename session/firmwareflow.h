@@ -28,6 +28,15 @@ public:
     // waits.
     void setFileName(const QString& name) { fileName = name; }
 
+    // A choice begins: the dialog's (`fresh`) forgets a file the library or the recovery left to
+    // be taken; whatever was approved before is not any more.
+    void startChoice(bool fresh);
+    // The recovery's file, its bytes read already (none: the dialog), chosen next and then written.
+    void recover(std::optional<CheckedFirmware> firmware);
+    // What the write may send: only the bytes that passed both checks of the last choice,
+    // whatever the file on disk holds by now.
+    std::optional<CheckedFirmware> approvedFirmware() const;
+
     // The file to have the module check: the library's or the recovery's choice, or the dialog's,
     // once its CRC is sound (a damaged one is asked about, and another chosen). None when the user
     // gave up: the session ends with nothing done.

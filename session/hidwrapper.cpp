@@ -1,11 +1,8 @@
 #include "hidwrapper.h"
 
-#include "deviceinfo.h"
 #include "listmodel.h"
 #include "moduleoperations.h"
 #include "protocolcodes.h"
-#include "sessiontexts.h"
-#include "settingsblock.h"
 
 #include <QGuiApplication>
 #include <QThread>
@@ -13,7 +10,6 @@
 #include <QWindow>
 
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -70,6 +66,7 @@ HidWrapper::HidWrapper(QObject* parent)
         Qt::DirectConnection);
     connect(&firmwareFlow, &FirmwareFlow::writeQml, this, &HidWrapper::s_writeQml,
         Qt::DirectConnection);
+    connectResults();
     registerResultMetaType();
     registerCarDataMetaType();
     qRegisterMetaType<hid_device*>("hid_device*");
@@ -85,6 +82,25 @@ HidWrapper::~HidWrapper()
     runner->abandon();
     if (hid_exit() != 0)
         qWarning("hidapi could not be shut down cleanly");
+}
+
+// What a session's outcome tells the screens goes out as the controller's, in the order said.
+void HidWrapper::connectResults()
+{
+    const auto relay
+        = [this](auto from, auto to) { connect(&results, from, this, to, Qt::DirectConnection); };
+    relay(&SessionResults::moduleIdentity, &HidWrapper::s_moduleIdentity);
+    relay(&SessionResults::firmwareAvailable, &HidWrapper::s_firmwareAvailable);
+    relay(&SessionResults::setQmlFunctionality, &HidWrapper::s_setQmlFunctionality);
+    relay(&SessionResults::writeQml, &HidWrapper::s_writeQml);
+    relay(&SessionResults::sortCarListModel, &HidWrapper::s_sortCarListModel);
+    relay(&SessionResults::formEnabled, &HidWrapper::s_connect);
+    relay(&SessionResults::settingsShown, &HidWrapper::s_settings);
+    relay(&SessionResults::settingsSaved, &HidWrapper::s_svSettings);
+    relay(&SessionResults::firmwareSaved, &HidWrapper::s_svFirmware);
+    relay(&SessionResults::panelIdle, &HidWrapper::s_firmware);
+    relay(&SessionResults::settingsWritten, &HidWrapper::s_settingsWritten);
+    relay(&SessionResults::firmwareNotTaken, &HidWrapper::s_firmwareNotTaken);
 }
 
 // --- called by the bridge on the GUI thread ---
@@ -190,6 +206,14 @@ bool HidWrapper::clickAutomatically(quint8 code)
     return !automaticRequestDeferred;
 }
 
+// The bytes found go through the checks of any choice, then on to the write.
+void HidWrapper::startRecovery(std::optional<CheckedFirmware> firmware)
+{
+    firmwareFlow.recover(std::move(firmware));
+    emit s_connect();
+    click(BtnLibraryFirmware);
+}
+
 void HidWrapper::moduleArrived()
 {
     arrival.arrived();
@@ -253,7 +277,7 @@ void HidWrapper::click(quint8 code)
         writing = false;
         return;
     }
-    sessionCode = code;
+    results.sessionStarted(writing, code == BtnSaveFirmware);
     dispatch(code);
 }
 
@@ -306,22 +330,14 @@ void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
     hooks.confirm
         = [this](const QString& text, const QString& infText) { return confirm(text, infText); };
     runner->run(std::move(operation), std::move(hooks),
-        [this, handler](const OperationOutcome& outcome) { (this->*handler)(outcome); });
-}
-
-OperationOutcome HidWrapper::nothingDone()
-{
-    OperationOutcome nothing;
-    Result done;
-    done.cmd = DoneNothing;
-    nothing.reports << done;
-    return nothing;
+        [this, handler](const OperationOutcome& outcome) { (results.*handler)(outcome); });
 }
 
 // Ends the session at once, as when the module was asked nothing.
 void HidWrapper::endSession()
 {
-    runOperation([](ModuleOperations&) { return nothingDone(); }, &HidWrapper::receiveOutcome);
+    runOperation([](ModuleOperations&) { return SessionResults::nothingDone(); },
+        &SessionResults::receiveOutcome);
 }
 
 // Asked from the session's thread; the box is the bridge's, answered on the GUI thread.
@@ -342,23 +358,16 @@ void HidWrapper::dispatch(quint8 code)
     switch (code) {
     case BtnFirmware:
     case BtnLibraryFirmware:
-        if (code == BtnFirmware) {
-            firmwareFlow.choice.clear();
-            firmwareFlow.choiceBytes.reset();
-        }
+        firmwareFlow.startChoice(code == BtnFirmware);
         delay(CommandPauseMs);
-        firmwareFlow.approved = false;
         emit s_openFileForCRC();
         break;
     case BtnSaveFirmware:
-        // Only the bytes that passed both checks of the last choice may reach the module,
-        // whatever the file on disk holds by now.
-        if (firmwareFlow.approved && firmwareFlow.chosen) {
-            const CheckedFirmware firmware = *firmwareFlow.chosen;
+        if (const std::optional<CheckedFirmware> firmware = firmwareFlow.approvedFirmware()) {
             runOperation(
-                [firmware](
+                [firmware = *firmware](
                     ModuleOperations& operations) { return operations.writeFirmware(firmware); },
-                &HidWrapper::receiveFirmwareWritten);
+                &SessionResults::receiveFirmwareWritten);
         } else {
             endSession();
         }
@@ -374,7 +383,7 @@ void HidWrapper::dispatch(quint8 code)
                     outcome.newerFirmware = operations.newerFirmware();
                 return outcome;
             },
-            &HidWrapper::receiveInfo);
+            &SessionResults::receiveInfo);
         break;
     case BtnSaveSettings:
         // Choices made on another module's page, or on none, are not written to this one.
@@ -388,13 +397,13 @@ void HidWrapper::dispatch(quint8 code)
         runOperation(
             [this, path](
                 ModuleOperations& operations) { return restoreFlow.run(operations, path); },
-            &HidWrapper::receiveRestore);
+            &SessionResults::receiveRestore);
         break;
     }
     case BtnAfterFirmware:
         runOperation(
             [this](ModuleOperations& operations) { return afterWriteCheck.run(operations); },
-            &HidWrapper::receiveAfterFirmware);
+            &SessionResults::receiveAfterFirmware);
         break;
     default:
         // No screen sends another code; end the session at once.
@@ -414,165 +423,6 @@ void HidWrapper::sessionClosed()
 
 void HidWrapper::delay(quint32 ms) { QThread::msleep(ms); }
 
-// --- results ---
-
-void HidWrapper::receiveOutcome(const OperationOutcome& outcome)
-{
-    if (outcome.reports.isEmpty()) {
-        showRefusal(outcome);
-        runner->outcomeTaken();
-        return;
-    }
-    receiveResult(outcome.reports.last());
-}
-
-// A query whose probe could not be sent reports twice; each report is shown as it came.
-void HidWrapper::receiveInfo(const OperationOutcome& outcome)
-{
-    for (const Result& report : outcome.reports)
-        receiveResult(report);
-    if (outcome.result().cmd == DoneInfo) {
-        emit s_moduleIdentity(state.identifier, state.serial);
-        emit s_firmwareAvailable(
-            outcome.newerFirmware ? outcome.newerFirmware->version.text() : QString(),
-            outcome.newerFirmware ? outcome.newerFirmware->path : QString());
-    }
-    recoveryFlow.moduleRead(outcome, outcome.result().cmd == DoneInfo);
-}
-
-// The bytes found go through the checks of any choice, then on to the write.
-void HidWrapper::startRecovery(std::optional<CheckedFirmware> firmware)
-{
-    firmwareFlow.choiceBytes = std::move(firmware);
-    firmwareFlow.choice = firmwareFlow.choiceBytes ? firmwareFlow.choiceBytes->path() : QString();
-    firmwareFlow.writeAfterChoice = true;
-    emit s_connect();
-    click(BtnLibraryFirmware);
-}
-
-// A failed write keeps the user on the panel with his choices; a save that went in is said.
-void HidWrapper::receiveSaved(const OperationOutcome& outcome)
-{
-    if (settingsFlow.saveEnded(outcome) == SettingsFlow::SaveEnd::FailureShown) {
-        emit s_firmware();
-        runner->outcomeTaken();
-        return;
-    }
-    receiveOutcome(outcome);
-    if (outcome.result().cmd == DoneSettingsSaved)
-        emit s_settingsWritten(WrittenBySave);
-}
-
-// Ends as a save ends; a restored page then shows on the panel as a read would show it.
-void HidWrapper::receiveRestore(const OperationOutcome& outcome)
-{
-    receiveOutcome(outcome);
-    if (outcome.result().cmd != DoneSettingsSaved)
-        return;
-    takeSettings(outcome.result());
-    setSettingsListItemsEnabled();
-    emit s_settingsWritten(WrittenByRestore);
-}
-
-// A module that reports another version than the file's after the write is told at once; the
-// screens still show the write as done, since every block went in.
-void HidWrapper::receiveFirmwareWritten(const OperationOutcome& outcome)
-{
-    if (outcome.failure == OperationOutcome::Failure::FileRefused && outcome.reports.isEmpty()) {
-        firmwareFlow.refuse(outcome);
-        receiveOutcome(nothingDone());
-        return;
-    }
-    receiveOutcome(outcome);
-    const bool written = outcome.result().cmd == DoneFirmwareWritten;
-    if (written && outcome.failure == OperationOutcome::Failure::Verify) {
-        askUser(MessageWarning, outcome.title, outcome.text);
-        emit s_firmwareNotTaken(outcome.text);
-    }
-    afterWriteCheck.firmwareWriteEnded(written);
-}
-
-// Nothing to show unless a restore was offered and taken; then the panel follows the page.
-void HidWrapper::receiveAfterFirmware(const OperationOutcome& outcome)
-{
-    const Result last = outcome.result();
-    if (!outcome.ok() && !outcome.text.isEmpty()) {
-        askUser(outcome.warning ? MessageWarning : MessageError, outcome.title, outcome.text);
-    } else if (last.cmd == DoneSettingsSaved) {
-        takeSettings(last);
-        setSettingsListItemsEnabled();
-        emit s_settingsWritten(WrittenAfterFirmware);
-    }
-    runner->outcomeTaken();
-}
-
-// A refusal before the module was asked anything: its box (none when the user declined), and
-// the screens back where a failed save leaves them.
-void HidWrapper::showRefusal(const OperationOutcome& outcome)
-{
-    if (!outcome.text.isEmpty() || !outcome.title.isEmpty())
-        askUser(outcome.warning ? MessageWarning : MessageError, outcome.title, outcome.text);
-    // The user stays on the panel he refused or was refused from.
-    emit s_firmware();
-}
-
-void HidWrapper::receiveResult(Result r)
-{
-    switch (r.cmd) {
-    case DoneSettingsLoaded:
-        takeSettings(r);
-        // Also when the checked row did not change (no car before, no car now): the enabling
-        // must follow the cars of this read.
-        setSettingsListItemsEnabled();
-        emit s_sortCarListModel();
-        emit s_settings();
-        break;
-    case DoneSettingsSaved:
-        settingsFlow.panelFilled(
-            QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size));
-        settingsFlow.reloadNeeded = true;
-        emit s_svSettings();
-        break;
-    case DoneFirmwareLoaded:
-        firmwareFlow.loaded(r);
-        break;
-    case DoneFirmwareWritten:
-        firmwareWritten();
-        break;
-    case DoneNothing:
-        emit s_firmware();
-        break;
-    case DoneInfo:
-        showDeviceInfo(r);
-        break;
-    default:
-        showFailure(r);
-        break;
-    }
-    runner->outcomeTaken();
-}
-
-void HidWrapper::showDeviceInfo(const Result& r)
-{
-    const quint32 revision = DeviceInfo::revision(r.data);
-    firmwareFlow.deviceId = DeviceInfo::identifier(r.data);
-    arrival.identified(DeviceInfo::functionality(r.data));
-    emit s_setQmlFunctionality(arrival.functionality());
-    emit s_writeQml(QStringLiteral("deviceText"), QStringLiteral("text"),
-        DeviceInfo::versionText(r.data[0], r.data[1], revision));
-    emit s_writeQml(
-        QStringLiteral("serialText"), QStringLiteral("text"), DeviceInfo::serialOnScreen(r.data));
-}
-
-void HidWrapper::showFailure(const Result& r)
-{
-    askUser(MessageError, SessionTexts::errorTitle(),
-        SessionTexts::failure(r.cmd, r.error)
-            + recoveryFlow.cutWriteNote(writing, sessionCode == BtnSaveFirmware));
-    emit s_connect();
-    emit s_firmware();
-}
-
 // --- settings and the car list ---
 
 void HidWrapper::requestSettings()
@@ -586,15 +436,7 @@ void HidWrapper::requestSettings()
     panel.startCarList();
     const quint8 mode = arrival.functionality();
     runOperation([mode](ModuleOperations& operations) { return operations.readSettings(mode); },
-        &HidWrapper::receiveOutcome);
-}
-
-void HidWrapper::takeSettings(const Result& r)
-{
-    settingsFlow.panelFilled(
-        QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size));
-    if (panel.showPage(r.data))
-        settingsFlow.reloadNeeded = false;
+        &SessionResults::receiveOutcome);
 }
 
 void HidWrapper::saveSettings()
@@ -607,7 +449,7 @@ void HidWrapper::saveSettings()
         [this, flags, car, builtFrom](ModuleOperations& operations) {
             return SettingsFlow::save(operations, state, flags, car, builtFrom);
         },
-        &HidWrapper::receiveSaved);
+        &SessionResults::receiveSaved);
 }
 
 void HidWrapper::setSettingsListItemsEnabled() { panel.applyEnabling(); }
@@ -623,15 +465,7 @@ void HidWrapper::openFileForCRC()
     }
     runOperation([chosen = *firmware](
                      ModuleOperations& operations) { return operations.loadFirmware(chosen); },
-        &HidWrapper::receiveOutcome);
-}
-
-void HidWrapper::firmwareWritten()
-{
-    settingsFlow.reloadNeeded = true;
-    // The next poll tick after this session reads the new firmware's information.
-    arrival.setInfoDue(true);
-    emit s_svFirmware();
+        &SessionResults::receiveOutcome);
 }
 
 void HidWrapper::setPercents(quint8 kind, qint32 percents)

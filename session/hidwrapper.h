@@ -14,6 +14,7 @@
 #include "restoreflow.h"
 #include "result.h"
 #include "sessionhost.h"
+#include "sessionresults.h"
 #include "sessionrunner.h"
 #include "settingsflow.h"
 #include "settingspanelmodels.h"
@@ -39,8 +40,9 @@ class QTimer;
 // session: take the module lock the command line shares, open the module, run the command's
 // operation (core/'s ModuleOperations, with its backup, checks and journal entry) beside a fresh
 // Loader in a fresh thread, show its outcome, and tear the worker, its thread, the handle and the
-// lock down before polling resumes. The handle and the worker are SessionRunner's; each flow of a
-// module's dealings is a class of its own, reset when the module changes.
+// lock down before polling resumes. The handle and the worker are SessionRunner's, what an
+// outcome means SessionResults's; each flow of a module's dealings is a class of its own, reset
+// when the module changes.
 //
 // The bridge constructs the controller on the GUI thread and calls start(), setSettings(),
 // setMessageAnswer(), setFileName() and quit() directly from there; everything else runs in the
@@ -53,9 +55,9 @@ class HidWrapper : public QObject, private SessionHost {
 public:
     // How a page came to be written, for the screens' notice after the read-back matched.
     enum SettingsWrite : quint8 {
-        WrittenBySave = 1,
-        WrittenByRestore = 2,
-        WrittenAfterFirmware = 3
+        WrittenBySave = SessionResults::WrittenBySave,
+        WrittenByRestore = SessionResults::WrittenByRestore,
+        WrittenAfterFirmware = SessionResults::WrittenAfterFirmware
     };
     // What is wrong with the page the module gave, for the settings panel to tell.
     // PageNoCars: the module's car database holds no car, so none can be chosen (a firmware whose
@@ -147,13 +149,12 @@ private slots:
     void createConnections();
     void checkCurrentDev();
     void delay(quint32 ms);
-    void receiveResult(Result r);
     void setPercents(quint8 kind, qint32 percents);
     void setSettingsListItemsEnabled();
 
 private:
     using Operation = std::function<OperationOutcome(ModuleOperations&)>;
-    using OutcomeHandler = void (HidWrapper::*)(const OperationOutcome&);
+    using OutcomeHandler = void (SessionResults::*)(const OperationOutcome&);
 
     bool openSession(bool automatic);
     bool takeModuleLock(bool automatic);
@@ -162,23 +163,12 @@ private:
     // Runs the operation in the session's thread; the outcome comes back to `handler`.
     void runOperation(Operation operation, OutcomeHandler handler);
     void endSession();
+    void connectResults();
     void sessionClosed();
-    void receiveOutcome(const OperationOutcome& outcome);
-    void receiveInfo(const OperationOutcome& outcome);
-    void receiveRestore(const OperationOutcome& outcome);
-    void receiveSaved(const OperationOutcome& outcome);
     void startRecovery(std::optional<CheckedFirmware> firmware);
-    void receiveFirmwareWritten(const OperationOutcome& outcome);
-    void receiveAfterFirmware(const OperationOutcome& outcome);
-    void showRefusal(const OperationOutcome& outcome);
     bool confirm(const QString& text, const QString& infText) override;
     void requestSettings();
     void saveSettings();
-    void showDeviceInfo(const Result& r);
-    void showFailure(const Result& r);
-    void takeSettings(const Result& r);
-    static OperationOutcome nothingDone();
-    void firmwareWritten();
     void moduleArrived();
     void moduleLeft();
     void closeWindows();
@@ -202,8 +192,6 @@ private:
     qint32 messageAnswer = 0;
 
     std::atomic<bool> writing { false };
-    // The button code of the session running or last run.
-    quint8 sessionCode = 0;
     // Made on the GUI thread, with the controller.
     GuiThread gui;
     SettingsPanelModels panel;
@@ -219,4 +207,7 @@ private:
     AfterWriteCheck afterWriteCheck { *this };
     // The module's handle and the worker of the session running; a child, in this thread.
     SessionRunner* runner;
+    // What each session's outcome does to the flows and tells the screens.
+    SessionResults results { *this, *runner,
+        { arrival, settingsFlow, firmwareFlow, recoveryFlow, afterWriteCheck, panel } };
 };

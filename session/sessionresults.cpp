@@ -1,0 +1,206 @@
+#include "sessionresults.h"
+
+#include "afterwritecheck.h"
+#include "arrivalflow.h"
+#include "deviceinfo.h"
+#include "firmwareflow.h"
+#include "protocolcodes.h"
+#include "recoveryflow.h"
+#include "sessionhost.h"
+#include "sessionrunner.h"
+#include "sessiontexts.h"
+#include "settingsblock.h"
+#include "settingsflow.h"
+#include "settingspanelmodels.h"
+
+#include <QByteArray>
+
+SessionResults::SessionResults(SessionHost& host, SessionRunner& runner, SessionFlows flows)
+    : host(host)
+    , runner(runner)
+    , flows(flows)
+{
+}
+
+void SessionResults::sessionStarted(bool write, bool firmwareWrite)
+{
+    writeSession = write;
+    firmwareWriteSession = firmwareWrite;
+}
+
+OperationOutcome SessionResults::nothingDone()
+{
+    OperationOutcome nothing;
+    Result done;
+    done.cmd = DoneNothing;
+    nothing.reports << done;
+    return nothing;
+}
+
+void SessionResults::receiveOutcome(const OperationOutcome& outcome)
+{
+    if (outcome.reports.isEmpty()) {
+        showRefusal(outcome);
+        runner.outcomeTaken();
+        return;
+    }
+    receiveResult(outcome.reports.last());
+}
+
+// A query whose probe could not be sent reports twice; each report is shown as it came.
+void SessionResults::receiveInfo(const OperationOutcome& outcome)
+{
+    for (const Result& report : outcome.reports)
+        receiveResult(report);
+    if (outcome.result().cmd == DoneInfo) {
+        const ModuleState& state = host.moduleState();
+        emit moduleIdentity(state.identifier, state.serial);
+        emit firmwareAvailable(
+            outcome.newerFirmware ? outcome.newerFirmware->version.text() : QString(),
+            outcome.newerFirmware ? outcome.newerFirmware->path : QString());
+    }
+    flows.recovery.moduleRead(outcome, outcome.result().cmd == DoneInfo);
+}
+
+// A failed write keeps the user on the panel with his choices; a save that went in is said.
+void SessionResults::receiveSaved(const OperationOutcome& outcome)
+{
+    if (flows.settings.saveEnded(outcome) == SettingsFlow::SaveEnd::FailureShown) {
+        emit panelIdle();
+        runner.outcomeTaken();
+        return;
+    }
+    receiveOutcome(outcome);
+    if (outcome.result().cmd == DoneSettingsSaved)
+        emit settingsWritten(WrittenBySave);
+}
+
+// Ends as a save ends; a restored page then shows on the panel as a read would show it.
+void SessionResults::receiveRestore(const OperationOutcome& outcome)
+{
+    receiveOutcome(outcome);
+    if (outcome.result().cmd != DoneSettingsSaved)
+        return;
+    takeSettings(outcome.result());
+    flows.panel.applyEnabling();
+    emit settingsWritten(WrittenByRestore);
+}
+
+// A module that reports another version than the file's after the write is told at once; the
+// screens still show the write as done, since every block went in.
+void SessionResults::receiveFirmwareWritten(const OperationOutcome& outcome)
+{
+    if (outcome.failure == OperationOutcome::Failure::FileRefused && outcome.reports.isEmpty()) {
+        flows.firmware.refuse(outcome);
+        receiveOutcome(nothingDone());
+        return;
+    }
+    receiveOutcome(outcome);
+    const bool written = outcome.result().cmd == DoneFirmwareWritten;
+    if (written && outcome.failure == OperationOutcome::Failure::Verify) {
+        host.askUser(SessionHost::MessageWarning, outcome.title, outcome.text);
+        emit firmwareNotTaken(outcome.text);
+    }
+    flows.afterWrite.firmwareWriteEnded(written);
+}
+
+// Nothing to show unless a restore was offered and taken; then the panel follows the page.
+void SessionResults::receiveAfterFirmware(const OperationOutcome& outcome)
+{
+    const Result last = outcome.result();
+    if (!outcome.ok() && !outcome.text.isEmpty()) {
+        host.askUser(outcome.warning ? SessionHost::MessageWarning : SessionHost::MessageError,
+            outcome.title, outcome.text);
+    } else if (last.cmd == DoneSettingsSaved) {
+        takeSettings(last);
+        flows.panel.applyEnabling();
+        emit settingsWritten(WrittenAfterFirmware);
+    }
+    runner.outcomeTaken();
+}
+
+// A refusal before the module was asked anything: its box (none when the user declined), and
+// the screens back where a failed save leaves them.
+void SessionResults::showRefusal(const OperationOutcome& outcome)
+{
+    if (!outcome.text.isEmpty() || !outcome.title.isEmpty()) {
+        host.askUser(outcome.warning ? SessionHost::MessageWarning : SessionHost::MessageError,
+            outcome.title, outcome.text);
+    }
+    // The user stays on the panel he refused or was refused from.
+    emit panelIdle();
+}
+
+void SessionResults::receiveResult(const Result& r)
+{
+    switch (r.cmd) {
+    case DoneSettingsLoaded:
+        takeSettings(r);
+        // Also when the checked row did not change (no car before, no car now): the enabling
+        // must follow the cars of this read.
+        flows.panel.applyEnabling();
+        emit sortCarListModel();
+        emit settingsShown();
+        break;
+    case DoneSettingsSaved:
+        flows.settings.panelFilled(
+            QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size));
+        flows.settings.reloadNeeded = true;
+        emit settingsSaved();
+        break;
+    case DoneFirmwareLoaded:
+        flows.firmware.loaded(r);
+        break;
+    case DoneFirmwareWritten:
+        firmwareWritten();
+        break;
+    case DoneNothing:
+        emit panelIdle();
+        break;
+    case DoneInfo:
+        showDeviceInfo(r);
+        break;
+    default:
+        showFailure(r);
+        break;
+    }
+    runner.outcomeTaken();
+}
+
+void SessionResults::showDeviceInfo(const Result& r)
+{
+    const quint32 revision = DeviceInfo::revision(r.data);
+    flows.firmware.deviceId = DeviceInfo::identifier(r.data);
+    flows.arrival.identified(DeviceInfo::functionality(r.data));
+    emit setQmlFunctionality(flows.arrival.functionality());
+    emit writeQml(QStringLiteral("deviceText"), QStringLiteral("text"),
+        DeviceInfo::versionText(r.data[0], r.data[1], revision));
+    emit writeQml(
+        QStringLiteral("serialText"), QStringLiteral("text"), DeviceInfo::serialOnScreen(r.data));
+}
+
+void SessionResults::showFailure(const Result& r)
+{
+    host.askUser(SessionHost::MessageError, SessionTexts::errorTitle(),
+        SessionTexts::failure(r.cmd, r.error)
+            + flows.recovery.cutWriteNote(writeSession, firmwareWriteSession));
+    emit formEnabled();
+    emit panelIdle();
+}
+
+// The panel shows the page; a page whose check failed leaves it to be read anew.
+void SessionResults::takeSettings(const Result& r)
+{
+    flows.settings.panelFilled(
+        QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size));
+    if (flows.panel.showPage(r.data))
+        flows.settings.reloadNeeded = false;
+}
+
+void SessionResults::firmwareWritten()
+{
+    flows.settings.reloadNeeded = true;
+    // The next poll tick after this session reads the new firmware's information.
+    flows.arrival.setInfoDue(true);
+    emit firmwareSaved();
+}
