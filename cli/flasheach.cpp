@@ -77,12 +77,15 @@ ExitCode FlashEach::run()
     while (!InterruptWatch::interrupted()) {
         const QList<ModuleBus::Module> present = ModuleBus::modules();
         std::optional<ModuleBus::Module> next;
+        QString nextPlugIn;
         QSet<QString> onBus;
         for (const ModuleBus::Module& module : present) {
-            const QString plugIn = ModuleBus::plugIn(module);
+            const QString plugIn = sameAsTaken(ModuleBus::plugIn(module), taken);
             onBus.insert(plugIn);
-            if (!next && !taken.contains(plugIn))
+            if (!next && !taken.contains(plugIn)) {
                 next = module;
+                nextPlugIn = plugIn;
+            }
         }
         // A module taken out and plugged in again is a new arrival even where the bus describes
         // it as before (the same socket, the same node number): what left the bus is forgotten,
@@ -103,7 +106,7 @@ ExitCode FlashEach::run()
             continue;
         }
         idle = false;
-        taken.insert(ModuleBus::plugIn(*next));
+        taken.insert(nextPlugIn);
         EachReport report;
         const LineJob::Result result = job.run(*next, report, notWrittenYet);
         report.done();
@@ -128,6 +131,20 @@ ExitCode FlashEach::run()
             output.line(result.text() + again);
     }
     return summary();
+}
+
+// A module being taken out may still be listed while its device node is already gone: its node
+// then reads as nothing, and it is the plug-in taken at its place with its serial, not a new one
+// to open (which would fail, and call a module written a moment ago a failure).
+QString FlashEach::sameAsTaken(const QString& plugIn, const QSet<QString>& taken)
+{
+    if (!plugIn.endsWith(QLatin1Char('\n')))
+        return plugIn;
+    for (const QString& key : taken) {
+        if (key.startsWith(plugIn))
+            return key;
+    }
+    return plugIn;
 }
 
 void FlashEach::take(const LineJob::Result& result)

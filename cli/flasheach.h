@@ -23,6 +23,7 @@ public:
     ExitCode run();
 
 private:
+    static QString sameAsTaken(const QString& plugIn, const QSet<QString>& taken);
     void take(const LineJob::Result& result);
     ExitCode summary();
 

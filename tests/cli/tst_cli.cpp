@@ -1030,7 +1030,7 @@ void tst_Cli::flashEach()
     QCOMPARE(failing.exitCode, 5);
     const QStringList failed = failing.outText().split('\n', Qt::SkipEmptyParts);
     // A line per module, then the summary: what was written, what was not and why.
-    QCOMPARE(failed.size(), 5);
+    QVERIFY2(failed.size() == 5, qPrintable(failing.outText() + failing.errText()));
     QCOMPARE(failed[2], QStringLiteral("Записано: 1 (TCT-2026-000000000002)"));
     QCOMPARE(failed[3], QStringLiteral("Не записано: 1"));
     QVERIFY2(failed[4].startsWith("  TCT-2026-000000000001: Ошибка!"), qPrintable(failed[4]));
@@ -1042,7 +1042,7 @@ void tst_Cli::flashEach()
     QFile::remove(folder->path() + "/data/journal-" + MachineId::tag() + ".jsonl");
 
     const CliRun run = cli({ "flash", file, "--yes", "--each" }, "each=3");
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.outText() + run.errText()));
     const QStringList lines = run.outText().split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[3],
