@@ -55,7 +55,32 @@ bool stillRunning(const JournalEntry& entry)
     return ::kill(pid_t(entry.pid), 0) == 0 || errno == EPERM;
 }
 
-bool appendLine(const QString& path, QByteArray line, QString& error)
+// Blocks behind the file's end taken for it without changing its size: lines appended later
+// fill them, so a disk that fills up in the meantime cannot refuse them. A file system that
+// cannot do this (some network ones) holds nothing, and the line goes on as it always did.
+bool keepRoom(int fd, qint64 bytes, QString& error)
+{
+#ifdef Q_OS_LINUX
+    struct stat info { };
+    if (bytes <= 0 || ::fstat(fd, &info) != 0)
+        return true;
+    int result = 0;
+    do
+        result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, info.st_size, bytes);
+    while (result != 0 && errno == EINTR);
+    if (result == 0 || (errno != ENOSPC && errno != EDQUOT && errno != EFBIG))
+        return true;
+    error = systemError();
+    return false;
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(bytes);
+    Q_UNUSED(error);
+    return true;
+#endif
+}
+
+bool appendLine(const QString& path, QByteArray line, qint64 room, QString& error)
 {
     // Read access too, for the look at the last byte.
     // Not blocking: whatever lies under the journal's name in a shared folder (a FIFO) cannot
@@ -83,6 +108,10 @@ bool appendLine(const QString& path, QByteArray line, QString& error)
     }
     if (endsTorn(fd))
         line.prepend('\n');
+    if (room > 0 && !keepRoom(fd, line.size() + room, error)) {
+        ::close(fd);
+        return false;
+    }
     // O_APPEND puts the whole line at the end of the file in one step; a short write (a full
     // disk) is carried on, and the reader skips a line that still ends up torn.
     qsizetype done = 0;
@@ -118,6 +147,11 @@ QString Journal::defaultPath()
 
 bool Journal::append(const JournalEntry& entry, QString* error) const
 {
+    return appendKeepingRoom(entry, 0, error);
+}
+
+bool Journal::appendKeepingRoom(const JournalEntry& entry, qint64 room, QString* error) const
+{
     QString reason;
     const QString folder = QFileInfo(filePath).absolutePath();
     JournalEntry line = entry;
@@ -126,7 +160,7 @@ bool Journal::append(const JournalEntry& entry, QString* error) const
     // Every line its own id, a copy of an earlier line (an Interrupted one) included.
     line.lineId = newId();
     bool ok = DurableFile::makeFolder(folder, &reason)
-        && appendLine(filePath, line.toJson() + '\n', reason);
+        && appendLine(filePath, line.toJson() + '\n', room, reason);
     // A line is only as safe as the journal's name in its folder: whoever made the name (another
     // thread of `flash --all`, another program, an append that failed after creating it) may
     // not have synced it yet, so this process syncs it once before it counts on it.

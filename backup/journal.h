@@ -31,6 +31,14 @@ public:
 
     // False, with the system's reason in `error`, when the line could not be written.
     bool append(const JournalEntry& entry, QString* error = nullptr) const;
+    // As append(), with `room` more bytes held on the disk behind the line, so that the lines
+    // that follow it (a write's progress and end) still fit once the disk is full. Where the file
+    // system cannot hold room, the line is written all the same; where the disk has no room for
+    // both, nothing is written.
+    bool appendKeepingRoom(const JournalEntry& entry, qint64 room, QString* error = nullptr) const;
+    // The room a write's start line keeps: its progress lines and its end line (a firmware
+    // write's dozen lines of under 2 KB each), with a margin.
+    static constexpr qint64 RoomForAWrite = 32 * 1024;
     // Every journal of the folder in time order: this one, every machine's journal-*.jsonl and
     // the single journal.jsonl of earlier versions.
     Reading read() const;

@@ -272,11 +272,14 @@ OperationOutcome ModuleOperations::beginWrite(JournalEntry& entry)
     entry.stage = JournalEntry::Stage::Started;
     Journal::markRunning(entry);
     QString error;
-    const bool started = Journal().append(entry, &error);
+    // The start line holds the room of the lines that follow it: a disk that fills up during
+    // the write cannot leave a write that ended looking cut off at the next arrival.
+    const bool started = Journal().appendKeepingRoom(entry, Journal::RoomForAWrite, &error);
     entry.stage = JournalEntry::Stage::Ended;
     Journal::clearRunning(entry);
-    // Without its start line a write cut off would pass unseen, and the end line would have
-    // no start to close: a full disk refuses the write as it refuses one without its backup.
+    // Without its start line (or the room for its end) a write cut off would pass unseen, or
+    // one that ended be told as cut off: a full disk refuses the write as it refuses one
+    // without its backup.
     if (!started) {
         entry.id.clear();
         return refused(Failure::JournalNotKept, SessionTexts::errorTitle(),

@@ -1,14 +1,25 @@
 #include "clirun.h"
+#include "journal.h"
+#include "machineid.h"
 #include "scenariobuilder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/mount.h>
+#include <unistd.h>
 
 // The command line where its features meet: a question a signal answers, a line of modules that
 // come back after a failure, names that are not UTF-8, files it writes beside the user's.
@@ -25,6 +36,8 @@ private slots:
     void lineFailuresOnStderrExplainedOnce();
     void eachTakesAModuleThatComesBack_data();
     void eachTakesAModuleThatComesBack();
+    void diskFilledDuringAWrite();
+    void diskWithoutRoomForAWritesEnd();
 
 private:
     CliRun cli(const QStringList& arguments, const QString& scenario = "one");
@@ -32,6 +45,12 @@ private:
     QString firmware(const QString& name, quint32 runs = 4501, int blocks = 4);
     // How many times the last run erased module `number`'s outer flash.
     int erases(int number) const;
+    // A data folder on a file system of its own, 1 MiB in all, unmounted at the test's end;
+    // empty when this machine does not let the test mount one (it takes root).
+    QString smallDisk();
+    // Fills the file system of `path` up, then frees `leave` bytes of it again.
+    static bool fill(const QString& path, off_t leave = 0);
+    QList<JournalEntry> journalOn(const QString& data) const;
     std::unique_ptr<QTemporaryDir> folder;
 };
 
@@ -215,6 +234,106 @@ void tst_CliJoins::eachTakesAModuleThatComesBack()
     QCOMPARE(erases(1), erased);
     if (lines.size() == 2)
         QVERIFY2(run.errText().contains("уже прошит в этом сеансе"), run.err.constData());
+}
+
+QString tst_CliJoins::smallDisk()
+{
+    const QString disk = folder->filePath("disk");
+    if (!QDir().mkpath(disk)
+        || ::mount("tarsvind-test", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=1m")
+            != 0)
+        return QString();
+    return disk;
+}
+
+bool tst_CliJoins::fill(const QString& path, off_t leave)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray chunk(4096, 'x');
+    off_t size = 0;
+    ssize_t written = 0;
+    while ((written = ::write(fd, chunk.constData(), size_t(chunk.size()))) > 0)
+        size += written;
+    const bool full = written < 0 && errno == ENOSPC;
+    const bool freed = ::ftruncate(fd, size > leave ? size - leave : 0) == 0;
+    ::close(fd);
+    return full && freed;
+}
+
+QList<JournalEntry> tst_CliJoins::journalOn(const QString& data) const
+{
+    return Journal(data + "/journal-" + MachineId::tag() + ".jsonl").read().entries;
+}
+
+// The disk fills up while the firmware is being written: the write's progress and end lines
+// still go into the journal, so the next command does not tell a write that ended as cut off.
+void tst_CliJoins::diskFilledDuringAWrite()
+{
+    const QString disk = smallDisk();
+    if (disk.isEmpty())
+        QSKIP(qPrintable("no file system of its own for the test: " + QString(strerror(errno))));
+    const auto unmount
+        = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    QProcessEnvironment environment = CliRun::environment("one,paced", folder->path());
+    environment.insert("TARSVIND_DATA_DIR", disk + "/data");
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(CLI_PROGRAM, { "flash", firmware("good.bin", 4501, 256), "--yes", "--json" });
+    const auto has = [&](JournalEntry::Stage stage) {
+        const QList<JournalEntry> lines = journalOn(disk + "/data");
+        return std::any_of(lines.cbegin(), lines.cend(),
+            [stage](const JournalEntry& entry) { return entry.stage == stage; });
+    };
+    QVERIFY(QTest::qWaitFor([&] { return has(JournalEntry::Stage::Started); }, 100000));
+    QVERIFY(fill(disk + "/filler"));
+    // The disk was full before the write's end, or the test showed nothing.
+    QVERIFY(!has(JournalEntry::Stage::Ended));
+    QVERIFY(process.waitForFinished(300000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(!err.contains("Journal not written"), qPrintable(err));
+
+    QVERIFY(has(JournalEntry::Stage::Progress));
+    const QList<JournalEntry> written = journalOn(disk + "/data");
+    const auto start = std::find_if(written.cbegin(), written.cend(),
+        [](const JournalEntry& entry) { return entry.stage == JournalEntry::Stage::Started; });
+    QVERIFY(std::any_of(written.cbegin(), written.cend(), [&](const JournalEntry& entry) {
+        return entry.id == start->id && entry.stage == JournalEntry::Stage::Ended
+            && entry.succeeded;
+    }));
+    const CliRun next = CliRun::runIn({ "info" }, environment, folder->path());
+    QCOMPARE(next.exitCode, 0);
+    for (const char* cutOff : { "не закончилась", "не завершилась" })
+        QVERIFY2(!(next.errText() + next.outText()).contains(cutOff), next.err.constData());
+}
+
+// A disk with room for a write's first line but not for the lines that end it: the write is
+// refused before the module is touched, as one without its start line is.
+void tst_CliJoins::diskWithoutRoomForAWritesEnd()
+{
+    const QString disk = smallDisk();
+    if (disk.isEmpty())
+        QSKIP(qPrintable("no file system of its own for the test: " + QString(strerror(errno))));
+    const auto unmount
+        = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    QProcessEnvironment environment = CliRun::environment("one", folder->path());
+    environment.insert("TARSVIND_DATA_DIR", disk + "/data");
+    // The page's backup is there already; a line or two fit beside it.
+    QCOMPARE(CliRun::runIn({ "backup" }, environment, folder->path()).exitCode, 0);
+    const QByteArray before
+        = CliRun::runIn({ "settings", "--json" }, environment, folder->path()).out;
+    QVERIFY(fill(disk + "/filler", 8192));
+
+    const CliRun set
+        = CliRun::runIn({ "set", "--off", "2", "--json" }, environment, folder->path());
+    QCOMPARE(set.exitCode, 5);
+    QCOMPARE(set.error().value("kind").toString(), QStringLiteral("journal-not-kept"));
+    QVERIFY2(set.errText().contains(strerror(ENOSPC)), set.err.constData());
+    QCOMPARE(CliRun::runIn({ "settings", "--json" }, environment, folder->path()).out, before);
+    for (const JournalEntry& entry : journalOn(disk + "/data"))
+        QVERIFY(entry.stage != JournalEntry::Stage::Started);
 }
 
 QTEST_GUILESS_MAIN(tst_CliJoins)
