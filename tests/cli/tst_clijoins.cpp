@@ -8,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -27,6 +27,7 @@ class tst_CliJoins : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
 
     void signalAtAQuestion_data();
     void signalAtAQuestion();
@@ -45,19 +46,29 @@ private:
     QString firmware(const QString& name, quint32 runs = 4501, int blocks = 4);
     // How many times the last run erased module `number`'s outer flash.
     int erases(int number) const;
-    // A data folder on a file system of its own, 1 MiB in all, unmounted at the test's end;
-    // empty when this machine does not let the test mount one (it takes root).
-    QString smallDisk();
+    // The run's environment with its data folder on a file system of its own, 1 MiB in all at
+    // `disk`, unmounted when the test ends; nothing when this machine does not let the test
+    // mount one (it takes root).
+    std::optional<QProcessEnvironment> onSmallDisk(const QString& scenario);
+    QString disk() const { return folder->filePath("disk"); }
     // Fills the file system of `path` up, then frees `leave` bytes of it again.
     static bool fill(const QString& path, off_t leave = 0);
     QList<JournalEntry> journalOn(const QString& data) const;
     std::unique_ptr<QTemporaryDir> folder;
+    bool mounted = false;
 };
 
 void tst_CliJoins::init()
 {
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
+}
+
+void tst_CliJoins::cleanup()
+{
+    if (mounted)
+        ::umount2(QFile::encodeName(disk()).constData(), MNT_DETACH);
+    mounted = false;
 }
 
 CliRun tst_CliJoins::cli(const QStringList& arguments, const QString& scenario)
@@ -236,14 +247,16 @@ void tst_CliJoins::eachTakesAModuleThatComesBack()
         QVERIFY2(run.errText().contains("уже прошит в этом сеансе"), run.err.constData());
 }
 
-QString tst_CliJoins::smallDisk()
+std::optional<QProcessEnvironment> tst_CliJoins::onSmallDisk(const QString& scenario)
 {
-    const QString disk = folder->filePath("disk");
-    if (!QDir().mkpath(disk)
-        || ::mount("tarsvind-test", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=1m")
-            != 0)
-        return QString();
-    return disk;
+    mounted = QDir().mkpath(disk())
+        && ::mount("tarsvind-test", QFile::encodeName(disk()).constData(), "tmpfs", 0, "size=1m")
+            == 0;
+    if (!mounted)
+        return std::nullopt;
+    QProcessEnvironment environment = CliRun::environment(scenario, folder->path());
+    environment.insert("TARSVIND_DATA_DIR", disk() + "/data");
+    return environment;
 }
 
 bool tst_CliJoins::fill(const QString& path, off_t leave)
@@ -271,23 +284,20 @@ QList<JournalEntry> tst_CliJoins::journalOn(const QString& data) const
 // still go into the journal, so the next command does not tell a write that ended as cut off.
 void tst_CliJoins::diskFilledDuringAWrite()
 {
-    const QString disk = smallDisk();
-    if (disk.isEmpty())
+    const std::optional<QProcessEnvironment> small = onSmallDisk("one,paced");
+    if (!small)
         QSKIP(qPrintable("no file system of its own for the test: " + QString(strerror(errno))));
-    const auto unmount
-        = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
-    QProcessEnvironment environment = CliRun::environment("one,paced", folder->path());
-    environment.insert("TARSVIND_DATA_DIR", disk + "/data");
+    const QProcessEnvironment& environment = *small;
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(CLI_PROGRAM, { "flash", firmware("good.bin", 4501, 256), "--yes", "--json" });
     const auto has = [&](JournalEntry::Stage stage) {
-        const QList<JournalEntry> lines = journalOn(disk + "/data");
+        const QList<JournalEntry> lines = journalOn(disk() + "/data");
         return std::any_of(lines.cbegin(), lines.cend(),
             [stage](const JournalEntry& entry) { return entry.stage == stage; });
     };
     QVERIFY(QTest::qWaitFor([&] { return has(JournalEntry::Stage::Started); }, 100000));
-    QVERIFY(fill(disk + "/filler"));
+    QVERIFY(fill(disk() + "/filler"));
     // The disk was full before the write's end, or the test showed nothing.
     QVERIFY(!has(JournalEntry::Stage::Ended));
     QVERIFY(process.waitForFinished(300000));
@@ -296,7 +306,7 @@ void tst_CliJoins::diskFilledDuringAWrite()
     QVERIFY2(!err.contains("Journal not written"), qPrintable(err));
 
     QVERIFY(has(JournalEntry::Stage::Progress));
-    const QList<JournalEntry> written = journalOn(disk + "/data");
+    const QList<JournalEntry> written = journalOn(disk() + "/data");
     const auto start = std::find_if(written.cbegin(), written.cend(),
         [](const JournalEntry& entry) { return entry.stage == JournalEntry::Stage::Started; });
     QVERIFY(std::any_of(written.cbegin(), written.cend(), [&](const JournalEntry& entry) {
@@ -313,18 +323,15 @@ void tst_CliJoins::diskFilledDuringAWrite()
 // refused before the module is touched, as one without its start line is.
 void tst_CliJoins::diskWithoutRoomForAWritesEnd()
 {
-    const QString disk = smallDisk();
-    if (disk.isEmpty())
+    const std::optional<QProcessEnvironment> small = onSmallDisk("one");
+    if (!small)
         QSKIP(qPrintable("no file system of its own for the test: " + QString(strerror(errno))));
-    const auto unmount
-        = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
-    QProcessEnvironment environment = CliRun::environment("one", folder->path());
-    environment.insert("TARSVIND_DATA_DIR", disk + "/data");
+    const QProcessEnvironment& environment = *small;
     // The page's backup is there already; a line or two fit beside it.
     QCOMPARE(CliRun::runIn({ "backup" }, environment, folder->path()).exitCode, 0);
     const QByteArray before
         = CliRun::runIn({ "settings", "--json" }, environment, folder->path()).out;
-    QVERIFY(fill(disk + "/filler", 8192));
+    QVERIFY(fill(disk() + "/filler", 8192));
 
     const CliRun set
         = CliRun::runIn({ "set", "--off", "2", "--json" }, environment, folder->path());
@@ -332,7 +339,7 @@ void tst_CliJoins::diskWithoutRoomForAWritesEnd()
     QCOMPARE(set.error().value("kind").toString(), QStringLiteral("journal-not-kept"));
     QVERIFY2(set.errText().contains(strerror(ENOSPC)), set.err.constData());
     QCOMPARE(CliRun::runIn({ "settings", "--json" }, environment, folder->path()).out, before);
-    for (const JournalEntry& entry : journalOn(disk + "/data"))
+    for (const JournalEntry& entry : journalOn(disk() + "/data"))
         QVERIFY(entry.stage != JournalEntry::Stage::Started);
 }
 
