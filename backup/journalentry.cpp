@@ -175,6 +175,8 @@ QByteArray JournalEntry::toJson() const
         object.insert("firmwareFileVersion", firmwareFileVersion);
     if (!firmwareSha256.isEmpty())
         object.insert("firmwareSha256", QString::fromLatin1(firmwareSha256));
+    if (!firmwareSigner.isEmpty())
+        object.insert("firmwareSigner", firmwareSigner);
     if (blocksWritten)
         object.insert("blocksWritten", qint64(*blocksWritten));
     if (blocksTotal)
@@ -224,6 +226,7 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
         || !(refused.isUndefined() || refused.isBool())
         || !textFromJson(o.value("firmwareFileVersion"), entry.firmwareFileVersion)
         || !textFromJson(o.value("firmwareSha256"), sha256)
+        || !textFromJson(o.value("firmwareSigner"), entry.firmwareSigner)
         || !countFromJson(o.value("blocksWritten"), entry.blocksWritten)
         || !countFromJson(o.value("blocksTotal"), entry.blocksTotal)
         || !carFromJson(o.value("carBefore"), entry.carBefore)

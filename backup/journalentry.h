@@ -57,6 +57,9 @@ struct JournalEntry {
     std::optional<quint32> firmwareCrc;
     QString firmwareFileVersion; // the version the file carries, on the lines of a firmware write
     QByteArray firmwareSha256; // its content, in hex digits: found again whatever its name
+    // Who signed it: the key id as minisign prints it, "unsigned", or empty (older lines, or a
+    // signature that named no key).
+    QString firmwareSigner;
     // Of a firmware write: the blocks the module acknowledged so far, and the file's blocks.
     std::optional<quint32> blocksWritten;
     std::optional<quint32> blocksTotal;

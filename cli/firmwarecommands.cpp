@@ -3,6 +3,7 @@
 #include "firmwarelibrary.h"
 #include "firmwaretexts.h"
 #include "sessiontexts.h"
+#include "signaturewords.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,6 +83,7 @@ QJsonObject FirmwareCommands::factsJson(const FirmwareFacts& facts)
         { "carDatabase", facts.parsed ? QJsonValue(facts.carDatabase()) : QJsonValue() },
         { "size", facts.size },
         { "crc", hex(facts.crc) },
+        { "signature", SignatureWords::json(facts.signature) },
     };
 }
 
@@ -100,6 +102,7 @@ QString FirmwareCommands::factsText(const FirmwareFacts& facts)
         lines << QCoreApplication::translate("FirmwareCommands",
             "Структура: повреждена (файл обрезан или его длины не сходятся с размером)");
     }
+    lines << SignatureWords::line(facts.signature);
     lines << (facts.crcValid
             ? QCoreApplication::translate("FirmwareCommands", "CRC-32: верна (%1)")
                   .arg(hex(facts.crc))
@@ -155,6 +158,8 @@ ExitCode FirmwareCommands::check() const
     else if (facts.problem == FirmwareFacts::Problem::Malformed)
         code = CliOutput::fail(
             ExitCode::FileRefused, QStringLiteral("file-refused"), malformedText());
+    else if (const auto refused = SignatureWords::refusal(facts.signature))
+        code = CliOutput::fail(refused->code, refused->kind, refused->message);
     if (code != ExitCode::Done)
         document.insert("error", CliOutput::errorDocument(code, int(code)).value("error"));
     output.result(document, factsText(facts));
@@ -183,12 +188,12 @@ ExitCode FirmwareCommands::show(const QList<FirmwareFacts>& files, QJsonObject d
         entry.remove("crcValid");
         entry.insert("sha256", QString::fromLatin1(facts.sha256));
         QString line
-            = QStringLiteral("%1\t%2\t%3\t%4")
+            = QStringLiteral("%1\t%2\t%3\t%4\t%5")
                   .arg(facts.version.text(), facts.identifier,
                       facts.carDatabase()
                           ? QCoreApplication::translate("FirmwareCommands", "с базой автомобилей")
                           : QCoreApplication::translate("FirmwareCommands", "без базы автомобилей"),
-                      QDir::toNativeSeparators(facts.path));
+                      facts.signature.summary(), QDir::toNativeSeparators(facts.path));
         if (moduleVersion) {
             const bool newer = *moduleVersion < facts.version;
             entry.insert("newerThanModule", newer);
@@ -237,6 +242,17 @@ std::optional<CheckedFirmware> FirmwareCommands::libraryFile(const CliRequest& r
         const std::optional<FirmwareFacts> newest = library.newestFor(module.identifier);
         if (newest)
             return FirmwareLibrary::readCopy(newest->path);
+        const QList<FirmwareFacts> refused = library.filesFor(module.identifier);
+        if (!refused.isEmpty()) {
+            const FirmwareSignature& signature = refused.first().signature;
+            *code = CliOutput::fail(ExitCode::FileRefused, signature.refusalKind(),
+                QCoreApplication::translate("FirmwareCommands",
+                    "В библиотеке прошивок есть файлы для %1, но подпись ни одного не позволяет "
+                    "записать его (signatures = %2). Новейший, %3: %4")
+                    .arg(module.identifier, SignaturePolicies::text(signature.policy),
+                        QFileInfo(refused.first().path).fileName(), signature.summary()));
+            return std::nullopt;
+        }
         *code = CliOutput::fail(ExitCode::Usage, QStringLiteral("not-in-library"),
             QCoreApplication::translate(
                 "FirmwareCommands", "В библиотеке прошивок нет файла для %1 (папки: %2).")
@@ -248,6 +264,11 @@ std::optional<CheckedFirmware> FirmwareCommands::libraryFile(const CliRequest& r
             QCoreApplication::translate("FirmwareCommands",
                 "Прерванной записи прошивки в модуль %1 нет: записывать снова нечего.")
                 .arg(module.serial));
+        return std::nullopt;
+    }
+    if (!recovery->file && recovery->signerLost) {
+        *code = CliOutput::fail(
+            ExitCode::FileRefused, QStringLiteral("signature-mismatch"), signerLostText(*recovery));
         return std::nullopt;
     }
     if (!recovery->file) {
@@ -268,6 +289,16 @@ std::optional<CheckedFirmware> FirmwareCommands::libraryFile(const CliRequest& r
     return recovery->file;
 }
 
+QString FirmwareCommands::signerLostText(const FirmwareRecovery& recovery)
+{
+    return QCoreApplication::translate("FirmwareCommands",
+        "Файл %1 прерванной записи есть в библиотеке прошивок, но он больше не подписан ключом "
+        "%2, которым была подписана та запись (подпись удалена или заменена, ключ отозван или "
+        "больше не доверенный): он не записывается. Запишите подписанный файл командой "
+        "tarsvind-cli flash ФАЙЛ.")
+        .arg(recovery.write.firmwareFile, recovery.write.firmwareSigner);
+}
+
 void FirmwareCommands::tellRecovery(const FirmwareRecovery& recovery)
 {
     const QString time
@@ -275,10 +306,12 @@ void FirmwareCommands::tellRecovery(const FirmwareRecovery& recovery)
     CliOutput::note(FirmwareTexts::recoveryTitle() + QLatin1Char('\n')
         + FirmwareTexts::recoveryText(recovery, time) + QLatin1Char('\n')
         + (recovery.file ? FirmwareTexts::recoveryCommand()
-                         : QCoreApplication::translate("FirmwareCommands",
-                             "Файла %1 нет в библиотеке прошивок: запишите его командой "
-                             "tarsvind-cli flash ФАЙЛ.")
-                               .arg(recovery.write.firmwareFile)));
+                : recovery.signerLost
+                ? signerLostText(recovery)
+                : QCoreApplication::translate("FirmwareCommands",
+                    "Файла %1 нет в библиотеке прошивок: запишите его командой "
+                    "tarsvind-cli flash ФАЙЛ.")
+                      .arg(recovery.write.firmwareFile)));
 }
 
 QJsonValue FirmwareCommands::recoveryJson(const std::optional<FirmwareRecovery>& recovery)

@@ -33,6 +33,8 @@ public:
     // bytes the cut write wrote (its SHA-256), never another copy of the same name or version.
     static std::optional<CheckedFirmware> libraryFile(const CliRequest& request,
         const ModuleState& module, const std::optional<FirmwareRecovery>& recovery, ExitCode* code);
+    // The cut write's copy no longer signed by the cut write's signer: not written.
+    static QString signerLostText(const FirmwareRecovery& recovery);
     // The cut write on stderr, with what to do.
     static void tellRecovery(const FirmwareRecovery& recovery);
     // info's "interruptedWrite": {time, file, version, ...}, or null.

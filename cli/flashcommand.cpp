@@ -8,6 +8,7 @@
 #include "modulecommands.h"
 #include "presetcommands.h"
 #include "presetsetup.h"
+#include "signaturewords.h"
 #include "versiongate.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,7 @@ ExitCode FlashCommand::perform()
     QString question = QCoreApplication::translate(
         "ModuleCommands", "Записать прошивку %1 (версия %2) в модуль %3 (версия %4)?")
                            .arg(fileName, fileVersion, state.serial, versionBefore);
+    SignatureWords::warnIfUnsigned(firmware.signature(), file);
     // One question for both: the write, and the car database it takes with it.
     carDatabaseToldOf = !firmware.facts().carDatabase();
     if (carDatabaseToldOf) {
@@ -113,7 +115,8 @@ ExitCode FlashCommand::perform()
             written.versionMatches ? QJsonValue(*written.versionMatches) : QJsonValue() },
         { "file", QFileInfo(file).absoluteFilePath() }, { "backup", written.backupPath },
         { "noBackup", written.noBackup },
-        { "settingsChanged", changed ? QJsonValue(*changed) : QJsonValue() } };
+        { "settingsChanged", changed ? QJsonValue(*changed) : QJsonValue() },
+        { "signature", SignatureWords::json(firmware.signature()) } };
     ExitCode code = flashOutcome(written);
     if (code == ExitCode::Done && preset)
         code = configureAfterFlash(document, *preset);

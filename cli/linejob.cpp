@@ -12,6 +12,7 @@
 #include "outcomereport.h"
 #include "presetcommands.h"
 #include "sessiontexts.h"
+#include "signaturewords.h"
 #include "versiongate.h"
 
 #include <QCoreApplication>
@@ -91,6 +92,7 @@ std::optional<ExitCode> LineJob::prepare(
     firmware = CheckedFirmware::read(request.file);
     if (const auto problem = ModuleCommands::firmwareFileProblem(firmware, request.file))
         return CliOutput::fail(problem->code, problem->kind, problem->message);
+    SignatureWords::warnIfUnsigned(firmware.signature(), request.file);
     if (request.preset.isEmpty())
         return std::nullopt;
     ExitCode code = ExitCode::Done;

@@ -11,6 +11,7 @@
 #include "protocolcodes.h"
 #include "sessiontexts.h"
 #include "setcommand.h"
+#include "signaturewords.h"
 
 #include <QCoreApplication>
 
@@ -43,11 +44,13 @@ std::optional<CliOutput::Failure> ModuleCommands::firmwareFileProblem(
         return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-refused"),
             SessionTexts::errorTitle() + QLatin1Char('\n')
                 + SessionTexts::failure(loaded.cmd, loaded.error) };
-    return std::nullopt;
+    return SignatureWords::refusal(firmware.signature());
 }
 
 QString ModuleCommands::firmwareKind(const OperationOutcome& outcome)
 {
+    if (!outcome.kind.isEmpty())
+        return outcome.kind;
     if (outcome.title == SessionTexts::otherDeviceTitle())
         return QStringLiteral("other-device");
     if (outcome.title == SessionTexts::badCrcTitle())

@@ -1,22 +1,50 @@
 #include "checkedfirmware.h"
 
+#include "datafile.h"
 #include "firmwareimageparser.h"
 
-CheckedFirmware CheckedFirmware::read(const QString& path)
+namespace {
+
+// minisign's own files are a few hundred bytes; a long trusted comment stays far below this.
+constexpr qint64 MaxSignatureFile = 64 * 1024;
+
+} // namespace
+
+CheckedFirmware CheckedFirmware::read(const QString& path, const TrustConfiguration& trust)
 {
     CheckedFirmware firmware;
     firmware.checked = FirmwareFacts::of(path, &firmware.content);
+    firmware.signatureContent = readSignatureBeside(firmware.checked.path);
     firmware.parse();
+    firmware.judge(trust);
     return firmware;
 }
 
-CheckedFirmware CheckedFirmware::ofBytes(const QByteArray& bytes, const QString& path)
+CheckedFirmware CheckedFirmware::ofBytes(const QByteArray& bytes, const QString& path,
+    const std::optional<QByteArray>& signatureFile, const TrustConfiguration& trust)
 {
     CheckedFirmware firmware;
     firmware.checked = FirmwareFacts::ofBytes(bytes, path);
     firmware.content = bytes;
+    firmware.signatureContent = signatureFile;
     firmware.parse();
+    firmware.judge(trust);
     return firmware;
+}
+
+QString CheckedFirmware::signaturePath(const QString& path)
+{
+    return path + QStringLiteral(".minisig");
+}
+
+std::optional<QByteArray> CheckedFirmware::readSignatureBeside(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const DataFile::Reading read = DataFile::read(signaturePath(path), MaxSignatureFile);
+    if (read.problem == DataFile::Problem::Missing)
+        return std::nullopt;
+    return read.ok() ? read.bytes : QByteArray();
 }
 
 // Records are built only for bytes whose CRC-32 held and whose headers fit their size: a
@@ -28,6 +56,15 @@ void CheckedFirmware::parse()
     auto image = std::make_shared<FirmwareImage>();
     if (FirmwareImageParser::parse(content, *image))
         parsedImage = std::move(image);
+}
+
+// A signature binds an identifier and a version: a file that does not parse has neither, so its
+// signature cannot be bound to it, whatever else is wrong with it.
+void CheckedFirmware::judge(const TrustConfiguration& trust)
+{
+    checked.signature = FirmwareSignature::judge(content, signatureContent,
+        checked.parsed ? checked.identifier : QString(),
+        checked.parsed ? checked.version.text() : QString(), trust);
 }
 
 const FirmwareImage& CheckedFirmware::image() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "firmwareimageparser.h"
+#include "firmwaresignature.h"
 #include "firmwareversion.h"
 
 #include <QByteArray>
@@ -39,9 +40,14 @@ struct FirmwareFacts {
     quint32 blocks = 0; // records in all sections, one block each on the wire
     quint32 crc = 0; // the trailer as it is
     QByteArray sha256; // hex digits of the whole file: its content, whatever its name
+    // Who signed these bytes (FILE.minisig beside the file) and whether the bench's policy lets
+    // them be written; judged by CheckedFirmware and the library, never by ofBytes() alone.
+    FirmwareSignature signature;
 
     // Only a file without any problem may be written or kept.
     bool usable() const { return problem == Problem::None; }
+    // Usable, and its signature as the policy wants it: what may be offered for writing.
+    bool writable() const { return usable() && signature.writable(); }
     bool carDatabase() const;
 
     // The file read once (see FirmwareFile); `bytes`, when given, receives what was read.

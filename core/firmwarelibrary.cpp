@@ -25,17 +25,22 @@ constexpr int MaxSameNames = 99;
 // Every plug-in looks at the library: a file is read again only when it changed.
 class FactsCache {
 public:
-    FirmwareFacts of(const QFileInfo& file)
+    // The verdict on a signature is kept with the facts: it changes with the file, with its
+    // signature file, or with what the bench trusts.
+    FirmwareFacts of(const QFileInfo& file, const TrustConfiguration& trust)
     {
         const QString path = file.absoluteFilePath();
-        const Stamp stamp { file.size(), file.lastModified() };
+        const QFileInfo signature(CheckedFirmware::signaturePath(path));
+        const Stamp stamp { file.size(), file.lastModified(), signature.exists(),
+            signature.exists() ? signature.size() : 0,
+            signature.exists() ? signature.lastModified() : QDateTime(), trust.fingerprint() };
         {
             QMutexLocker locker(&mutex);
             const auto found = entries.constFind(path);
             if (found != entries.constEnd() && found->stamp == stamp)
                 return found->facts;
         }
-        const FirmwareFacts facts = FirmwareLibrary::readCopy(path).facts();
+        const FirmwareFacts facts = FirmwareLibrary::readCopy(path, trust).facts();
         QMutexLocker locker(&mutex);
         entries.insert(path, Entry { stamp, facts });
         return facts;
@@ -45,9 +50,15 @@ private:
     struct Stamp {
         qint64 size = 0;
         QDateTime modified;
+        bool signed_ = false;
+        qint64 signatureSize = 0;
+        QDateTime signatureModified;
+        QByteArray trust;
         bool operator==(const Stamp& other) const
         {
-            return size == other.size && modified == other.modified;
+            return size == other.size && modified == other.modified && signed_ == other.signed_
+                && signatureSize == other.signatureSize
+                && signatureModified == other.signatureModified && trust == other.trust;
         }
     };
     struct Entry {
@@ -92,6 +103,7 @@ bool newerFirst(const FirmwareFacts& a, const FirmwareFacts& b)
 FirmwareLibrary::FirmwareLibrary(const QString& store, const QString& working)
     : storeFolder(QDir::cleanPath(store))
     , workingFolder(QDir::cleanPath(working))
+    , trust(TrustConfiguration::load())
 {
 }
 
@@ -115,12 +127,14 @@ QStringList FirmwareLibrary::folders() const
 
 // A file of the library's folders as DataFile takes it: not blocking, a regular file, no link of
 // another account in the data folder; what it refuses is no usable firmware.
-CheckedFirmware FirmwareLibrary::readCopy(const QString& path)
+CheckedFirmware FirmwareLibrary::readCopy(const QString& path, const TrustConfiguration& trust)
 {
     const DataFile::Reading file = DataFile::read(path, FirmwareImageParser::MaxFileSize);
     if (!file.ok())
         return CheckedFirmware();
-    return CheckedFirmware::ofBytes(file.bytes, QFileInfo(path).absoluteFilePath());
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return CheckedFirmware::ofBytes(
+        file.bytes, absolute, CheckedFirmware::readSignatureBeside(absolute), trust);
 }
 
 QString FirmwareLibrary::fileName(const FirmwareFacts& facts)
@@ -130,7 +144,7 @@ QString FirmwareLibrary::fileName(const FirmwareFacts& facts)
 
 FirmwareLibrary::Kept FirmwareLibrary::keep(const QString& path) const
 {
-    const CheckedFirmware firmware = CheckedFirmware::read(path);
+    const CheckedFirmware firmware = CheckedFirmware::read(path, trust);
     if (firmware.facts().problem == FirmwareFacts::Problem::Unreadable
         || firmware.facts().problem == FirmwareFacts::Problem::TooLarge) {
         Kept kept;
@@ -175,10 +189,12 @@ FirmwareLibrary::Kept FirmwareLibrary::keep(const CheckedFirmware& firmware) con
             kept.message = error;
             return kept;
         }
-        if (created == DurableFile::Created::Yes || readCopy(candidate).sha256() == facts.sha256) {
+        if (created == DurableFile::Created::Yes
+            || readCopy(candidate, trust).sha256() == facts.sha256) {
             kept.outcome
                 = created == DurableFile::Created::Yes ? Outcome::Stored : Outcome::AlreadyKept;
             kept.path = candidate;
+            keepSignature(firmware, candidate);
             return kept;
         }
     }
@@ -187,13 +203,29 @@ FirmwareLibrary::Kept FirmwareLibrary::keep(const CheckedFirmware& firmware) con
     return kept;
 }
 
+// The signature goes beside the copy as it was read with the bytes, unless the copy has one
+// already: nothing of the library is replaced. It is only evidence; whether it is believed is
+// decided by the configuration every time the copy is read.
+void FirmwareLibrary::keepSignature(const CheckedFirmware& firmware, const QString& copy) const
+{
+    const std::optional<QByteArray>& signature = firmware.signatureFile();
+    if (!signature || signature->isEmpty())
+        return;
+    const QString path = CheckedFirmware::signaturePath(copy);
+    if (QFileInfo::exists(path))
+        return;
+    QString error;
+    if (DurableFile::create(path, *signature, &error) == DurableFile::Created::Failed)
+        qWarning("Firmware signature not kept in the library: %s", qPrintable(error));
+}
+
 QList<FirmwareFacts> FirmwareLibrary::filesIn(const QString& folder) const
 {
     QList<FirmwareFacts> found;
     const QFileInfoList entries = QDir(folder).entryInfoList(
         { QStringLiteral("*") + Suffix }, QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo& entry : entries) {
-        const FirmwareFacts facts = cache().of(entry);
+        const FirmwareFacts facts = cache().of(entry, trust);
         if (facts.usable())
             found << facts;
     }
@@ -228,10 +260,11 @@ QList<FirmwareFacts> FirmwareLibrary::filesFor(const QString& identifier) const
 
 std::optional<FirmwareFacts> FirmwareLibrary::newestFor(const QString& identifier) const
 {
-    const QList<FirmwareFacts> matching = filesFor(identifier);
-    if (matching.isEmpty())
-        return std::nullopt;
-    return matching.first();
+    for (const FirmwareFacts& facts : filesFor(identifier)) {
+        if (facts.writable())
+            return facts;
+    }
+    return std::nullopt;
 }
 
 std::optional<FirmwareFacts> FirmwareLibrary::newerThan(
@@ -271,10 +304,11 @@ std::optional<CheckedFirmware> FirmwareLibrary::contentOf(const QByteArray& sha2
         const QFileInfoList entries = QDir(folder).entryInfoList(
             { QStringLiteral("*") + Suffix }, QDir::Files | QDir::Readable, QDir::Name);
         for (const QFileInfo& entry : entries)
-            (cache().of(entry).sha256 == sha256 ? believed : others) << entry.absoluteFilePath();
+            (cache().of(entry, trust).sha256 == sha256 ? believed : others)
+                << entry.absoluteFilePath();
     }
     for (const QString& path : believed + others) {
-        const CheckedFirmware firmware = readCopy(path);
+        const CheckedFirmware firmware = readCopy(path, trust);
         if (firmware.usable() && firmware.sha256() == sha256)
             return firmware;
     }

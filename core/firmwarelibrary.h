@@ -35,7 +35,7 @@ public:
 
     // A copy of the checked bytes in the store, unless a file there holds them already (known by
     // reading it, not by the cache): the copy is what was checked, whatever the file on disk
-    // holds by now.
+    // holds by now. The signature file read with the bytes goes beside the copy.
     Kept keep(const CheckedFirmware& firmware) const;
     // The file read once and kept as above.
     Kept keep(const QString& path) const;
@@ -44,8 +44,10 @@ public:
     QList<FirmwareFacts> files() const;
     // Those made for the identifier, newest first.
     QList<FirmwareFacts> filesFor(const QString& identifier) const;
+    // The newest file for the identifier that the signature policy lets be written: what is
+    // offered is what may be written.
     std::optional<FirmwareFacts> newestFor(const QString& identifier) const;
-    // The newest file for the identifier when its version is above `version`.
+    // That file when its version is above `version`.
     std::optional<FirmwareFacts> newerThan(
         const QString& identifier, const FirmwareVersion& version) const;
     // The file with this content (SHA-256 in hex digits), as the cache knows it: for a list.
@@ -61,14 +63,17 @@ public:
     // A file the library listed, read once as a file of the shared data folder is read (without
     // blocking, only a regular file within the size of a firmware file, no link of another
     // account); what is refused reads as no usable firmware.
-    static CheckedFirmware readCopy(const QString& path);
+    static CheckedFirmware readCopy(
+        const QString& path, const TrustConfiguration& trust = TrustConfiguration::load());
 
     // "T-0102-0300-1.02.0035.bin"; only letters, digits, '.', '-' and '_' are kept.
     static QString fileName(const FirmwareFacts& facts);
 
 private:
     QList<FirmwareFacts> filesIn(const QString& folder) const;
+    void keepSignature(const CheckedFirmware& firmware, const QString& copy) const;
 
     QString storeFolder;
     QString workingFolder;
+    TrustConfiguration trust;
 };

@@ -29,7 +29,20 @@ std::optional<FirmwareRecovery> FirmwareRecovery::of(const std::optional<Journal
             && (!recovery.file->usable() || recovery.file->facts().crc != *write.firmwareCrc))
             recovery.file.reset();
     }
+    if (recovery.file && !holdsSigner(write, *recovery.file)) {
+        recovery.file.reset();
+        recovery.signerLost = true;
+    }
     return recovery;
+}
+
+bool FirmwareRecovery::holdsSigner(const JournalEntry& write, const CheckedFirmware& firmware)
+{
+    const QString signer = write.firmwareSigner;
+    if (signer.isEmpty() || signer == QLatin1String("unsigned"))
+        return true;
+    const FirmwareSignature& signature = firmware.signature();
+    return signature.isSigned() && signature.keyId == signer;
 }
 
 QString FirmwareRecovery::version() const

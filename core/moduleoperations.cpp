@@ -429,6 +429,8 @@ OperationOutcome ModuleOperations::loadFirmware(const CheckedFirmware& firmware)
         keepInLibrary(firmware);
     switch (FirmwareCheck::judge(outcome.result(), state.identifier)) {
     case FirmwareCheck::Verdict::Approved:
+        if (!firmware.signature().writable())
+            return signatureRefused(firmware.signature());
         break;
     case FirmwareCheck::Verdict::OtherDevice:
         outcome.failure = Failure::FileRefused;
@@ -453,9 +455,15 @@ OperationOutcome ModuleOperations::writeFirmware(const CheckedFirmware& firmware
         return refused(Failure::FileRefused, SessionTexts::otherDeviceTitle(),
             SessionTexts::chooseAnotherFile(), true);
     }
+    if (firmware.usable() && !firmware.signature().writable()) {
+        const OperationOutcome outcome = signatureRefused(firmware.signature());
+        recordFirmware(outcome, firmware);
+        return outcome;
+    }
     JournalEntry entry = entryFor(JournalEntry::Operation::FirmwareWrite);
     entry.firmwareFile = QFileInfo(facts.path).fileName();
     entry.firmwareCrc = facts.crc;
+    entry.firmwareSigner = facts.signature.journalText();
     state.beforeFirmware.reset();
     state.beforeFirmwarePath.clear();
     if (!firmware.usable()) {
@@ -689,7 +697,17 @@ void ModuleOperations::recordFirmware(
     if (facts.parsed)
         entry.firmwareFileVersion = facts.version.text();
     entry.firmwareSha256 = facts.sha256;
+    if (facts.size > 0)
+        entry.firmwareSigner = facts.signature.journalText();
     finish(entry, outcome);
+}
+
+OperationOutcome ModuleOperations::signatureRefused(const FirmwareSignature& signature)
+{
+    OperationOutcome outcome
+        = refused(Failure::FileRefused, signature.summary(), signature.refusalText(), true);
+    outcome.kind = signature.refusalKind();
+    return outcome;
 }
 
 void ModuleOperations::finish(JournalEntry& entry, const OperationOutcome& outcome) const

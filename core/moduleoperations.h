@@ -92,9 +92,10 @@ public:
     // module's database (when it was read in this connection) does not know is refused.
     // `source`, the file the backup was read from, goes into the journal.
     OperationOutcome restore(const BackupRecord& backup, const QString& source = QString());
-    // The file's CRC-32, its parse and its identifier against the module's, all judged on the
-    // bytes read once (CheckedFirmware::read). The report is the parser's load report. A file
-    // that passes its CRC-32 and parses is kept in the library, from those bytes.
+    // The file's CRC-32, its parse, its identifier against the module's and its signature against
+    // the bench's policy, all judged on the bytes read once (CheckedFirmware::read). The report
+    // is the parser's load report. A file that passes its CRC-32 and parses is kept in the
+    // library, from those bytes, with its signature file.
     OperationOutcome loadFirmware(const CheckedFirmware& firmware);
     // The bytes approved by loadFirmware() written, and nothing else: no file is opened again,
     // so a file replaced or changed on disk since changes nothing; the journal's SHA-256 is that
@@ -160,6 +161,7 @@ private:
     static OperationOutcome withBackupOf(OperationOutcome outcome, const OperationOutcome& before);
     static OperationOutcome refused(
         OperationOutcome::Failure failure, const QString& title, const QString& text, bool warning);
+    static OperationOutcome signatureRefused(const FirmwareSignature& signature);
 
     Loader& loader;
     hid_device* device;

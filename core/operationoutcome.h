@@ -34,6 +34,9 @@ struct OperationOutcome {
 
     QList<Result> reports;
     Failure failure = Failure::None;
+    // Of a firmware file refused for its signature, the command line's kind of it ("unsigned",
+    // "bad-signature", "untrusted-key", "revoked-key", "signature-mismatch"); empty otherwise.
+    QString kind;
     QString title; // the box's text and informative text; empty when nothing is to be shown
     QString text;
     bool warning = false; // a warning rather than an error box
