@@ -57,8 +57,8 @@ struct JournalEntry {
     std::optional<quint32> firmwareCrc;
     QString firmwareFileVersion; // the version the file carries, on the lines of a firmware write
     QByteArray firmwareSha256; // its content, in hex digits: found again whatever its name
-    // Who signed it: the key id as minisign prints it, "unsigned", or empty (older lines, or a
-    // signature that named no key).
+    // Who signed it: the key id as minisign prints it, "unsigned", "unverified" (a signature that
+    // did not hold, written with signatures off), or empty in older lines.
     QString firmwareSigner;
     // Of a firmware write: the blocks the module acknowledged so far, and the file's blocks.
     std::optional<quint32> blocksWritten;

@@ -113,6 +113,29 @@ QString FirmwareTexts::recoveryFileMissing(const QString& fileName, const QStrin
         .arg(fileName);
 }
 
+QString FirmwareTexts::recoverySignerLost(const QString& fileName, const QString& keyId)
+{
+    return QCoreApplication::translate("FirmwareTexts",
+        "Файл %1 этой записи есть в библиотеке прошивок, но он больше не подписан ключом %2, "
+        "которым была подписана прерванная запись: он записан не будет. Выберите подписанный "
+        "файл кнопкой «Выбор файла прошивки».")
+        .arg(fileName, keyId);
+}
+
+QString FirmwareTexts::unsignedTitle()
+{
+    return QCoreApplication::translate("FirmwareTexts", "Файл прошивки без подписи");
+}
+
+QString FirmwareTexts::unsignedQuestion(const QString& fileName)
+{
+    return QCoreApplication::translate("FirmwareTexts",
+        "Файл %1 не подписан: нельзя проверить, что его выпустил поставщик или одобрил ваш "
+        "отдел качества. Записывайте его, только если получили его из надежного источника.\n\n"
+        "Записать этот файл?")
+        .arg(fileName);
+}
+
 QString FirmwareTexts::recoveryCommand()
 {
     return QCoreApplication::translate(

@@ -29,6 +29,11 @@ public:
     static QString recoveryFileMissing(const QString& fileName, const QString& sha256 = QString());
     // The command line's way to write it again.
     static QString recoveryCommand();
+    // The cut write's copy is no longer signed by the key that signed that write.
+    static QString recoverySignerLost(const QString& fileName, const QString& keyId);
+    // An unsigned file under the `warn` policy: written only once the user agreed.
+    static QString unsignedTitle();
+    static QString unsignedQuestion(const QString& fileName);
     // "записано 96 из 256 блоков (37 %)"; empty when unknown.
     static QString progressText(const JournalEntry& write);
 };

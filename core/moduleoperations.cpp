@@ -429,8 +429,12 @@ OperationOutcome ModuleOperations::loadFirmware(const CheckedFirmware& firmware)
         keepInLibrary(firmware);
     switch (FirmwareCheck::judge(outcome.result(), state.identifier)) {
     case FirmwareCheck::Verdict::Approved:
-        if (!firmware.signature().writable())
-            return signatureRefused(firmware.signature());
+        if (!firmware.signature().writable()) {
+            // The load report stays: the screens show the file they refuse.
+            const QList<Result> reports = outcome.reports;
+            outcome = signatureRefused(firmware.signature());
+            outcome.reports = reports;
+        }
         break;
     case FirmwareCheck::Verdict::OtherDevice:
         outcome.failure = Failure::FileRefused;

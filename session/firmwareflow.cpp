@@ -2,10 +2,13 @@
 
 #include "deviceinfo.h"
 #include "firmwarecheck.h"
+#include "firmwaretexts.h"
 #include "guithread.h"
 #include "sessionhost.h"
 #include "sessiontexts.h"
 #include "versionstep.h"
+
+#include <QFileInfo>
 
 #include <utility>
 
@@ -82,10 +85,16 @@ std::optional<CheckedFirmware> FirmwareFlow::choose()
     }
 }
 
+void FirmwareFlow::showLoaded(const Result& r)
+{
+    showFile(fileName, r.data[0], r.data[1], DeviceInfo::revision(r.data),
+        FirmwareCheck::identifier(r),
+        chosen ? std::optional<FirmwareSignature>(chosen->signature()) : std::nullopt);
+}
+
 void FirmwareFlow::loaded(const Result& r)
 {
-    const QString identifier = FirmwareCheck::identifier(r);
-    showFile(fileName, r.data[0], r.data[1], DeviceInfo::revision(r.data), identifier);
+    showLoaded(r);
     if (FirmwareCheck::judge(r, deviceId) != FirmwareCheck::Verdict::Approved) {
         writeAfterChoice = false;
         host.askUser(SessionHost::MessageWarning, SessionTexts::otherDeviceTitle(),
@@ -95,7 +104,7 @@ void FirmwareFlow::loaded(const Result& r)
         clearFile();
         return;
     }
-    if (!versionStepAgreed(r)) {
+    if (!versionStepAgreed(r) || !unsignedAgreed()) {
         writeAfterChoice = false;
         emit formEnabled();
         emit panelIdle();
@@ -122,6 +131,25 @@ bool FirmwareFlow::versionStepAgreed(const Result& loaded)
         VersionStep::headline(step), VersionStep::question(step, versionNow, fileVersion));
 }
 
+bool FirmwareFlow::unsignedAgreed()
+{
+    if (!chosen || !chosen->signature().unsignedWarning())
+        return true;
+    return host.confirm(FirmwareTexts::unsignedTitle(),
+        FirmwareTexts::unsignedQuestion(QFileInfo(fileName).fileName()));
+}
+
+void FirmwareFlow::refuseSignature(const OperationOutcome& outcome)
+{
+    writeAfterChoice = false;
+    approved = false;
+    showLoaded(outcome.result());
+    host.askUser(SessionHost::MessageWarning, outcome.title, outcome.text);
+    emit formEnabled();
+    emit panelIdle();
+    clearFile();
+}
+
 // As when such a file is chosen: the box, the main state, and the file's details cleared.
 void FirmwareFlow::refuse(const OperationOutcome& outcome)
 {
@@ -132,8 +160,13 @@ void FirmwareFlow::refuse(const OperationOutcome& outcome)
 }
 
 void FirmwareFlow::showFile(QString fileNameText, quint8 revisionMajor, quint8 revisionMinor,
-    quint32 revision, QString devID)
+    quint32 revision, QString devID, const std::optional<FirmwareSignature>& signature)
 {
+    // A good signature in the values' own white; anything else in the panel's warning colour.
+    emit writeQml(QStringLiteral("fileSignatureText"), QStringLiteral("text"),
+        signature ? signature->shortText() : QStringLiteral(" "));
+    emit writeQml(QStringLiteral("fileSignatureText"), QStringLiteral("color"),
+        QString::fromLatin1(signature && !signature->isSigned() ? "#f0b84a" : "#ffffff"));
     emit firmwareTarget(devID.trimmed());
     emit writeQml(QStringLiteral("fileNameText"), QStringLiteral("text"),
         fileNameText.replace(QLatin1Char('/'), QStringLiteral(" / ")));
@@ -141,4 +174,7 @@ void FirmwareFlow::showFile(QString fileNameText, quint8 revisionMajor, quint8 r
         DeviceInfo::versionText(revisionMajor, revisionMinor, revision));
 }
 
-void FirmwareFlow::clearFile() { showFile(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" ")); }
+void FirmwareFlow::clearFile()
+{
+    showFile(QStringLiteral(" "), 0, 0, 0, QStringLiteral(" "), std::nullopt);
+}

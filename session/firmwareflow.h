@@ -46,6 +46,9 @@ public:
     // The write refused the file before the module was asked anything: it was replaced on disk
     // since it was approved, by another device's.
     void refuse(const OperationOutcome& outcome);
+    // The file passed the module's checks but its signature is not what the bench's policy asks
+    // for: shown with what is wrong, then refused with a box that says what to do.
+    void refuseSignature(const OperationOutcome& outcome);
 
     // The device the module reported; a file is judged against it.
     QString deviceId;
@@ -73,8 +76,11 @@ signals:
 
 private:
     bool versionStepAgreed(const Result& loaded);
+    // Under the `warn` policy an unsigned file is written once the user agreed.
+    bool unsignedAgreed();
+    void showLoaded(const Result& loaded);
     void showFile(QString fileNameText, quint8 revisionMajor, quint8 revisionMinor,
-        quint32 revision, QString devID);
+        quint32 revision, QString devID, const std::optional<FirmwareSignature>& signature);
     void clearFile();
 
     SessionHost& host;

@@ -465,7 +465,7 @@ void HidWrapper::openFileForCRC()
     }
     runOperation([chosen = *firmware](
                      ModuleOperations& operations) { return operations.loadFirmware(chosen); },
-        &SessionResults::receiveOutcome);
+        &SessionResults::receiveFirmwareLoaded);
 }
 
 void HidWrapper::setPercents(quint8 kind, qint32 percents)

@@ -75,8 +75,11 @@ void RecoveryFlow::offer(const FirmwareRecovery& recovery)
     if (!recovery.file) {
         host.askUser(SessionHost::MessageWarning, FirmwareTexts::recoveryTitle(),
             text + QStringLiteral("\n\n")
-                + FirmwareTexts::recoveryFileMissing(recovery.write.firmwareFile,
-                    QString::fromLatin1(recovery.write.firmwareSha256)));
+                + (recovery.signerLost
+                        ? FirmwareTexts::recoverySignerLost(
+                            recovery.write.firmwareFile, recovery.write.firmwareSigner)
+                        : FirmwareTexts::recoveryFileMissing(recovery.write.firmwareFile,
+                            QString::fromLatin1(recovery.write.firmwareSha256))));
         return;
     }
     if (!host.confirm(FirmwareTexts::recoveryTitle(),

@@ -47,6 +47,17 @@ void SessionResults::receiveOutcome(const OperationOutcome& outcome)
     receiveResult(outcome.reports.last());
 }
 
+// A file the module's checks passed but the bench's signature policy refuses: shown, then refused.
+void SessionResults::receiveFirmwareLoaded(const OperationOutcome& outcome)
+{
+    if (outcome.kind.isEmpty() || outcome.reports.isEmpty()) {
+        receiveOutcome(outcome);
+        return;
+    }
+    flows.firmware.refuseSignature(outcome);
+    runner.outcomeTaken();
+}
+
 // A query whose probe could not be sent reports twice; each report is shown as it came.
 void SessionResults::receiveInfo(const OperationOutcome& outcome)
 {

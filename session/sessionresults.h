@@ -51,6 +51,7 @@ public:
 
     // Any session's outcome: its last report, or the refusal before the module was asked.
     void receiveOutcome(const OperationOutcome& outcome);
+    void receiveFirmwareLoaded(const OperationOutcome& outcome);
     void receiveInfo(const OperationOutcome& outcome);
     void receiveSaved(const OperationOutcome& outcome);
     void receiveRestore(const OperationOutcome& outcome);

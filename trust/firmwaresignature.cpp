@@ -107,7 +107,10 @@ QString FirmwareSignature::refusalKind() const
 
 QString FirmwareSignature::journalText() const
 {
-    return state == State::Unsigned ? QStringLiteral("unsigned") : keyId;
+    // A signature that did not hold names no signer, only that one was there (signatures off).
+    return state == State::Signed  ? keyId
+        : state == State::Unsigned ? QStringLiteral("unsigned")
+                                   : QStringLiteral("unverified");
 }
 
 QString FirmwareSignature::summary() const
@@ -131,6 +134,13 @@ QString FirmwareSignature::summary() const
         break;
     }
     return QCoreApplication::translate("FirmwareSignature", "Подпись относится к другому файлу");
+}
+
+QString FirmwareSignature::shortText() const
+{
+    if (state == State::Signed)
+        return QCoreApplication::translate("FirmwareSignature", "%1 (ключ %2)").arg(signer, keyId);
+    return summary();
 }
 
 QString FirmwareSignature::refusalText() const

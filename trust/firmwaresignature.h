@@ -45,10 +45,13 @@ struct FirmwareSignature {
     // The command line's kind of refusal ("unsigned", "bad-signature", "untrusted-key",
     // "revoked-key", "signature-mismatch"); empty when writable.
     QString refusalKind() const;
-    // What the journal and the record keep: the key id, or "unsigned".
+    // What the journal and the record keep: the signer's key id, "unsigned", or "unverified" for
+    // a signature that did not hold (written only with signatures off).
     QString journalText() const;
     // "Подписано: NAME (ключ …)" or "Без подписи", and for a refused signature what is wrong.
     QString summary() const;
+    // The same beside a "Подпись:" label: "NAME (ключ …)" for a good one.
+    QString shortText() const;
     // Why the file is refused and what to do, for a box or stderr; empty when writable.
     QString refusalText() const;
 };

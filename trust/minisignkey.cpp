@@ -2,8 +2,6 @@
 
 #include <QList>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int IdSize = 8;
@@ -38,9 +36,10 @@ std::optional<MinisignKey> MinisignKey::parse(const QByteArray& text)
 
 QString MinisignKey::idText(const QByteArray& id)
 {
-    QByteArray reversed(id);
-    std::reverse(reversed.begin(), reversed.end());
-    return QString::fromLatin1(reversed.toHex().toUpper());
+    quint64 value = 0;
+    for (qsizetype i = id.size() - 1; i >= 0; --i)
+        value = (value << 8) | quint8(id[i]);
+    return QString::number(value, 16).toUpper();
 }
 
 QString MinisignKey::normalizedId(const QString& written)
@@ -54,5 +53,5 @@ QString MinisignKey::normalizedId(const QString& written)
     const quint64 value = digits.toULongLong(&ok, 16);
     if (!ok)
         return QString();
-    return QStringLiteral("%1").arg(value, 2 * IdSize, 16, QLatin1Char('0')).toUpper();
+    return QString::number(value, 16).toUpper();
 }

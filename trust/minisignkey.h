@@ -14,7 +14,8 @@ struct MinisignKey {
     // A public-key file as `minisign -G` writes it (an untrusted comment, then the key in base64),
     // or the bare base64 line. Nothing when it is not one.
     static std::optional<MinisignKey> parse(const QByteArray& text);
-    // The key id as minisign prints it: 16 upper-case hex digits of the id read little-endian.
+    // The key id as minisign prints it: the id read little-endian, in upper-case hex digits
+    // without leading zeros.
     static QString idText(const QByteArray& id);
     // A key id as a person may write it (any case, leading zeros or not, a "0x" before it), in
     // the form idText() gives; empty when it is no key id.

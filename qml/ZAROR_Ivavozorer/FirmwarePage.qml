@@ -95,7 +95,7 @@ Item {
         }
     }
 
-    // The file's version, the module's beside it, and the device the file is made for.
+    // The file's version and signature, the module's version, and the device the file is for.
     Grid {
         id: facts
 
@@ -114,6 +114,18 @@ Item {
 
             objectName: "fileVersionText"
             width: Math.min(implicitWidth, 300 - x)
+        }
+
+        // Who vouches for the file: the trusted key's name, "Без подписи", or what is wrong with
+        // its signature (written by the controller, in the warning colour unless it is good).
+        Label {
+            text: qsTr("Подпись:")
+        }
+
+        Value {
+            objectName: "fileSignatureText"
+            width: Math.min(implicitWidth, 300 - x)
+            textFormat: Text.PlainText
         }
 
         Label {

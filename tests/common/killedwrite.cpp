@@ -13,6 +13,8 @@ JournalEntry leaveKilledFirmwareWrite(const FirmwareFacts& file, const QString& 
     started.firmwareFile = fileName;
     started.firmwareFileVersion = file.version.text();
     started.firmwareSha256 = file.sha256;
+    if (file.signature.isSigned())
+        started.firmwareSigner = file.signature.keyId;
     started.blocksTotal = file.blocks;
     started.id = Journal::newId();
     started.stage = JournalEntry::Stage::Started;

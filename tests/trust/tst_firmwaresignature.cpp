@@ -237,12 +237,12 @@ void tst_FirmwareSignature::keyIdsAreReadAsPeopleWriteThem_data()
 {
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("normalized");
-    QTest::newRow("as minisign prints it") << "00A1B2C3D4E5F607"
-                                           << "00A1B2C3D4E5F607";
-    QTest::newRow("lower case, no leading zeros") << "a1b2c3d4e5f607"
-                                                  << "00A1B2C3D4E5F607";
+    QTest::newRow("as minisign prints it") << "A1B2C3D4E5F607"
+                                           << "A1B2C3D4E5F607";
+    QTest::newRow("lower case, leading zeros") << "00a1b2c3d4e5f607"
+                                               << "A1B2C3D4E5F607";
     QTest::newRow("with 0x and spaces") << "  0xA1B2C3D4E5F607 "
-                                        << "00A1B2C3D4E5F607";
+                                        << "A1B2C3D4E5F607";
     QTest::newRow("too long") << "100A1B2C3D4E5F607"
                               << "";
     QTest::newRow("not hex") << "vendor"
