@@ -1,6 +1,7 @@
 #include "checkedfirmware.h"
 
 #include "datafile.h"
+#include "filename.h"
 #include "firmwareimageparser.h"
 
 namespace {
@@ -10,13 +11,20 @@ constexpr qint64 MaxSignatureFile = 64 * 1024;
 
 } // namespace
 
+// The signature file is read together with the bytes, and its verification runs beside the
+// CRC-32 and the SHA-256: a signed file costs hardly more time than an unsigned one.
 CheckedFirmware CheckedFirmware::read(const QString& path, const TrustConfiguration& trust)
 {
     CheckedFirmware firmware;
-    firmware.checked = FirmwareFacts::of(path, &firmware.content);
-    firmware.signatureContent = readSignatureBeside(firmware.checked.path);
+    std::optional<FirmwareSignature::Check> check;
+    firmware.checked = FirmwareFacts::of(path, &firmware.content, [&](const QByteArray& bytes) {
+        firmware.signatureContent = readSignatureBeside(FileName::absolute(path));
+        check.emplace(bytes, firmware.signatureContent, trust);
+    });
+    if (!check)
+        check.emplace(QByteArray(), std::nullopt, trust);
     firmware.parse();
-    firmware.judge(trust);
+    firmware.judge(*check);
     return firmware;
 }
 
@@ -24,11 +32,12 @@ CheckedFirmware CheckedFirmware::ofBytes(const QByteArray& bytes, const QString&
     const std::optional<QByteArray>& signatureFile, const TrustConfiguration& trust)
 {
     CheckedFirmware firmware;
+    FirmwareSignature::Check check(bytes, signatureFile, trust);
     firmware.checked = FirmwareFacts::ofBytes(bytes, path);
     firmware.content = bytes;
     firmware.signatureContent = signatureFile;
     firmware.parse();
-    firmware.judge(trust);
+    firmware.judge(check);
     return firmware;
 }
 
@@ -60,11 +69,10 @@ void CheckedFirmware::parse()
 
 // A signature binds an identifier and a version: a file that does not parse has neither, so its
 // signature cannot be bound to it, whatever else is wrong with it.
-void CheckedFirmware::judge(const TrustConfiguration& trust)
+void CheckedFirmware::judge(FirmwareSignature::Check& check)
 {
-    checked.signature = FirmwareSignature::judge(content, signatureContent,
-        checked.parsed ? checked.identifier : QString(),
-        checked.parsed ? checked.version.text() : QString(), trust);
+    checked.signature = check.finish(checked.parsed ? checked.identifier : QString(),
+        checked.parsed ? checked.version.text() : QString());
 }
 
 const FirmwareImage& CheckedFirmware::image() const

@@ -49,7 +49,7 @@ public:
 
 private:
     void parse();
-    void judge(const TrustConfiguration& trust);
+    void judge(FirmwareSignature::Check& check);
 
     FirmwareFacts checked;
     QByteArray content;

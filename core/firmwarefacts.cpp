@@ -19,7 +19,8 @@ bool FirmwareFacts::carDatabase() const
         [](const Section& section) { return section.area == CarDatabaseArea; });
 }
 
-FirmwareFacts FirmwareFacts::of(const QString& path, QByteArray* bytes)
+FirmwareFacts FirmwareFacts::of(
+    const QString& path, QByteArray* bytes, const std::function<void(const QByteArray&)>& read)
 {
     FirmwareFacts facts;
     facts.path = FileName::absolute(path);
@@ -41,6 +42,8 @@ FirmwareFacts FirmwareFacts::of(const QString& path, QByteArray* bytes)
         facts.size = file.size;
         return facts;
     }
+    if (read)
+        read(file.bytes);
     facts = ofBytes(file.bytes, facts.path);
     if (bytes)
         *bytes = std::move(file.bytes);

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // What a firmware file is, read from it once: whether it can be written at all (read, CRC-32
 // trailer, structure), and if so for which device, which version, and what it puts where. The
 // library, the offline check and the write's own questions all go by it.
@@ -51,7 +53,10 @@ struct FirmwareFacts {
     bool carDatabase() const;
 
     // The file read once (see FirmwareFile); `bytes`, when given, receives what was read.
-    static FirmwareFacts of(const QString& path, QByteArray* bytes = nullptr);
+    // `read`, when given, is called with the bytes as soon as they are read, before they are
+    // checked: work of the caller's own on them can run beside the checks.
+    static FirmwareFacts of(const QString& path, QByteArray* bytes = nullptr,
+        const std::function<void(const QByteArray&)>& read = {});
     // The same of bytes already read (`path` is only recorded). The CRC-32 is checked first;
     // the structure is then walked through its section headers only, so that describing a file,
     // even a damaged one, never builds its records.

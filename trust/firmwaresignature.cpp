@@ -36,32 +36,47 @@ FirmwareSignature FirmwareSignature::judge(const QByteArray& bytes,
     const std::optional<QByteArray>& signatureFile, const QString& identifier,
     const QString& version, const TrustConfiguration& trust)
 {
-    FirmwareSignature verdict;
+    return Check(bytes, signatureFile, trust).finish(identifier, version);
+}
+
+FirmwareSignature::Check::Check(const QByteArray& bytes,
+    const std::optional<QByteArray>& signatureFile, const TrustConfiguration& trust)
+{
     verdict.policy = trust.policy();
     if (!signatureFile)
-        return verdict;
+        return;
     const std::optional<MinisignSignature> signature = MinisignSignature::parse(*signatureFile);
     if (!signature) {
         verdict.state = State::BadSignature;
-        return verdict;
+        return;
     }
     verdict.keyId = signature->keyIdText();
     verdict.trustedComment = QString::fromUtf8(signature->trustedComment);
     // A withdrawn key is said as withdrawn, whatever its signature is worth.
     if (trust.revoked(signature->keyId)) {
         verdict.state = State::RevokedKey;
-        return verdict;
+        return;
     }
     const TrustConfiguration::TrustedKey* key = trust.key(signature->keyId);
     if (!key) {
         verdict.state = State::UntrustedKey;
-        return verdict;
+        return;
     }
-    if (!signature->verify(bytes, key->key)) {
+    verdict.signer = key->name;
+    verified = std::async(std::launch::async,
+        [signature = *signature, key = key->key, bytes] { return signature.verify(bytes, key); });
+}
+
+FirmwareSignature FirmwareSignature::Check::finish(
+    const QString& identifier, const QString& version)
+{
+    if (!verified.valid())
+        return verdict;
+    if (!verified.get()) {
+        verdict.signer.clear();
         verdict.state = State::BadSignature;
         return verdict;
     }
-    verdict.signer = key->name;
     verdict.state
         = bound(verdict.trustedComment, identifier, version) ? State::Signed : State::Mismatch;
     return verdict;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <future>
 #include <optional>
 
 // Who vouches for a firmware file's bytes, and whether this bench's policy lets them be written.
@@ -31,6 +32,10 @@ struct FirmwareSignature {
     static FirmwareSignature judge(const QByteArray& bytes,
         const std::optional<QByteArray>& signatureFile, const QString& identifier,
         const QString& version, const TrustConfiguration& trust);
+    // The same in two steps: the signature is verified (the whole file hashed) on a thread of its
+    // own from start() on, beside whatever else the caller reads from the bytes; finish() binds
+    // it to the identifier and version the file turned out to have.
+    class Check;
     // The words a trusted comment must hold for this identifier and version.
     static QString bindingText(const QString& identifier, const QString& version);
 
@@ -54,4 +59,15 @@ struct FirmwareSignature {
     QString shortText() const;
     // Why the file is refused and what to do, for a box or stderr; empty when writable.
     QString refusalText() const;
+};
+
+class FirmwareSignature::Check {
+public:
+    Check(const QByteArray& bytes, const std::optional<QByteArray>& signatureFile,
+        const TrustConfiguration& trust);
+    FirmwareSignature finish(const QString& identifier, const QString& version);
+
+private:
+    FirmwareSignature verdict;
+    std::future<bool> verified; // valid only while a signature by a trusted key is verified
 };
