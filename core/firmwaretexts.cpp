@@ -122,18 +122,11 @@ QString FirmwareTexts::recoverySignerLost(const QString& fileName, const QString
         .arg(fileName, keyId);
 }
 
-QString FirmwareTexts::unsignedTitle()
-{
-    return QCoreApplication::translate("FirmwareTexts", "Файл прошивки без подписи");
-}
-
-QString FirmwareTexts::unsignedQuestion(const QString& fileName)
+QString FirmwareTexts::unsignedNote()
 {
     return QCoreApplication::translate("FirmwareTexts",
-        "Файл %1 не подписан: нельзя проверить, что его выпустил поставщик или одобрил ваш "
-        "отдел качества. Записывайте его, только если получили его из надежного источника.\n\n"
-        "Записать этот файл?")
-        .arg(fileName);
+        "Файл не подписан: нельзя проверить, что его выпустил поставщик или одобрил ваш отдел "
+        "качества.");
 }
 
 QString FirmwareTexts::recoveryCommand()

@@ -31,9 +31,8 @@ public:
     static QString recoveryCommand();
     // The cut write's copy is no longer signed by the key that signed that write.
     static QString recoverySignerLost(const QString& fileName, const QString& keyId);
-    // An unsigned file under the `warn` policy: written only once the user agreed.
-    static QString unsignedTitle();
-    static QString unsignedQuestion(const QString& fileName);
+    // Said in the questions before an unsigned file is written under the `warn` policy.
+    static QString unsignedNote();
     // "записано 96 из 256 блоков (37 %)"; empty when unknown.
     static QString progressText(const JournalEntry& write);
 };

@@ -8,8 +8,6 @@
 #include "sessiontexts.h"
 #include "versionstep.h"
 
-#include <QFileInfo>
-
 #include <utility>
 
 FirmwareFlow::FirmwareFlow(SessionHost& host, GuiThread& gui)
@@ -104,7 +102,7 @@ void FirmwareFlow::loaded(const Result& r)
         clearFile();
         return;
     }
-    if (!versionStepAgreed(r) || !unsignedAgreed()) {
+    if (!versionStepAgreed(r)) {
         writeAfterChoice = false;
         emit formEnabled();
         emit panelIdle();
@@ -127,16 +125,10 @@ bool FirmwareFlow::versionStepAgreed(const Result& loaded)
     const VersionStep::Kind step = VersionStep::of(versionNow, *version);
     if (!VersionStep::needsConsent(step))
         return true;
-    return host.confirm(
-        VersionStep::headline(step), VersionStep::question(step, versionNow, fileVersion));
-}
-
-bool FirmwareFlow::unsignedAgreed()
-{
-    if (!chosen || !chosen->signature().unsignedWarning())
-        return true;
-    return host.confirm(FirmwareTexts::unsignedTitle(),
-        FirmwareTexts::unsignedQuestion(QFileInfo(fileName).fileName()));
+    QString question = VersionStep::question(step, versionNow, fileVersion);
+    if (chosen && chosen->signature().unsignedWarning())
+        question += QStringLiteral("\n\n") + FirmwareTexts::unsignedNote();
+    return host.confirm(VersionStep::headline(step), question);
 }
 
 void FirmwareFlow::refuseSignature(const OperationOutcome& outcome)
@@ -162,11 +154,8 @@ void FirmwareFlow::refuse(const OperationOutcome& outcome)
 void FirmwareFlow::showFile(QString fileNameText, quint8 revisionMajor, quint8 revisionMinor,
     quint32 revision, QString devID, const std::optional<FirmwareSignature>& signature)
 {
-    // A good signature in the values' own white; anything else in the panel's warning colour.
-    emit writeQml(QStringLiteral("fileSignatureText"), QStringLiteral("text"),
-        signature ? signature->shortText() : QStringLiteral(" "));
-    emit writeQml(QStringLiteral("fileSignatureText"), QStringLiteral("color"),
-        QString::fromLatin1(signature && !signature->isSigned() ? "#f0b84a" : "#ffffff"));
+    emit firmwareSignature(
+        signature ? signature->shortText() : QString(), !signature || signature->isSigned());
     emit firmwareTarget(devID.trimmed());
     emit writeQml(QStringLiteral("fileNameText"), QStringLiteral("text"),
         fileNameText.replace(QLatin1Char('/'), QStringLiteral(" / ")));

@@ -72,12 +72,13 @@ signals:
     void panelIdle();
     void fileApproved();
     void firmwareTarget(QString identifier);
+    // Who signed the file shown ("NAME (ключ …)", "Без подписи", what is wrong with its
+    // signature), and whether that is a good signature; empty when no file is shown.
+    void firmwareSignature(QString text, bool good);
     void writeQml(QString objectName, QString property, QVariant value);
 
 private:
     bool versionStepAgreed(const Result& loaded);
-    // Under the `warn` policy an unsigned file is written once the user agreed.
-    bool unsignedAgreed();
     void showLoaded(const Result& loaded);
     void showFile(QString fileNameText, quint8 revisionMajor, quint8 revisionMinor,
         quint32 revision, QString devID, const std::optional<FirmwareSignature>& signature);

@@ -64,6 +64,8 @@ HidWrapper::HidWrapper(QObject* parent)
         Qt::DirectConnection);
     connect(&firmwareFlow, &FirmwareFlow::firmwareTarget, this, &HidWrapper::s_firmwareTarget,
         Qt::DirectConnection);
+    connect(&firmwareFlow, &FirmwareFlow::firmwareSignature, this, &HidWrapper::s_firmwareSignature,
+        Qt::DirectConnection);
     connect(&firmwareFlow, &FirmwareFlow::writeQml, this, &HidWrapper::s_writeQml,
         Qt::DirectConnection);
     connectResults();

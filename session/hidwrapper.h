@@ -136,6 +136,8 @@ signals:
     void s_writeChosenFirmware();
     // To the screens, with the file's version: the file's target device.
     void s_firmwareTarget(QString identifier);
+    // To the screens, with the file's version: who signed it, and whether that holds.
+    void s_firmwareSignature(QString text, bool good);
     // To the screens, after s_svFirmware: the module does not run what was written; what it
     // means and what to do.
     void s_firmwareNotTaken(QString advice);

@@ -20,6 +20,7 @@ ScreenSignalRelay::ScreenSignalRelay(HidWrapper* controller, QObject* parent)
     relay(&HidWrapper::s_firmwareAvailable, &ScreenSignalRelay::s_firmwareAvailable);
     relay(&HidWrapper::s_writeChosenFirmware, &ScreenSignalRelay::s_writeChosenFirmware);
     relay(&HidWrapper::s_firmwareTarget, &ScreenSignalRelay::s_firmwareTarget);
+    relay(&HidWrapper::s_firmwareSignature, &ScreenSignalRelay::s_firmwareSignature);
     relay(&HidWrapper::s_firmwareNotTaken, &ScreenSignalRelay::s_firmwareNotTaken);
     relay(&HidWrapper::s_moduleConflict, &ScreenSignalRelay::s_moduleConflict);
 }

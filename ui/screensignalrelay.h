@@ -27,6 +27,7 @@ signals:
     void s_firmwareAvailable(QString version, QString path);
     void s_writeChosenFirmware();
     void s_firmwareTarget(QString identifier);
+    void s_firmwareSignature(QString text, bool good);
     void s_firmwareNotTaken(QString advice);
     void s_moduleConflict(bool several);
 };

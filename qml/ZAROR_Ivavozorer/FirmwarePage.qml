@@ -11,6 +11,9 @@ Item {
     // Beside the file's own version: the module's, and the device the file is made for.
     readonly property string moduleVersion: screen.moduleVersion
     property string target: ""
+    // Who signed the file shown, and whether that signature holds; empty with no file.
+    property string signature: ""
+    property bool signatureGood: true
     // Why the last write did not take, and what to do; empty while there is nothing to say.
     property string failure: ""
     // The write button was pressed and the controller has not said how the write ended.
@@ -117,15 +120,19 @@ Item {
         }
 
         // Who vouches for the file: the trusted key's name, "Без подписи", or what is wrong with
-        // its signature (written by the controller, in the warning colour unless it is good).
+        // its signature, in the warning colour unless it is good.
         Label {
             text: qsTr("Подпись:")
+            visible: firmwarePage.signature !== ""
         }
 
         Value {
             objectName: "fileSignatureText"
             width: Math.min(implicitWidth, 300 - x)
+            text: firmwarePage.signature
             textFormat: Text.PlainText
+            color: firmwarePage.signatureGood ? "#ffffff" : "#f0b84a"
+            visible: firmwarePage.signature !== ""
         }
 
         Label {

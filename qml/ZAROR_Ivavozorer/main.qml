@@ -332,6 +332,12 @@ Item {
             rightPanel.makePage("Firmware").target = identifier;
         }
 
+        function onS_firmwareSignature(text, good) {
+            const page = rightPanel.makePage("Firmware");
+            page.signature = text;
+            page.signatureGood = good;
+        }
+
         function onS_writeChosenFirmware() {
             if (root.state === "Firmware")
                 rightPanel.firmwarePage.pressWrite();

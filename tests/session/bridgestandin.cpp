@@ -77,6 +77,9 @@ void BridgeStandIn::connectController()
         [this](bool several) { notes << QStringLiteral("moduleConflict %1").arg(int(several)); });
     connect(c, &HidWrapper::s_firmwareTarget, this,
         [this](const QString& identifier) { notes << "firmwareTarget " + identifier; });
+    connect(c, &HidWrapper::s_firmwareSignature, this, [this](const QString& text, bool good) {
+        notes << QStringLiteral("firmwareSignature %1 %2").arg(int(good)).arg(text);
+    });
     // As the screens do: the write button pressed.
     connect(c, &HidWrapper::s_writeChosenFirmware, this, [this] {
         notes << "writeChosenFirmware";

@@ -3,12 +3,13 @@
 #include "datafolder.h"
 #include "firmwarefacts.h"
 #include "firmwarelibrary.h"
+#include "firmwaresent.h"
 #include "firmwaretexts.h"
 #include "hidwrapper.h"
 #include "interruptiontexts.h"
-#include "firmwaresent.h"
 #include "journal.h"
 #include "killedwrite.h"
+#include "minisignkit.h"
 #include "protocolcodes.h"
 #include "scenariobuilder.h"
 #include "sessiontexts.h"
@@ -51,6 +52,8 @@ private slots:
     void aWriteOfAKilledProgramIsOfferedOnArrival();
     void theApprovedBytesAreWrittenWhateverReplacesTheFile_data();
     void theApprovedBytesAreWrittenWhateverReplacesTheFile();
+    void thePanelSaysWhoSignedAndRefusesWhatThePolicyRefuses_data();
+    void thePanelSaysWhoSignedAndRefusesWhatThePolicyRefuses();
 
 private:
     QString writeFile(const QString& name, const QByteArray& bytes);
@@ -242,6 +245,7 @@ void tst_HidWrapperFirmware::sameOrOlderVersionIsAskedFirst()
 
     QVERIFY(chooseFile());
 
+    // The file is unsigned and the policy the default, warn: the question says so too.
     const QStringList asked = bridge->startingWith("message 3 ");
     QCOMPARE(asked.size(), question.isEmpty() ? 0 : 1);
     if (!question.isEmpty())
@@ -249,7 +253,7 @@ void tst_HidWrapperFirmware::sameOrOlderVersionIsAskedFirst()
             "message 3 "
                 + VersionStep::headline(
                     revision == 34 ? VersionStep::Kind::Same : VersionStep::Kind::Older)
-                + " | " + question);
+                + " | " + question + "\n\n" + FirmwareTexts::unsignedNote());
     const bool chosen = question.isEmpty() || answer == BridgeStandIn::AnswerOk;
     QCOMPARE(bridge->count("ldFirmware"), chosen ? 1 : 0);
     // Declined: the write button reaches nothing.
@@ -546,6 +550,88 @@ void tst_HidWrapperFirmware::theApprovedBytesAreWrittenWhateverReplacesTheFile()
     const JournalEntry last = lastFirmwareWrite();
     QVERIFY(last.succeeded);
     QCOMPARE(last.firmwareSha256, CheckedFirmware::ofBytes(approvedBytes).sha256());
+}
+
+void tst_HidWrapperFirmware::thePanelSaysWhoSignedAndRefusesWhatThePolicyRefuses_data()
+{
+    QTest::addColumn<QString>("signer"); // empty: unsigned
+    QTest::addColumn<QString>("policy");
+    QTest::addColumn<QString>("shown"); // beside the version; "vendor" stands for the key's text
+    QTest::addColumn<bool>("good");
+    QTest::addColumn<QString>("refusal"); // the box's title; empty: approved
+    QTest::newRow("signed by a trusted key") << "vendor"
+                                             << "require"
+                                             << "vendor" << true << "";
+    QTest::newRow("unsigned under warn") << ""
+                                         << "warn"
+                                         << "Без подписи" << false << "";
+    QTest::newRow("unsigned under require") << ""
+                                            << "require"
+                                            << "Без подписи" << false << "Без подписи";
+    QTest::newRow("a key not trusted") << "stranger"
+                                       << "warn"
+                                       << "Подпись ключом" << false << "Подпись ключом";
+}
+
+// The firmware panel says who vouches for the file beside its version; a file the bench's
+// policy refuses is shown, then refused with a box that says why, and nothing reaches the module.
+void tst_HidWrapperFirmware::thePanelSaysWhoSignedAndRefusesWhatThePolicyRefuses()
+{
+    QFETCH(QString, signer);
+    QFETCH(QString, policy);
+    QFETCH(QString, shown);
+    QFETCH(bool, good);
+    QFETCH(QString, refusal);
+    QTemporaryDir config;
+    MinisignKit kit(config.filePath("kit"));
+    QVERIFY2(kit.makeKey("vendor") && kit.makeKey("stranger"), qPrintable(kit.lastError()));
+    QVERIFY(kit.trust("vendor") && kit.setPolicy(policy));
+    const QByteArray systemDirs = qgetenv("XDG_CONFIG_DIRS");
+    const QByteArray userDir = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_DIRS", kit.systemFolder().toUtf8());
+    qputenv("XDG_CONFIG_HOME", kit.userFolder().toUtf8());
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_CONFIG_DIRS", systemDirs);
+        qputenv("XDG_CONFIG_HOME", userDir);
+    });
+    const QString file = writeFile("firmware/signed.bin", versionFile(3, 4501));
+    QFile::remove(file + ".minisig");
+    if (!signer.isEmpty())
+        QVERIFY(kit.sign(file, signer, "identifier=T-0102-0300 version=1.03.4501"));
+    if (shown == "vendor")
+        shown = "vendor (ключ " + kit.keyId("vendor") + ")";
+    bridge->fileChoices = { file };
+
+    QVERIFY(chooseFile());
+
+    const QStringList told = [&] {
+        QStringList signatures;
+        for (const QString& note : std::as_const(bridge->notes))
+            if (note.startsWith("firmwareSignature "))
+                signatures << note;
+        return signatures;
+    }();
+    QVERIFY2(!told.isEmpty(), qPrintable(bridge->notes.join('\n')));
+    QVERIFY2(told.first().startsWith(
+                 QStringLiteral("firmwareSignature %1 %2").arg(int(good)).arg(shown)),
+        qPrintable(told.first()));
+    if (refusal.isEmpty()) {
+        QCOMPARE(bridge->events.last(), QStringLiteral("ldFirmware"));
+        return;
+    }
+    const QStringList boxes = bridge->startingWith("message 1 " + refusal);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().contains("не записывается") || boxes.first().contains("не доверяет")
+            || boxes.first().contains("записываются только подписанные"),
+        qPrintable(boxes.first()));
+    QVERIFY(!bridge->events.contains("ldFirmware"));
+    // After the box the panel holds no file; a write request reaches nothing.
+    QCOMPARE(told.last(), QStringLiteral("firmwareSignature 1 "));
+    bridge->events.clear();
+    bridge->click(3);
+    QVERIFY(bridge->waitFor("firmware"));
+    QVERIFY(bridge->waitIdle());
+    QCOMPARE(module->eraseCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_HidWrapperFirmware)
