@@ -251,6 +251,16 @@ void tst_CliInstaller::flashThenPreset()
     // One module says it on stderr; a line of modules in each module's line of the result.
     QVERIFY2(
         (bare.errText() + bare.outText()).contains("нет базы автомобилей"), bare.out.constData());
+    // Nothing to wait for: a file without a car database is refused for every module at once,
+    // and the file is not said to lack what it has.
+    if (scenario.startsWith("each")) {
+        QCOMPARE(bare.error().value("kind").toString(), QStringLiteral("car-not-found"));
+        QVERIFY2(!bare.errText().contains("Ожидание следующего модуля"), bare.err.constData());
+        QVERIFY2(bare.errText().contains("автомобиля 102")
+                && bare.errText().contains("из шаблона «Газель»"),
+            bare.err.constData());
+    }
+    QVERIFY2(!run.errText().contains("нет базы автомобилей"), run.err.constData());
 }
 
 // The preset is read once, when the job is approved: a file replaced on disk at every request
@@ -358,12 +368,11 @@ void tst_CliInstaller::presetsWriteAnErasedPageAnew()
                  .exitCode,
         0);
     QCOMPARE(cli({ "preset", "save", "Газель", "--serial", First }).exitCode, 0);
-    const QJsonArray preset = cli({ "settings", "--serial", First, "--json" })
-                                  .json()
-                                  .value("settings")
-                                  .toArray();
+    const QJsonArray preset
+        = cli({ "settings", "--serial", First, "--json" }).json().value("settings").toArray();
     arguments.replaceInStrings("FILE", firmware(true));
-    arguments << "--preset" << "Газель";
+    arguments << "--preset"
+              << "Газель";
     // A line's result is read as the operator reads it: its lines of text.
     if (modules == 1)
         arguments << "--json";
