@@ -303,9 +303,12 @@ QString PresetCommands::notConfiguredText(
 {
     // The exchange that failed may be the read before the write: what did not happen is said
     // first, the write of the settings.
-    const QString why = outcome.result == PresetSetup::Result::Failed
-        ? tr("настройки не записаны (%1)").arg(outcome.text())
-        : outcome.text();
+    QString why = outcome.text();
+    if (outcome.result == PresetSetup::Result::Failed)
+        why = tr("настройки не записаны (%1)").arg(outcome.text());
+    else if (outcome.result == PresetSetup::Result::PageUnusable)
+        why = tr(
+            "модуль после записи прошивки отказывает в доступе к настройкам, они не записаны.");
     return tr("Прошивка записана, шаблон «%1» не применён: %2").arg(name, why) + QLatin1Char('\n')
         + tr("Примените его, когда модуль будет готов: tarsvind-cli set --preset \"%1\" "
              "--serial %2")

@@ -26,6 +26,8 @@ private slots:
     void presetFromOneModuleOntoAnother();
     void presetExportAndImport();
     void presetWithAnUnknownCarIsRefused();
+    void aCarWithoutANameIsItsNumber();
+    void aPresetRefusedAfterTheFlashSaysWhatToDo();
     void flashThenPreset_data();
     void flashThenPreset();
     void aPresetFileReplacedDuringTheJobIsNotWhatIsWritten();
@@ -176,6 +178,51 @@ void tst_CliInstaller::presetExportAndImport()
     const CliRun refused = cli({ "preset", "import", damaged.fileName(), "--json" }, "none");
     QCOMPARE(refused.exitCode, 4);
     QCOMPARE(refused.error().value("kind").toString(), QStringLiteral("file-refused"));
+}
+
+// A preset whose car has no name shows the number alone: no space, no comma left dangling.
+void tst_CliInstaller::aCarWithoutANameIsItsNumber()
+{
+    QCOMPARE(cli({ "set", "--serial", First, "--car", "102", "--yes" }).exitCode, 0);
+    QCOMPARE(cli({ "preset", "save", "Безымянный", "--serial", First }).exitCode, 0);
+    const QString file = folder->filePath("nameless.json");
+    QCOMPARE(cli({ "preset", "export", "Безымянный", file }, "none").exitCode, 0);
+    QCOMPARE(cli({ "preset", "delete", "Безымянный" }, "none").exitCode, 0);
+    QFile exported(file);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QJsonObject preset = QJsonDocument::fromJson(exported.readAll()).object();
+    exported.close();
+    QJsonObject car = preset.value("car").toObject();
+    car.insert("name", "");
+    preset.insert("car", car);
+    QVERIFY(exported.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    exported.write(QJsonDocument(preset).toJson());
+    exported.close();
+    QCOMPARE(cli({ "preset", "import", file }, "none").exitCode, 0);
+
+    const QString listed = cli({ "preset", "list" }, "none").outText();
+    QVERIFY2(listed.contains("Безымянный\tавтомобиль 102\tвключено"), qPrintable(listed));
+    const CliRun set = cli({ "set", "--preset", "Безымянный", "--serial", Second, "--yes" });
+    QCOMPARE(set.exitCode, 0);
+    QVERIFY2(!set.errText().contains("102 ") && !set.outText().contains("102 \n"),
+        qPrintable(set.errText() + set.outText()));
+}
+
+// The module takes the firmware and then refuses its settings: the preset is said as not
+// applied, the settings as not written, and how to apply it once the module is ready.
+void tst_CliInstaller::aPresetRefusedAfterTheFlashSaysWhatToDo()
+{
+    QCOMPARE(cli({ "preset", "save", "Газель", "--serial", First }, "one").exitCode, 0);
+    const CliRun run
+        = cli({ "flash", firmware(true), "--yes", "--preset", "Газель", "--json" }, "refuse");
+    QCOMPARE(run.exitCode, 7);
+    QCOMPARE(run.error().value("kind").toString(), QStringLiteral("not-configured"));
+    for (const QString& told : { QString("Прошивка записана, шаблон «Газель» не применён: "),
+             QString("tarsvind-cli set --preset \"Газель\" --serial ") + First })
+        QVERIFY2(run.errText().contains(told), qPrintable(run.errText()));
+    QVERIFY2(run.errText().contains("отказывает в доступе к настройкам, они не записаны.")
+            && !run.errText().contains("Чтение данных"),
+        qPrintable(run.errText()));
 }
 
 // A preset of a car the module's database lacks is refused, and the module keeps its page.

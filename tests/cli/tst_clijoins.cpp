@@ -34,6 +34,7 @@ private slots:
     void cutShortFileToldAsCheckTellsIt();
     void moduleLostInTheMiddleOfAWrite_data();
     void moduleLostInTheMiddleOfAWrite();
+    void moduleLostBeforeTheWrite();
     void lineFailuresOnStderrExplainedOnce();
     void eachTakesAModuleThatComesBack_data();
     void eachTakesAModuleThatComesBack();
@@ -203,6 +204,22 @@ void tst_CliJoins::moduleLostInTheMiddleOfAWrite()
     const QJsonObject failed = document.value("failed").toArray().first().toObject();
     QCOMPARE(failed.value("kind").toString(), QStringLiteral("module-lost"));
     QCOMPARE(failed.value("usbSerial").toString(), serial);
+}
+
+// A module that leaves the bus after its backup and before its erase: said as a module that
+// left, before the exchange that failed, and with nothing erased.
+void tst_CliJoins::moduleLostBeforeTheWrite()
+{
+    const CliRun run = cli(
+        { "flash", firmware("good.bin", 4501, 64), "--yes", "--json" }, "one,fault=unplug@26");
+    QCOMPARE(run.exitCode, 5);
+    QCOMPARE(run.error().value("kind").toString(), QStringLiteral("module-lost"));
+    const QString err = run.errText();
+    const qsizetype left = err.indexOf("Модуль TCT-2026-000000000001 отключился от шины.\n");
+    QVERIFY2(left >= 0 && left < err.indexOf("Начало записи"), qPrintable(err));
+    QVERIFY2(run.errText().contains("Подключите его снова и повторите команду."),
+        qPrintable(run.errText()));
+    QCOMPARE(erases(1), 0);
 }
 
 // Two modules on a line that both run another version than the file's: each one's failure on
