@@ -1656,6 +1656,10 @@ Functions: %6</translation>
         <source>Примените его, когда модуль будет готов: tarsvind-cli set --preset &quot;%1&quot; --serial %2</source>
         <translation>Apply it once the module is ready: tarsvind-cli set --preset &quot;%1&quot; --serial %2</translation>
     </message>
+    <message>
+        <source>модуль после записи прошивки отказывает в доступе к настройкам, они не записаны.</source>
+        <translation>after the firmware write the module refuses access to its settings; they were not written.</translation>
+    </message>
 </context>
 <context>
     <name>PresetFormat</name>
