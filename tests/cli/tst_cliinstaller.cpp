@@ -28,6 +28,8 @@ private slots:
     void presetWithAnUnknownCarIsRefused();
     void aCarWithoutANameIsItsNumber();
     void aPresetRefusedAfterTheFlashSaysWhatToDo();
+    void aCarTheFileLacksIsSaidAsTheFiles_data();
+    void aCarTheFileLacksIsSaidAsTheFiles();
     void flashThenPreset_data();
     void flashThenPreset();
     void aPresetFileReplacedDuringTheJobIsNotWhatIsWritten();
@@ -223,6 +225,45 @@ void tst_CliInstaller::aPresetRefusedAfterTheFlashSaysWhatToDo()
     QVERIFY2(run.errText().contains("отказывает в доступе к настройкам, они не записаны.")
             && !run.errText().contains("Чтение данных"),
         qPrintable(run.errText()));
+}
+
+void tst_CliInstaller::aCarTheFileLacksIsSaidAsTheFiles_data()
+{
+    QTest::addColumn<QStringList>("line");
+    QTest::addColumn<QString>("scenario");
+    QTest::newRow("one module") << QStringList {} << "one";
+    QTest::newRow("--each") << QStringList { "--each" } << "each=1";
+}
+
+// A file that has a car database, without the preset's car: the refusal names the file's
+// database, never says the file has none, and nothing is erased.
+void tst_CliInstaller::aCarTheFileLacksIsSaidAsTheFiles()
+{
+    QFETCH(QStringList, line);
+    QFETCH(QString, scenario);
+    // The module knows cars 101 to 124; the file's database the first twelve of them.
+    QCOMPARE(cli({ "set", "--car", "113", "--yes" }, "one").exitCode, 0);
+    QCOMPARE(cli({ "preset", "save", "Дальний" }, "one").exitCode, 0);
+    SimFirmwareSection code = ScenarioBuilder::firmwareSection(4);
+    code.revisionMinor = 3;
+    code.revision = 4501;
+    ScenarioBuilder::stampVersion(code);
+    const QString file = folder->filePath("fewer-cars.bin");
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(ScenarioBuilder::firmwareFile(
+        { code, ScenarioBuilder::carDatabaseSection(ScenarioBuilder::sampleCarDatabase(1)) }));
+    written.close();
+
+    const CliRun run
+        = cli(QStringList { "flash", file, "--yes", "--preset", "Дальний" } + line, scenario);
+    const QString told = run.errText() + run.outText();
+    QVERIFY2(run.exitCode != 0, qPrintable(told));
+    QVERIFY2(
+        told.contains("Автомобиля 113 ") && told.contains("нет в базе автомобилей файла прошивки"),
+        qPrintable(told));
+    QVERIFY2(!told.contains("нет базы автомобилей"), qPrintable(told));
+    QCOMPARE(erases(1), 0);
 }
 
 // A preset of a car the module's database lacks is refused, and the module keeps its page.
