@@ -1,3 +1,4 @@
+#include "backupfile.h"
 #include "clirun.h"
 #include "journal.h"
 #include "scenariobuilder.h"
@@ -13,8 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +36,7 @@ private slots:
     void filesAreMadeThere();
     void emptyReservationsArePassedOver();
     void aKilledWriteLeavesNothingTorn();
+    void aBackupKilledAsItIsNamedLeavesNothingTorn();
     void aReadOnlyFolderIsSaidAsSuch();
 
 private:
@@ -248,6 +253,59 @@ void tst_CliFatFolder::aKilledWriteLeavesNothingTorn()
     const CliRun resumed = cli({ "flash", "--resume", "--yes", "--json" });
     QVERIFY2(resumed.exitCode == 0, resumed.err.constData());
     QCOMPARE(resumed.json().value("versionAfter").toString(), QStringLiteral("1.03.4501"));
+}
+
+// kill -9 the moment the backup before a write starts being made in its folder: whatever the
+// kill caught, every backup there is whole or an empty reservation that nothing reads, and the
+// next backup is made beside it.
+void tst_CliFatFolder::aBackupKilledAsItIsNamedLeavesNothingTorn()
+{
+    QCOMPARE(cli({ "backup" }).exitCode, 0);
+    const QString folder
+        = data() + "/" + QFileInfo(filesUnder(data()).filter("backups/").first()).path();
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    QVERIFY(watch >= 0);
+    QVERIFY(
+        ::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO)
+        >= 0);
+    QProcess process;
+    // Paced: the page is written slowly after its backup, so the kill finds the command there.
+    process.setProcessEnvironment(environment("paced"));
+    process.setWorkingDirectory(work.path());
+    // Another page than the first backup's, so a backup of it is a new file.
+    process.start(CLI_PROGRAM, { "set", "--off", "2", "--yes" });
+    QVERIFY(process.waitForStarted());
+    // The first name made there (the backup's temporary) wakes the test at once, and the kill
+    // follows before anything else is done, while the backup is being written.
+    bool named = false;
+    for (int wait = 0; !named && wait < 600 && process.state() == QProcess::Running; ++wait) {
+        pollfd ready { watch, POLLIN, 0 };
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        alignas(inotify_event) char events[4096];
+        const ssize_t got = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < got && !named;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            named = event->len > 0;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    // Only a process still there is killed: a pid of 0 would be this test's own group.
+    const bool killed
+        = named && process.processId() > 0 && ::kill(pid_t(process.processId()), SIGKILL) == 0;
+    ::close(watch);
+    QVERIFY(named);
+    QVERIFY(killed);
+    process.waitForFinished(30000);
+    QCOMPARE(process.state(), QProcess::NotRunning);
+
+    for (const QFileInfo& file : QDir(folder).entryInfoList({ "*.json" }, QDir::Files)) {
+        if (file.size() > 0)
+            QVERIFY2(BackupFile::read(file.absoluteFilePath()).ok(), qPrintable(file.fileName()));
+    }
+    const int before = QDir(folder).entryList({ "*.json" }, QDir::Files).size();
+    QCOMPARE(cli({ "set", "--off", "2", "--yes" }).exitCode, 0);
+    QCOMPARE(QDir(folder).entryList({ "*.json" }, QDir::Files).size(), before + 1);
 }
 
 // A data folder the file system will not write: the backup due before a write is not kept, and
