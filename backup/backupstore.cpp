@@ -88,6 +88,10 @@ QList<BackupStore::Entry> BackupStore::list(const QString& identifier, const QSt
     QList<Entry> entries;
     const QDir folder(folderFor(identifier, serial));
     for (const QFileInfo& file : folder.entryInfoList({ QStringLiteral("*.json") }, QDir::Files)) {
+        // An empty file is a name reserved by a writer whose backup is not there yet (or never
+        // came, the writer killed): no backup to take.
+        if (file.size() == 0)
+            continue;
         if (std::optional<Entry> entry = entryFor(file))
             entries << *entry;
     }

@@ -1,6 +1,7 @@
 #include "durablefile.h"
 
 #include "datafile.h"
+#include "filekind.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,8 +26,12 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+// The system's error of this thread's last failed write, for the advice that goes with it.
+thread_local int lastFailure = 0;
+
 QString systemError(const QString& path)
 {
+    lastFailure = errno;
     return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
@@ -72,22 +77,58 @@ QString writeTemporary(const QString& path, const QByteArray& bytes, QString* er
     return QString();
 }
 
+// An operation the file system does not offer at all (FAT, some network file systems), as
+// against one it refused for this file.
+bool notOffered(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP
+        || error == EPERM;
+}
+
+// Where neither a no-replace rename nor a hard link is offered: the name is reserved by an
+// exclusive create (which fails when anything has it), then the finished file is renamed over
+// the empty reservation. Readers pass over an empty file, so the name never shows a torn one,
+// and a writer killed in between leaves an empty reservation, never half a file.
+int reserveThenRename(const QByteArray& from, const QByteArray& to)
+{
+    const int fd
+        = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    ::close(fd);
+    if (::rename(from.constData(), to.constData()) == 0)
+        return 0;
+    const int saved = errno;
+    ::unlink(to.constData());
+    errno = saved;
+    return -1;
+}
+
 // Gives `from` the name `to` only when no file has it: renameat2's no-replace rename where the
-// file system has it, else a hard link (which never replaces either) and the temporary removed.
+// file system has it, else a hard link (which never replaces either), else a reservation; the
+// temporary is gone afterwards either way.
 int renameNoReplace(const QByteArray& from, const QByteArray& to)
 {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+    if (!notOffered(errno))
         return -1;
-    const int linked = ::link(from.constData(), to.constData());
+    int done = ::link(from.constData(), to.constData());
+    if (done != 0 && notOffered(errno))
+        done = reserveThenRename(from, to);
     const int saved = errno;
     ::unlink(from.constData());
     errno = saved;
-    return linked;
+    return done;
 }
 
 } // namespace
+
+bool DurableFile::fileSystemRefused()
+{
+    return lastFailure == EROFS || lastFailure == EPERM || lastFailure == ENOTSUP
+        || lastFailure == EOPNOTSUPP || lastFailure == ENOSYS || lastFailure == EINVAL;
+}
 
 bool DurableFile::writeAll(int fd, const QByteArray& bytes)
 {
@@ -124,7 +165,9 @@ int DurableFile::folderMode(const QString& parent)
     struct stat info { };
     if (::stat(QFile::encodeName(parent).constData(), &info) != 0 || !sharedFolder(info))
         return 0700;
-    return 0700 | int(info.st_mode & (S_ISGID | 0070));
+    // The sticky bit too: in a folder several accounts write to, it keeps one account from
+    // removing or renaming another's files.
+    return 0700 | int(info.st_mode & (S_ISGID | S_ISVTX | 0070));
 }
 
 bool DurableFile::syncFolder(const QString& folder, QString* error)
@@ -178,7 +221,15 @@ bool DurableFile::makeFolder(const QString& folder, QString* error)
     const QByteArray name = QFile::encodeName(target);
     const int mode = folderMode(parent);
     if (::mkdir(name.constData(), 0700) == 0) {
-        // Made here, so its mode is ours to set: the umask may have taken the group's part.
+        // Made here, so its mode is ours to set: the umask may have taken the group's part. The
+        // group is the shared parent's, as a setgid parent gives it (set before the mode, as a
+        // change of group may clear the setgid bit).
+        struct stat above { };
+        // An account outside that group cannot give it: the folder keeps the account's own.
+        if (mode != 0700 && ::stat(QFile::encodeName(parent).constData(), &above) == 0
+            && above.st_gid != ::getegid()
+            && ::chown(name.constData(), uid_t(-1), above.st_gid) != 0)
+            qInfo("%s keeps its own group: %s", name.constData(), std::strerror(errno));
         if (mode != 0700 && ::chmod(name.constData(), mode_t(mode)) != 0) {
             setError(error, systemError(target));
             return false;
@@ -197,13 +248,30 @@ bool DurableFile::makeFolder(const QString& folder, QString* error)
 
 bool DurableFile::write(const QString& path, const QByteArray& bytes, QString* error)
 {
+    lastFailure = 0;
     const QString folder = parentOf(path);
     if (!makeFolder(folder, error))
+        return false;
+    // Only a regular file is replaced: whatever else another account or program put under the
+    // name (a FIFO, a device, a link) is left as it is and named; looked at again just before the
+    // rename, for what came meanwhile.
+    const auto refused = [&path, error]() {
+        const QString refusal = FileKind::refusal(path, FileKind::of(QFile::encodeName(path)));
+        if (refusal.isEmpty())
+            return false;
+        setError(error, refusal);
+        return true;
+    };
+    if (refused())
         return false;
     const QString temporary = writeTemporary(path, bytes, error);
     if (temporary.isEmpty())
         return false;
     const QByteArray temporaryName = QFile::encodeName(temporary);
+    if (refused()) {
+        ::unlink(temporaryName.constData());
+        return false;
+    }
     if (::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0) {
         setError(error, systemError(path));
         ::unlink(temporaryName.constData());
@@ -215,6 +283,7 @@ bool DurableFile::write(const QString& path, const QByteArray& bytes, QString* e
 DurableFile::Created DurableFile::create(
     const QString& path, const QByteArray& bytes, QString* error)
 {
+    lastFailure = 0;
     const QString folder = parentOf(path);
     if (!makeFolder(folder, error))
         return Created::Failed;

@@ -11,8 +11,8 @@
 // The data folder may be shared by several benches and accounts. Files and folders made here are
 // private to the user (0600, 0700) whatever the umask, unless the folder they are made in is set
 // up for a group (setgid or group-writable): then they are readable by the group too, and a new
-// folder takes the group's mode. A folder that is there already is never changed, and a symbolic
-// link of another account is not followed.
+// folder takes the parent's group and its group mode, setgid and sticky bits. A folder that is
+// there already is never changed, and a symbolic link of another account is not followed.
 class DurableFile {
 public:
     enum class Created { Yes, Taken, Failed };
@@ -37,6 +37,10 @@ public:
     // not make a name durable itself (another thread or program made it) cannot count on it.
     static bool makeNameDurable(const QString& path, QString* error = nullptr);
 
+    // Whether this thread's last write() or create() failed because the file system refused the
+    // operation (read-only, not permitted, not offered) rather than for room or rights.
+    static bool fileSystemRefused();
+
     // Writes all of `bytes` to `fd`, as many calls as it takes; false with errno set (ENOSPC
     // where the system wrote nothing and said no more).
     static bool writeAll(int fd, const QByteArray& bytes);
@@ -44,6 +48,7 @@ public:
     // The mode for a new file in `folder`: 0600, with the group's read (and, for a file that
     // several accounts append to, write) when the folder is shared with a group.
     static int fileMode(const QString& folder, bool appended = false);
-    // The mode for a new folder in `parent`: 0700, or the group's part of a shared parent's mode.
+    // The mode for a new folder in `parent`: 0700, or the group's part of a shared parent's mode
+    // with its setgid and sticky bits.
     static int folderMode(const QString& parent);
 };

@@ -126,6 +126,10 @@ QString JournalEntry::resultName() const
     case Stage::Ended:
         break;
     }
+    if (confirmed)
+        return QStringLiteral("confirmed");
+    if (unconfirmed)
+        return QStringLiteral("unconfirmed");
     return succeeded ? QStringLiteral("ok") : QStringLiteral("failed");
 }
 
@@ -204,7 +208,8 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
             entry.firmwareCrc = value;
     }
     static const QStringList Results = { QStringLiteral("ok"), QStringLiteral("failed"),
-        QStringLiteral("started"), QStringLiteral("interrupted"), QStringLiteral("progress") };
+        QStringLiteral("started"), QStringLiteral("interrupted"), QStringLiteral("progress"),
+        QStringLiteral("unconfirmed"), QStringLiteral("confirmed") };
     QString sha256;
     const QJsonValue pid = o.value("pid");
     const QJsonValue refused = o.value("refused");
@@ -235,7 +240,10 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
         || !settingsFromJson(o.value("settingsAfter"), entry.settingsAfter))
         return std::nullopt;
     entry.operation = *known;
-    entry.succeeded = result == QLatin1String("ok");
+    // A write confirmed later went well; one not confirmed is not known to have.
+    entry.confirmed = result == QLatin1String("confirmed");
+    entry.unconfirmed = result == QLatin1String("unconfirmed");
+    entry.succeeded = result == QLatin1String("ok") || entry.confirmed;
     entry.stage = result == QLatin1String("started") ? Stage::Started
         : result == QLatin1String("interrupted")     ? Stage::Interrupted
         : result == QLatin1String("progress")        ? Stage::Progress

@@ -75,6 +75,12 @@ struct JournalEntry {
     // Refused before anything was written: a file or backup not taken, a question answered no,
     // a stop asked for. Its result is "failed"; older lines never have it.
     bool refused = false;
+    // Of the Ended line of a firmware write: every block went in, but the module did not tell
+    // its version afterwards, so nobody knows yet whether it runs the file ("unconfirmed").
+    // A later read of the module that finds the file's version adds a line of the same write
+    // that says so ("confirmed", with the version after).
+    bool unconfirmed = false;
+    bool confirmed = false;
 
     // One line of compact JSON, without the line break.
     QByteArray toJson() const;
@@ -84,6 +90,7 @@ struct JournalEntry {
     static QString operationName(Operation operation);
     // Whether the operation writes to the module (or means to): a read leaves it as it was.
     static bool writes(Operation operation);
-    // "ok", "failed", "started", "interrupted" or "progress", as the line's "result".
+    // "ok", "failed", "unconfirmed", "confirmed", "started", "interrupted" or "progress", as the
+    // line's "result".
     QString resultName() const;
 };

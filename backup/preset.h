@@ -16,4 +16,6 @@ struct Preset {
 
     // How many of the fourteen are on.
     int settingsOn() const;
+    // The car's number, then its name when it has one ("101 Лада Веста", "101").
+    QString carText() const;
 };

@@ -54,6 +54,10 @@ QList<PresetStore::Entry> PresetStore::list(QStringList* refused, QStringList* u
     // System too: a FIFO under a preset's name is said, not passed over.
     for (const QFileInfo& file :
         folder.entryInfoList({ QStringLiteral("*.json") }, QDir::Files | QDir::System)) {
+        // An empty regular file is a name reserved by a writer whose preset is not there yet
+        // (or never came): passed over, as no preset.
+        if (file.isFile() && !file.isSymLink() && file.size() == 0)
+            continue;
         const PresetFormat::Reading reading = PresetFormat::read(file.absoluteFilePath());
         QStringList* said = reading.opened ? refused : cannotRead;
         if (reading.ok())

@@ -25,8 +25,13 @@ std::optional<CliOutput::Failure> BackupCommands::fileProblem()
         const BackupReading& reading = *namedBackup;
         if (reading.ok())
             return std::nullopt;
-        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("backup-refused"),
-            SessionTexts::backupRefusedTitle() + QLatin1Char('\n') + reading.message };
+        // Named, whatever the fault: a missing file is said as the file it is, as every command
+        // that reads one says it.
+        return CliOutput::Failure { ExitCode::FileRefused,
+            reading.problem == BackupProblem::CannotOpen ? QStringLiteral("file-unreadable")
+                                                         : QStringLiteral("backup-refused"),
+            SessionTexts::backupRefusedTitle() + QLatin1Char('\n')
+                + FileName::absolute(request.file) + QStringLiteral(": ") + reading.message };
     }
     if (request.file.isEmpty() || OutputFile::isFolder(request.file))
         return std::nullopt;

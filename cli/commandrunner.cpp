@@ -19,6 +19,8 @@
 #include <QJsonDocument>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 QString resultText(const JournalEntry& entry)
@@ -34,6 +36,10 @@ QString resultText(const JournalEntry& entry)
     }
     if (entry.refused)
         return QCoreApplication::translate("CommandRunner", "отказано");
+    if (entry.unconfirmed)
+        return QCoreApplication::translate("CommandRunner", "не подтверждено");
+    if (entry.confirmed)
+        return QCoreApplication::translate("CommandRunner", "подтверждено");
     return entry.succeeded ? QCoreApplication::translate("CommandRunner", "успешно")
                            : QCoreApplication::translate("CommandRunner", "ошибка");
 }
@@ -192,6 +198,14 @@ ExitCode CommandRunner::history() const
             "CommandRunner", "Журнал %1: пропущено повреждённых строк: %2")
                             .arg(reading.damagedFiles.join(QStringLiteral(", ")))
                             .arg(reading.skipped));
+    // A serial number the journal never saw is most likely mistyped: said, not an empty list.
+    const bool known = std::any_of(reading.entries.cbegin(), reading.entries.cend(),
+        [this](const JournalEntry& entry) { return entry.serial == request.serial; });
+    if (!request.serial.isEmpty() && !known && reading.unreadableFiles.isEmpty())
+        return CliOutput::fail(ExitCode::Usage, QStringLiteral("not-in-journal"),
+            QCoreApplication::translate(
+                "CommandRunner", "В журнале нет модуля с серийным номером %1.")
+                .arg(request.serial));
     showHistory(reading.entries, request, output,
         QJsonObject { { "journal", journal.path() }, { "skipped", reading.skipped },
             { "unreadable", QJsonArray::fromStringList(reading.unreadableFiles) } });
@@ -221,5 +235,8 @@ void CommandRunner::showHistory(const QList<JournalEntry>& lines, const CliReque
         table.add(historyRow(entry));
     }
     document.insert("entries", entries);
+    if (entries.isEmpty())
+        CliOutput::note(QCoreApplication::translate(
+            "CommandRunner", "Таких записей в журнале нет (history --all показывает и чтения)."));
     output.result(document, entries.isEmpty() ? QString() : table.text());
 }

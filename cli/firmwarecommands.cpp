@@ -43,6 +43,12 @@ QString FirmwareCommands::choiceProblem(const CliRequest& request, bool each)
     if (request.latest && request.resume)
         return QCoreApplication::translate(
             "FirmwareCommands", "--latest и --resume вместе не указываются.");
+    // --latest only ever updates: an option that lets an older or the same version through
+    // would have it write whatever the library holds.
+    if (request.latest && request.allowOlder)
+        return QCoreApplication::translate(
+            "FirmwareCommands", "--latest записывает только более новую прошивку: без %1.")
+            .arg(request.force ? QStringLiteral("--force") : QStringLiteral("--allow-older"));
     if (!request.latest && !request.resume)
         return QString();
     if (!request.file.isEmpty())

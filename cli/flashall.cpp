@@ -6,6 +6,7 @@
 #include "linefailures.h"
 #include "linejob.h"
 #include "lineresults.h"
+#include "modulebus.h"
 #include "modulecommands.h"
 #include "multiprogress.h"
 #include "presetcommands.h"
@@ -68,10 +69,11 @@ ExitCode FlashAll::run()
         return *refused;
     const QList<ModuleBus::Module> modules = present();
     if (modules.isEmpty()) {
-        const QString none = QCoreApplication::translate("FlashAll", "Модуль не подключен.");
         return InterruptWatch::interrupted()
-            ? CliOutput::fail(ExitCode::Interrupted, QStringLiteral("interrupted"), none)
-            : CliOutput::fail(ExitCode::NoModule, QStringLiteral("no-module"), none);
+            ? CliOutput::fail(
+                ExitCode::Interrupted, QStringLiteral("interrupted"), ModuleBus::waitStoppedText())
+            : CliOutput::fail(ExitCode::NoModule, QStringLiteral("no-module"),
+                QCoreApplication::translate("FlashAll", "Модуль не подключен."));
     }
     QStringList names;
     for (const ModuleBus::Module& module : modules)

@@ -175,7 +175,7 @@ ExitCode FlashCommand::configureAfterFlash(QJsonObject& document, const Preset& 
     PresetCommands::addOutcome(document, preset, configured);
     if (!configured.ok())
         return CliOutput::fail(ExitCode::NotConfigured, QStringLiteral("not-configured"),
-            PresetCommands::notConfiguredText(configured));
+            PresetCommands::notConfiguredText(configured, preset.name, connection.state().serial));
     CliOutput::note(configured.text());
     return ExitCode::Done;
 }

@@ -59,6 +59,14 @@ ExitCode FlashEach::run()
     CheckedFirmware firmware;
     if (const auto refused = LineJob::prepare(request, firmware, preset))
         return *refused;
+    // Known before any module comes: the erase takes every module's car database, and a file
+    // without one gives none back, so no module could take the preset's car.
+    if (preset && !firmware.facts().carDatabase())
+        return CliOutput::fail(ExitCode::Usage, QStringLiteral("car-not-found"),
+            QCoreApplication::translate("FlashEach",
+                "В файле прошивки %1 нет базы автомобилей: запись сотрёт базу каждого модуля, и "
+                "автомобиля %2 из шаблона «%3» в модулях не будет. Ни один модуль не прошит.")
+                .arg(QFileInfo(request.file).fileName(), preset->carText(), preset->name));
     const QString question = QCoreApplication::translate(
         "FlashEach", "Записывать прошивку %1 в каждый подключаемый модуль?")
                                  .arg(QFileInfo(request.file).fileName());

@@ -61,10 +61,13 @@ QString LineJob::Result::text() const
             "LineJob", "страница настроек была стёрта или повреждена: записана заново");
     if (ok() && configured && configured->plan && !configured->plan->leftOutText().isEmpty())
         notes << configured->plan->leftOutText();
-    return QStringLiteral("%1\t%2 -> %3\t%4")
-               .arg(serial.isEmpty() ? QStringLiteral("?") : serial,
-                   versionBefore.isEmpty() ? QStringLiteral("?") : versionBefore,
-                   versionAfter.isEmpty() ? QStringLiteral("?") : versionAfter,
+    const QString before = versionBefore.isEmpty() ? QStringLiteral("?") : versionBefore;
+    const QString versions = writeAsked
+        ? QStringLiteral("%1 -> %2")
+              .arg(before, versionAfter.isEmpty() ? QStringLiteral("?") : versionAfter)
+        : before;
+    return QStringLiteral("%1\t%2\t%3")
+               .arg(serial.isEmpty() ? QStringLiteral("?") : serial, versions,
                    ok() ? QCoreApplication::translate("LineJob", "успешно")
                         : QCoreApplication::translate("LineJob", "ошибка: %1")
                               .arg(QString(failureText()).replace('\n', ' ')))
@@ -131,7 +134,7 @@ LineJob::Result LineJob::run(const ModuleBus::Module& module, Report& report,
     const auto failed = [&result](ExitCode code, const QString& kind, const QString& error) {
         result.code = code;
         result.kind = kind;
-        result.error = QString(error).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+        result.error = OperationOutcome::oneLine(error);
         return result;
     };
     const auto failedWith = [&failed, &result](const OperationOutcome& outcome) {
@@ -202,10 +205,11 @@ LineJob::Result LineJob::run(const ModuleBus::Module& module, Report& report,
         }
     }
     const OperationOutcome written = operations.writeFirmware(firmware);
+    result.writeAsked = written.ok() || written.firmwareCut || !written.versionAfter.isEmpty();
     result.noBackup = written.noBackup;
     result.backup = written.backupPath;
     result.versionAfter = written.versionAfter;
-    if (const auto cut = CutWrite::failure(written, path, result.name())) {
+    if (const auto cut = CutWrite::failure(written, path, result.name(), request.each)) {
         result.headline = cut->message.section(QLatin1Char('\n'), 0, 0);
         result.explanation = cut->message.section(QLatin1Char('\n'), 1);
         return failed(cut->code, cut->kind, cut->message);
@@ -234,7 +238,7 @@ void LineJob::configure(
         return;
     result.code = ExitCode::NotConfigured;
     result.kind = QStringLiteral("not-configured");
-    result.error = PresetCommands::notConfiguredText(*result.configured)
+    result.error = PresetCommands::notConfiguredText(*result.configured, preset->name, state.serial)
                        .replace(QLatin1Char('\n'), QLatin1Char(' '))
                        .simplified();
 }

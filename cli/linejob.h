@@ -42,6 +42,9 @@ public:
         // The new firmware is in and the module reported its version: whatever failed after
         // (the preset) leaves it flashed.
         bool flashed = false;
+        // The write was asked of the module: only then is there a version after to tell (or
+        // "?" for one not known). A module refused before is told with its version alone.
+        bool writeAsked = false;
 
         bool ok() const { return code == ExitCode::Done; }
         // The serial number, the bus's where the module could not say it, or the path.

@@ -10,6 +10,8 @@
 
 #include <hidapi.h>
 
+#include <algorithm>
+
 namespace {
 
 QString fromWide(const wchar_t* text) { return text ? QString::fromWCharArray(text) : QString(); }
@@ -26,6 +28,19 @@ QString waitingText(const ModuleBus::Wanted& wanted)
 }
 
 } // namespace
+
+bool ModuleBus::present(const QByteArray& path)
+{
+    const QList<Module> now = modules();
+    return std::any_of(
+        now.cbegin(), now.cend(), [&path](const Module& module) { return module.path == path; });
+}
+
+QString ModuleBus::waitStoppedText()
+{
+    return QCoreApplication::translate(
+        "ModuleBus", "Ожидание модуля остановлено: модуль не подключили.");
+}
 
 QString ModuleBus::plugIn(const Module& module)
 {

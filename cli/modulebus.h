@@ -39,6 +39,8 @@ public:
     static constexpr int Forever = -1;
 
     static QList<Module> modules();
+    // Whether a module is on the bus at `path` now.
+    static bool present(const QByteArray& path);
     // The module wanted, or the only one when neither path nor serial is given. With
     // waitSeconds above 0 (or Forever), waits while it is not there; more than one without a
     // choice is an error at once, as waiting would not make it go away.
@@ -49,6 +51,8 @@ public:
     static QString plugIn(const Module& module);
     // `text` as the error a script meets when no module is plugged in.
     static Choice none(const QString& text);
+    // A stop (Ctrl+C, SIGTERM) while the command waited for a module that never came.
+    static QString waitStoppedText();
 
 private:
     // Serial numbers told by the modules themselves, by path and plug-in: each is asked once.

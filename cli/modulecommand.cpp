@@ -1,5 +1,6 @@
 #include "modulecommand.h"
 
+#include "cutwrite.h"
 #include "deviceinfo.h"
 #include "firmwarecommands.h"
 #include "interruptwatch.h"
@@ -95,8 +96,13 @@ ExitCode ModuleCommand::runOn(
             functionality = DeviceInfo::functionality(report.data);
     }
     if (problem) {
-        if (request.command == CliRequest::Command::Restore)
-            return report(operations.restoreFile(request.file));
+        // Journalled as the refused restore it is, and said as the file was judged: by name,
+        // with the kind its fault has, as when no module is there.
+        if (request.command == CliRequest::Command::Restore) {
+            operations.restoreFile(request.file);
+            progress.reset();
+            return CliOutput::fail(problem->code, problem->kind, problem->message);
+        }
         return refuseWrite(JournalEntry::Operation::FirmwareWrite, problem->code, problem->kind,
             problem->message, request.file);
     }
@@ -123,6 +129,8 @@ ExitCode ModuleCommand::report(const OperationOutcome& outcome)
     if (outcome.failure == OperationOutcome::Failure::FileRefused)
         return CliOutput::fail(OutcomeReport::exitCode(outcome),
             ModuleCommands::firmwareKind(outcome), OutcomeReport::text(outcome));
+    if (const auto lost = CutWrite::lost(outcome, modulePath, connection.state().serial))
+        return CliOutput::fail(lost->code, lost->kind, lost->message);
     return OutcomeReport::report(outcome);
 }
 
@@ -245,8 +253,10 @@ QString ModuleCommand::settingsText() const
                         ? QString()
                         : QCoreApplication::translate("ModuleCommands", " (недоступна)")) });
     }
+    // A car without a name is its number alone, with nothing trailing.
     return QCoreApplication::translate("ModuleCommands", "Автомобиль: %1 %2")
                .arg(car.value("number").toInt())
                .arg(car.value("name").toString())
+               .trimmed()
         + QLatin1Char('\n') + table.text();
 }

@@ -5,6 +5,7 @@
 #include "firmwareimageparser.h"
 #include "flashcommand.h"
 #include "interruptwatch.h"
+#include "modulebus.h"
 #include "modulereads.h"
 #include "outcomereport.h"
 #include "presetcommands.h"
@@ -96,7 +97,8 @@ ExitCode ModuleCommands::run()
         return CliOutput::fail(problem->code, problem->kind, problem->message);
     if (!choice.module)
         return InterruptWatch::interrupted()
-            ? CliOutput::fail(ExitCode::Interrupted, QStringLiteral("interrupted"), choice.error)
+            ? CliOutput::fail(
+                ExitCode::Interrupted, QStringLiteral("interrupted"), ModuleBus::waitStoppedText())
             : CliOutput::fail(choice.code, choice.kind, choice.error);
     const ExitCode code = chosen->runOn(*choice.module, problem);
     // A stop asked for while a command read or wrote: what it did is done and said; its status

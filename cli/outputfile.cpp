@@ -4,6 +4,7 @@
 #include "backupformat.h"
 #include "confirmation.h"
 #include "durablefile.h"
+#include "filekind.h"
 #include "filename.h"
 
 #include <QCoreApplication>
@@ -55,13 +56,23 @@ std::optional<CliOutput::Failure> OutputFile::allowed(const QString& notWritten)
             QCoreApplication::translate("OutputFile", "Папки %1 нет: папки не создаются.")
                     .arg(FileName::absolute(FileName::fromNative(folder)))
                 + QLatin1Char('\n') + notWritten };
-    if (baseOf(native).isEmpty()
-        || (::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode)))
+    if (baseOf(native).isEmpty())
         return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-unwritable"),
             QCoreApplication::translate("OutputFile", "%1 — папка, а не файл.").arg(path())
                 + QLatin1Char('\n') + notWritten };
-    if (::lstat(native.constData(), &info) != 0)
+    // Neither --yes nor root makes a device, a FIFO or a link a file to write over.
+    const FileKind::Kind kind = FileKind::of(native);
+    if (kind == FileKind::Kind::Missing)
         return std::nullopt;
+    if (kind != FileKind::Kind::Regular)
+        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("not-regular-file"),
+            FileKind::refusal(path(), kind) + QLatin1Char('\n') + notWritten };
+    if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
+        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-unwritable"),
+            QCoreApplication::translate(
+                "OutputFile", "Файл %1 защищён от записи: он не заменяется.")
+                    .arg(path())
+                + QLatin1Char('\n') + notWritten };
     const QString question
         = QCoreApplication::translate("OutputFile", "Файл %1 уже есть. Заменить его?").arg(path());
     const Confirmation::Answer answer = Confirmation::ask(replaceAsked, question);
@@ -107,6 +118,15 @@ bool OutputFile::write(const QByteArray& bytes, QString* error) const
         step(reason.isEmpty() && DurableFile::writeAll(fd, bytes));
         step(reason.isEmpty() && ::fsync(fd) == 0);
         step(::close(fd) == 0);
+        // Looked at again just before: what came under the name since the question is judged too.
+        const QString refused
+            = reason.isEmpty() ? FileKind::refusal(path(), FileKind::at(folder, base)) : QString();
+        if (!refused.isEmpty()) {
+            *error = refused;
+            ::unlinkat(folder, temporary.constData(), 0);
+            ::close(folder);
+            return false;
+        }
         step(reason.isEmpty()
             && ::renameat(folder, temporary.constData(), folder, base.constData()) == 0);
     }

@@ -121,10 +121,9 @@ ExitCode PresetCommands::list() const
         QJsonObject preset = json(entry.preset);
         preset.insert("file", entry.path);
         presets.append(preset);
-        lines << tr("%1\tавтомобиль %2 %3\tвключено %4 из 14")
-                     .arg(PlainText::field(entry.preset.name))
-                     .arg(entry.preset.carNumber)
-                     .arg(PlainText::field(entry.preset.carName))
+        lines << tr("%1\tавтомобиль %2\tвключено %3 из 14")
+                     .arg(PlainText::field(entry.preset.name),
+                         PlainText::field(entry.preset.carText()))
                      .arg(entry.preset.settingsOn());
     }
     for (const QString& line : std::as_const(refused))
@@ -185,7 +184,8 @@ ExitCode PresetCommands::exportTo() const
 QString PresetCommands::replaceHint(const QString& name) const
 {
     const QString named = name.trimmed();
-    if (request.replace || !PresetFormat::nameProblem(named).isEmpty() || !PresetStore().find(named))
+    if (request.replace || !PresetFormat::nameProblem(named).isEmpty()
+        || !PresetStore().find(named))
         return QString();
     return tr(" (заменить: --replace)");
 }
@@ -220,10 +220,8 @@ ExitCode PresetCommands::saveFrom(const ModuleState& state)
     QJsonObject document = json(preset);
     document.insert("file", path);
     output.result(document,
-        tr("Шаблон «%1» сохранён: автомобиль %2 %3, включено %4 из 14\n%5")
-            .arg(preset.name)
-            .arg(preset.carNumber)
-            .arg(preset.carName)
+        tr("Шаблон «%1» сохранён: автомобиль %2, включено %3 из 14\n%4")
+            .arg(preset.name, preset.carText())
             .arg(preset.settingsOn())
             .arg(path));
     return ExitCode::Done;
@@ -300,7 +298,19 @@ ExitCode PresetCommands::fail(const PresetSetup::Outcome& outcome)
     return CliOutput::fail(exitCode(outcome), kind(outcome), outcome.text());
 }
 
-QString PresetCommands::notConfiguredText(const PresetSetup::Outcome& outcome)
+QString PresetCommands::notConfiguredText(
+    const PresetSetup::Outcome& outcome, const QString& name, const QString& serial)
 {
-    return tr("Прошивка записана, шаблон не применён: %1").arg(outcome.text());
+    // The exchange that failed may be the read before the write: what did not happen is said
+    // first, the write of the settings.
+    QString why = outcome.text();
+    if (outcome.result == PresetSetup::Result::Failed)
+        why = tr("настройки не записаны (%1)").arg(outcome.text());
+    else if (outcome.result == PresetSetup::Result::PageUnusable)
+        why = tr(
+            "модуль после записи прошивки отказывает в доступе к настройкам, они не записаны.");
+    return tr("Прошивка записана, шаблон «%1» не применён: %2").arg(name, why) + QLatin1Char('\n')
+        + tr("Примените его, когда модуль будет готов: tarsvind-cli set --preset \"%1\" "
+             "--serial %2")
+              .arg(name, serial);
 }

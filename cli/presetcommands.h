@@ -39,9 +39,10 @@ public:
     static QString kind(const PresetSetup::Outcome& outcome);
     // A preset not applied, told as the command's failure; its status.
     static ExitCode fail(const PresetSetup::Outcome& outcome);
-    // A module flashed whose preset did not go on after all: the firmware is in, and why the
-    // settings are not.
-    static QString notConfiguredText(const PresetSetup::Outcome& outcome);
+    // A module flashed whose preset did not go on after all: the firmware is in, why the
+    // settings are not, and the command that applies the preset `name` to module `serial` later.
+    static QString notConfiguredText(
+        const PresetSetup::Outcome& outcome, const QString& name, const QString& serial);
 
 private:
     ExitCode list() const;

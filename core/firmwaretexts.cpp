@@ -38,6 +38,12 @@ QString FirmwareTexts::versionMismatchText(const QString& fileVersion, const QSt
         .arg(fileVersion, moduleVersion);
 }
 
+QString FirmwareTexts::versionNotConfirmedText()
+{
+    return QCoreApplication::translate(
+        "FirmwareTexts", "Модуль не ответил после записи: его версия прошивки не проверена.");
+}
+
 QString FirmwareTexts::recoveryTitle()
 {
     return QCoreApplication::translate("FirmwareTexts", "Запись прошивки в модуль не закончена");

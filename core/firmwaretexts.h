@@ -20,6 +20,9 @@ public:
     static QString versionMismatchTitle();
     static QString versionMismatchText(const QString& fileVersion, const QString& moduleVersion);
 
+    // After a write, the module did not tell its version: the write is not confirmed.
+    static QString versionNotConfirmedText();
+
     // The cut write: when, which file, how far; `time` as the caller shows times.
     static QString recoveryTitle();
     static QString recoveryText(const FirmwareRecovery& recovery, const QString& time);

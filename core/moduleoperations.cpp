@@ -3,6 +3,7 @@
 #include "backupfile.h"
 #include "backupstore.h"
 #include "deviceinfo.h"
+#include "durablefile.h"
 #include "firmwarecheck.h"
 #include "firmwareimageparser.h"
 #include "firmwarelibrary.h"
@@ -138,10 +139,34 @@ OperationOutcome ModuleOperations::info()
         outcome.interrupted = journal.closeUnfinished(lines, identifier, state.serial, &error);
         if (!error.isEmpty())
             qWarning("Journal not written: %s", qPrintable(error));
-        outcome.recovery
-            = FirmwareRecovery::of(Journal::lastWrite(lines, identifier, state.serial));
+        const std::optional<JournalEntry> lastWrite
+            = Journal::lastWrite(lines, identifier, state.serial);
+        if (!confirmWrite(lastWrite))
+            outcome.recovery = FirmwareRecovery::of(lastWrite);
     }
     return outcome;
+}
+
+// A firmware write the module did not confirm after it, now found running the file's version:
+// the journal gets a line of that write that says so. True when it was confirmed here.
+bool ModuleOperations::confirmWrite(const std::optional<JournalEntry>& lastWrite) const
+{
+    if (!lastWrite || lastWrite->operation != JournalEntry::Operation::FirmwareWrite
+        || lastWrite->stage != JournalEntry::Stage::Ended || !lastWrite->unconfirmed
+        || lastWrite->firmwareFileVersion.isEmpty()
+        || lastWrite->firmwareFileVersion != state.firmwareVersion)
+        return false;
+    JournalEntry confirmation = *lastWrite;
+    confirmation.lineId.clear();
+    confirmation.unconfirmed = false;
+    confirmation.confirmed = true;
+    confirmation.succeeded = true;
+    confirmation.firmwareAfter = state.firmwareVersion;
+    confirmation.errors.clear();
+    QString error;
+    if (!Journal().append(confirmation, &error))
+        qWarning("Journal not written: %s", qPrintable(error));
+    return true;
 }
 
 // A module without firmware answers through what is left in it, whose identifier may be none
@@ -245,7 +270,7 @@ OperationOutcome ModuleOperations::backUpPage(JournalEntry& entry)
     // The module gave its page and no whole copy of it could be kept: it is not written over.
     if (outcome.backupPath.isEmpty())
         return refused(Failure::BackupNotKept, SessionTexts::errorTitle(),
-            SessionTexts::backupNotKeptText(notKept), false);
+            SessionTexts::backupNotKeptText(notKept, DurableFile::fileSystemRefused()), false);
     entry.backupPath = outcome.backupPath;
     return outcome;
 }
@@ -545,6 +570,11 @@ void ModuleOperations::checkVersionAfterWrite(
         break;
     }
     entry.firmwareAfter = outcome.versionAfter;
+    // Every block went in, but what the module runs is not known: neither a good write nor a
+    // failed one until a later read tells.
+    entry.unconfirmed = outcome.versionAfter.isEmpty();
+    if (entry.unconfirmed)
+        entry.errors << FirmwareTexts::versionNotConfirmedText();
     if (outcome.versionAfter.isEmpty())
         return;
     outcome.versionMatches = outcome.versionAfter == facts.version.text();
@@ -716,7 +746,8 @@ OperationOutcome ModuleOperations::signatureRefused(const FirmwareSignature& sig
 
 void ModuleOperations::finish(JournalEntry& entry, const OperationOutcome& outcome) const
 {
-    entry.succeeded = outcome.ok();
+    entry.unconfirmed = entry.unconfirmed && outcome.ok();
+    entry.succeeded = outcome.ok() && !entry.unconfirmed;
     // Nothing was begun: the line says the write was refused, not that the module failed it.
     entry.refused = JournalEntry::writes(entry.operation) && !outcome.ok() && entry.id.isEmpty()
         && outcome.failure != Failure::Module && outcome.failure != Failure::Verify

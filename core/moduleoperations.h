@@ -144,6 +144,7 @@ private:
         OperationOutcome& outcome, const FirmwareFacts& facts, JournalEntry& entry);
     // The identifier the journal knows the module by: none for a module without firmware.
     QString journalIdentifier() const;
+    bool confirmWrite(const std::optional<JournalEntry>& lastWrite) const;
     OperationOutcome beginWrite(JournalEntry& entry);
     QString keep(const QByteArray& page, QString* notKept = nullptr) const;
     OperationOutcome writePage(const QByteArray& page, JournalEntry& entry);

@@ -2,6 +2,8 @@
 
 #include "protocolcodes.h"
 
+#include <QStringList>
+
 Result OperationOutcome::result() const
 {
     if (!reports.isEmpty())
@@ -13,8 +15,19 @@ Result OperationOutcome::result() const
 
 QString OperationOutcome::errorLine() const
 {
-    QString line = title;
-    if (!text.isEmpty())
-        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + text;
-    return line.replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+    return oneLine(text.isEmpty() ? title : title + QLatin1Char('\n') + text);
+}
+
+QString OperationOutcome::oneLine(const QString& lines)
+{
+    QStringList parts;
+    for (const QString& line : lines.split(QLatin1Char('\n'))) {
+        const QString part = line.simplified();
+        if (part.isEmpty())
+            continue;
+        if (!parts.isEmpty() && !QStringView(u".!?:;…").contains(parts.last().back()))
+            parts.last() += QLatin1Char('.');
+        parts << part;
+    }
+    return parts.join(QLatin1Char(' '));
 }

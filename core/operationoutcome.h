@@ -61,4 +61,7 @@ struct OperationOutcome {
     Result result() const;
     // The text the journal and the command line give for the failure: title and text on one line.
     QString errorLine() const;
+    // Lines made one: each that does not end a sentence gets its full stop, so a title and its
+    // text read as two sentences ("Модуль занят. С модулем работает…").
+    static QString oneLine(const QString& lines);
 };

@@ -85,10 +85,9 @@ QString PresetPlan::leftOutText() const
 QString PresetPlan::changesText() const
 {
     const QStringList titles = SettingsBlock::settingTitles();
-    QStringList lines { tr("Автомобиль: %1 → %2 %3")
-                            .arg(carBefore ? QString::number(*carBefore) : QStringLiteral("—"))
-                            .arg(preset.carNumber)
-                            .arg(preset.carName) };
+    QStringList lines { tr("Автомобиль: %1 → %2")
+                            .arg(carBefore ? QString::number(*carBefore) : QStringLiteral("—"),
+                                preset.carText()) };
     for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
         QString line
             = tr("%1: %2 → %3")

@@ -29,6 +29,8 @@ public:
         const Preset& preset, const QByteArray& page, const std::optional<CarOffer>& car);
 
     bool carKnown() const { return known; }
+    // The preset the plan is made from.
+    const Preset& source() const { return preset; }
     quint16 carNumber() const { return preset.carNumber; }
     // The fourteen settings to write.
     QList<bool> settings() const { return planned; }

@@ -17,12 +17,24 @@ QString PresetSetup::Outcome::text() const
             "PresetSetup", "Модуль уже настроен по шаблону: запись не нужна.");
         break;
     case Result::CarUnknown:
+        // Whose database lacks the car is said as it is: the file's before its write, the
+        // module's after.
+        if (onFile && plan)
+            return noDatabase
+                ? QCoreApplication::translate("PresetSetup",
+                    "В файле прошивки нет базы автомобилей: запись прошивки сотрёт базу модуля "
+                    "вместе с внешней флеш-памятью, и автомобиля %1 из шаблона «%2» в модуле не "
+                    "будет. Шаблон не применён.")
+                      .arg(plan->source().carNumber)
+                      .arg(plan->source().name)
+                : QCoreApplication::translate("PresetSetup",
+                    "Автомобиля %1 из шаблона «%2» нет в базе автомобилей файла прошивки: шаблон "
+                    "не применён.")
+                      .arg(plan->source().carText(), plan->source().name);
         line = plan ? plan->unknownCarText() : QString();
         if (noDatabase)
             line += QLatin1Char(' ')
-                + QCoreApplication::translate("PresetSetup",
-                    "В модуле нет базы автомобилей: запись прошивки стирает её вместе с внешней "
-                    "флеш-памятью, и файл прошивки без базы её не возвращает.");
+                + QCoreApplication::translate("PresetSetup", "В модуле нет базы автомобилей.");
         return line;
     case Result::PageUnusable:
         return QCoreApplication::translate(
@@ -94,7 +106,9 @@ PresetSetup::Outcome PresetSetup::checkBeforeFirmware(ModuleOperations& operatio
     outcome.outcome = operations.readSettings(SettingsReader::ReadSettingsOnly);
     if (!outcome.outcome.ok())
         return outcome;
-    return plan(state.page, preset, database);
+    outcome = plan(state.page, preset, database);
+    outcome.onFile = true;
+    return outcome;
 }
 
 PresetSetup::Outcome PresetSetup::plan(

@@ -25,9 +25,11 @@ public:
         Result result = Result::Failed;
         OperationOutcome outcome; // of the save, or of the read that failed
         std::optional<PresetPlan> plan;
-        // The module holds no car database at all: a firmware write erases it with the outer
-        // flash, and a file without one leaves the module so.
+        // The database planned against is empty: the module holds none, or (`onFile`) the
+        // firmware file brings none, and its write erases the module's with the outer flash.
         bool noDatabase = false;
+        // Planned against the car database of the firmware file, before its write.
+        bool onFile = false;
         // The page was erased or damaged: the preset writes it anew, from the defaults.
         bool anew = false;
         // One line for the user of what happened, with what was left out.

@@ -133,8 +133,16 @@ QString SessionTexts::unknownCarTitle()
         "SessionTexts", "Автомобиль из резервной копии отсутствует в базе модуля");
 }
 
-QString SessionTexts::backupNotKeptText(const QString& reason)
+QString SessionTexts::backupNotKeptText(const QString& reason, bool fileSystemRefused)
 {
+    // Room on the disk would not help where the file system itself says no.
+    if (fileSystemRefused)
+        return reason + QLatin1Char('\n')
+            + QCoreApplication::translate("SessionTexts",
+                "Без резервной копии модуль не записан. Файловая система папки данных отказала "
+                "в записи файла (она только для чтения или не позволяет этой операции): "
+                "перенесите папку данных на другую файловую систему или смонтируйте её для "
+                "записи и повторите.");
     return reason + QLatin1Char('\n')
         + QCoreApplication::translate("SessionTexts",
             "Без резервной копии модуль не записан. Освободите место на диске или "

@@ -36,7 +36,9 @@ public:
     // A backup file that cannot be taken; the reader's reason goes under it.
     static QString backupRefusedTitle();
     // A page the module gave could not be kept as a backup: the module is not written.
-    static QString backupNotKeptText(const QString& reason);
+    // `fileSystemRefused`: the file system said no (read-only, an operation it does not allow),
+    // which room on the disk would not change.
+    static QString backupNotKeptText(const QString& reason, bool fileSystemRefused = false);
     static QString journalNotKeptText(const QString& reason);
     // A backup whose car the module's database does not know.
     static QString unknownCarTitle();
@@ -56,8 +58,8 @@ public:
     static QString pageChangedText();
     // A write to this module that started earlier and never ended (a crash, a pulled cable).
     static QString interruptedTitle();
-    static QString interruptedText(const QString& operation, const QString& time,
-        const QString& file, const QString& backup);
+    static QString interruptedText(
+        const QString& operation, const QString& time, const QString& file, const QString& backup);
     static QString operationText(JournalEntry::Operation operation);
     // After a firmware write that changed the car or the settings.
     static QString offerRestoreTitle();

@@ -460,158 +460,6 @@ was not sent goes at the next start.
 </translation>
     </message>
     <message>
-        <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
-
-Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).
-
-Команды:
-  list                      модули на шине: путь к устройству и серийный номер
-  info                      версия прошивки, серийный номер, идентификатор, объём
-                            внешней флеш-памяти, чтение настроек, функциональность
-  cars                      база автомобилей: номер, название, функции статуса и управления
-  settings                  выбранный автомобиль и 14 настроек
-  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]... [--yes]
-                            изменить автомобиль и настройки (N — номер от 1 до 14 или
-                            название): резервная копия, запись, проверка чтением;
-                            стёртую или повреждённую страницу пишет заново
-  backup [ФАЙЛ] [--yes | --force]
-                            резервная копия настроек (в папку данных или в ФАЙЛ)
-  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии
-  flash ФАЙЛ [--yes] [--each | --all]
-                            записать прошивку: проверка CRC-32 и идентификатора,
-                            резервная копия настроек, запись; --each — каждый
-                            подключаемый модуль по очереди, --all — все модули сразу
-  flash --latest | --resume [--yes]
-                            записать новейший файл библиотеки прошивок для модуля или
-                            снова файл прерванной записи прошивки
-  check ФАЙЛ                проверить файл прошивки без модуля: идентификатор, версия,
-                            разделы, CRC-32, база автомобилей
-  firmware [--module]       библиотека прошивок, новейшие сначала (--module: для
-                            подключённого модуля)
-  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)
-  flash ФАЙЛ --preset ШАБЛОН [--each | --all]
-                            после записи прошивки настроить модуль по шаблону
-  history [--all] [--serial НОМЕР] [--last N] [--since ДАТА]
-                            журнал всех машин, что делят папку данных: записи в
-                            модули и отказы (--all — и чтения)
-  history --record [--serial НОМЕР] ...
-                            то же из базы данных журнала всех станций (PostgreSQL)
-  record status | sync      база данных журнала: подключение, строки, ждущие
-                            отправки, последняя отправка; sync — отправить сейчас
-  preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |
-         export НАЗВАНИЕ ФАЙЛ [--yes | --force] | import ФАЙЛ [--replace]
-                            шаблоны настроек в папке данных
-  report [--output ФАЙЛ [--yes | --force]] [--serial НОМЕР] [--technician ИМЯ]
-         [--workshop НАЗВАНИЕ] [--vehicle ТЕКСТ] [--notes ТЕКСТ]
-                            отчёт об установке для клиента (HTML): с модуля или,
-                            с --serial, из журнала (с --record — из базы данных)
-
-Параметры:
-  --json                    результат одним документом JSON на stdout; ошибка —
-                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
-  -q, --quiet               в stderr только ошибки: без хода работы и пояснений
-  --progress                ход работы в stderr и без терминала: строка на 10 %
-  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется,
-                            0 — не ждать), сказав «Ожидание модуля…»; с flash --all
-                            ждёт, пока 2 секунды не будет новых модулей, и берёт все
-  --serial НОМЕР            модуль с этим серийным номером (см. list)
-  --path ПУТЬ               модуль по пути к устройству (см. list)
-  -y, --yes                 подтвердить заранее (запись без вопроса на терминале);
-                            backup, preset export и report --output: и замену файла
-  --force                   то же для замены файла (backup, preset export, report)
-  -h, --help                эта справка; КОМАНДА --help — справка по команде
-  --version                 версия программы
-  --lang ru|en              язык сообщений (без него — TARSVIND_LANG, затем язык
-                            системы)
-
-Коды завершения:
-  0 выполнено; 2 ошибка в аргументах, вопрос без ответа или ответ «нет»; 3 нет модуля,
-  несколько модулей без --serial или --path, модуль занят другой программой; 4 файл
-  отклонён (CRC-32, идентификатор, не читается, повреждён, папки нет); 5 ошибка модуля
-  или резервная копия не сохранена; 6 записанное не совпало при проверке; 7 прошивка
-  записана, шаблон (--preset) не применён; 8 база данных журнала недоступна;
-  129, 130, 143 — остановлено сигналом
-  (SIGHUP, Ctrl+C, SIGTERM).
-
-Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli
-</source>
-        <translation>Usage: tarsvind-cli [options] COMMAND [arguments]
-
-Tarsvind CAN Telematics Programmer without a window: the module over USB (HID 0483:0001).
-
-Commands:
-  list                      modules on the bus: device path and serial number
-  info                      firmware version, serial number, identifier, outer flash
-                            size, settings readable, functions
-  cars                      car database: number, name, status and control functions
-  settings                  the chosen car and the 14 settings
-  set [--car NUMBER | --car-name NAME] [--on N]... [--off N]... [--yes]
-                            change the car and the settings (N a number from 1 to 14
-                            or a name): backup, write, check by reading back; writes
-                            an erased or damaged page anew
-  backup [FILE] [--yes | --force]
-                            settings backup (into the data folder or into FILE)
-  restore FILE [--yes]      restore the settings from a backup
-  flash FILE [--yes] [--each | --all]
-                            write firmware: CRC-32 and identifier check, settings
-                            backup, write; --each: every module connected, one after
-                            another; --all: every module on the bus at once
-  flash --latest | --resume [--yes]
-                            write the firmware library&apos;s newest file for the module,
-                            or again the file of a firmware write that was cut off
-  check FILE                check a firmware file without a module: identifier,
-                            version, sections, CRC-32, car database
-  firmware [--module]       the firmware library, newest first (--module: for the
-                            connected module)
-  set --preset PRESET       the car and settings of a preset (its name or file)
-  flash FILE --preset PRESET [--each | --all]
-                            after the firmware write, configure the module by the preset
-  history [--all] [--serial SERIAL] [--last N] [--since DATE]
-                            the log of every machine sharing the data folder: writes
-                            to modules and refusals (--all: reads too)
-  history --record [--serial SERIAL] ...
-                            the same from the log database of every station (PostgreSQL)
-  record status | sync      the log database: connection, lines waiting to be sent,
-                            last sending; sync: send now
-  preset list | save NAME | rename NAME NEW | delete NAME |
-         export NAME FILE [--yes | --force] | import FILE [--replace]
-                            settings presets in the data folder
-  report [--output FILE [--yes | --force]] [--serial SERIAL] [--technician NAME]
-         [--workshop NAME] [--vehicle TEXT] [--notes TEXT]
-                            installation report for the customer (HTML): from the
-                            module or, with --serial, from the log (with --record: from the database)
-
-Options:
-  --json                    the result as one JSON document on stdout; a failure as
-                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
-  -q, --quiet               nothing on stderr but errors: no progress, no notes
-  --progress                progress on stderr without a terminal too: a line per 10 %
-  --wait[=SECONDS]          wait for a module (without a number: as long as it takes;
-                            0: do not wait), saying &quot;Waiting for a module…&quot;; with
-                            flash --all until no new module came for 2 seconds, then
-                            all of them are taken
-  --serial SERIAL           the module with this serial number (see list)
-  --path PATH               the module at this device path (see list)
-  -y, --yes                 confirm beforehand (write without asking on the terminal);
-                            backup, preset export and report --output: replace the file
-  --force                   the same for replacing a file (backup, preset export, report)
-  -h, --help                this help; COMMAND --help: the command&apos;s help
-  --version                 program version
-  --lang ru|en              language of the messages (without it: TARSVIND_LANG, then
-                            the system language)
-
-Exit codes:
-  0 done; 2 invalid arguments, a question not answered or answered no; 3 no module,
-  several modules without --serial or --path, or the module is busy with another
-  program; 4 file refused (CRC-32, identifier, unreadable, damaged, no such folder);
-  5 module error, or the backup could not be kept; 6 what was written did not match
-  when read back; 7 firmware written, preset (--preset) not applied; 8 the log
-  database is unavailable; 129, 130, 143: stopped by a signal (SIGHUP, Ctrl+C, SIGTERM).
-
-Messages go to stderr, results to stdout. More: man tarsvind-cli
-</translation>
-    </message>
-    <message>
         <source>Использование: tarsvind-cli backup [ФАЙЛ] [--yes | --force] [--serial НОМЕР | --path ПУТЬ]
                           [--wait[=СЕКУНДЫ]] [--json]
 
@@ -779,6 +627,165 @@ connected module; with --serial from the log, no module needed; with --serial an
                   html (without --output)
 </translation>
     </message>
+    <message>
+        <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
+
+Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).
+
+Команды:
+  list                      модули на шине: путь к устройству и серийный номер
+  info                      версия прошивки, серийный номер, идентификатор, объём
+                            внешней флеш-памяти, чтение настроек, функциональность
+  cars                      база автомобилей: номер, название, функции статуса и управления
+  settings                  выбранный автомобиль и 14 настроек
+  set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]... [--yes]
+                            изменить автомобиль и настройки (N — номер от 1 до 14 или
+                            название): резервная копия, запись, проверка чтением;
+                            стёртую или повреждённую страницу пишет заново
+  backup [ФАЙЛ] [--yes | --force]
+                            резервная копия настроек (в папку данных или в ФАЙЛ)
+  restore ФАЙЛ [--yes]      восстановить настройки из резервной копии
+  flash ФАЙЛ [--yes] [--each | --all] [--allow-older | --force]
+                            записать прошивку: проверка CRC-32 и идентификатора,
+                            резервная копия настроек, запись; --each — каждый
+                            подключаемый модуль по очереди, --all — все модули сразу;
+                            --allow-older — и более старую версию, --force — и ту же
+  flash --latest | --resume [--yes]
+                            записать новейший файл библиотеки прошивок для модуля,
+                            только если он новее, или снова файл прерванной записи
+  check ФАЙЛ                проверить файл прошивки без модуля: идентификатор, версия,
+                            разделы, CRC-32, база автомобилей
+  firmware [--module]       библиотека прошивок, новейшие сначала (--module: для
+                            подключённого модуля)
+  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)
+  flash ФАЙЛ --preset ШАБЛОН [--each | --all]
+                            после записи прошивки настроить модуль по шаблону
+  history [--all] [--serial НОМЕР] [--last N] [--since ДАТА]
+                            журнал всех машин, что делят папку данных: записи в
+                            модули и отказы (--all — и чтения)
+  history --record [--serial НОМЕР] ...
+                            то же из базы данных журнала всех станций (PostgreSQL)
+  record status | sync      база данных журнала: подключение, строки, ждущие
+                            отправки, последняя отправка; sync — отправить сейчас
+  preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |
+         export НАЗВАНИЕ ФАЙЛ [--yes | --force] | import ФАЙЛ [--replace]
+                            шаблоны настроек в папке данных
+  report [--output ФАЙЛ [--yes | --force]] [--serial НОМЕР] [--technician ИМЯ]
+         [--workshop НАЗВАНИЕ] [--vehicle ТЕКСТ] [--notes ТЕКСТ]
+                            отчёт об установке для клиента (HTML): с модуля или,
+                            с --serial, из журнала (с --record — из базы данных)
+
+Параметры:
+  --json                    результат одним документом JSON на stdout; ошибка —
+                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
+  -q, --quiet               в stderr только ошибки: без хода работы и пояснений
+  --progress                ход работы в stderr и без терминала: строка на 10 %
+  --wait[=СЕКУНДЫ]          ждать подключения модуля (без числа — сколько потребуется,
+                            0 — не ждать), сказав «Ожидание модуля…»; с flash --all
+                            ждёт, пока 2 секунды не будет новых модулей, и берёт все
+  --serial НОМЕР            модуль с этим серийным номером (см. list)
+  --path ПУТЬ               модуль по пути к устройству (см. list)
+  -y, --yes                 подтвердить заранее (запись без вопроса на терминале);
+                            backup, preset export и report --output: и замену файла
+  --force                   то же для замены файла (backup, preset export, report);
+                            flash: и ту же или более старую версию прошивки
+  --allow-older             flash: и более старую версию прошивки
+  -h, --help                эта справка; КОМАНДА --help — справка по команде
+  --version                 версия программы
+  --lang ru|en              язык сообщений (без него — TARSVIND_LANG, затем язык
+                            системы)
+
+Коды завершения:
+  0 выполнено; 2 ошибка в аргументах, вопрос без ответа или ответ «нет»; 3 нет модуля,
+  несколько модулей без --serial или --path, модуль занят другой программой; 4 файл
+  отклонён (CRC-32, идентификатор, не читается, повреждён, папки нет); 5 ошибка модуля
+  или резервная копия не сохранена; 6 записанное не совпало при проверке; 7 прошивка
+  записана, шаблон (--preset) не применён; 8 база данных журнала недоступна;
+  129, 130, 143 — остановлено сигналом
+  (SIGHUP, Ctrl+C, SIGTERM).
+
+Сообщения выводятся в stderr, результаты — в stdout. Подробнее: man tarsvind-cli
+</source>
+        <translation>Usage: tarsvind-cli [options] COMMAND [arguments]
+
+Tarsvind CAN Telematics Programmer without a window: the module over USB (HID 0483:0001).
+
+Commands:
+  list                      modules on the bus: device path and serial number
+  info                      firmware version, serial number, identifier, outer flash
+                            size, settings readable, functions
+  cars                      car database: number, name, status and control functions
+  settings                  the chosen car and the 14 settings
+  set [--car NUMBER | --car-name NAME] [--on N]... [--off N]... [--yes]
+                            change the car and the settings (N a number from 1 to 14
+                            or a name): backup, write, check by reading back; writes
+                            an erased or damaged page anew
+  backup [FILE] [--yes | --force]
+                            settings backup (into the data folder or into FILE)
+  restore FILE [--yes]      restore the settings from a backup
+  flash FILE [--yes] [--each | --all] [--allow-older | --force]
+                            write firmware: CRC-32 and identifier check, settings
+                            backup, write; --each: every module connected, one after
+                            another; --all: every module on the bus at once;
+                            --allow-older: an older version too, --force: the same too
+  flash --latest | --resume [--yes]
+                            write the firmware library&apos;s newest file for the module,
+                            only when it is newer, or again the file of a firmware
+                            write that was cut off
+  check FILE                check a firmware file without a module: identifier,
+                            version, sections, CRC-32, car database
+  firmware [--module]       the firmware library, newest first (--module: for the
+                            connected module)
+  set --preset PRESET       the car and settings of a preset (its name or file)
+  flash FILE --preset PRESET [--each | --all]
+                            after the firmware write, configure the module by the preset
+  history [--all] [--serial SERIAL] [--last N] [--since DATE]
+                            the log of every machine sharing the data folder: writes
+                            to modules and refusals (--all: reads too)
+  history --record [--serial SERIAL] ...
+                            the same from the log database of every station (PostgreSQL)
+  record status | sync      the log database: connection, lines waiting to be sent,
+                            last sending; sync: send now
+  preset list | save NAME | rename NAME NEW | delete NAME |
+         export NAME FILE [--yes | --force] | import FILE [--replace]
+                            settings presets in the data folder
+  report [--output FILE [--yes | --force]] [--serial SERIAL] [--technician NAME]
+         [--workshop NAME] [--vehicle TEXT] [--notes TEXT]
+                            installation report for the customer (HTML): from the
+                            module or, with --serial, from the log (with --record: from the database)
+
+Options:
+  --json                    the result as one JSON document on stdout; a failure as
+                            {&quot;error&quot;: {&quot;exit&quot;, &quot;kind&quot;, &quot;message&quot;}}
+  -q, --quiet               nothing on stderr but errors: no progress, no notes
+  --progress                progress on stderr without a terminal too: a line per 10 %
+  --wait[=SECONDS]          wait for a module (without a number: as long as it takes;
+                            0: do not wait), saying &quot;Waiting for a module…&quot;; with
+                            flash --all until no new module came for 2 seconds, then
+                            all of them are taken
+  --serial SERIAL           the module with this serial number (see list)
+  --path PATH               the module at this device path (see list)
+  -y, --yes                 confirm beforehand (write without asking on the terminal);
+                            backup, preset export and report --output: replace the file
+  --force                   the same for replacing a file (backup, preset export, report);
+                            flash: the same or an older firmware version too
+  --allow-older             flash: an older firmware version too
+  -h, --help                this help; COMMAND --help: the command&apos;s help
+  --version                 program version
+  --lang ru|en              language of the messages (without it: TARSVIND_LANG, then
+                            the system language)
+
+Exit codes:
+  0 done; 2 invalid arguments, a question not answered or answered no; 3 no module,
+  several modules without --serial or --path, or the module is busy with another
+  program; 4 file refused (CRC-32, identifier, unreadable, damaged, no such folder);
+  5 module error, or the backup could not be kept; 6 what was written did not match
+  when read back; 7 firmware written, preset (--preset) not applied; 8 the log
+  database is unavailable; 129, 130, 143: stopped by a signal (SIGHUP, Ctrl+C, SIGTERM).
+
+Messages go to stderr, results to stdout. More: man tarsvind-cli
+</translation>
+    </message>
 </context>
 <context>
     <name>CommandRunner</name>
@@ -858,6 +865,22 @@ connected module; with --serial from the log, no module needed; with --serial an
         <source>Журнал не прочитан: %1</source>
         <translation>Log not read: %1</translation>
     </message>
+    <message>
+        <source>не подтверждено</source>
+        <translation>not confirmed</translation>
+    </message>
+    <message>
+        <source>подтверждено</source>
+        <translation>confirmed</translation>
+    </message>
+    <message>
+        <source>В журнале нет модуля с серийным номером %1.</source>
+        <translation>The log knows no module with serial number %1.</translation>
+    </message>
+    <message>
+        <source>Таких записей в журнале нет (history --all показывает и чтения).</source>
+        <translation>The log has no such entries (history --all shows reads too).</translation>
+    </message>
 </context>
 <context>
     <name>Confirmation</name>
@@ -915,6 +938,18 @@ connected module; with --serial from the log, no module needed; with --serial an
         <source>Запишите её заново: tarsvind-cli flash --resume --serial %1</source>
         <translation>Write it again: tarsvind-cli flash --resume --serial %1</translation>
     </message>
+    <message>
+        <source>Подключите его снова: в этом сеансе прошивка будет записана в него заново.</source>
+        <translation>Plug it in again: this run writes the firmware into it again.</translation>
+    </message>
+    <message>
+        <source>Модуль %1 отключился от шины.</source>
+        <translation>Module %1 left the bus.</translation>
+    </message>
+    <message>
+        <source>Подключите его снова и повторите команду.</source>
+        <translation>Plug it in again and repeat the command.</translation>
+    </message>
 </context>
 <context>
     <name>DataFile</name>
@@ -937,6 +972,41 @@ connected module; with --serial from the log, no module needed; with --serial an
     <message>
         <source>ссылка другой учетной записи: не открыта</source>
         <translation>a link of another account: not opened</translation>
+    </message>
+</context>
+<context>
+    <name>FileKind</name>
+    <message>
+        <source>папка</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>символьная ссылка</source>
+        <translation>a symbolic link</translation>
+    </message>
+    <message>
+        <source>именованный канал (FIFO)</source>
+        <translation>a named pipe (FIFO)</translation>
+    </message>
+    <message>
+        <source>сокет</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>символьное устройство</source>
+        <translation>a character device</translation>
+    </message>
+    <message>
+        <source>блочное устройство</source>
+        <translation>a block device</translation>
+    </message>
+    <message>
+        <source>особый файл</source>
+        <translation>a special file</translation>
+    </message>
+    <message>
+        <source>%1 — %2, а не обычный файл: заменяется только обычный файл.</source>
+        <translation>%1 is %2, not a regular file: only a regular file is replaced.</translation>
     </message>
 </context>
 <context>
@@ -1049,6 +1119,10 @@ connected module; with --serial from the log, no module needed; with --serial an
         <source>Файла %1 прерванной записи (SHA-256 %2) нет в библиотеке прошивок; файл с другим содержимым не записывается: запишите этот файл командой tarsvind-cli flash ФАЙЛ.</source>
         <translation>File %1 of the cut-off write (SHA-256 %2) is not in the firmware library; a file with other content is not written: write that file with tarsvind-cli flash FILE.</translation>
     </message>
+    <message>
+        <source>--latest записывает только более новую прошивку: без %1.</source>
+        <translation>--latest writes only newer firmware: not with %1.</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareFacts</name>
@@ -1154,6 +1228,10 @@ connected module; with --serial from the log, no module needed; with --serial an
         <source>Файла %1 с содержимым этой записи (SHA-256 %2) нет в библиотеке прошивок; файл с другим содержимым записан не будет. Выберите этот файл кнопкой «Выбор файла прошивки» и запишите снова.</source>
         <translation>The firmware library has no file %1 with the content of this write (SHA-256 %2); a file with other content will not be written. Choose that file with “Firmware file” and write it again.</translation>
     </message>
+    <message>
+        <source>Модуль не ответил после записи: его версия прошивки не проверена.</source>
+        <translation>The module did not answer after the write: its firmware version was not checked.</translation>
+    </message>
 </context>
 <context>
     <name>FlashAll</name>
@@ -1207,6 +1285,10 @@ connected module; with --serial from the log, no module needed; with --serial an
     <message>
         <source>На шине несколько модулей (%1): они будут записаны по очереди, один за другим.</source>
         <translation>Several modules on the bus (%1): they are written in turn, one after the other.</translation>
+    </message>
+    <message>
+        <source>В файле прошивки %1 нет базы автомобилей: запись сотрёт базу каждого модуля, и автомобиля %2 из шаблона «%3» в модулях не будет. Ни один модуль не прошит.</source>
+        <translation>The firmware file %1 has no car database: the write erases every module&apos;s, and car %2 of the preset “%3” will not be in the modules. No module is flashed.</translation>
     </message>
 </context>
 <context>
@@ -1329,6 +1411,10 @@ connected module; with --serial from the log, no module needed; with --serial an
     <message>
         <source>Ожидание модуля… (отмена: Ctrl+C)</source>
         <translation>Waiting for a module… (to cancel: Ctrl+C)</translation>
+    </message>
+    <message>
+        <source>Ожидание модуля остановлено: модуль не подключили.</source>
+        <translation>Waiting for a module stopped: no module was plugged in.</translation>
     </message>
 </context>
 <context>
@@ -1505,6 +1591,10 @@ Functions: %6</translation>
         <source>Файл не заменён.</source>
         <translation>The file was not replaced.</translation>
     </message>
+    <message>
+        <source>Файл %1 защищён от записи: он не заменяется.</source>
+        <translation>The file %1 is write-protected: it is not replaced.</translation>
+    </message>
 </context>
 <context>
     <name>PresetCommands</name>
@@ -1519,10 +1609,6 @@ Functions: %6</translation>
     <message>
         <source>Неизвестное действие preset: %1</source>
         <translation>Unknown preset action: %1</translation>
-    </message>
-    <message>
-        <source>%1	автомобиль %2 %3	включено %4 из 14</source>
-        <translation>%1	car %2 %3	%4 of 14 on</translation>
     </message>
     <message>
         <source>Пропущен файл шаблона %1</source>
@@ -1541,22 +1627,38 @@ Functions: %6</translation>
         <translation>Preset “%1” added: %2</translation>
     </message>
     <message>
-        <source>Шаблон «%1» сохранён: автомобиль %2 %3, включено %4 из 14
-%5</source>
-        <translation>Preset “%1” saved: car %2 %3, %4 of 14 on
-%5</translation>
-    </message>
-    <message>
-        <source>Прошивка записана, шаблон не применён: %1</source>
-        <translation>Firmware written, preset not applied: %1</translation>
-    </message>
-    <message>
         <source>Шаблоны не прочитаны: %1</source>
         <translation>Presets not read: %1</translation>
     </message>
     <message>
         <source>Шаблон не выгружен.</source>
         <translation>The preset was not exported.</translation>
+    </message>
+    <message>
+        <source>%1	автомобиль %2	включено %3 из 14</source>
+        <translation>%1	car %2	%3 of 14 on</translation>
+    </message>
+    <message>
+        <source>Шаблон «%1» сохранён: автомобиль %2, включено %3 из 14
+%4</source>
+        <translation>Preset “%1” saved: car %2, %3 of 14 on
+%4</translation>
+    </message>
+    <message>
+        <source>настройки не записаны (%1)</source>
+        <translation>the settings were not written (%1)</translation>
+    </message>
+    <message>
+        <source>Прошивка записана, шаблон «%1» не применён: %2</source>
+        <translation>Firmware written, preset “%1” not applied: %2</translation>
+    </message>
+    <message>
+        <source>Примените его, когда модуль будет готов: tarsvind-cli set --preset &quot;%1&quot; --serial %2</source>
+        <translation>Apply it once the module is ready: tarsvind-cli set --preset &quot;%1&quot; --serial %2</translation>
+    </message>
+    <message>
+        <source>модуль после записи прошивки отказывает в доступе к настройкам, они не записаны.</source>
+        <translation>after the firmware write the module refuses access to its settings; they were not written.</translation>
     </message>
 </context>
 <context>
@@ -1613,10 +1715,6 @@ Functions: %6</translation>
         <translation>“%1” (%2)</translation>
     </message>
     <message>
-        <source>Автомобиль: %1 → %2 %3</source>
-        <translation>Car: %1 → %2 %3</translation>
-    </message>
-    <message>
         <source>%1: %2 → %3</source>
         <translation>%1: %2 → %3</translation>
     </message>
@@ -1632,6 +1730,10 @@ Functions: %6</translation>
         <source>выкл.</source>
         <translation>off</translation>
     </message>
+    <message>
+        <source>Автомобиль: %1 → %2</source>
+        <translation>Car: %1 → %2</translation>
+    </message>
 </context>
 <context>
     <name>PresetSetup</name>
@@ -1644,16 +1746,24 @@ Functions: %6</translation>
         <translation>The module already holds the preset: nothing to write.</translation>
     </message>
     <message>
-        <source>В модуле нет базы автомобилей: запись прошивки стирает её вместе с внешней флеш-памятью, и файл прошивки без базы её не возвращает.</source>
-        <translation>The module holds no car database: a firmware write erases it with the outer flash, and a firmware file without one does not bring it back.</translation>
-    </message>
-    <message>
         <source>Настройки этого модуля не читаются: шаблон не применён.</source>
         <translation>This module&apos;s settings cannot be read: the preset was not applied.</translation>
     </message>
     <message>
         <source>Страница настроек модуля была повреждена или стёрта: записана заново — настройки по умолчанию и шаблон.</source>
         <translation>The module&apos;s settings page was damaged or erased: written anew, the defaults and the preset.</translation>
+    </message>
+    <message>
+        <source>В файле прошивки нет базы автомобилей: запись прошивки сотрёт базу модуля вместе с внешней флеш-памятью, и автомобиля %1 из шаблона «%2» в модуле не будет. Шаблон не применён.</source>
+        <translation>The firmware file has no car database: the firmware write erases the module&apos;s with the outer flash, and car %1 of the preset “%2” will not be in the module. Preset not applied.</translation>
+    </message>
+    <message>
+        <source>Автомобиля %1 из шаблона «%2» нет в базе автомобилей файла прошивки: шаблон не применён.</source>
+        <translation>Car %1 of the preset “%2” is not in the firmware file&apos;s car database: preset not applied.</translation>
+    </message>
+    <message>
+        <source>В модуле нет базы автомобилей.</source>
+        <translation>The module has no car database.</translation>
     </message>
 </context>
 <context>
@@ -2247,6 +2357,10 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
     <message>
         <source>Запись в модуль не начата: без строки журнала прерванную запись нельзя было бы распознать. Освободите место на диске или исправьте права на папку данных и повторите.</source>
         <translation>Nothing was written to the module: without its log line a write cut off could not be recognised. Free space on the disk or fix the permissions of the data folder and try again.</translation>
+    </message>
+    <message>
+        <source>Без резервной копии модуль не записан. Файловая система папки данных отказала в записи файла (она только для чтения или не позволяет этой операции): перенесите папку данных на другую файловую систему или смонтируйте её для записи и повторите.</source>
+        <translation>Without a backup the module is not written. The data folder&apos;s file system refused to write the file (it is read-only or does not allow this operation): move the data folder to another file system or mount it for writing, and try again.</translation>
     </message>
 </context>
 <context>

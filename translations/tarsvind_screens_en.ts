@@ -240,6 +240,14 @@
         <source>Не прочитаны журналы: %1</source>
         <translation>Logs not read: %1</translation>
     </message>
+    <message>
+        <source>не подтверждено</source>
+        <translation>not confirmed</translation>
+    </message>
+    <message>
+        <source>подтверждено</source>
+        <translation>confirmed</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPanel</name>

@@ -23,6 +23,10 @@ QString resultText(const JournalEntry& entry)
     case JournalEntry::Stage::Progress: // folded into their write by the history
         break;
     }
+    if (entry.unconfirmed)
+        return QCoreApplication::translate("HistoryListing", "не подтверждено");
+    if (entry.confirmed)
+        return QCoreApplication::translate("HistoryListing", "подтверждено");
     return entry.succeeded ? QCoreApplication::translate("HistoryListing", "успешно")
                            : QCoreApplication::translate("HistoryListing", "ошибка");
 }

@@ -1,5 +1,6 @@
 #include "simscenario.h"
 
+#include "protocolcodes.h"
 #include "scenariobuilder.h"
 #include "simbus.h"
 #include "simmodule.h"
@@ -36,6 +37,23 @@ std::optional<SimFault> faultNamed(const QString& name)
 QString pageFile(const QString& folder, int number)
 {
     return QDir(folder).absoluteFilePath(QStringLiteral("module-%1.settings").arg(number));
+}
+
+// Once the module has been erased for a firmware write, it answers no version query any more
+// (`mute`: the write goes in whole and nobody learns what the module runs), or refuses its
+// settings area (`refuse`: the new firmware keeps no settings).
+void afterErase(SimModule& module, bool mute, bool refuse)
+{
+    auto erased = std::make_shared<std::atomic<bool>>(false);
+    module.setRequestObserver([&module, erased, mute, refuse](const SimRequest& request) {
+        if (request.cmd == CmdErase) {
+            *erased = true;
+            if (refuse)
+                module.setAreaRejected(AreaSettings, true);
+        } else if (mute && request.cmd == CmdQuery && *erased) {
+            module.injectFault(request.exchange, SimFault::NoAnswer);
+        }
+    });
 }
 
 } // namespace
@@ -83,6 +101,9 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
     bool badCode = false;
     bool erasedPage = false;
     bool noUsbSerial = false;
+    bool mute = false;
+    bool refuse = false;
+    int runs = -1;
     std::optional<std::pair<SimFault, int>> fault;
     for (const QString& word : description.split(',', Qt::SkipEmptyParts)) {
         const QString key = word.section('=', 0, 0).trimmed();
@@ -110,6 +131,12 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
             blank = true;
         else if (key == "mismatch")
             mismatch = true;
+        else if (key == "mute")
+            mute = true;
+        else if (key == "refuse")
+            refuse = true;
+        else if (key == "runs")
+            runs = value.toInt(&ok);
         else if (key == "paced")
             paced = true;
         else if (key == "late")
@@ -159,6 +186,11 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
         first.setSettingsWritesLost(mismatch);
         if (fault)
             first.injectFault(fault->second, fault->first);
+        if (mute || refuse)
+            afterErase(first, mute, refuse);
+        if (runs >= 0)
+            first.setInfoRecord(ScenarioBuilder::infoRecord(
+                1, 2, quint32(runs), QByteArray("T\x01\x02\x03", 4), serialOf(1)));
     }
     for (const auto& module : modules) {
         module->setPaced(paced);

@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class SimModule;
@@ -22,6 +22,11 @@ class SimModule;
 //   blank                the first module holds no firmware (its information record is zeros)
 //   mismatch             the first module acknowledges settings writes and keeps its old page
 //   fault=KIND@N         the first module's exchange N fails: noanswer, header, crc, write, unplug
+//   mute                 the first module answers no version query once it has been erased
+//                        for a firmware write: the write goes in, its version is never told
+//   refuse               the first module refuses its settings area once it has been erased
+//                        for a firmware write, as a firmware that keeps no settings does
+//   runs=N               the first module runs firmware 1.02.N (1.02.0034 otherwise)
 //   paced                the modules answer as slowly as a USB full-speed device
 //   late=MS              the modules are plugged in MS milliseconds after the start
 //   each=N               N modules plugged in one after another: each leaves once the program

@@ -289,6 +289,18 @@ void tst_Cli::history()
     QVERIFY2(lines[1].contains("прошивка 1.02.0034 -> 1.03.4501")
             && lines[1].contains("записано блоков 96 из 256"),
         qPrintable(lines[1]));
+
+    // A serial number the journal never saw is said, not answered by an empty list; one it
+    // knows whose lines are all left out says that none are shown.
+    const CliRun unknown = cli({ "history", "--serial", "nosuch", "--json" }, "none");
+    QCOMPARE(unknown.exitCode, 2);
+    QCOMPARE(unknown.error().value("kind").toString(), QStringLiteral("not-in-journal"));
+    QVERIFY2(unknown.errText().contains("В журнале нет модуля с серийным номером nosuch."),
+        unknown.err.constData());
+    const CliRun none = cli({ "history", "--serial", "TCT-1", "--since", "2030-01-01" }, "none");
+    QCOMPARE(none.exitCode, 0);
+    QVERIFY(none.out.isEmpty());
+    QVERIFY2(none.errText().contains("Таких записей в журнале нет"), none.err.constData());
 }
 
 QString tst_Cli::firmware(const QString& name, const QByteArray& devID)
@@ -852,6 +864,9 @@ void tst_Cli::restoreRefused_data()
     QTest::newRow("damaged file") << "T-0102-0300"
                                   << "TCT-2026-000000000001" << true << QStringList {} << 4
                                   << "поврежден или неполон";
+    // No identifier: no file at all, which is named.
+    QTest::newRow("missing file") << ""
+                                  << "" << true << QStringList {} << 4 << "missing.json: ";
     QTest::newRow("another device")
         << "X-0908-0700"
         << "TCT-2026-000000000001" << false << QStringList { "--yes" } << 4 << "";
@@ -878,9 +893,10 @@ void tst_Cli::restoreRefused()
     record.firmwareVersion = "1.02.0034";
     record.time = QDateTime::currentDateTimeUtc();
     record.page = ScenarioBuilder::settingsPage(104, flags);
-    const QString file = folder->filePath("other.json");
-    QVERIFY(BackupFile::write(record, file).ok());
-    if (damaged) {
+    const QString file = folder->filePath(identifier.isEmpty() ? "missing.json" : "other.json");
+    if (!identifier.isEmpty())
+        QVERIFY(BackupFile::write(record, file).ok());
+    if (damaged && !identifier.isEmpty()) {
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadWrite));
         written.resize(written.size() / 2);
@@ -1106,7 +1122,7 @@ void tst_Cli::terminationSignals_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("waiting for a module, SIGTERM")
         << QStringList { "--wait", "info" } << "none" << SIGTERM << "soon" << 128 + SIGTERM << false
-        << "Модуль не подключен.";
+        << "Ожидание модуля остановлено: модуль не подключили.";
     // Ctrl+C while the car database is read: the read ends, the module is not written.
     QTest::newRow("set, Ctrl+C before the write")
         << QStringList { "set", "--car", "102", "--progress" } << "paced" << SIGINT << "reading"
@@ -1159,6 +1175,8 @@ void tst_Cli::terminationSignals()
     QCOMPARE(process.exitCode(), exitCode);
     err += process.readAllStandardError();
     QVERIFY2(QString::fromUtf8(err).contains(message), err.constData());
+    // A stop is told as a stop, never as a module that is not there.
+    QVERIFY2(!QString::fromUtf8(err).contains("Модуль не подключен"), err.constData());
     if (scenario == "none")
         return;
     bool started = false;
@@ -1377,19 +1395,19 @@ void tst_Cli::failuresAsJson_data()
         << QStringList { "--json", "set", "--car", "9999" } << "one" << 2 << "car-not-found";
     QTest::newRow("not a backup") << QStringList { "--json", "restore", "GOOD" } << "one" << 4
                                   << "backup-refused";
+    QTest::newRow("backup file missing")
+        << QStringList { "--json", "restore", "MISSING" } << "one" << 4 << "file-unreadable";
     QTest::newRow("read back differs")
         << QStringList { "--json", "set", "--off", "2" } << "mismatch" << 6 << "verify-mismatch";
-    QTest::newRow("no such preset")
-        << QStringList { "--json", "set", "--preset", "Нет такого" } << "one" << 2
-        << "preset-missing";
+    QTest::newRow("no such preset") << QStringList { "--json", "set", "--preset", "Нет такого" }
+                                    << "one" << 2 << "preset-missing";
     QTest::newRow("preset file cut short")
         << QStringList { "--json", "set", "--preset", "CUTPRESET" } << "one" << 4 << "file-refused";
     QTest::newRow("preset file missing") << QStringList { "--json", "preset", "import", "MISSING" }
                                          << "one" << 4 << "file-unreadable";
     // The condition `set --car 9999` meets, met by a preset: the same kind.
-    QTest::newRow("preset's car not in the database")
-        << QStringList { "--json", "set", "--preset", "FARPRESET" } << "one" << 2
-        << "car-not-found";
+    QTest::newRow("preset's car not in the database") << QStringList { "--json", "set", "--preset",
+        "FARPRESET" } << "one" << 2 << "car-not-found";
 }
 
 // With --json a failure is one JSON object on stdout, {"error": {exit, kind, message}}, besides
@@ -1443,8 +1461,8 @@ QSet<QString> tst_Cli::documentedKinds(const QString& file)
     const QString end = readme ? "<!-- end of error kinds -->" : ".\\\" end of error kinds";
     const qsizetype from = text.indexOf('\n', text.indexOf(begin));
     const QString list = text.mid(from, text.indexOf(end) - from);
-    static const QRegularExpression row(QStringLiteral("^\\| `([a-z-]+)` \\|"),
-        QRegularExpression::MultilineOption);
+    static const QRegularExpression row(
+        QStringLiteral("^\\| `([a-z-]+)` \\|"), QRegularExpression::MultilineOption);
     static const QRegularExpression word(QStringLiteral("[a-z]+(?:-[a-z]+)*"));
     QSet<QString> kinds;
     for (const QRegularExpressionMatch& match : (readme ? row : word).globalMatch(list))
@@ -1478,6 +1496,12 @@ void tst_Cli::busyModuleOnALine()
         QVERIFY2(!line.toObject().value("usbSerial").toString().isEmpty(),
             QJsonDocument(line.toObject()).toJson().constData());
     QCOMPARE(run.json().value("written").toArray(), QJsonArray { "TCT-2026-000000000002" });
+    // Title and text read as two sentences, and a module refused before any write shows no
+    // version after.
+    QVERIFY2(failed[0].toObject().value("error").toString().startsWith("Модуль занят. С модулем"),
+        QJsonDocument(failed[0].toObject()).toJson().constData());
+    const QString text = cli({ "flash", firmware("good.bin"), "--all", "--yes" }, "two").outText();
+    QVERIFY2(text.contains("Модуль занят. С модулем") && !text.contains("-> ?"), qPrintable(text));
 }
 
 // An erased page is written anew from the command line as the settings panel writes it: the

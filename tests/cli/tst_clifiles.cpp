@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 // File names as the system has them, bytes that are no UTF-8 included, and the one rule for the
@@ -29,6 +31,9 @@ private slots:
     void replacedWhenAnsweredOnTheTerminal();
     void presetNameProblemsToldAsThemselves_data();
     void presetNameProblemsToldAsThemselves();
+    void onlyRegularFilesReplaced_data();
+    void onlyRegularFilesReplaced();
+    void dataFolderLinkNotReplaced();
 
 private:
     CliRun cli(const QStringList& arguments, const QString& scenario = "one");
@@ -128,8 +133,8 @@ void tst_CliFiles::writtenUnderTheBytesGiven()
     QCOMPARE(written.exitCode, 0);
     QVERIFY(!contents(file).isEmpty());
     // In the JSON document the backslash is escaped as JSON escapes it.
-    QVERIFY2(written.outText().contains(QString(shown).replace("\\", "\\\\")),
-        written.out.constData());
+    QVERIFY2(
+        written.outText().contains(QString(shown).replace("\\", "\\\\")), written.out.constData());
     // Nothing under the name Qt would have made of it.
     QCOMPARE(QDir(folder->path()).entryList({ "*" + QString(QChar::ReplacementCharacter) + "*" }),
         QStringList());
@@ -149,15 +154,16 @@ void tst_CliFiles::writtenUnderTheBytesGiven()
         QVERIFY2(!contents(file).isEmpty(), answer);
     }
 
-    const QString nowhere = FileName::fromNative(
-        QFile::encodeName(folder->path()) + '/' + Odd + "folder/out");
-    const CliRun refused
-        = cli(QStringList(arguments).replaceInStrings("FILE", nowhere) << "--json" << "--yes");
+    const QString nowhere
+        = FileName::fromNative(QFile::encodeName(folder->path()) + '/' + Odd + "folder/out");
+    const CliRun refused = cli(QStringList(arguments).replaceInStrings("FILE", nowhere) << "--json"
+                                                                                        << "--yes");
     QCOMPARE(refused.exitCode, 4);
     QCOMPARE(refused.error().value("kind").toString(), QStringLiteral("file-unwritable"));
-    QVERIFY2(refused.errText().contains(folder->path() + "/\\xff\\xfe-folder"),
-        refused.err.constData());
-    QVERIFY(!exists(FileName::fromNative(QFile::encodeName(folder->path()) + '/' + Odd + "folder")));
+    QVERIFY2(
+        refused.errText().contains(folder->path() + "/\\xff\\xfe-folder"), refused.err.constData());
+    QVERIFY(
+        !exists(FileName::fromNative(QFile::encodeName(folder->path()) + '/' + Odd + "folder")));
 }
 
 void tst_CliFiles::readFromTheBytesGiven_data()
@@ -167,14 +173,12 @@ void tst_CliFiles::readFromTheBytesGiven_data()
     QTest::addColumn<QStringList>("read");
     QTest::newRow("check") << QStringList() << QStringList { "check", "FILE" };
     QTest::newRow("flash") << QStringList() << QStringList { "flash", "FILE", "--yes" };
-    QTest::newRow("restore")
-        << QStringList { "backup", "FILE" } << QStringList { "restore", "FILE", "--yes" };
-    QTest::newRow("preset import")
-        << QStringList { "preset", "export", "Двери", "FILE" }
-        << QStringList { "preset", "import", "FILE", "--replace" };
-    QTest::newRow("set --preset")
-        << QStringList { "preset", "export", "Двери", "FILE" }
-        << QStringList { "set", "--preset", "FILE", "--yes" };
+    QTest::newRow("restore") << QStringList { "backup", "FILE" }
+                             << QStringList { "restore", "FILE", "--yes" };
+    QTest::newRow("preset import") << QStringList { "preset", "export", "Двери", "FILE" }
+                                   << QStringList { "preset", "import", "FILE", "--replace" };
+    QTest::newRow("set --preset") << QStringList { "preset", "export", "Двери", "FILE" }
+                                  << QStringList { "set", "--preset", "FILE", "--yes" };
 }
 
 // A file whose name is no UTF-8 is the file it names: found, read, and named as \xNN.
@@ -204,10 +208,9 @@ void tst_CliFiles::replacedWhenAnsweredOnTheTerminal_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<bool>("replaced");
-    for (const auto& [row, arguments] :
-        { std::pair { "backup", QStringList { "backup", "FILE" } },
-            std::pair { "preset export", QStringList { "preset", "export", "Двери", "FILE" } },
-            std::pair { "report --output", QStringList { "report", "--output", "FILE" } } }) {
+    for (const auto& [row, arguments] : { std::pair { "backup", QStringList { "backup", "FILE" } },
+             std::pair { "preset export", QStringList { "preset", "export", "Двери", "FILE" } },
+             std::pair { "report --output", QStringList { "report", "--output", "FILE" } } }) {
         QTest::addRow("%s, yes", row) << arguments << QByteArray("y\n") << true;
         QTest::addRow("%s, no", row) << arguments << QByteArray("n\n") << false;
     }
@@ -241,9 +244,11 @@ void tst_CliFiles::presetNameProblemsToldAsThemselves_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("told");
     QTest::addColumn<bool>("hint");
-    QTest::newRow("a tab") << "Две\tри" << "табуляции" << false;
+    QTest::newRow("a tab") << "Две\tри"
+                           << "табуляции" << false;
     QTest::newRow("too long") << QString(80, 'x') << "длиннее" << false;
-    QTest::newRow("taken") << "Двери" << "Двери" << true;
+    QTest::newRow("taken") << "Двери"
+                           << "Двери" << true;
 }
 
 // The hint to --replace is given where it helps (a name taken), and a tab is no line break.
@@ -258,6 +263,96 @@ void tst_CliFiles::presetNameProblemsToldAsThemselves()
     QVERIFY2(run.errText().contains(told), run.err.constData());
     QCOMPARE(run.errText().contains("--replace"), hint);
     QVERIFY2(!run.errText().contains("перевода строки"), run.err.constData());
+}
+
+void tst_CliFiles::onlyRegularFilesReplaced_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");
+    for (const auto& [row, arguments] : { std::pair { "backup", QStringList { "backup", "FILE" } },
+             std::pair { "preset export", QStringList { "preset", "export", "Двери", "FILE" } },
+             std::pair { "report --output", QStringList { "report", "--output", "FILE" } } }) {
+        QTest::addRow("%s, FIFO", row) << arguments << "fifo"
+                                       << "именованный канал (FIFO)";
+        QTest::addRow("%s, device", row) << arguments << "device"
+                                         << "символьное устройство";
+        QTest::addRow("%s, link", row) << arguments << "link"
+                                       << "символьная ссылка";
+        // `backup FOLDER` writes into the folder: a folder is no output file there.
+        if (arguments.first() != "backup")
+            QTest::addRow("%s, folder", row) << arguments << "folder"
+                                             << "папка";
+    }
+}
+
+// Neither --yes nor --force (nor root) has a file written over a FIFO, a device, a link or a
+// folder: the command refuses, names what is there, and leaves it as it was.
+void tst_CliFiles::onlyRegularFilesReplaced()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    QCOMPARE(cli({ "preset", "save", "Двери" }).exitCode, 0);
+    const QString file = folder->filePath("out");
+    const QByteArray native = QFile::encodeName(file);
+    const QString target = folder->filePath("target");
+    if (kind == "fifo") {
+        QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+    } else if (kind == "device") {
+        // The device /dev/full is: only root may make one.
+        if (::mknod(native.constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+            QSKIP("A character device cannot be made here (root only): not tried.");
+    } else if (kind == "link") {
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        QCOMPARE(kept.write("kept"), qint64(4));
+        kept.close();
+        QVERIFY(::symlink(QFile::encodeName(target).constData(), native.constData()) == 0);
+    } else {
+        QVERIFY(QDir().mkdir(file));
+    }
+    struct stat before { };
+    QVERIFY(::lstat(native.constData(), &before) == 0);
+
+    for (const char* answer : { "--yes", "--force" }) {
+        const CliRun run
+            = cli(QStringList(arguments).replaceInStrings("FILE", file) << answer << "--json");
+        QCOMPARE(run.exitCode, 4);
+        QCOMPARE(run.error().value("kind").toString(), QStringLiteral("not-regular-file"));
+        QVERIFY2(run.errText().contains(file + " — " + told), run.err.constData());
+        struct stat after { };
+        QVERIFY(::lstat(native.constData(), &after) == 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+    }
+    if (kind == "link")
+        QCOMPARE(contents(target), QByteArray("kept"));
+    if (kind == "folder")
+        QCOMPARE(QDir(file).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // Nothing left behind beside it either.
+    QCOMPARE(QDir(folder->path()).entryList({ ".tarsvind-*" }, QDir::AllEntries | QDir::Hidden),
+        QStringList());
+}
+
+// A file of the data folder is replaced only when it is a regular file: a preset whose name is a
+// link (to a preset that reads well) is refused by name, never turned into a file.
+void tst_CliFiles::dataFolderLinkNotReplaced()
+{
+    QCOMPARE(cli({ "preset", "save", "Двери" }).exitCode, 0);
+    const QString preset = folder->filePath("data/presets/двери.json");
+    const QString elsewhere = folder->filePath("elsewhere.json");
+    QVERIFY(QFile::rename(preset, elsewhere));
+    QVERIFY(QFile::link(elsewhere, preset));
+    const QByteArray kept = contents(elsewhere);
+
+    const CliRun run = cli({ "preset", "save", "Двери", "--replace", "--json" });
+    QVERIFY(run.exitCode != 0);
+    QCOMPARE(run.error().value("kind").toString(), QStringLiteral("preset-refused"));
+    QVERIFY2(run.errText().contains(preset + " — символьная ссылка"), run.err.constData());
+    QVERIFY(QFileInfo(preset).isSymLink());
+    QCOMPARE(contents(elsewhere), kept);
 }
 
 QTEST_GUILESS_MAIN(tst_CliFiles)

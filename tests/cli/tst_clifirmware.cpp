@@ -40,6 +40,7 @@ private slots:
     void flashNeverStepsBackUnasked_data();
     void flashNeverStepsBackUnasked();
     void latestNeverStepsBack();
+    void aWriteTheModuleNeverConfirmsIsNoGoodWrite();
 
 private:
     // A file for the simulated module (T-0102-0300) of version 1.minor.revision; the module
@@ -101,6 +102,11 @@ void tst_CliFirmware::usage_data()
                                       << "--each и --all записывают указанный файл";
     QTest::newRow("all with resume") << QStringList { "flash", "--resume", "--all" }
                                      << "--each и --all записывают указанный файл";
+    // --latest only ever updates: what would let it step back or rewrite is no option of it.
+    QTest::newRow("latest and allow-older") << QStringList { "flash", "--latest", "--allow-older",
+        "--yes" } << "--latest записывает только более новую прошивку: без --allow-older.";
+    QTest::newRow("latest and force") << QStringList { "flash", "--latest", "--force",
+        "--yes" } << "--latest записывает только более новую прошивку: без --force.";
     QTest::newRow("latest elsewhere")
         << QStringList { "info", "--latest" } << "--latest не относится к команде info";
     QTest::newRow("module elsewhere")
@@ -493,11 +499,71 @@ void tst_CliFirmware::latestNeverStepsBack()
         QCOMPARE(refused.error().value("kind").toString(), QStringLiteral("not-newer"));
         QVERIFY2(refused.errText().contains("нет файла новее прошивки модуля (1.02.0034)"),
             refused.err.constData());
+        for (const char* stepBack : { "--allow-older", "--force" }) {
+            const CliRun usage = cli({ "flash", "--latest", stepBack, "--yes", "--json" });
+            QCOMPARE(usage.exitCode, 2);
+            QCOMPARE(usage.error().value("kind").toString(), QStringLiteral("usage"));
+        }
     }
+    for (const JournalEntry& entry : journal())
+        QVERIFY(entry.operation != JournalEntry::Operation::FirmwareWrite);
     QCOMPARE(cli({ "check", firmware("new.bin", 2, 40, true) }, "none").exitCode, 0);
     const CliRun newer = cli({ "flash", "--latest", "--yes", "--json" });
     QCOMPARE(newer.exitCode, 0);
     QCOMPARE(newer.json().value("versionAfter").toString(), QStringLiteral("1.02.0040"));
+}
+
+// The module takes every block and then answers no version query: the journal calls the write
+// neither good nor failed but unconfirmed, and history says so; a later info that finds another
+// version confirms nothing, one that finds the file's version records the confirmation, once.
+void tst_CliFirmware::aWriteTheModuleNeverConfirmsIsNoGoodWrite()
+{
+    const QString file = firmware("quiet.bin", 2, 40, true);
+    const CliRun run = cli({ "flash", file, "--yes", "--json" }, "mute");
+    QCOMPARE(run.exitCode, 5);
+    QCOMPARE(run.error().value("kind").toString(), QStringLiteral("module-failed"));
+
+    const auto lastWrite = [this] {
+        JournalEntry last;
+        for (const JournalEntry& entry : journal()) {
+            if (entry.operation == JournalEntry::Operation::FirmwareWrite
+                && entry.stage == JournalEntry::Stage::Ended)
+                last = entry;
+        }
+        return last;
+    };
+    const JournalEntry written = lastWrite();
+    QCOMPARE(written.resultName(), QStringLiteral("unconfirmed"));
+    QVERIFY(!written.succeeded);
+    QVERIFY(written.firmwareAfter.isEmpty());
+    QCOMPARE(written.blocksWritten, written.blocksTotal);
+    QVERIFY(written.blocksTotal.value_or(0) > 0);
+    QCOMPARE(written.errors,
+        QStringList { "Модуль не ответил после записи: его версия прошивки не проверена." });
+    const QJsonArray listed
+        = cli({ "history", "--json" }, "none").json().value("entries").toArray();
+    QCOMPARE(listed.last().toObject().value("result").toString(), QStringLiteral("unconfirmed"));
+    QVERIFY2(cli({ "history" }, "none").outText().contains("не подтверждено"),
+        qPrintable(cli({ "history" }, "none").outText()));
+
+    // Still the version before: the write did not take, and nothing is confirmed.
+    QCOMPARE(cli({ "info" }).exitCode, 0);
+    QCOMPARE(lastWrite().resultName(), QStringLiteral("unconfirmed"));
+
+    for (int time = 0; time < 2; ++time)
+        QCOMPARE(cli({ "info" }, "runs=40").exitCode, 0);
+    const JournalEntry confirmed = lastWrite();
+    QCOMPARE(confirmed.resultName(), QStringLiteral("confirmed"));
+    QVERIFY(confirmed.succeeded);
+    QCOMPARE(confirmed.id, written.id);
+    QCOMPARE(confirmed.firmwareAfter, QStringLiteral("1.02.0040"));
+    int confirmations = 0;
+    for (const JournalEntry& entry : journal())
+        confirmations += entry.confirmed ? 1 : 0;
+    QCOMPARE(confirmations, 1);
+    const QString history = cli({ "history" }, "none").outText();
+    QVERIFY2(history.contains("подтверждено") && history.contains("1.02.0034 -> 1.02.0040"),
+        qPrintable(history));
 }
 
 QTEST_GUILESS_MAIN(tst_CliFirmware)

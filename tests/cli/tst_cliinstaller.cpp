@@ -26,6 +26,10 @@ private slots:
     void presetFromOneModuleOntoAnother();
     void presetExportAndImport();
     void presetWithAnUnknownCarIsRefused();
+    void aCarWithoutANameIsItsNumber();
+    void aPresetRefusedAfterTheFlashSaysWhatToDo();
+    void aCarTheFileLacksIsSaidAsTheFiles_data();
+    void aCarTheFileLacksIsSaidAsTheFiles();
     void flashThenPreset_data();
     void flashThenPreset();
     void aPresetFileReplacedDuringTheJobIsNotWhatIsWritten();
@@ -178,6 +182,90 @@ void tst_CliInstaller::presetExportAndImport()
     QCOMPARE(refused.error().value("kind").toString(), QStringLiteral("file-refused"));
 }
 
+// A preset whose car has no name shows the number alone: no space, no comma left dangling.
+void tst_CliInstaller::aCarWithoutANameIsItsNumber()
+{
+    QCOMPARE(cli({ "set", "--serial", First, "--car", "102", "--yes" }).exitCode, 0);
+    QCOMPARE(cli({ "preset", "save", "Безымянный", "--serial", First }).exitCode, 0);
+    const QString file = folder->filePath("nameless.json");
+    QCOMPARE(cli({ "preset", "export", "Безымянный", file }, "none").exitCode, 0);
+    QCOMPARE(cli({ "preset", "delete", "Безымянный" }, "none").exitCode, 0);
+    QFile exported(file);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QJsonObject preset = QJsonDocument::fromJson(exported.readAll()).object();
+    exported.close();
+    QJsonObject car = preset.value("car").toObject();
+    car.insert("name", "");
+    preset.insert("car", car);
+    QVERIFY(exported.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    exported.write(QJsonDocument(preset).toJson());
+    exported.close();
+    QCOMPARE(cli({ "preset", "import", file }, "none").exitCode, 0);
+
+    const QString listed = cli({ "preset", "list" }, "none").outText();
+    QVERIFY2(listed.contains("Безымянный\tавтомобиль 102\tвключено"), qPrintable(listed));
+    const CliRun set = cli({ "set", "--preset", "Безымянный", "--serial", Second, "--yes" });
+    QCOMPARE(set.exitCode, 0);
+    QVERIFY2(!set.errText().contains("102 ") && !set.outText().contains("102 \n"),
+        qPrintable(set.errText() + set.outText()));
+}
+
+// The module takes the firmware and then refuses its settings: the preset is said as not
+// applied, the settings as not written, and how to apply it once the module is ready.
+void tst_CliInstaller::aPresetRefusedAfterTheFlashSaysWhatToDo()
+{
+    QCOMPARE(cli({ "preset", "save", "Газель", "--serial", First }, "one").exitCode, 0);
+    const CliRun run
+        = cli({ "flash", firmware(true), "--yes", "--preset", "Газель", "--json" }, "refuse");
+    QCOMPARE(run.exitCode, 7);
+    QCOMPARE(run.error().value("kind").toString(), QStringLiteral("not-configured"));
+    for (const QString& told : { QString("Прошивка записана, шаблон «Газель» не применён: "),
+             QString("tarsvind-cli set --preset \"Газель\" --serial ") + First })
+        QVERIFY2(run.errText().contains(told), qPrintable(run.errText()));
+    QVERIFY2(run.errText().contains("отказывает в доступе к настройкам, они не записаны.")
+            && !run.errText().contains("Чтение данных"),
+        qPrintable(run.errText()));
+}
+
+void tst_CliInstaller::aCarTheFileLacksIsSaidAsTheFiles_data()
+{
+    QTest::addColumn<QStringList>("line");
+    QTest::addColumn<QString>("scenario");
+    QTest::newRow("one module") << QStringList {} << "one";
+    QTest::newRow("--each") << QStringList { "--each" } << "each=1";
+}
+
+// A file that has a car database, without the preset's car: the refusal names the file's
+// database, never says the file has none, and nothing is erased.
+void tst_CliInstaller::aCarTheFileLacksIsSaidAsTheFiles()
+{
+    QFETCH(QStringList, line);
+    QFETCH(QString, scenario);
+    // The module knows cars 101 to 124; the file's database the first twelve of them.
+    QCOMPARE(cli({ "set", "--car", "113", "--yes" }, "one").exitCode, 0);
+    QCOMPARE(cli({ "preset", "save", "Дальний" }, "one").exitCode, 0);
+    SimFirmwareSection code = ScenarioBuilder::firmwareSection(4);
+    code.revisionMinor = 3;
+    code.revision = 4501;
+    ScenarioBuilder::stampVersion(code);
+    const QString file = folder->filePath("fewer-cars.bin");
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(ScenarioBuilder::firmwareFile(
+        { code, ScenarioBuilder::carDatabaseSection(ScenarioBuilder::sampleCarDatabase(1)) }));
+    written.close();
+
+    const CliRun run
+        = cli(QStringList { "flash", file, "--yes", "--preset", "Дальний" } + line, scenario);
+    const QString told = run.errText() + run.outText();
+    QVERIFY2(run.exitCode != 0, qPrintable(told));
+    QVERIFY2(
+        told.contains("Автомобиля 113 ") && told.contains("нет в базе автомобилей файла прошивки"),
+        qPrintable(told));
+    QVERIFY2(!told.contains("нет базы автомобилей"), qPrintable(told));
+    QCOMPARE(erases(1), 0);
+}
+
 // A preset of a car the module's database lacks is refused, and the module keeps its page.
 void tst_CliInstaller::presetWithAnUnknownCarIsRefused()
 {
@@ -251,6 +339,16 @@ void tst_CliInstaller::flashThenPreset()
     // One module says it on stderr; a line of modules in each module's line of the result.
     QVERIFY2(
         (bare.errText() + bare.outText()).contains("нет базы автомобилей"), bare.out.constData());
+    // Nothing to wait for: a file without a car database is refused for every module at once,
+    // and the file is not said to lack what it has.
+    if (scenario.startsWith("each")) {
+        QCOMPARE(bare.error().value("kind").toString(), QStringLiteral("car-not-found"));
+        QVERIFY2(!bare.errText().contains("Ожидание следующего модуля"), bare.err.constData());
+        QVERIFY2(bare.errText().contains("автомобиля 102")
+                && bare.errText().contains("из шаблона «Газель»"),
+            bare.err.constData());
+    }
+    QVERIFY2(!run.errText().contains("нет базы автомобилей"), run.err.constData());
 }
 
 // The preset is read once, when the job is approved: a file replaced on disk at every request
@@ -358,12 +456,11 @@ void tst_CliInstaller::presetsWriteAnErasedPageAnew()
                  .exitCode,
         0);
     QCOMPARE(cli({ "preset", "save", "Газель", "--serial", First }).exitCode, 0);
-    const QJsonArray preset = cli({ "settings", "--serial", First, "--json" })
-                                  .json()
-                                  .value("settings")
-                                  .toArray();
+    const QJsonArray preset
+        = cli({ "settings", "--serial", First, "--json" }).json().value("settings").toArray();
     arguments.replaceInStrings("FILE", firmware(true));
-    arguments << "--preset" << "Газель";
+    arguments << "--preset"
+              << "Газель";
     // A line's result is read as the operator reads it: its lines of text.
     if (modules == 1)
         arguments << "--json";

@@ -34,6 +34,7 @@ private slots:
     void cutShortFileToldAsCheckTellsIt();
     void moduleLostInTheMiddleOfAWrite_data();
     void moduleLostInTheMiddleOfAWrite();
+    void moduleLostBeforeTheWrite();
     void lineFailuresOnStderrExplainedOnce();
     void eachTakesAModuleThatComesBack_data();
     void eachTakesAModuleThatComesBack();
@@ -160,10 +161,18 @@ void tst_CliJoins::moduleLostInTheMiddleOfAWrite_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QString>("next"); // what to do, SERIAL standing for the module's
     QTest::newRow("one module") << QStringList { "flash", "FILE", "--yes", "--json" }
-                                << "one,fault=unplug@45";
+                                << "one,fault=unplug@45"
+                                << "tarsvind-cli flash --resume --serial SERIAL";
     QTest::newRow("--all") << QStringList { "flash", "FILE", "--yes", "--all", "--json" }
-                           << "two,fault=unplug@45";
+                           << "two,fault=unplug@45"
+                           << "tarsvind-cli flash --resume --serial SERIAL";
+    // The bench writes a module plugged in again by itself: no command to type.
+    QTest::newRow("--each") << QStringList { "flash", "FILE", "--yes", "--each" }
+                            << "each=1,fault=unplug@45"
+                            << "Подключите его снова: в этом сеансе прошивка будет записана в "
+                               "него заново.";
 }
 
 // A module that leaves the bus part-way through its firmware is told as such: it left, it may
@@ -172,6 +181,7 @@ void tst_CliJoins::moduleLostInTheMiddleOfAWrite()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, scenario);
+    QFETCH(QString, next);
     // Long enough that the module leaves while its blocks are being sent.
     arguments.replaceInStrings("FILE", firmware("good.bin", 4501, 64));
     const CliRun run = cli(arguments, scenario);
@@ -179,10 +189,13 @@ void tst_CliJoins::moduleLostInTheMiddleOfAWrite()
     const QString serial = "TCT-2026-000000000001";
     for (const QString& told :
         { "Модуль " + serial + " отключился от шины во время записи прошивки.",
-            QString("В модуле может быть только часть прошивки"),
-            "tarsvind-cli flash --resume --serial " + serial })
+            QString("В модуле может быть только часть прошивки"), next.replace("SERIAL", serial) })
         QVERIFY2(run.errText().contains(told), qPrintable(told + "\n" + run.errText()));
     QVERIFY(erases(1) > 0);
+    if (arguments.contains("--each")) {
+        QVERIFY2(!run.errText().contains("--resume"), qPrintable(run.errText()));
+        return;
+    }
     const QJsonObject document = run.json();
     if (!arguments.contains("--all")) {
         QCOMPARE(run.error().value("kind").toString(), QStringLiteral("module-lost"));
@@ -191,6 +204,22 @@ void tst_CliJoins::moduleLostInTheMiddleOfAWrite()
     const QJsonObject failed = document.value("failed").toArray().first().toObject();
     QCOMPARE(failed.value("kind").toString(), QStringLiteral("module-lost"));
     QCOMPARE(failed.value("usbSerial").toString(), serial);
+}
+
+// A module that leaves the bus after its backup and before its erase: said as a module that
+// left, before the exchange that failed, and with nothing erased.
+void tst_CliJoins::moduleLostBeforeTheWrite()
+{
+    const CliRun run = cli(
+        { "flash", firmware("good.bin", 4501, 64), "--yes", "--json" }, "one,fault=unplug@26");
+    QCOMPARE(run.exitCode, 5);
+    QCOMPARE(run.error().value("kind").toString(), QStringLiteral("module-lost"));
+    const QString err = run.errText();
+    const qsizetype left = err.indexOf("Модуль TCT-2026-000000000001 отключился от шины.\n");
+    QVERIFY2(left >= 0 && left < err.indexOf("Начало записи"), qPrintable(err));
+    QVERIFY2(run.errText().contains("Подключите его снова и повторите команду."),
+        qPrintable(run.errText()));
+    QCOMPARE(erases(1), 0);
 }
 
 // Two modules on a line that both run another version than the file's: each one's failure on

@@ -136,7 +136,8 @@ void tst_CommandLine::refused_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no command") << argv("--json") << "Не указана команда";
     QTest::newRow("unknown command") << argv("erase") << "Неизвестная команда: erase";
-    QTest::newRow("unknown option") << argv("info --overwrite") << "Неизвестный параметр: overwrite";
+    QTest::newRow("unknown option")
+        << argv("info --overwrite") << "Неизвестный параметр: overwrite";
     QTest::newRow("option without its value")
         << argv("info --path") << "Параметру --path нужно значение.";
     QTest::newRow("value for a switch")
@@ -207,7 +208,8 @@ void tst_CommandLine::helpNamesEveryCommand()
     for (const QString& command : CommandLine::commandNames())
         QVERIFY2(parsed.output.contains("\n  " + command + ' '), qPrintable(command));
     for (const char* option : { "--json", "--wait", "--path", "--serial", "--yes", "--each",
-             "--all", "--car-name", "--quiet", "--progress", "--last", "--since" })
+             "--all", "--car-name", "--quiet", "--progress", "--last", "--since", "--allow-older",
+             "--force", "--latest", "--resume" })
         QVERIFY2(parsed.output.contains(option), option);
 }
 
@@ -258,9 +260,12 @@ void tst_CommandLine::progressFitsTheTerminal_data()
         << 40 << "прошит, шаблон не применён"
         << "…0000001  50%  прошит, шаблон не приме…";
     QTest::newRow("30 with a short status: no bar, the label's end")
-        << 30 << "ошибка" << "…26-000000000001  50%  ошибка";
-    QTest::newRow("12: the label's end and the percent") << 12 << "" << "…00001  50%";
-    QTest::newRow("3: the percent alone") << 3 << "" << "50";
+        << 30 << "ошибка"
+        << "…26-000000000001  50%  ошибка";
+    QTest::newRow("12: the label's end and the percent") << 12 << ""
+                                                         << "…00001  50%";
+    QTest::newRow("3: the percent alone") << 3 << ""
+                                          << "50";
 }
 
 // However narrow the terminal, a module's progress is one line shorter than it: a line that
@@ -270,8 +275,7 @@ void tst_CommandLine::progressFitsTheTerminal()
     QFETCH(int, columns);
     QFETCH(QString, status);
     QFETCH(QString, expected);
-    const QString line
-        = ProgressBar::fittedLine("TCT-2026-000000000001", 50, status, columns);
+    const QString line = ProgressBar::fittedLine("TCT-2026-000000000001", 50, status, columns);
     QCOMPARE(line, expected);
     QVERIFY(line.size() < columns);
 }

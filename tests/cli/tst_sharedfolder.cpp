@@ -38,6 +38,7 @@ private slots:
     void concurrentLibraryCopies();
     void anotherAccountsFileIsSaid_data();
     void anotherAccountsFileIsSaid();
+    void groupFolderStaysShared_data();
     void groupFolderStaysShared();
 
 private:
@@ -381,17 +382,27 @@ void tst_SharedFolder::anotherAccountsFileIsSaid()
     QVERIFY2(out.contains(readable), qPrintable(out));
 }
 
+void tst_SharedFolder::groupFolderStaysShared_data()
+{
+    QTest::addColumn<uint>("mode");
+    QTest::newRow("setgid") << 02770u;
+    // Sticky too: no account may remove or rename another's files in the folders made there.
+    QTest::newRow("setgid, sticky") << 03770u;
+}
+
 // A data folder set up for a group (setgid, writable by the group) stays so: the programs change
-// neither its mode nor its group, and what they make in it is the group's, whatever the umask.
+// neither its mode nor its group, and what they make in it is the group's, whatever the umask;
+// the folders they make have the folder's group, setgid and sticky bits.
 void tst_SharedFolder::groupFolderStaysShared()
 {
+    QFETCH(uint, mode);
     if (::geteuid() != 0)
         QSKIP("Needs root, to give the folder to a group of its own.");
     const gid_t group = 4242;
     QVERIFY(QDir(data()).removeRecursively());
     QVERIFY(QDir().mkpath(data()));
     QCOMPARE(::chown(QFile::encodeName(data()), 0, group), 0);
-    QCOMPARE(::chmod(QFile::encodeName(data()), 02770), 0);
+    QCOMPARE(::chmod(QFile::encodeName(data()), mode_t(mode)), 0);
     const QString given = preset("Общий", "car", folder->filePath("given.json"));
     for (const QStringList& arguments :
         { QStringList { "preset", "import", given }, QStringList { "backup" } }) {
@@ -405,7 +416,7 @@ void tst_SharedFolder::groupFolderStaysShared()
     }
     struct stat info { };
     QCOMPARE(::stat(QFile::encodeName(data()), &info), 0);
-    QCOMPARE(uint(info.st_mode & 07777), uint(02770));
+    QCOMPARE(uint(info.st_mode & 07777), mode);
     QCOMPARE(info.st_gid, group);
     int folders = 0;
     int files = 0;
@@ -417,7 +428,7 @@ void tst_SharedFolder::groupFolderStaysShared()
         QVERIFY2(info.st_gid == group, qPrintable(path));
         if (S_ISDIR(info.st_mode)) {
             ++folders;
-            QVERIFY2((info.st_mode & 07770) == 02770, qPrintable(path));
+            QVERIFY2((info.st_mode & 07770) == mode, qPrintable(path));
         } else {
             ++files;
             QVERIFY2((info.st_mode & 0040) && !(info.st_mode & 0007), qPrintable(path));

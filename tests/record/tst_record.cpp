@@ -356,7 +356,7 @@ void tst_Record::workerSendsOnceTheServerIsBack()
     QCOMPARE(Outbox().waiting(), 0);
 }
 
-// The README's three questions, run as they are printed there, over two stations' lines.
+// The README's questions, run as they are printed there, over two stations' lines.
 void tst_Record::questionsOfTheReadmeAnswered()
 {
     QFile readme(README_PATH);
@@ -368,7 +368,7 @@ void tst_Record::questionsOfTheReadmeAnswered()
         "```sql\n(.*?)```", QRegularExpression::DotMatchesEverythingOption);
     for (auto match = block.globalMatch(section); match.hasNext();)
         questions << match.next().captured(1);
-    QCOMPARE(questions.size(), 3);
+    QCOMPARE(questions.size(), 4);
 
     const QString serial = QStringLiteral("TCT-2026-000000000001");
     const struct {
@@ -377,6 +377,9 @@ void tst_Record::questionsOfTheReadmeAnswered()
         QString serial;
         JournalEntry::Stage stage;
         bool succeeded;
+        // Of a firmware write: its version not told after it (1), or told later, a line of the
+        // write before (2).
+        int confirmation = 0;
     } lines[] = {
         { "station-a", JournalEntry::Operation::FirmwareWrite, serial, JournalEntry::Stage::Started,
             false },
@@ -389,14 +392,28 @@ void tst_Record::questionsOfTheReadmeAnswered()
         { "station-b", JournalEntry::Operation::Restore, "TCT-3", JournalEntry::Stage::Interrupted,
             false },
         { "station-b", JournalEntry::Operation::Info, "TCT-3", JournalEntry::Stage::Ended, true },
+        { "station-a", JournalEntry::Operation::FirmwareWrite, "TCT-5", JournalEntry::Stage::Ended,
+            false, 1 },
+        { "station-b", JournalEntry::Operation::FirmwareWrite, "TCT-6", JournalEntry::Stage::Ended,
+            false, 1 },
+        { "station-b", JournalEntry::Operation::FirmwareWrite, "TCT-6", JournalEntry::Stage::Ended,
+            true, 2 },
     };
     QString error;
+    QString writeId;
     for (const auto& line : lines) {
         MachineId::setId(line.station);
         const QString path = dir->filePath(QStringLiteral("journal-%1.jsonl").arg(line.station));
         JournalEntry written = entry(line.operation, line.serial);
         written.stage = line.stage;
         written.succeeded = line.succeeded;
+        written.unconfirmed = line.confirmation == 1;
+        written.confirmed = line.confirmation == 2;
+        if (written.unconfirmed)
+            written.firmwareAfter.clear();
+        if (written.confirmed)
+            written.id = writeId;
+        writeId = written.id;
         QVERIFY(Journal(path).append(written));
         RecordSender sender(server.url(), Outbox(path, path + ".outbox"));
         QVERIFY2(sender.sendAll(&error), qPrintable(error));
@@ -425,6 +442,14 @@ void tst_Record::questionsOfTheReadmeAnswered()
     QVERIFY(last.next());
     QCOMPARE(last.value(0).toString(), QStringLiteral("1.03.4501"));
     QCOMPARE(last.value(1).toString(), host + "/station-b");
+    // A write not confirmed is neither a failure nor a good write; confirmed later, it is no
+    // longer waiting.
+    QSqlQuery unconfirmed = ask(questions[3]);
+    QStringList waiting;
+    while (unconfirmed.next())
+        waiting << unconfirmed.value("station").toString() + ' '
+                + unconfirmed.value("serial").toString();
+    QCOMPARE(waiting, QStringList { host + "/station-a TCT-5" });
 }
 
 QTEST_GUILESS_MAIN(tst_Record)

@@ -17,6 +17,7 @@ private slots:
     void rowsOfThisModuleNewestFirst();
     void unreadableFileKeepsItsRow_data();
     void unreadableFileKeepsItsRow();
+    void emptyReservationIsPassedOver();
     void noModuleNoRows();
     void backupsOfOneCarToldApartBySettings_data();
     void backupsOfOneCarToldApartBySettings();
@@ -88,7 +89,6 @@ void tst_BackupListing::unreadableFileKeepsItsRow_data()
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("truncated") << QByteArray("{\"format\": \"tarsvind-backup\", \"ident");
     QTest::newRow("not JSON") << QByteArray("\x00\x01\x02garbage", 10);
-    QTest::newRow("empty") << QByteArray();
 }
 
 void tst_BackupListing::unreadableFileKeepsItsRow()
@@ -107,6 +107,21 @@ void tst_BackupListing::unreadableFileKeepsItsRow()
     QCOMPARE(row.value("time").toString(), Noon.toLocalTime().toString("dd.MM.yyyy HH:mm:ss"));
     QCOMPARE(row.value("car").toString(), QString());
     QCOMPARE(row.value("firmware").toString(), QString());
+}
+
+// An empty file is a name a writer reserved where the file system has no no-replace rename
+// (its backup comes a moment later, or never when the writer was killed): no backup, no row.
+void tst_BackupListing::emptyReservationIsPassedOver()
+{
+    const BackupStore store(dir->path());
+    const QString folder = store.folderFor(Identifier, Serial);
+    QVERIFY(QDir().mkpath(folder));
+    QFile file(folder + "/20260501-120000.json");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(QFileInfo::exists(file.fileName()));
+
+    QCOMPARE(BackupListing::rows(store, Identifier, Serial), QVariantList());
 }
 
 void tst_BackupListing::noModuleNoRows()
