@@ -35,7 +35,7 @@ QString CommandLine::helpText()
         "                            записать новейший файл библиотеки прошивок для модуля,\n"
         "                            только если он новее, или снова файл прерванной записи\n"
         "  check ФАЙЛ                проверить файл прошивки без модуля: идентификатор, версия,\n"
-        "                            разделы, CRC-32, база автомобилей\n"
+        "                            разделы, CRC-32, база автомобилей, подпись\n"
         "  firmware [--module]       библиотека прошивок, новейшие сначала (--module: для\n"
         "                            подключённого модуля)\n"
         "  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)\n"
@@ -218,10 +218,12 @@ QString CommandLine::commandHelp(const QString& command)
             "Использование: tarsvind-cli check ФАЙЛ [--json]\n"
             "\n"
             "Проверяет файл прошивки без модуля: идентификатор устройства, версия, разделы\n"
-            "(область и число записей), CRC-32 и есть ли в нём база автомобилей (раздел\n"
-            "области 2). Повреждённый или нечитаемый файл — код 4.\n"
+            "(область и число записей), CRC-32, есть ли в нём база автомобилей (раздел\n"
+            "области 2) и кто его подписал (ФАЙЛ.minisig рядом с ним). Повреждённый или\n"
+            "нечитаемый файл, а также файл, подпись которого не позволяет его записать, — код 4.\n"
             "\n"
-            "  --json   identifier, version, crcValid, sections [{area, records}], carDatabase\n");
+            "  --json   identifier, version, crcValid, sections [{area, records}], carDatabase,\n"
+            "           signature {state, signer, keyId, policy, writable}\n");
     if (command == QLatin1String("firmware"))
         return QCoreApplication::translate("CommandLine",
             "Использование: tarsvind-cli firmware [--module [--serial НОМЕР | --path ПУТЬ]] "
@@ -234,7 +236,7 @@ QString CommandLine::commandHelp(const QString& command)
             "  --module   только файлы для подключённого модуля\n"
             "  --json     folders, files [{file, identifier, version, sections, carDatabase, "
             "size,\n"
-            "             crc, sha256, newerThanModule (с --module)}]\n");
+            "             crc, signature, sha256, newerThanModule (с --module)}]\n");
     if (command == QLatin1String("preset"))
         return QCoreApplication::translate("CommandLine",
             "Использование: tarsvind-cli preset list [--json]\n"

@@ -203,13 +203,15 @@ FirmwareLibrary::Kept FirmwareLibrary::keep(const CheckedFirmware& firmware) con
     return kept;
 }
 
-// The signature goes beside the copy as it was read with the bytes, unless the copy has one
+// A good signature goes beside the copy as it was read with the bytes, unless the copy has one
 // already: nothing of the library is replaced. It is only evidence; whether it is believed is
 // decided by the configuration every time the copy is read.
 void FirmwareLibrary::keepSignature(const CheckedFirmware& firmware, const QString& copy) const
 {
+    // Only a signature the bench believes now: one of a stranger kept first would stand beside
+    // the copy in the place of a good one that comes later.
     const std::optional<QByteArray>& signature = firmware.signatureFile();
-    if (!signature || signature->isEmpty())
+    if (!signature || !firmware.signature().isSigned())
         return;
     const QString path = CheckedFirmware::signaturePath(copy);
     if (QFileInfo::exists(path))
