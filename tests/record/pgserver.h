@@ -20,6 +20,9 @@ public:
     // a user it does not know is refused at login.
     QString url(const QString& user = QStringLiteral("tarsvind")) const;
     QString folder() const { return dir.path(); }
+    // Sends `signal` to the server's processes (the postmaster and each of its children), as a
+    // server that hangs is played: SIGSTOP, then SIGCONT. False when none was found.
+    bool signalAll(int signal) const;
     bool running() const { return isRunning; }
 
 private:
