@@ -142,9 +142,7 @@ int CliProgram::run(int& argc, char* argv[], const Bus& bus)
     hid_exit();
     if (bus.tearDown)
         bus.tearDown();
-    const int status = finish(
-        code == ExitCode::Done && InterruptWatch::interrupted() ? ExitCode::Interrupted : code,
-        request.json);
+    const int status = finish(code, request.json);
     // A thread still inside libpq (a server that stopped answering) is not waited for.
     BoundedWait::exitIfLeftRunning(status);
     return status;

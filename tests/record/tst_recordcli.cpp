@@ -75,6 +75,21 @@ QString machineTag(const QString& id)
         QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
 }
 
+// Whether the journal in `folder` of `machine` has a firmware write that ended well.
+bool firmwareWritten(const QString& folder, const QString& machine)
+{
+    QFile journal(folder + "/data/journal-" + machineTag(machine) + ".jsonl");
+    if (!journal.open(QIODevice::ReadOnly))
+        return false;
+    while (!journal.atEnd()) {
+        const auto line = JournalEntry::fromJson(journal.readLine().trimmed());
+        if (line && line->operation == JournalEntry::Operation::FirmwareWrite
+            && line->stage == JournalEntry::Stage::Ended && line->succeeded)
+            return true;
+    }
+    return false;
+}
+
 int recordLines(const CliRun& run)
 {
     return run.errText().count(QStringLiteral("Запись в базу данных не удалась"));
@@ -218,20 +233,7 @@ void tst_RecordCli::serverStoppedInTheMiddleOfAJob()
     job.start(CLI_PROGRAM, { "flash", folder + "/fw.bin", "--yes", "--each" });
     QVERIFY(job.waitForStarted());
     // Stopped once the first module is written: the two others come while it is down.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            QFile journal(folder + "/data/journal-" + machineTag("station-a") + ".jsonl");
-            if (!journal.open(QIODevice::ReadOnly))
-                return false;
-            while (!journal.atEnd()) {
-                const auto line = JournalEntry::fromJson(journal.readLine().trimmed());
-                if (line && line->operation == JournalEntry::Operation::FirmwareWrite
-                    && line->stage == JournalEntry::Stage::Ended && line->succeeded)
-                    return true;
-            }
-            return false;
-        }(),
-        120000);
+    QTRY_VERIFY_WITH_TIMEOUT(firmwareWritten(folder, "station-a"), 120000);
     QString error;
     QVERIFY2(server.stop(&error), qPrintable(error));
     QVERIFY(job.waitForFinished(180000));
@@ -342,15 +344,19 @@ void tst_RecordCli::hungServerDoesNotHoldTheCommand()
         hung = true;
     }
     if (terminated) {
-        QTRY_VERIFY_WITH_TIMEOUT(
-            flash.readAllStandardOutput().size() > 0 || flash.state() == QProcess::NotRunning,
-            120000);
-        ::kill(pid_t(flash.processId()), SIGTERM);
+        // Once the module is written: the command ends at once, the write told as done.
+        QTRY_VERIFY_WITH_TIMEOUT(firmwareWritten(folder, "station-a"), 120000);
+        QCOMPARE(::kill(pid_t(flash.processId()), SIGTERM), 0);
     }
     // The server still hangs while the command ends.
     QVERIFY(flash.waitForFinished(120000));
     QCOMPARE(flash.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(flash.exitCode(), terminated ? 143 : 0);
+    // A signal before the result is said ends the command with its status once the write is
+    // told; one after it leaves the command's own.
+    QVERIFY2(flash.exitCode() == 0 || (terminated && flash.exitCode() == 143),
+        qPrintable(QString::number(flash.exitCode())));
+    QVERIFY(QString::fromUtf8(flash.readAllStandardOutput())
+                .contains(QStringLiteral("Прошивка записана")));
     if (hung)
         QVERIFY(server.signalAll(SIGCONT));
     hung = false;
@@ -476,6 +482,7 @@ void tst_RecordCli::nonUtf8NameShownAsHistoryShowsIt()
     JournalEntry plain = odd;
     plain.id = Journal::newId();
     plain.firmwareFile = QStringLiteral("fw-plain.bin");
+    plain.time = odd.time.addSecs(1);
     QVERIFY(Journal(journalPath).append(odd));
     QVERIFY(Journal(journalPath).append(plain));
     const CliRun sync = CliRun::runIn({ "record", "sync", "--json" }, desk, folder);
