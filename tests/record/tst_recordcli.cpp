@@ -7,7 +7,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSet>
@@ -18,7 +20,9 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 // The command line with a record set, run as a process as a bench runs it, against a real
 // PostgreSQL: stations writing at once, a server that goes away in the middle of a job, one that
@@ -39,6 +43,7 @@ private slots:
     void passwordRefusedAndNeverPrinted();
     void countsSayWhatTheyCount();
     void nonUtf8NameShownAsHistoryShowsIt();
+    void twoAccountsShareAStickyFolder();
 
 private:
     QProcessEnvironment station(const QString& folder, const QString& machine,
@@ -499,6 +504,71 @@ void tst_RecordCli::nonUtf8NameShownAsHistoryShowsIt()
     for (const QJsonValue& entry : json.json().value("entries").toArray())
         files << entry.toObject().value("firmwareFile").toString();
     QCOMPARE(files, QStringList({ "fw-\\xff.bin", "fw-plain.bin" }));
+}
+
+// Two accounts of one machine share a sticky group folder: each keeps its own position, which
+// only it replaces, and every line of the machine's journal is stored once.
+void tst_RecordCli::twoAccountsShareAStickyFolder()
+{
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to run the command line as two other accounts.");
+    const QString folder = dir->filePath("bench");
+    const QString data = folder + "/data";
+    QVERIFY(QDir().mkpath(data));
+    const gid_t group = 4242;
+    for (const QString& path : { dir->path(), folder, server.folder() })
+        QCOMPARE(::chmod(QFile::encodeName(path), 0755), 0);
+    QCOMPARE(::chown(QFile::encodeName(data), 0, group), 0);
+    QCOMPARE(::chmod(QFile::encodeName(data), 03770), 0);
+    const QString journalPath = data + "/journal-" + machineTag("station-a") + ".jsonl";
+    const auto append = [&](int count) {
+        for (int k = 0; k < count; ++k) {
+            JournalEntry line;
+            line.operation = JournalEntry::Operation::Info;
+            line.time = QDateTime::currentDateTime();
+            line.serial = QStringLiteral("TCT-%1").arg(k);
+            if (!Journal(journalPath).append(line))
+                return false;
+        }
+        return ::chmod(QFile::encodeName(journalPath), 0644) == 0;
+    };
+    const auto syncAs = [&](uint account) {
+        QProcess process;
+        QProcessEnvironment environment = station(folder, "station-a", "none");
+        environment.remove("TARSVIND_CLI_SIM_FIRMWARE"); // root's folder, and not needed here
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder);
+        process.start("setpriv",
+            { QString("--reuid=%1").arg(account), QString("--regid=%1").arg(group),
+                "--clear-groups", "--", CLI_PROGRAM, "record", "sync", "--json" });
+        process.waitForFinished(120000);
+        const QJsonObject document
+            = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        if (process.exitCode() != 0)
+            qWarning("%s", qPrintable(err));
+        return process.exitCode() == 0 ? QString("%1/%2")
+                                             .arg(document.value("stored").toInt())
+                                             .arg(document.value("already").toInt())
+                                       : QString("failed");
+    };
+    QVERIFY(append(3));
+    QCOMPARE(syncAs(4242), QString("3/0"));
+    QVERIFY(append(2));
+    // The other account starts from the journal's beginning: what the first stored is there.
+    QCOMPARE(syncAs(4243), QString("2/3"));
+    QVERIFY(append(1));
+    QCOMPARE(syncAs(4242), QString("1/2"));
+    QCOMPARE(syncAs(4243), QString("0/1"));
+    // Each moved past what it sent: nothing is sent again.
+    QCOMPARE(syncAs(4243), QString("0/0"));
+    QCOMPARE(syncAs(4242), QString("0/0"));
+    everyLineStoredOnce({ folder });
+    QStringList owners;
+    for (const QFileInfo& file : QDir(data).entryInfoList({ "record-outbox-*" }))
+        owners << QString::number(file.ownerId());
+    owners.sort();
+    QCOMPARE(owners, QStringList({ "4242", "4243" }));
 }
 
 QTEST_GUILESS_MAIN(tst_RecordCli)
