@@ -50,7 +50,37 @@ bool run(QSqlQuery& query, const QString& statement, QString* error)
     return false;
 }
 
-constexpr const char* columns = "details::text, station, id, time::text, received::text";
+// Named apart from the columns: ORDER BY would take an output column of the same name, the text.
+constexpr const char* columns
+    = "details::text, station, id, time::text AS time_text, received::text AS received_text";
+
+constexpr int rowsPerStatement = 100;
+
+// INSERT of `rows` rows; a row whose id is there already is left as it is.
+QString insertStatement(int rows)
+{
+    const QString row = QStringLiteral("(?, ?, ?, CAST(? AS timestamptz), ?, ?, ?, ?, ?, ?, ?, ?, "
+                                       "?, ?, CAST(? AS jsonb))");
+    QStringList values;
+    for (int k = 0; k < rows; ++k)
+        values << row;
+    return QStringLiteral(
+               "INSERT INTO operations (id, write_id, station, time, operation, result,"
+               " identifier, serial, file_name, file_sha256, firmware_before, firmware_after, car,"
+               " backup_sha256, details) VALUES ")
+        + values.join(QStringLiteral(", ")) + QStringLiteral(" ON CONFLICT (id) DO NOTHING");
+}
+
+QVariantList valuesOf(const OperationRow& row)
+{
+    return { row.id, textOrNull(row.writeId), row.station,
+        row.time.toOffsetFromUtc(row.time.offsetFromUtc()).toString(Qt::ISODateWithMs),
+        row.operation, row.result, textOrNull(row.identifier), textOrNull(row.serial),
+        textOrNull(row.fileName), textOrNull(row.fileSha256), textOrNull(row.firmwareBefore),
+        textOrNull(row.firmwareAfter),
+        row.car ? QVariant(*row.car) : QVariant(QMetaType::fromType<int>()),
+        textOrNull(row.backupSha256), QString::fromUtf8(row.details) };
+}
 
 RecordDatabase::Line lineOf(const QSqlQuery& query)
 {
@@ -162,32 +192,31 @@ bool RecordDatabase::insertAll(
         database.rollback();
         return false;
     };
-    if (!query.prepare(QStringLiteral(
-            "INSERT INTO operations (id, write_id, station, time, operation, result, identifier,"
-            " serial, file_name, file_sha256, firmware_before, firmware_after, car, backup_sha256,"
-            " details) VALUES (?, ?, ?, CAST(? AS timestamptz), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-            " CAST(? AS jsonb)) ON CONFLICT (id) DO NOTHING")))
-        return fail(query.lastError());
-    for (int index = 0; index < rows.size(); ++index) {
-        const OperationRow& row = rows[index];
-        const QVariantList values { row.id, textOrNull(row.writeId), row.station,
-            row.time.toOffsetFromUtc(row.time.offsetFromUtc()).toString(Qt::ISODateWithMs),
-            row.operation, row.result, textOrNull(row.identifier), textOrNull(row.serial),
-            textOrNull(row.fileName), textOrNull(row.fileSha256), textOrNull(row.firmwareBefore),
-            textOrNull(row.firmwareAfter),
-            row.car ? QVariant(*row.car) : QVariant(QMetaType::fromType<int>()),
-            textOrNull(row.backupSha256), QString::fromUtf8(row.details) };
-        for (int k = 0; k < values.size(); ++k)
-            query.bindValue(k, values[k]);
+    // Many rows to a statement, as few round trips as a batch can take; one row each when a row
+    // may have to be left out.
+    const int perStatement = guarded ? 1 : rowsPerStatement;
+    int prepared = 0;
+    for (int first = 0; first < rows.size(); first += perStatement) {
+        const int count = int(qMin<qsizetype>(perStatement, rows.size() - first));
+        if (count != prepared && !query.prepare(insertStatement(count)))
+            return fail(query.lastError());
+        prepared = count;
+        int at = 0;
+        for (int index = first; index < first + count; ++index) {
+            for (const QVariant& value : valuesOf(rows[index]))
+                query.bindValue(at++, value);
+        }
         if (guarded && !savepoint.exec(QStringLiteral("SAVEPOINT line")))
             return fail(savepoint.lastError());
         if (query.exec()) {
-            (query.numRowsAffected() > 0 ? stored->stored : stored->already) += 1;
+            const int affected = qMax(0, query.numRowsAffected());
+            stored->stored += affected;
+            stored->already += count - affected;
             continue;
         }
         if (!guarded || !refusedForContent(query.lastError()))
             return fail(query.lastError());
-        stored->refused << qMakePair(index, failure(query.lastError()));
+        stored->refused << qMakePair(first, failure(query.lastError()));
         if (!savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT line")))
             return fail(savepoint.lastError());
     }
