@@ -91,7 +91,8 @@ bool PgServer::start(QString* error)
     isRunning = run(
         { binary("pg_ctl"), "-D", dir.path() + "/data", "-l", dir.path() + "/log", "-w", "-t",
             "120", "-o",
-            QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off").arg(dir.path()), "start" },
+            QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off %2").arg(dir.path(), extra),
+            "start" },
         error);
     return isRunning;
 }

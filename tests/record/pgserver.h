@@ -13,6 +13,8 @@ public:
     PgServer(const PgServer&) = delete;
     PgServer& operator=(const PgServer&) = delete;
 
+    // Server options added at start ("-c ssl=on ..."): a test that wants TCP or TLS says so.
+    void setOptions(const QString& options) { extra = options; }
     // Makes the cluster on the first call. False with initdb's or pg_ctl's output in `error`.
     bool start(QString* error);
     bool stop(QString* error);
@@ -30,6 +32,7 @@ private:
     static QString binary(const QString& name);
 
     QTemporaryDir dir;
+    QString extra;
     bool made = false;
     bool isRunning = false;
 };

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
@@ -25,6 +26,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <csignal>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The record against a real PostgreSQL: what a station's journal holds reaches the table once,
 // whatever is sent again, and a server that is down or refuses only delays it.
@@ -43,6 +51,10 @@ private slots:
     void refusedLineSetAsideAndTriedByALaterVersion();
     void lockHeldByAnotherSessionEndsTheStatement();
     void rolesOfTheReadme();
+    void tlsVerifiedAgainstAPrivateCa();
+    void fifoWhereAFileBelongsIsSaid();
+    void workerLeftBehindWhenTheServerHangs_data();
+    void workerLeftBehindWhenTheServerHangs();
     void schemaMadeOnceByStationsStartingTogether();
     void everyLineStoredOnceWhateverIsSentAgain();
     void linesOfOlderJournalsKeepOneId();
@@ -83,6 +95,59 @@ QString tagOf(const QString& machineId)
 {
     return QString::fromLatin1(
         QCryptographicHash::hash(machineId.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+}
+
+// A port no one listens on now, from the system.
+int freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+bool openssl(const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start("openssl", arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        qWarning("openssl %s: %s", qPrintable(arguments.join(' ')), process.readAll().constData());
+        return false;
+    }
+    return true;
+}
+
+// A certificate authority of `name` in `folder` (ca.key, ca.crt); with a server certificate for
+// "localhost" signed by it when `server` (server.key, server.crt).
+bool makeAuthority(const QString& folder, const QString& name, bool server)
+{
+    const bool authority
+        = openssl({ "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                      "/CN=" + name, "-keyout", "ca.key", "-out", "ca.crt" },
+            folder);
+    if (!authority || !server)
+        return authority;
+    QFile extensions(folder + "/san.ext");
+    if (!extensions.open(QIODevice::WriteOnly)
+        || extensions.write("subjectAltName=DNS:localhost\n") < 0)
+        return false;
+    extensions.close();
+    return openssl({ "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-keyout",
+                       "server.key", "-out", "server.csr" },
+               folder)
+        && openssl(
+            { "x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+                "-CAcreateserial", "-days", "2", "-extfile", "san.ext", "-out", "server.crt" },
+            folder);
 }
 
 } // namespace
@@ -518,7 +583,10 @@ void tst_Record::lockHeldByAnotherSessionEndsTheStatement()
     locker.setConnectOptions(server.url());
     QVERIFY2(locker.open(), qPrintable(locker.lastError().text()));
     QVERIFY(locker.transaction());
-    const auto unlock = qScopeGuard([&] { locker.rollback(); });
+    const auto unlock = qScopeGuard([&] {
+        if (locker.isOpen())
+            locker.rollback();
+    });
     QSqlQuery lock(locker);
     QVERIFY2(lock.exec("LOCK TABLE operations IN ACCESS EXCLUSIVE MODE"),
         qPrintable(lock.lastError().text()));
@@ -551,7 +619,10 @@ void tst_Record::rolesOfTheReadme()
         RecordSender owner(server.url(), Outbox(journalPath, positionPath));
         QVERIFY2(owner.sendAll(&error), qPrintable(error));
     }
-    ask("DROP OWNED BY tarsvind_station, tarsvind_quality");
+    // The roles of an earlier run of this test, with whatever they were given.
+    QSqlQuery earlier = ask("SELECT count(*) FROM pg_roles WHERE rolname = 'tarsvind_station'");
+    if (earlier.next() && earlier.value(0).toInt() > 0)
+        ask("DROP OWNED BY tarsvind_station, tarsvind_quality");
     ask("DROP ROLE IF EXISTS tarsvind_station, tarsvind_quality");
     for (const QString& statement : grants.split(';', Qt::SkipEmptyParts)) {
         if (!statement.trimmed().isEmpty())
@@ -586,6 +657,109 @@ void tst_Record::rolesOfTheReadme()
         as.close();
     }
     QCOMPARE(rowCount(), 1);
+}
+
+// TLS with sslmode=verify-full against a private CA, as the README shows it: the server's
+// certificate is checked against the CA and the name; another CA, or an address the certificate
+// does not name, is refused.
+void tst_Record::tlsVerifiedAgainstAPrivateCa()
+{
+    QTemporaryDir keys(QStringLiteral("/tmp/tarsvind-tls-XXXXXX"));
+    QTemporaryDir stranger;
+    QVERIFY(keys.isValid() && stranger.isValid());
+    QVERIFY(makeAuthority(keys.path(), "Line CA", true));
+    QVERIFY(makeAuthority(stranger.path(), "Other CA", false));
+    // The server reads its key as the account it runs as, and only a key no one else may read.
+    for (const char* name : { "server.key", "server.crt" }) {
+        const QByteArray path = QFile::encodeName(keys.filePath(name));
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            QVERIFY(nobody && ::chown(path, nobody->pw_uid, nobody->pw_gid) == 0);
+        }
+        QCOMPARE(::chmod(path, 0600), 0);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(keys.path()), 0755), 0);
+    const int port = freePort();
+    QVERIFY(port > 0);
+    PgServer tls;
+    tls.setOptions(QStringLiteral("-c listen_addresses=127.0.0.1 -c port=%1 -c ssl=on "
+                                  "-c ssl_cert_file=%2 -c ssl_key_file=%3")
+                       .arg(port)
+                       .arg(keys.filePath("server.crt"), keys.filePath("server.key")));
+    QString error;
+    QVERIFY2(tls.start(&error), qPrintable(error));
+    const auto url = [&](const QString& host, const QString& ca) {
+        return QStringLiteral("host=%1 port=%2 dbname=postgres user=tarsvind "
+                              "sslmode=verify-full sslrootcert=%3")
+            .arg(host)
+            .arg(port)
+            .arg(ca);
+    };
+    {
+        RecordDatabase database(url("localhost", keys.filePath("ca.crt")));
+        const std::optional<qint64> rows = database.rowCount(&error);
+        QVERIFY2(rows, qPrintable(error));
+        QCOMPARE(*rows, 0);
+    }
+    for (const QString& refused : { url("localhost", stranger.filePath("ca.crt")),
+             url("127.0.0.1", keys.filePath("ca.crt")) }) {
+        RecordDatabase database(refused);
+        QVERIFY(!database.rowCount(&error));
+        QVERIFY2(!database.connected(), qPrintable(error));
+        QVERIFY2(
+            error.contains("certificate") || error.contains("does not match"), qPrintable(error));
+    }
+}
+
+// A FIFO under the journal's or the position's name holds nothing up: it is passed over and said.
+void tst_Record::fifoWhereAFileBelongsIsSaid()
+{
+    QCOMPARE(::mkfifo(QFile::encodeName(journalPath), 0600), 0);
+    RecordSender sender(server.url(), Outbox(journalPath, positionPath));
+    QString error;
+    QVERIFY(!sender.sendAll(&error));
+    QVERIFY2(error.contains("journal-test.jsonl"), qPrintable(error));
+    QVERIFY(QFile::remove(journalPath));
+    QVERIFY(Journal(journalPath).append(entry(JournalEntry::Operation::Info, "TCT-1")));
+    QCOMPARE(::mkfifo(QFile::encodeName(positionPath), 0600), 0);
+    const Outbox outbox(journalPath, positionPath);
+    QVERIFY2(outbox.position().problem.contains("record-outbox-test.json"),
+        qPrintable(outbox.position().problem));
+    QCOMPARE(outbox.waiting(), 1);
+}
+
+// The end of a command or of the programmer with the server's processes stopped in the middle
+// of a send: the worker is given its time (or a signal ends the wait), then left behind while
+// the server hangs; once the server moves again, the line it was sending is stored.
+void tst_Record::workerLeftBehindWhenTheServerHangs_data()
+{
+    QTest::addColumn<bool>("signalled");
+    QTest::newRow("its time ends") << false;
+    QTest::newRow("a signal ends the wait") << true;
+}
+
+void tst_Record::workerLeftBehindWhenTheServerHangs()
+{
+    QFETCH(bool, signalled);
+    const Journal own;
+    QFile::remove(own.path());
+    QFile::remove(Outbox::defaultPath());
+    QVERIFY(QDir().mkpath(QFileInfo(own.path()).path()));
+    QVERIFY(own.append(entry(JournalEntry::Operation::Info, "TCT-1")));
+    const auto worker = RecordWorker::start(server.url(), [](const QString&) {});
+    QVERIFY(worker);
+    QTRY_COMPARE_WITH_TIMEOUT(rowCount(), 1, 120000);
+    QVERIFY(server.signalAll(SIGSTOP));
+    const auto resume = qScopeGuard([&] { server.signalAll(SIGCONT); });
+    QVERIFY(own.append(entry(JournalEntry::Operation::Restore, "TCT-1")));
+    worker->wake();
+    const bool ended = signalled ? worker->finish(600000, [] { return true; })
+                                 : worker->finish(RecordWorker::LastSendMs);
+    QVERIFY(!ended);
+    QVERIFY(BoundedWait::leftRunning());
+    QVERIFY(server.signalAll(SIGCONT));
+    reconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(rowCount(), 2, 120000);
 }
 
 // The README's three questions, run as they are printed there, over two stations' lines.
