@@ -4,6 +4,7 @@
 #include "recordschema.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -155,8 +156,14 @@ bool RecordDatabase::checkSchema(Access access, QString* error)
             return false;
         current = query.value(0).toInt();
     }
-    if (current > RecordSchema::version())
-        return RecordSchema::migrate(database, error); // says the version is later
+    if (current > RecordSchema::version()) {
+        // Said without trying to migrate: a reader may not, and there is nothing to do.
+        *error = QCoreApplication::translate(
+            "RecordSchema", "база данных версии %1 новее этой программы (%2): обновите программу")
+                     .arg(current)
+                     .arg(RecordSchema::version());
+        return false;
+    }
     tables = current > 0;
     if (access == Access::Read || current == RecordSchema::version())
         return true;
