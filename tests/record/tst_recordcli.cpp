@@ -44,6 +44,7 @@ private slots:
     void countsSayWhatTheyCount();
     void nonUtf8NameShownAsHistoryShowsIt();
     void twoAccountsShareAStickyFolder();
+    void readOnlyRoleReads();
 
 private:
     QProcessEnvironment station(const QString& folder, const QString& machine,
@@ -569,6 +570,47 @@ void tst_RecordCli::twoAccountsShareAStickyFolder()
         owners << QString::number(file.ownerId());
     owners.sort();
     QCOMPARE(owners, QStringList({ "4242", "4243" }));
+}
+
+// A role with SELECT alone reads the record: `record status` says it connected and what the
+// record holds, `history --record` shows it; a role that may not even read is said to have
+// connected all the same, with the server's reason.
+void tst_RecordCli::readOnlyRoleReads()
+{
+    const QString folder = dir->filePath("bench");
+    const CliRun flash = CliRun::runIn(
+        { "flash", folder + "/fw.bin", "--yes" }, station(folder, "station-a"), folder);
+    QVERIFY2(flash.exitCode == 0, qPrintable(flash.errText()));
+    const CliRun sync
+        = CliRun::runIn({ "record", "sync" }, station(folder, "station-a", "none"), folder);
+    QVERIFY2(sync.exitCode == 0, qPrintable(sync.errText()));
+    ask("DROP ROLE IF EXISTS cli_reader, cli_nobody");
+    ask("CREATE ROLE cli_reader LOGIN");
+    ask("CREATE ROLE cli_nobody LOGIN");
+    ask("GRANT SELECT ON schema_version, operations TO cli_reader");
+    const auto cleanup = qScopeGuard([&] {
+        ask("DROP OWNED BY cli_reader");
+        ask("DROP ROLE IF EXISTS cli_reader, cli_nobody");
+    });
+    const QString other = dir->filePath("quality");
+    const QProcessEnvironment reader = station(other, "station-q", "none", "cli_reader");
+    const CliRun status = CliRun::runIn({ "record", "status", "--json" }, reader, other);
+    QVERIFY2(status.exitCode == 0, qPrintable(status.errText()));
+    QCOMPARE(status.json().value("connected").toBool(), true);
+    QVERIFY(status.json().value("rows").toInt() > 0);
+    const CliRun history
+        = CliRun::runIn({ "history", "--record", "--last", "1", "--json" }, reader, other);
+    QVERIFY2(history.exitCode == 0, qPrintable(history.errText()));
+    QCOMPARE(history.json().value("entries").toArray().size(), 1);
+    QCOMPARE(history.json().value("entries").toArray().first().toObject().value("operation"),
+        QJsonValue("firmware-write"));
+
+    const QProcessEnvironment barred = station(other, "station-q", "none", "cli_nobody");
+    const CliRun refused = CliRun::runIn({ "record", "status", "--json" }, barred, other);
+    QCOMPARE(refused.exitCode, 8);
+    QCOMPARE(refused.json().value("connected").toBool(), true);
+    QVERIFY2(refused.errText().contains("permission denied"), qPrintable(refused.errText()));
+    QCOMPARE(refused.error().value("kind").toString(), QStringLiteral("record-unavailable"));
 }
 
 QTEST_GUILESS_MAIN(tst_RecordCli)
