@@ -49,10 +49,11 @@ int StartUp::run(QApplication& app, const std::function<void()>& beforeBridge)
     // of their own; the last lines go as the program ends, after the controller has stopped.
     const auto record
         = RecordWorker::start([](const QString& text) { qWarning("%s", qUtf8Printable(text)); });
-    // Held until the lock is let go: a signal during the teardown is ignored, not fatal.
-    const TerminationSignals terminationSignals;
     int exitCode = 0;
     {
+        // Held until the window and the controller are gone: a signal during their teardown is
+        // ignored, not fatal.
+        const TerminationSignals terminationSignals;
         UIWrapper bridge;
         // The icon is read once the first frame is drawn: reading it held the window back, and
         // nothing drawn in the window shows it.
@@ -65,6 +66,12 @@ int StartUp::run(QApplication& app, const std::function<void()>& beforeBridge)
             &SignalExit::onSignal);
         QObject::connect(&beacon, &InstanceBeacon::s_called, &bridge, &UIWrapper::comeForward);
         exitCode = app.exec();
-    } // the bridge stops the controller and its thread before the lock is let go
+    } // the bridge stops the controller and its thread, then the signals have their default
+    // The last lines get a short time, which a signal ends at once (its default ends the
+    // process); what is not sent waits in the outbox for the next run. A thread still inside
+    // libpq is not waited for.
+    if (record)
+        record->finish();
+    BoundedWait::exitIfLeftRunning(exitCode);
     return exitCode;
 }

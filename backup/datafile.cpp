@@ -100,6 +100,8 @@ bool DataFile::open(const QString& path, qint64 maxSize)
     buffer.clear();
     start = 0;
     atEnd = false;
+    ended = false;
+    base = 0;
     skipped = 0;
     const QByteArray native = FileName::toNative(path);
     fd = openNoFollow(native, O_NOFOLLOW);
@@ -172,6 +174,7 @@ bool DataFile::readLine(QByteArray& line, qsizetype maxLine)
             if (!overlong && end - start <= maxLine) {
                 line = buffer.mid(start, end - start);
                 start = end + 1;
+                ended = true;
                 return true;
             }
             // The rest of an over-long line is dropped as it comes: it is never held whole.
@@ -182,25 +185,52 @@ bool DataFile::readLine(QByteArray& line, qsizetype maxLine)
         }
         if (buffer.size() - start > maxLine) {
             overlong = true;
+            base += buffer.size();
             buffer.clear();
             start = 0;
         } else if (start > 0) {
+            base += start;
             buffer.remove(0, start);
             start = 0;
         }
         if (!fill()) {
             if (overlong) {
                 ++skipped;
+                base += buffer.size();
                 buffer.clear();
                 return false;
             }
             if (buffer.isEmpty() || fault != Problem::None)
                 return false;
             line = buffer; // the last line, without a line break
+            ended = false;
+            base += buffer.size();
             buffer.clear();
             return true;
         }
     }
+}
+
+bool DataFile::sync()
+{
+    if (fd < 0)
+        return false;
+    if (::fsync(fd) != 0)
+        return fail(Problem::Unreadable, systemError());
+    return true;
+}
+
+bool DataFile::seek(qint64 to)
+{
+    if (fd < 0)
+        return false;
+    if (::lseek(fd, off_t(to), SEEK_SET) < 0)
+        return fail(Problem::Unreadable, systemError());
+    buffer.clear();
+    start = 0;
+    base = to;
+    atEnd = false;
+    return true;
 }
 
 DataFile::Reading DataFile::read(const QString& path, qint64 maxSize)

@@ -39,6 +39,15 @@ public:
     // limit and counted in skippedLines().
     bool readLine(QByteArray& line, qsizetype maxLine = MaxJournalLine);
     int skippedLines() const { return skipped; }
+    // Whether the last line readLine() gave ended with a line break (the last line of a file
+    // still being written has none yet).
+    bool lineEnded() const { return ended; }
+    // Where the next line starts, as an offset into the file.
+    qint64 offset() const { return base + start; }
+    // Syncs the open file to the disk (what another writer put there too); false on failure.
+    bool sync();
+    // Goes to `offset` in the file, dropping what was read ahead; false with problem() set.
+    bool seek(qint64 offset);
 
     // Opens and reads the whole file in one step.
     struct Reading {
@@ -65,5 +74,7 @@ private:
     QByteArray buffer;
     qsizetype start = 0;
     bool atEnd = false;
+    bool ended = false;
+    qint64 base = 0; // the file offset of buffer's first byte
     int skipped = 0;
 };

@@ -135,10 +135,15 @@ int CliProgram::run(int& argc, char* argv[], const Bus& bus)
         record = RecordWorker::start(
             [](const QString& text) { qWarning("%s", qUtf8Printable(text)); });
     const ExitCode code = CommandRunner(request, output).run();
+    // The last lines get a short time; a signal ends even that at once. What is not sent by
+    // then waits in the outbox for the next run.
     if (record)
-        record->finish();
+        record->finish(RecordWorker::LastSendMs, [] { return InterruptWatch::interrupted(); });
     hid_exit();
     if (bus.tearDown)
         bus.tearDown();
-    return finish(code, request.json);
+    const int status = finish(code, request.json);
+    // A thread still inside libpq (a server that stopped answering) is not waited for.
+    BoundedWait::exitIfLeftRunning(status);
+    return status;
 }

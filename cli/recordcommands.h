@@ -3,20 +3,20 @@
 #include "clioutput.h"
 #include "clirequest.h"
 #include "exitcode.h"
-#include "journalentry.h"
-
-#include <QHash>
-#include <QList>
 
 #include <QString>
 
-#include <optional>
-
 // The central record from the command line: `record status` (the connection, the lines still
-// to send, the last sending), `record sync` (send now and wait), and the history and the
-// customer's report read from the record of every station (`--record`).
+// to send, those set aside and why, the last sending), `record sync` (send now and wait), and the
+// history and the customer's report read from the record of every station (`--record`). Every
+// talk with the server has its own stated bound and ends at once on a signal; a failure is said
+// on stderr and, with --json, as the error object every command has.
 class RecordCommands {
 public:
+    // How long the server may give no sign (no answer, no batch stored) before a command of the
+    // record gives up on it.
+    static constexpr int AnswerMs = 10000;
+
     RecordCommands(const CliRequest& request, const CliOutput& output);
     ExitCode run();
     ExitCode history();
@@ -27,13 +27,9 @@ private:
     ExitCode sync();
     // The connection set, or a failure said and its status: none set, or no driver.
     bool usable(QString* url, ExitCode* code) const;
-    struct Lines {
-        QString url;
-        QList<JournalEntry> entries;
-        QHash<QString, QString> stations; // by line id
-        int skipped = 0; // lines that are not whole entries
-    };
-    std::optional<Lines> readRecord(ExitCode* code) const;
+    // The failure of a talk with the server that ended without an answer or with an error.
+    static ExitCode unreachable(const QString& reason, bool interrupted);
+    static QString noAnswerText();
 
     const CliRequest& request;
     const CliOutput& output;

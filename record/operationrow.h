@@ -27,8 +27,12 @@ struct OperationRow {
 
     // Empty for a line that is not a whole entry (one torn by a crash): nothing to ask it.
     static std::optional<OperationRow> fromLine(const QByteArray& line, const QString& station);
-    // This machine as the record names it: its host name and its machine id.
+    // This machine as the record names it: its host name and the hash of its machine id (as the
+    // data folder's file names have it), never the id itself, which is not to leave the machine.
     static QString thisStation();
+    // The journal line a stored `details` holds: the bytes kept beside a line the server could
+    // not take as it was, else `details` itself.
+    static QByteArray journalLine(const QByteArray& details);
     // The SHA-256 of the backup file a line names, in hex digits; empty when it is gone.
     static QString fileSha256Of(const QString& path);
 };

@@ -1,11 +1,11 @@
 #include "outbox.h"
 
+#include "datafile.h"
 #include "datafolder.h"
 #include "durablefile.h"
 #include "journal.h"
 #include "machineid.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,35 +16,45 @@
 
 namespace {
 
-// A line far longer than any entry is damage, not a line: read past it in pieces.
-constexpr qint64 longestLine = 1 << 20;
 constexpr qint64 largestPositionFile = 4096;
 
 } // namespace
 
 Outbox::Outbox(const QString& journalPath, const QString& positionPath)
-    : journalPath(journalPath)
-    , positionPath(positionPath)
+    : journalFile(journalPath)
+    , positionFile(positionPath)
 {
 }
 
 QString Outbox::defaultJournalPath() { return Journal::defaultPath(); }
 
+QString Outbox::accountTag()
+{
+#ifdef Q_OS_UNIX
+    return QString::number(::geteuid());
+#else
+    return QString::fromLocal8Bit(qgetenv("USERNAME"));
+#endif
+}
+
 QString Outbox::defaultPath()
 {
-    return DataFolder::path() + QStringLiteral("/record-outbox-%1.json").arg(MachineId::tag());
+    return DataFolder::path()
+        + QStringLiteral("/record-outbox-%1-%2.json").arg(MachineId::tag(), accountTag());
 }
 
 Outbox::Position Outbox::position() const
 {
     Position position;
-    QFile file(positionPath);
-    const QFileInfo info(positionPath);
-    if (!info.isFile() || info.isSymLink() || !file.open(QIODevice::ReadOnly))
+    const DataFile::Reading reading = DataFile::read(positionFile, largestPositionFile);
+    if (!reading.ok()) {
+        if (reading.problem != DataFile::Problem::Missing)
+            position.problem = positionFile + QStringLiteral(": ") + reading.reason;
         return position;
-    const QJsonObject object = QJsonDocument::fromJson(file.read(largestPositionFile)).object();
+    }
+    const QJsonObject object = QJsonDocument::fromJson(reading.bytes).object();
     // The position of another journal (the machine's id changed) says nothing of this one.
-    if (object.value("journal").toString() != QFileInfo(journalPath).fileName())
+    if (object.value("journal").toString() != QFileInfo(journalFile).fileName())
         return position;
     position.offset = qint64(object.value("offset").toDouble());
     position.sent = qint64(object.value("sent").toDouble());
@@ -61,70 +71,83 @@ qint64 Outbox::startOffset(qint64 journalSize) const
     return offset >= 0 && offset <= journalSize ? offset : 0;
 }
 
-bool Outbox::pending(int limit, QList<Line>* lines, QString* error) const
+bool Outbox::pending(QList<Line>* lines, QString* error) const
 {
     lines->clear();
-    const QFileInfo info(journalPath);
-    if (!info.exists())
-        return true;
-    QFile file(journalPath);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+    DataFile file;
+    if (!file.open(journalFile)) {
+        if (file.problem() == DataFile::Problem::Missing)
+            return true;
+        *error = journalFile + QStringLiteral(": ") + file.reason();
         return false;
     }
-    const qint64 offset = startOffset(file.size());
-    if (offset == file.size())
+    const qint64 size = QFileInfo(journalFile).size();
+    const qint64 offset = startOffset(size);
+    if (offset >= size)
         return true;
-#ifdef Q_OS_UNIX
     // The writer syncs each line before it goes on; a line caught between its write and that
     // sync is synced here first, so nothing reaches the record that a power cut could take
     // from the journal.
-    if (::fsync(file.handle()) != 0) {
-        *error = file.errorString();
+    if (!file.sync() || !file.seek(offset)) {
+        *error = file.reason();
         return false;
     }
-#endif
-    if (!file.seek(offset)) {
-        *error = file.errorString();
-        return false;
-    }
-    qint64 at = offset;
-    while (lines->size() < limit) {
-        const QByteArray bytes = file.readLine(longestLine);
-        // A line without its break is still being written: it goes next time.
-        if (bytes.isEmpty() || (!bytes.endsWith('\n') && bytes.size() < longestLine - 1))
+    qint64 bytes = 0;
+    QByteArray line;
+    while (lines->size() < BatchLines && bytes < BatchBytes) {
+        // An over-long line is damage, not an entry: read past in pieces, never held whole.
+        if (!file.readLine(line)) {
+            if (file.problem() != DataFile::Problem::None) {
+                *error = file.reason();
+                return false;
+            }
             break;
-        at += bytes.size();
-        lines->append({ bytes.trimmed(), at });
+        }
+        // A line without its break is still being written: it goes next time.
+        if (!file.lineEnded())
+            break;
+        bytes += line.size();
+        lines->append({ line.trimmed(), file.offset() - line.size() - 1, file.offset() });
     }
     return true;
 }
 
-qint64 Outbox::waiting() const
+qint64 Outbox::waiting(qint64 offset) const
 {
-    QFile file(journalPath);
-    const QFileInfo info(journalPath);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly) || !file.seek(startOffset(file.size())))
+    DataFile file;
+    if (!file.open(journalFile))
+        return 0;
+    const qint64 size = QFileInfo(journalFile).size();
+    if (!file.seek(offset >= 0 && offset <= size ? offset : startOffset(size)))
         return 0;
     qint64 count = 0;
-    while (!file.atEnd()) {
-        const QByteArray bytes = file.readLine(longestLine);
-        if (bytes.endsWith('\n') && !bytes.trimmed().isEmpty())
+    QByteArray line;
+    while (file.readLine(line)) {
+        if (file.lineEnded() && !line.trimmed().isEmpty())
             ++count;
     }
     return count;
 }
 
-bool Outbox::advance(qint64 offset, qint64 count, QString* error)
+QByteArray Outbox::lineAt(qint64 start, qint64 end) const
+{
+    DataFile file;
+    QByteArray line;
+    if (end <= start || end - start > DataFile::MaxJournalLine + 1 || !file.open(journalFile)
+        || !file.seek(start) || !file.readLine(line) || file.offset() != end)
+        return QByteArray();
+    return line.trimmed();
+}
+
+bool Outbox::advance(qint64 offset, qint64 stored, QString* error)
 {
     const Position before = position();
-    const QJsonObject object { { "journal", QFileInfo(journalPath).fileName() },
-        { "offset", double(offset) }, { "sent", double(before.sent + count) },
+    const QDateTime now = QDateTime::currentDateTime();
+    const QJsonObject object { { "journal", QFileInfo(journalFile).fileName() },
+        { "offset", double(offset) }, { "sent", double(before.sent + stored) },
         { "lastSent",
-            count > 0 ? QDateTime::currentDateTime()
-                            .toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
-                            .toString(Qt::ISODateWithMs)
-                      : before.lastSent.toString(Qt::ISODateWithMs) } };
+            stored > 0 ? now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODateWithMs)
+                       : before.lastSent.toString(Qt::ISODateWithMs) } };
     return DurableFile::write(
-        positionPath, QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n', error);
+        positionFile, QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n', error);
 }

@@ -3,20 +3,42 @@
 #include "operationrow.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 // A connection to the record's database, of the thread that makes it (as every Qt database
-// connection is): opened when first needed, its schema brought up to date once, and closed
-// again after a failure so that the next try starts afresh.
+// connection is): opened when first needed and closed again after a failure so that the next try
+// starts afresh. A reader needs SELECT alone: the schema is made or brought up to date only by a
+// writer, and only when it is behind.
 class RecordDatabase {
 public:
+    enum class Access { Read, Write };
     struct Line {
         QByteArray details; // the journal line as it was written
         QString station;
         QString id;
+        QString time; // with `received` and `id`, where the next page goes on
+        QString received;
+    };
+    // Which lines a page holds: of one module, since a time, of some operations, never the
+    // progress lines of a write (asked for apart), at most `limit`, after `after`.
+    struct Page {
+        QString serial;
+        QDateTime since;
+        QStringList operations; // empty: all
+        bool newestFirst = false;
+        int limit = 500;
+        std::optional<Line> after;
+    };
+    // What one store did with its rows.
+    struct Stored {
+        qint64 stored = 0; // new in the record
+        qint64 already = 0; // there before, by their id
+        QList<QPair<int, QString>> refused; // a row's index and the server's reason
     };
 
     explicit RecordDatabase(const QString& url);
@@ -28,18 +50,33 @@ public:
     static bool driverAvailable();
 
     // False with the reason in `error`: a wrong connection string, a server that is down or
-    // refuses, a database of a later version.
-    bool open(QString* error);
+    // refuses, a database of a later version, a schema this role may not make.
+    bool open(Access access, QString* error);
+    // Whether the last open() reached the server and logged in, whatever came after.
+    bool connected() const { return loggedIn; }
+    // Whether the database has the record's tables (a reader may find none yet).
+    bool hasTables() const { return tables; }
     void close();
-    // Stores the rows in one transaction; a row whose id is there already is left as it is.
-    bool store(const QList<OperationRow>& rows, QString* error);
-    // The lines stored, of every station, in time order; only those of `serial` unless empty.
-    std::optional<QList<Line>> lines(const QString& serial, QString* error);
+    // Stores the rows in one transaction; a row whose id is there already is left as it is, and
+    // a row the server refuses for its content is left out with the reason, the others stored.
+    bool store(const QList<OperationRow>& rows, Stored* stored, QString* error);
+    std::optional<QList<Line>> page(const Page& page, QString* error);
+    // The last progress line of each write, for writes cut off before their end.
+    std::optional<QList<Line>> lastProgress(const QStringList& writeIds, QString* error);
     // How many rows the record holds, of every station (for `record status`).
     std::optional<qint64> rowCount(QString* error);
 
 private:
+    bool checkSchema(Access access, QString* error);
+    // False at the first row that fails (`content`: for what it holds) unless `guarded`: then
+    // each row goes in a savepoint and a row refused for its content is left out.
+    bool insertAll(const QList<OperationRow>& rows, bool guarded, Stored* stored, QString* error,
+        bool* content);
+
     QString connectionName;
     QString url;
-    bool migrated = false;
+    Access opened = Access::Read;
+    bool ready = false;
+    bool loggedIn = false;
+    bool tables = false;
 };

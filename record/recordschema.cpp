@@ -56,6 +56,12 @@ QList<QStringList> RecordSchema::steps()
                            "  AND COALESCE(firmware_after, firmware_before) IS NOT NULL"
                            " ORDER BY serial, time DESC, received DESC"),
         },
+        {
+            // The last lines of the record (history --last) and a write's progress, each found
+            // without reading the rest.
+            QStringLiteral("CREATE INDEX operations_time ON operations (time, received, id)"),
+            QStringLiteral("CREATE INDEX operations_write ON operations (write_id)"),
+        },
     };
 }
 

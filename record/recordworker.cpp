@@ -5,7 +5,9 @@
 #include "recordsettings.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <algorithm>
 
@@ -16,6 +18,36 @@ constexpr int firstRetryMs = 1000;
 constexpr int lastRetryMs = 60000;
 
 } // namespace
+
+// What the thread and its owner share: owned by both, so a thread left waiting for the server
+// outlives its owner safely.
+struct RecordWorker::State {
+    QString url;
+    Tell tell;
+    QMutex mutex;
+    QWaitCondition woken;
+    bool finishing = false;
+    bool wakeAsked = false;
+    bool lastFailed = false;
+    bool silenced = false;
+
+    // Waits `ms` or until woken; false once finishing after a failure.
+    bool pause(int ms)
+    {
+        QMutexLocker locker(&mutex);
+        if (!finishing && !wakeAsked)
+            woken.wait(&mutex, QDeadlineTimer(ms));
+        wakeAsked = false;
+        // Finishing after a failure: the server was not there a moment ago, the next run sends.
+        return !(finishing && lastFailed);
+    }
+    void say(const QString& text)
+    {
+        const QMutexLocker locker(&mutex);
+        if (!silenced)
+            tell(text);
+    }
+};
 
 std::unique_ptr<RecordWorker> RecordWorker::start(const Tell& tell)
 {
@@ -31,16 +63,17 @@ std::unique_ptr<RecordWorker> RecordWorker::start(const QString& url, const Tell
         return nullptr;
     }
     std::unique_ptr<RecordWorker> worker(new RecordWorker(url, tell));
-    worker->thread.reset(QThread::create([raw = worker.get()] { raw->run(); }));
+    worker->thread = QThread::create([state = worker->state] { run(state); });
     worker->thread->setObjectName(QStringLiteral("record"));
     worker->thread->start(QThread::LowPriority);
     return worker;
 }
 
 RecordWorker::RecordWorker(const QString& url, const Tell& tell)
-    : url(url)
-    , tell(tell)
+    : state(std::make_shared<State>())
 {
+    state->url = url;
+    state->tell = tell;
 }
 
 RecordWorker::~RecordWorker() { finish(); }
@@ -61,61 +94,58 @@ QString RecordWorker::noDriverText()
 
 void RecordWorker::wake()
 {
-    const QMutexLocker locker(&mutex);
-    wakeAsked = true;
-    woken.wakeAll();
+    const QMutexLocker locker(&state->mutex);
+    state->wakeAsked = true;
+    state->woken.wakeAll();
 }
 
-void RecordWorker::finish()
+bool RecordWorker::finish(int ms, const BoundedWait::Stop& stop)
 {
     if (!thread)
-        return;
+        return true;
     {
-        const QMutexLocker locker(&mutex);
-        finishing = true;
-        woken.wakeAll();
+        const QMutexLocker locker(&state->mutex);
+        state->finishing = true;
+        state->woken.wakeAll();
     }
-    thread->wait();
-    thread.reset();
+    const bool ended = BoundedWait::wait(thread, ms, stop);
+    if (ended) {
+        delete thread;
+    } else {
+        const QMutexLocker locker(&state->mutex);
+        state->silenced = true;
+    }
+    thread = nullptr;
+    return ended;
 }
 
-bool RecordWorker::pause(int ms)
+void RecordWorker::run(const std::shared_ptr<State>& state)
 {
-    QMutexLocker locker(&mutex);
-    if (!finishing && !wakeAsked)
-        woken.wait(&mutex, QDeadlineTimer(ms));
-    wakeAsked = false;
-    // Finishing after a failure: the server was not there a moment ago, the next run sends.
-    return !(finishing && lastFailed);
-}
-
-void RecordWorker::run()
-{
-    RecordSender sender(url);
+    RecordSender sender(state->url);
     bool told = false;
     int retryMs = 0;
     while (true) {
         bool done = false;
         {
-            const QMutexLocker locker(&mutex);
-            done = finishing;
+            const QMutexLocker locker(&state->mutex);
+            done = state->finishing;
         }
         QString error;
         const bool sent = sender.sendAll(&error);
         {
-            const QMutexLocker locker(&mutex);
-            lastFailed = !sent;
+            const QMutexLocker locker(&state->mutex);
+            state->lastFailed = !sent;
         }
         if (sent) {
             told = false;
             retryMs = 0;
         } else {
             if (!told)
-                tell(unreachableText(error));
+                state->say(unreachableText(error));
             told = true;
             retryMs = std::clamp(retryMs * 2, firstRetryMs, lastRetryMs);
         }
-        if (done || !pause(sent ? lookEveryMs : retryMs))
+        if (done || !state->pause(sent ? lookEveryMs : retryMs))
             break;
     }
 }

@@ -896,14 +896,6 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
 <context>
     <name>ConnectionString</name>
     <message>
-        <source>пароль в строке подключения не принимается: укажите его в ~/.pgpass (или в файле $PGPASSFILE)</source>
-        <translation>a password in the connection string is not accepted: put it in ~/.pgpass (or in the file $PGPASSFILE)</translation>
-    </message>
-    <message>
-        <source>не понят параметр «%1» строки подключения</source>
-        <translation>parameter &quot;%1&quot; of the connection string not understood</translation>
-    </message>
-    <message>
         <source>не понята строка подключения: ключ=значение или postgresql://…</source>
         <translation>connection string not understood: keyword=value or postgresql://…</translation>
     </message>
@@ -914,6 +906,18 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
     <message>
         <source>пустая строка подключения</source>
         <translation>empty connection string</translation>
+    </message>
+    <message>
+        <source>пароль в строке подключения не принимается: укажите его в ~/.pgpass (или в файле $PGPASSFILE, или в файле служб pg_service.conf)</source>
+        <translation>a password in the connection string is not accepted: put it in ~/.pgpass (or in the file $PGPASSFILE, or in the service file pg_service.conf)</translation>
+    </message>
+    <message>
+        <source>не понят ключ строки подключения: ключ=значение или postgresql://…</source>
+        <translation>a key of the connection string not understood: key=value or postgresql://…</translation>
+    </message>
+    <message>
+        <source>не понят параметр строки подключения после «?»</source>
+        <translation>a parameter of the connection string after &quot;?&quot; not understood</translation>
     </message>
 </context>
 <context>
@@ -1830,22 +1834,54 @@ Functions: %6</translation>
 </translation>
     </message>
     <message>
-        <source>Отправлено с этой машины: %1, последняя отправка: %2
+        <source>В базе данных журнала нет модуля с серийным номером %1, чьи настройки известны (список: tarsvind-cli history --record).</source>
+        <translation>The log database has no module with serial number %1 whose settings are known (list: tarsvind-cli history --record).</translation>
+    </message>
+    <message>
+        <source>сервер не ответил за %1 с</source>
+        <translation>the server did not answer within %1 s</translation>
+    </message>
+    <message>
+        <source>Строка подключения к базе данных журнала не принята: %1</source>
+        <translation>The connection string of the log database is not accepted: %1</translation>
+    </message>
+    <message>
+        <source>Подключение: есть, таблиц журнала в базе ещё нет
 </source>
-        <translation>Sent from this machine: %1, last sending: %2
+        <translation>Connection: yes, the database has no log tables yet
 </translation>
     </message>
     <message>
-        <source>Не отправлено в базу данных журнала: %1. Ждут отправки: %2.</source>
-        <translation>Not sent to the log database: %1. Waiting to be sent: %2.</translation>
+        <source>Подключение: есть, но чтение не удалось (%1)
+</source>
+        <translation>Connection: yes, but reading failed (%1)
+</translation>
     </message>
     <message>
-        <source>Отправлено строк журнала: %1</source>
-        <translation>Log lines sent: %1</translation>
+        <source>Отложено (сервер не принял): %1
+</source>
+        <translation>Set aside (refused by the server): %1
+</translation>
     </message>
     <message>
-        <source>В базе данных журнала нет модуля с серийным номером %1, чьи настройки известны (список: tarsvind-cli history --record).</source>
-        <translation>The log database has no module with serial number %1 whose settings are known (list: tarsvind-cli history --record).</translation>
+        <source>Не прочитан: %1
+</source>
+        <translation>Not read: %1
+</translation>
+    </message>
+    <message>
+        <source>Сохранено в базе с этой машины этой учётной записью: %1, последняя отправка: %2
+</source>
+        <translation>Stored in the database from this machine by this account: %1, last sending: %2
+</translation>
+    </message>
+    <message>
+        <source>. Ждут отправки: %1</source>
+        <translation>. Waiting to be sent: %1</translation>
+    </message>
+    <message>
+        <source>Сохранено в базе данных журнала: %1 новых строк, уже были там: %2, отложено (сервер не принял): %3, ждут отправки: %4</source>
+        <translation>Stored in the log database: %1 new lines, already there: %2, set aside (refused by the server): %3, waiting to be sent: %4</translation>
     </message>
 </context>
 <context>

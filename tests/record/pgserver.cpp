@@ -1,8 +1,10 @@
 #include "pgserver.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
+#include <csignal>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,7 +91,8 @@ bool PgServer::start(QString* error)
     isRunning = run(
         { binary("pg_ctl"), "-D", dir.path() + "/data", "-l", dir.path() + "/log", "-w", "-t",
             "120", "-o",
-            QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off").arg(dir.path()), "start" },
+            QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off %2").arg(dir.path(), extra),
+            "start" },
         error);
     return isRunning;
 }
@@ -106,4 +109,30 @@ bool PgServer::stop(QString* error)
 QString PgServer::url(const QString& user) const
 {
     return QStringLiteral("host=%1 dbname=postgres user=%2").arg(dir.path(), user);
+}
+
+bool PgServer::signalAll(int signal) const
+{
+    QFile pidFile(dir.path() + "/data/postmaster.pid");
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 postmaster = pidFile.readLine().trimmed().toLongLong();
+    if (postmaster <= 0)
+        return false;
+    QList<qint64> pids { postmaster };
+    // The children: every process whose parent is the postmaster (field 4 of /proc/N/stat,
+    // after the name in parentheses).
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (entry.toLongLong() <= 0 || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == postmaster)
+            pids << entry.toLongLong();
+    }
+    bool all = true;
+    for (const qint64 pid : pids)
+        all = ::kill(pid_t(pid), signal) == 0 && all;
+    return all;
 }

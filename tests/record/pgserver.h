@@ -13,6 +13,8 @@ public:
     PgServer(const PgServer&) = delete;
     PgServer& operator=(const PgServer&) = delete;
 
+    // Server options added at start ("-c ssl=on ..."): a test that wants TCP or TLS says so.
+    void setOptions(const QString& options) { extra = options; }
     // Makes the cluster on the first call. False with initdb's or pg_ctl's output in `error`.
     bool start(QString* error);
     bool stop(QString* error);
@@ -20,6 +22,9 @@ public:
     // a user it does not know is refused at login.
     QString url(const QString& user = QStringLiteral("tarsvind")) const;
     QString folder() const { return dir.path(); }
+    // Sends `signal` to the server's processes (the postmaster and each of its children), as a
+    // server that hangs is played: SIGSTOP, then SIGCONT. False when none was found.
+    bool signalAll(int signal) const;
     bool running() const { return isRunning; }
 
 private:
@@ -27,6 +32,7 @@ private:
     static QString binary(const QString& name);
 
     QTemporaryDir dir;
+    QString extra;
     bool made = false;
     bool isRunning = false;
 };

@@ -1,18 +1,24 @@
 #include "connectionstring.h"
+#include "filename.h"
 #include "journal.h"
 #include "machineid.h"
 #include "outbox.h"
 #include "pgserver.h"
+#include "recordhistory.h"
 #include "recordschema.h"
 #include "recordsender.h"
 #include "recordworker.h"
+#include "setaside.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -20,6 +26,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <csignal>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The record against a real PostgreSQL: what a station's journal holds reaches the table once,
 // whatever is sent again, and a server that is down or refuses only delays it.
@@ -32,6 +45,16 @@ private slots:
 
     void connectionString_data();
     void connectionString();
+    void connectionShown_data();
+    void connectionShown();
+    void nonUtf8NameStoredWholeAndLinesAfterIt();
+    void refusedLineSetAsideAndTriedByALaterVersion();
+    void lockHeldByAnotherSessionEndsTheStatement();
+    void rolesOfTheReadme();
+    void tlsVerifiedAgainstAPrivateCa();
+    void fifoWhereAFileBelongsIsSaid();
+    void workerLeftBehindWhenTheServerHangs_data();
+    void workerLeftBehindWhenTheServerHangs();
     void schemaMadeOnceByStationsStartingTogether();
     void everyLineStoredOnceWhateverIsSentAgain();
     void linesOfOlderJournalsKeepOneId();
@@ -65,6 +88,66 @@ QStringList lineIds(const QString& path)
             ids << entry->lineId;
     }
     return ids;
+}
+
+// The tag the data folder's file names have for a machine id.
+QString tagOf(const QString& machineId)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(machineId.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+}
+
+// A port no one listens on now, from the system.
+int freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+bool openssl(const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start("openssl", arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        qWarning("openssl %s: %s", qPrintable(arguments.join(' ')), process.readAll().constData());
+        return false;
+    }
+    return true;
+}
+
+// A certificate authority of `name` in `folder` (ca.key, ca.crt); with a server certificate for
+// "localhost" signed by it when `server` (server.key, server.crt).
+bool makeAuthority(const QString& folder, const QString& name, bool server)
+{
+    const bool authority
+        = openssl({ "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                      "/CN=" + name, "-keyout", "ca.key", "-out", "ca.crt" },
+            folder);
+    if (!authority || !server)
+        return authority;
+    QFile extensions(folder + "/san.ext");
+    if (!extensions.open(QIODevice::WriteOnly)
+        || extensions.write("subjectAltName=DNS:localhost\n") < 0)
+        return false;
+    extensions.close();
+    return openssl({ "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-keyout",
+                       "server.key", "-out", "server.csr" },
+               folder)
+        && openssl(
+            { "x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+                "-CAcreateserial", "-days", "2", "-extfile", "san.ext", "-out", "server.crt" },
+            folder);
 }
 
 } // namespace
@@ -138,24 +221,55 @@ JournalEntry tst_Record::entry(JournalEntry::Operation operation, const QString&
 
 void tst_Record::connectionString_data()
 {
+    // What every connection gets unless it says otherwise: an end to every wait for the server.
+    const QString bounds = "keepalives='1' keepalives_idle='5' keepalives_interval='2' "
+                           "keepalives_count='3' tcp_user_timeout='10000' ";
+    const QString timeout = " options='-c statement_timeout=5000'";
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("options"); // empty: refused
     QTest::newRow("keywords") << "host=/tmp/x dbname=line user=bench"
-                              << "application_name='tarsvind' connect_timeout='5' host='/tmp/x' "
-                                 "dbname='line' user='bench'";
+                              << "application_name='tarsvind' connect_timeout='5' " + bounds
+            + "host='/tmp/x' dbname='line' user='bench'" + timeout;
     QTest::newRow("quoted value") << "host=db application_name='bench 3' connect_timeout = 2"
-                                  << "host='db' application_name='bench 3' connect_timeout='2'";
+                                  << bounds
+            + "host='db' application_name='bench 3' connect_timeout='2'" + timeout;
     QTest::newRow("uri") << "postgresql://bench@db.example:5433/line?sslmode=require"
-                         << "application_name='tarsvind' connect_timeout='5' user='bench' "
-                            "port='5433' host='db.example' dbname='line' sslmode='require'";
-    QTest::newRow("uri with a socket folder")
-        << "postgresql:///line?host=%2Fvar%2Frun%2Fpostgresql"
-        << "application_name='tarsvind' connect_timeout='5' dbname='line' "
-           "host='/var/run/postgresql'";
+                         << "application_name='tarsvind' connect_timeout='5' " + bounds
+            + "user='bench' port='5433' host='db.example' dbname='line' sslmode='require'"
+            + timeout;
+    QTest::newRow("uri with a socket folder") << "postgresql:///line?host=%2Fvar%2Frun%2Fpostgresql"
+                                              << "application_name='tarsvind' connect_timeout='5' "
+            + bounds + "dbname='line' host='/var/run/postgresql'" + timeout;
+    QTest::newRow("own options and bounds")
+        << "host=db options='-c search_path=line' keepalives_idle=30"
+        << "application_name='tarsvind' connect_timeout='5' keepalives='1' "
+           "keepalives_interval='2' keepalives_count='3' tcp_user_timeout='10000' host='db' "
+           "options='-c statement_timeout=5000 -c search_path=line' keepalives_idle='30'";
     QTest::newRow("password in keywords") << "host=db password=secret"
                                           << "";
+    QTest::newRow("password key in capitals") << "host=db PASSWORD=secret"
+                                              << "";
     QTest::newRow("password in uri") << "postgresql://bench:secret@db/line"
                                      << "";
+    QTest::newRow("empty password in uri") << "postgresql://bench:@db/line"
+                                           << "";
+    QTest::newRow("password as a query key") << "postgresql://bench@db/line?password=secret"
+                                             << "";
+    QTest::newRow("password key percent-encoded") << "postgresql://bench@db/line?pass%77ord=secret"
+                                                  << "";
+    QTest::newRow("password smuggled in an encoded key")
+        << "postgresql://bench@db/line?sslmode%3Ddisable%20password=secret"
+        << "";
+    QTest::newRow("password smuggled in a value")
+        << "host=db application_name='x password = secret'"
+        << "";
+    QTest::newRow("password smuggled in an encoded value")
+        << "postgresql://bench@db/line?application_name=x%20password%3Dsecret"
+        << "";
+    QTest::newRow("connection string in dbname") << "dbname='host=db passfile=/tmp/secret'"
+                                                 << "";
+    QTest::newRow("client key password") << "host=db sslpassword=secret"
+                                         << "";
     QTest::newRow("unclosed quote") << "host='db"
                                     << "";
     QTest::newRow("no value") << "host"
@@ -169,8 +283,33 @@ void tst_Record::connectionString()
     QString error;
     QCOMPARE(ConnectionString::options(url, &error), options);
     QCOMPARE(error.isEmpty(), !options.isEmpty());
+    QVERIFY2(!error.contains("secret"), qPrintable(error));
     if (url.contains("secret"))
-        QVERIFY2(error.contains(".pgpass") && !error.contains("secret"), qPrintable(error));
+        QVERIFY2(error.contains(".pgpass"), qPrintable(error));
+    // Shown to a person, the text keeps no secret, whatever was refused.
+    QVERIFY2(
+        !ConnectionString::shown(url).contains("secret"), qPrintable(ConnectionString::shown(url)));
+}
+
+void tst_Record::connectionShown_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("uri") << "postgresql://bench:secret@db/line?sslmode=require&password=secret"
+                         << "postgresql://bench@db/line?sslmode=require";
+    QTest::newRow("encoded key") << "postgresql://bench@db/line?sslmode%3Ddisable%20password=x"
+                                 << "postgresql://bench@db/line";
+    QTest::newRow("keywords") << "host=db password=secret user=bench application_name='a b'"
+                              << "host=db user=bench application_name='a b'";
+    QTest::newRow("nothing to hide") << "postgresql://bench@db:5433/line"
+                                     << "postgresql://bench@db:5433/line";
+}
+
+void tst_Record::connectionShown()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, shown);
+    QCOMPARE(ConnectionString::shown(url), shown);
 }
 
 void tst_Record::schemaMadeOnceByStationsStartingTogether()
@@ -181,7 +320,7 @@ void tst_Record::schemaMadeOnceByStationsStartingTogether()
         threads << QThread::create([this, &errors, k] {
             RecordDatabase database(server.url());
             QString error;
-            if (!database.open(&error))
+            if (!database.open(RecordDatabase::Access::Write, &error))
                 errors[k] = error.isEmpty() ? QStringLiteral("?") : error;
         });
     for (QThread* thread : threads)
@@ -226,12 +365,16 @@ void tst_Record::everyLineStoredOnceWhateverIsSentAgain()
     RecordSender sender(server.url(), Outbox(journalPath, positionPath));
     QString error;
     QVERIFY2(sender.sendAll(&error), qPrintable(error));
-    QCOMPARE(sender.sent(), 5);
+    QCOMPARE(sender.counts().stored, 5);
+    QCOMPARE(sender.counts().already, 0);
+    QCOMPARE(Outbox(journalPath, positionPath).position().sent, 5);
     QCOMPARE(Outbox(journalPath, positionPath).waiting(), 0);
     // Sent again from the start, as after a position file lost: nothing more is stored.
     QVERIFY(QFile::remove(positionPath));
     RecordSender again(server.url(), Outbox(journalPath, positionPath));
     QVERIFY2(again.sendAll(&error), qPrintable(error));
+    QCOMPARE(again.counts().stored, 0);
+    QCOMPARE(again.counts().already, 5);
     QCOMPARE(rowCount(), 5);
     QSqlQuery stored = ask("SELECT id FROM operations");
     QStringList storedIds;
@@ -256,7 +399,8 @@ void tst_Record::everyLineStoredOnceWhateverIsSentAgain()
         QString::fromLatin1(
             QCryptographicHash::hash("{\"page\":\"00\"}", QCryptographicHash::Sha256).toHex()));
     QCOMPARE(row.value(12).toDateTime().toMSecsSinceEpoch(), ended.time.toMSecsSinceEpoch());
-    QCOMPARE(Outbox(journalPath, positionPath).position().sent, 5);
+    // What this account newly stored: the second sending stored nothing.
+    QCOMPARE(Outbox(journalPath, positionPath).position().sent, 0);
 }
 
 void tst_Record::linesOfOlderJournalsKeepOneId()
@@ -348,12 +492,274 @@ void tst_Record::workerSendsOnceTheServerIsBack()
         worker->wake();
         QTRY_COMPARE_WITH_TIMEOUT(rowCount(), 2, 120000);
         QVERIFY(own.append(entry(JournalEntry::Operation::Restore, "TCT-1")));
-        worker->finish();
+        // The stated time of the last send is for a user; the test waits for the event.
+        QVERIFY(worker->finish(120000));
     }
     QCOMPARE(rowCount(), 3);
     QCOMPARE(told.size(), 1);
     QVERIFY2(told.first().contains("отправятся позже"), qPrintable(told.first()));
     QCOMPARE(Outbox().waiting(), 0);
+}
+
+// A file name with bytes that are no UTF-8 is kept by the journal as lone surrogates, which the
+// server's jsonb refuses: the line goes in whole all the same, and the lines after it too.
+void tst_Record::nonUtf8NameStoredWholeAndLinesAfterIt()
+{
+    const Journal journal(journalPath);
+    JournalEntry odd = entry(JournalEntry::Operation::FirmwareWrite, "TCT-1");
+    odd.firmwareFile = FileName::fromNative("fw-\xff\xfe.bin");
+    QVERIFY(journal.append(odd));
+    QVERIFY(journal.append(entry(JournalEntry::Operation::Info, "TCT-2")));
+    QVERIFY(journal.append(entry(JournalEntry::Operation::SettingsSave, "TCT-3")));
+    RecordSender sender(
+        server.url(), Outbox(journalPath, positionPath), SetAside(dir->filePath("aside.json")));
+    QString error;
+    QVERIFY2(sender.sendAll(&error), qPrintable(error));
+    QCOMPARE(sender.counts().stored, 3);
+    QCOMPARE(sender.counts().setAside, 0);
+    QCOMPARE(rowCount(), 3);
+    QSqlQuery name = ask("SELECT file_name FROM operations WHERE serial = 'TCT-1'");
+    QVERIFY(name.next());
+    QCOMPARE(name.value(0).toString(), QStringLiteral("fw-\\xff\\xfe.bin"));
+
+    RecordDatabase database(server.url());
+    const auto read = RecordHistory(database).read({}, &error);
+    QVERIFY2(read, qPrintable(error));
+    QCOMPARE(read->entries.size(), 3);
+    QCOMPARE(read->entries.first().firmwareFile, odd.firmwareFile);
+    QCOMPARE(FileName::toNative(read->entries.first().firmwareFile), QByteArray("fw-\xff\xfe.bin"));
+}
+
+// A line the server refuses for what it holds (here a rule the line breaks) is set aside with
+// the server's reason; the lines after it are stored, and a later version tries it again.
+void tst_Record::refusedLineSetAsideAndTriedByALaterVersion()
+{
+    const SetAside aside(dir->filePath("aside.json"));
+    QString error;
+    {
+        RecordSender schema(server.url(), Outbox(journalPath, positionPath), aside);
+        QVERIFY2(schema.sendAll(&error), qPrintable(error));
+    }
+    ask("ALTER TABLE operations ADD CONSTRAINT no_tct9 CHECK (serial <> 'TCT-9')");
+    const Journal journal(journalPath);
+    for (const char* serial : { "TCT-1", "TCT-9", "TCT-2" })
+        QVERIFY(journal.append(entry(JournalEntry::Operation::Info, serial)));
+    RecordSender sender(server.url(), Outbox(journalPath, positionPath), aside);
+    QVERIFY2(sender.sendAll(&error), qPrintable(error));
+    QCOMPARE(sender.counts().stored, 2);
+    QCOMPARE(sender.counts().setAside, 1);
+    QCOMPARE(Outbox(journalPath, positionPath).waiting(), 0);
+    QCOMPARE(rowCount(), 2);
+    QCOMPARE(aside.lines().size(), 1);
+    QVERIFY2(
+        aside.lines().first().reason.contains("no_tct9"), qPrintable(aside.lines().first().reason));
+
+    // The same version does not try again; a later one does.
+    ask("ALTER TABLE operations DROP CONSTRAINT no_tct9");
+    RecordSender same(server.url(), Outbox(journalPath, positionPath), aside);
+    QVERIFY2(same.sendAll(&error), qPrintable(error));
+    QCOMPARE(rowCount(), 2);
+    const QString version = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(version + ".later");
+    RecordSender later(server.url(), Outbox(journalPath, positionPath), aside);
+    const bool sent = later.sendAll(&error);
+    QCoreApplication::setApplicationVersion(version);
+    QVERIFY2(sent, qPrintable(error));
+    QCOMPARE(later.counts().stored, 1);
+    QCOMPARE(rowCount(), 3);
+    QVERIFY(aside.lines().isEmpty());
+}
+
+// A table lock held by another session holds a statement no longer than its bound: the send
+// fails, says why, and the line waits.
+void tst_Record::lockHeldByAnotherSessionEndsTheStatement()
+{
+    QString error;
+    {
+        RecordSender schema(server.url(), Outbox(journalPath, positionPath));
+        QVERIFY2(schema.sendAll(&error), qPrintable(error));
+    }
+    QSqlDatabase locker = QSqlDatabase::addDatabase("QPSQL", "locker");
+    locker.setConnectOptions(server.url());
+    QVERIFY2(locker.open(), qPrintable(locker.lastError().text()));
+    QVERIFY(locker.transaction());
+    const auto unlock = qScopeGuard([&] {
+        if (locker.isOpen())
+            locker.rollback();
+    });
+    QSqlQuery lock(locker);
+    QVERIFY2(lock.exec("LOCK TABLE operations IN ACCESS EXCLUSIVE MODE"),
+        qPrintable(lock.lastError().text()));
+    QVERIFY(Journal(journalPath).append(entry(JournalEntry::Operation::Info, "TCT-1")));
+    RecordSender sender(server.url(), Outbox(journalPath, positionPath));
+    QVERIFY(!sender.sendAll(&error));
+    QVERIFY2(error.contains("statement timeout"), qPrintable(error));
+    QCOMPARE(Outbox(journalPath, positionPath).waiting(), 1);
+    QVERIFY(locker.rollback());
+    locker.close();
+    QVERIFY2(sender.sendAll(&error), qPrintable(error));
+    QCOMPARE(rowCount(), 1);
+}
+
+// The README's grants, run as printed: a station stores and reads, quality reads with SELECT
+// alone, and neither changes or removes a stored line.
+void tst_Record::rolesOfTheReadme()
+{
+    QFile readme(README_PATH);
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString section
+        = QString::fromUtf8(readme.readAll()).section("<!-- record grants -->", 1, 1);
+    const QRegularExpression block(
+        "```sql\n(.*?)```", QRegularExpression::DotMatchesEverythingOption);
+    const QString grants = block.match(section).captured(1);
+    QVERIFY(!grants.isEmpty());
+    QString error;
+    {
+        // The owner makes the schema, as the README says.
+        RecordSender owner(server.url(), Outbox(journalPath, positionPath));
+        QVERIFY2(owner.sendAll(&error), qPrintable(error));
+    }
+    // The roles of an earlier run of this test, with whatever they were given.
+    QSqlQuery earlier = ask("SELECT count(*) FROM pg_roles WHERE rolname = 'tarsvind_station'");
+    if (earlier.next() && earlier.value(0).toInt() > 0)
+        ask("DROP OWNED BY tarsvind_station, tarsvind_quality");
+    ask("DROP ROLE IF EXISTS tarsvind_station, tarsvind_quality");
+    for (const QString& statement : grants.split(';', Qt::SkipEmptyParts)) {
+        if (!statement.trimmed().isEmpty())
+            QVERIFY2(ask(statement).isActive(), qPrintable(statement));
+    }
+    QVERIFY(Journal(journalPath).append(entry(JournalEntry::Operation::Info, "TCT-1")));
+    RecordSender station(server.url("tarsvind_station"), Outbox(journalPath, positionPath));
+    QVERIFY2(station.sendAll(&error), qPrintable(error));
+    QCOMPARE(station.counts().stored, 1);
+
+    RecordDatabase quality(server.url("tarsvind_quality"));
+    const std::optional<qint64> rows = quality.rowCount(&error);
+    QVERIFY2(rows, qPrintable(error));
+    QCOMPARE(*rows, 1);
+    RecordHistory::Question question;
+    question.last = 5;
+    const auto read = RecordHistory(quality).read(question, &error);
+    QVERIFY2(read, qPrintable(error));
+    QCOMPARE(read->entries.size(), 1);
+    QVERIFY(Journal(journalPath).append(entry(JournalEntry::Operation::Info, "TCT-2")));
+    RecordSender reader(server.url("tarsvind_quality"), Outbox(journalPath, positionPath));
+    QVERIFY(!reader.sendAll(&error));
+    QVERIFY2(error.contains("permission denied"), qPrintable(error));
+
+    for (const char* role : { "tarsvind_station", "tarsvind_quality" }) {
+        QSqlDatabase as = QSqlDatabase::addDatabase("QPSQL", role);
+        as.setConnectOptions(server.url(role));
+        QVERIFY2(as.open(), qPrintable(as.lastError().text()));
+        QSqlQuery change(as);
+        QVERIFY(!change.exec("UPDATE operations SET result = 'ok'"));
+        QVERIFY(!change.exec("DELETE FROM operations"));
+        as.close();
+    }
+    QCOMPARE(rowCount(), 1);
+}
+
+// TLS with sslmode=verify-full against a private CA, as the README shows it: the server's
+// certificate is checked against the CA and the name; another CA, or an address the certificate
+// does not name, is refused.
+void tst_Record::tlsVerifiedAgainstAPrivateCa()
+{
+    QTemporaryDir keys(QStringLiteral("/tmp/tarsvind-tls-XXXXXX"));
+    QTemporaryDir stranger;
+    QVERIFY(keys.isValid() && stranger.isValid());
+    QVERIFY(makeAuthority(keys.path(), "Line CA", true));
+    QVERIFY(makeAuthority(stranger.path(), "Other CA", false));
+    // The server reads its key as the account it runs as, and only a key no one else may read.
+    for (const char* name : { "server.key", "server.crt" }) {
+        const QByteArray path = QFile::encodeName(keys.filePath(name));
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            QVERIFY(nobody && ::chown(path, nobody->pw_uid, nobody->pw_gid) == 0);
+        }
+        QCOMPARE(::chmod(path, 0600), 0);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(keys.path()), 0755), 0);
+    const int port = freePort();
+    QVERIFY(port > 0);
+    PgServer tls;
+    tls.setOptions(QStringLiteral("-c listen_addresses=127.0.0.1 -c port=%1 -c ssl=on "
+                                  "-c ssl_cert_file=%2 -c ssl_key_file=%3")
+                       .arg(port)
+                       .arg(keys.filePath("server.crt"), keys.filePath("server.key")));
+    QString error;
+    QVERIFY2(tls.start(&error), qPrintable(error));
+    const auto url = [&](const QString& host, const QString& ca) {
+        return QStringLiteral("host=%1 port=%2 dbname=postgres user=tarsvind "
+                              "sslmode=verify-full sslrootcert=%3")
+            .arg(host)
+            .arg(port)
+            .arg(ca);
+    };
+    {
+        RecordDatabase database(url("localhost", keys.filePath("ca.crt")));
+        const std::optional<qint64> rows = database.rowCount(&error);
+        QVERIFY2(rows, qPrintable(error));
+        QCOMPARE(*rows, 0);
+    }
+    for (const QString& refused : { url("localhost", stranger.filePath("ca.crt")),
+             url("127.0.0.1", keys.filePath("ca.crt")) }) {
+        RecordDatabase database(refused);
+        QVERIFY(!database.rowCount(&error));
+        QVERIFY2(!database.connected(), qPrintable(error));
+        QVERIFY2(
+            error.contains("certificate") || error.contains("does not match"), qPrintable(error));
+    }
+}
+
+// A FIFO under the journal's or the position's name holds nothing up: it is passed over and said.
+void tst_Record::fifoWhereAFileBelongsIsSaid()
+{
+    QCOMPARE(::mkfifo(QFile::encodeName(journalPath), 0600), 0);
+    RecordSender sender(server.url(), Outbox(journalPath, positionPath));
+    QString error;
+    QVERIFY(!sender.sendAll(&error));
+    QVERIFY2(error.contains("journal-test.jsonl"), qPrintable(error));
+    QVERIFY(QFile::remove(journalPath));
+    QVERIFY(Journal(journalPath).append(entry(JournalEntry::Operation::Info, "TCT-1")));
+    QCOMPARE(::mkfifo(QFile::encodeName(positionPath), 0600), 0);
+    const Outbox outbox(journalPath, positionPath);
+    QVERIFY2(outbox.position().problem.contains("record-outbox-test.json"),
+        qPrintable(outbox.position().problem));
+    QCOMPARE(outbox.waiting(), 1);
+}
+
+// The end of a command or of the programmer with the server's processes stopped in the middle
+// of a send: the worker is given its time (or a signal ends the wait), then left behind while
+// the server hangs; once the server moves again, the line it was sending is stored.
+void tst_Record::workerLeftBehindWhenTheServerHangs_data()
+{
+    QTest::addColumn<bool>("signalled");
+    QTest::newRow("its time ends") << false;
+    QTest::newRow("a signal ends the wait") << true;
+}
+
+void tst_Record::workerLeftBehindWhenTheServerHangs()
+{
+    QFETCH(bool, signalled);
+    const Journal own;
+    QFile::remove(own.path());
+    QFile::remove(Outbox::defaultPath());
+    QVERIFY(QDir().mkpath(QFileInfo(own.path()).path()));
+    QVERIFY(own.append(entry(JournalEntry::Operation::Info, "TCT-1")));
+    const auto worker = RecordWorker::start(server.url(), [](const QString&) {});
+    QVERIFY(worker);
+    QTRY_COMPARE_WITH_TIMEOUT(rowCount(), 1, 120000);
+    QVERIFY(server.signalAll(SIGSTOP));
+    const auto resume = qScopeGuard([&] { server.signalAll(SIGCONT); });
+    QVERIFY(own.append(entry(JournalEntry::Operation::Restore, "TCT-1")));
+    worker->wake();
+    const bool ended = signalled ? worker->finish(600000, [] { return true; })
+                                 : worker->finish(RecordWorker::LastSendMs);
+    QVERIFY(!ended);
+    QVERIFY(BoundedWait::leftRunning());
+    QVERIFY(server.signalAll(SIGCONT));
+    reconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(rowCount(), 2, 120000);
 }
 
 // The README's questions, run as they are printed there, over two stations' lines.
@@ -426,12 +832,18 @@ void tst_Record::questionsOfTheReadmeAnswered()
                 + firmware.value("firmware_after").toString() + ' '
                 + firmware.value("result").toString();
     QCOMPARE(written,
-        QStringList({ host + "/station-a 1.03.4501 ok", host + "/station-b 1.03.4501 ok" }));
-    QSqlQuery failed = ask(questions[1]);
+        QStringList({ host + '/' + tagOf("station-a") + " 1.03.4501 ok",
+            host + '/' + tagOf("station-b") + " 1.03.4501 ok" }));
+    QSqlQuery perStation = ask(questions[1]);
     QStringList failures;
-    while (failed.next())
-        failures << failed.value("station").toString() + ' ' + failed.value("failed").toString();
-    QCOMPARE(failures, QStringList({ host + "/station-a 1", host + "/station-b 1" }));
+    while (perStation.next())
+        failures << perStation.value("station").toString() + ' '
+                + perStation.value("failed").toString();
+    // In the order of the stations' names, which are their tags.
+    QStringList failed { host + '/' + tagOf("station-a") + " 1",
+        host + '/' + tagOf("station-b") + " 1" };
+    failed.sort();
+    QCOMPARE(failures, failed);
     QSqlQuery twice = ask(questions[2]);
     QVERIFY(twice.next());
     QCOMPARE(twice.value("serial").toString(), serial);
@@ -441,7 +853,8 @@ void tst_Record::questionsOfTheReadmeAnswered()
         = ask("SELECT firmware, station FROM last_firmware WHERE serial = '" + serial + "'");
     QVERIFY(last.next());
     QCOMPARE(last.value(0).toString(), QStringLiteral("1.03.4501"));
-    QCOMPARE(last.value(1).toString(), host + "/station-b");
+    // The station is named by the hash of its machine id, never the id itself.
+    QCOMPARE(last.value(1).toString(), host + '/' + tagOf("station-b"));
     // A write not confirmed is neither a failure nor a good write; confirmed later, it is no
     // longer waiting.
     QSqlQuery unconfirmed = ask(questions[3]);
@@ -449,7 +862,7 @@ void tst_Record::questionsOfTheReadmeAnswered()
     while (unconfirmed.next())
         waiting << unconfirmed.value("station").toString() + ' '
                 + unconfirmed.value("serial").toString();
-    QCOMPARE(waiting, QStringList { host + "/station-a TCT-5" });
+    QCOMPARE(waiting, QStringList { host + '/' + tagOf("station-a") + " TCT-5" });
 }
 
 QTEST_GUILESS_MAIN(tst_Record)
