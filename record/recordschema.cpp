@@ -62,6 +62,12 @@ QList<QStringList> RecordSchema::steps()
             QStringLiteral("CREATE INDEX operations_time ON operations (time, received, id)"),
             QStringLiteral("CREATE INDEX operations_write ON operations (write_id)"),
         },
+        {
+            // Who signed the firmware a line wrote: taken from the line itself, so stations of
+            // an older version that cannot migrate go on storing their lines as they did.
+            QStringLiteral("ALTER TABLE operations ADD COLUMN file_signer text"
+                           " GENERATED ALWAYS AS (details ->> 'firmwareSigner') STORED"),
+        },
     };
 }
 

@@ -312,45 +312,6 @@ before the module is waited for.
         <translation>The command line writes the report in HTML only; the programmer saves and prints PDF. Name an .html file.</translation>
     </message>
     <message>
-        <source>Использование: tarsvind-cli check ФАЙЛ [--json]
-
-Проверяет файл прошивки без модуля: идентификатор устройства, версия, разделы
-(область и число записей), CRC-32 и есть ли в нём база автомобилей (раздел
-области 2). Повреждённый или нечитаемый файл — код 4.
-
-  --json   identifier, version, crcValid, sections [{area, records}], carDatabase
-</source>
-        <translation>Usage: tarsvind-cli check FILE [--json]
-
-Checks a firmware file without a module: device identifier, version, sections (area
-and number of records), CRC-32 and whether it carries a car database (a section for
-area 2). A damaged or unreadable file: status 4.
-
-  --json   identifier, version, crcValid, sections [{area, records}], carDatabase
-</translation>
-    </message>
-    <message>
-        <source>Использование: tarsvind-cli firmware [--module [--serial НОМЕР | --path ПУТЬ]] [--json]
-
-Библиотека прошивок: файлы, которые программатор или командная строка записывали
-или проверяли (папка данных firmware/), и папка firmware/ рабочей папки; новейшие
-сначала.
-
-  --module   только файлы для подключённого модуля
-  --json     folders, files [{file, identifier, version, sections, carDatabase, size,
-             crc, sha256, newerThanModule (с --module)}]
-</source>
-        <translation>Usage: tarsvind-cli firmware [--module [--serial SERIAL | --path PATH]] [--json]
-
-The firmware library: the files the programmer or the command line wrote or checked
-(the data folder&apos;s firmware/) and the working folder&apos;s firmware/; newest first.
-
-  --module   only the files for the connected module
-  --json     folders, files [{file, identifier, version, sections, carDatabase, size,
-             crc, sha256, newerThanModule (with --module)}]
-</translation>
-    </message>
-    <message>
         <source>Использование: tarsvind-cli set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... [--off N]...
                         [--yes] [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] [--json]
        tarsvind-cli set --preset ШАБЛОН [--serial НОМЕР | --path ПУТЬ] [--json]
@@ -654,7 +615,7 @@ connected module; with --serial from the log, no module needed; with --serial an
                             записать новейший файл библиотеки прошивок для модуля,
                             только если он новее, или снова файл прерванной записи
   check ФАЙЛ                проверить файл прошивки без модуля: идентификатор, версия,
-                            разделы, CRC-32, база автомобилей
+                            разделы, CRC-32, база автомобилей, подпись
   firmware [--module]       библиотека прошивок, новейшие сначала (--module: для
                             подключённого модуля)
   set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)
@@ -733,7 +694,7 @@ Commands:
                             only when it is newer, or again the file of a firmware
                             write that was cut off
   check FILE                check a firmware file without a module: identifier,
-                            version, sections, CRC-32, car database
+                            version, sections, CRC-32, car database, signature
   firmware [--module]       the firmware library, newest first (--module: for the
                             connected module)
   set --preset PRESET       the car and settings of a preset (its name or file)
@@ -784,6 +745,49 @@ Exit codes:
   database is unavailable; 129, 130, 143: stopped by a signal (SIGHUP, Ctrl+C, SIGTERM).
 
 Messages go to stderr, results to stdout. More: man tarsvind-cli
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli check ФАЙЛ [--json]
+
+Проверяет файл прошивки без модуля: идентификатор устройства, версия, разделы
+(область и число записей), CRC-32, есть ли в нём база автомобилей (раздел
+области 2) и кто его подписал (ФАЙЛ.minisig рядом с ним). Повреждённый или
+нечитаемый файл, а также файл, подпись которого не позволяет его записать, — код 4.
+
+  --json   identifier, version, crcValid, sections [{area, records}], carDatabase,
+           signature {state, signer, keyId, policy, writable}
+</source>
+        <translation>Usage: tarsvind-cli check FILE [--json]
+
+Checks a firmware file without a module: device identifier, version, sections (area
+and number of records), CRC-32, whether it carries a car database (a section for
+area 2) and who signed it (FILE.minisig beside it). A damaged or unreadable file, or
+one whose signature does not let it be written: status 4.
+
+  --json   identifier, version, crcValid, sections [{area, records}], carDatabase,
+           signature {state, signer, keyId, policy, writable}
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli firmware [--module [--serial НОМЕР | --path ПУТЬ]] [--json]
+
+Библиотека прошивок: файлы, которые программатор или командная строка записывали
+или проверяли (папка данных firmware/), и папка firmware/ рабочей папки; новейшие
+сначала.
+
+  --module   только файлы для подключённого модуля
+  --json     folders, files [{file, identifier, version, sections, carDatabase, size,
+             crc, signature, sha256, newerThanModule (с --module)}]
+</source>
+        <translation>Usage: tarsvind-cli firmware [--module [--serial SERIAL | --path PATH]] [--json]
+
+The firmware library: the files the programmer or the command line wrote or checked
+(the data folder&apos;s firmware/) and the working folder&apos;s firmware/; newest first.
+
+  --module   only the files for the connected module
+  --json     folders, files [{file, identifier, version, sections, carDatabase, size,
+             crc, signature, sha256, newerThanModule (with --module)}]
 </translation>
     </message>
 </context>
@@ -1127,6 +1131,14 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
         <source>--latest записывает только более новую прошивку: без %1.</source>
         <translation>--latest writes only newer firmware: not with %1.</translation>
     </message>
+    <message>
+        <source>В библиотеке прошивок есть файлы для %1, но подпись ни одного не позволяет записать его (signatures = %2). Новейший, %3: %4</source>
+        <translation>The firmware library has files for %1, but the signature of none of them lets it be written (signatures = %2). The newest, %3: %4</translation>
+    </message>
+    <message>
+        <source>Файл %1 прерванной записи есть в библиотеке прошивок, но он больше не подписан ключом %2, которым была подписана та запись (подпись удалена или заменена, ключ отозван или больше не доверенный): он не записывается. Запишите подписанный файл командой tarsvind-cli flash ФАЙЛ.</source>
+        <translation>File %1 of the cut write is in the firmware library, but it is no longer signed by key %2, which signed that write (the signature removed or replaced, the key withdrawn or no longer trusted): it is not written. Write a signed file with tarsvind-cli flash FILE.</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareFacts</name>
@@ -1148,6 +1160,53 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
     <message>
         <source>В библиотеке прошивок нет свободного имени для файла</source>
         <translation>The firmware library has no free name left for the file</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareSignature</name>
+    <message>
+        <source>Подписано: %1 (ключ %2)</source>
+        <translation>Signed by %1 (key %2)</translation>
+    </message>
+    <message>
+        <source>Без подписи</source>
+        <translation>Unsigned</translation>
+    </message>
+    <message>
+        <source>Подпись неверна</source>
+        <translation>Bad signature</translation>
+    </message>
+    <message>
+        <source>Подпись ключом %1, которому нет доверия</source>
+        <translation>Signed by key %1, which is not trusted</translation>
+    </message>
+    <message>
+        <source>Подпись отозванным ключом %1</source>
+        <translation>Signed by withdrawn key %1</translation>
+    </message>
+    <message>
+        <source>Подпись относится к другому файлу</source>
+        <translation>Signature of another file</translation>
+    </message>
+    <message>
+        <source>Файл прошивки не подписан, а на этом рабочем месте записываются только подписанные файлы. Возьмите файл вместе с его подписью (.minisig) у поставщика или в отделе качества.</source>
+        <translation>The firmware file is not signed, and this bench writes signed files only. Get the file together with its signature (.minisig) from the vendor or your quality department.</translation>
+    </message>
+    <message>
+        <source>Подпись файла прошивки неверна: файл изменен после подписи или подпись повреждена. Такой файл не записывается; возьмите файл и подпись заново из надежного источника.</source>
+        <translation>The firmware file&apos;s signature does not hold: the file was changed after it was signed, or the signature is damaged. Such a file is not written; get the file and its signature again from a trusted source.</translation>
+    </message>
+    <message>
+        <source>Файл подписан ключом %1, которому это рабочее место не доверяет. Доверенные ключи задает администратор (trusted-keys в настройках системы).</source>
+        <translation>The file is signed by key %1, which this bench does not trust. The administrator sets the trusted keys (trusted-keys in the system&apos;s configuration).</translation>
+    </message>
+    <message>
+        <source>Файл подписан ключом %1, который отозван. Такой файл не записывается; возьмите файл, подписанный действующим ключом.</source>
+        <translation>The file is signed by key %1, which has been withdrawn. Such a file is not written; get a file signed by a key in force.</translation>
+    </message>
+    <message>
+        <source>Подпись (ключ %1) сделана для другого файла: ее комментарий «%2» не называет идентификатор и версию этого файла. Такой файл не записывается.</source>
+        <translation>The signature (key %1) was made for another file: its comment “%2” does not name this file&apos;s identifier and version. Such a file is not written.</translation>
     </message>
 </context>
 <context>
@@ -1235,6 +1294,14 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
     <message>
         <source>Модуль не ответил после записи: его версия прошивки не проверена.</source>
         <translation>The module did not answer after the write: its firmware version was not checked.</translation>
+    </message>
+    <message>
+        <source>Файл %1 этой записи есть в библиотеке прошивок, но он больше не подписан ключом %2, которым была подписана прерванная запись: он записан не будет. Выберите подписанный файл кнопкой «Выбор файла прошивки».</source>
+        <translation>File %1 of this write is in the firmware library, but it is no longer signed by key %2, which signed the cut write: it will not be written. Choose a signed file with “Choose firmware file”.</translation>
+    </message>
+    <message>
+        <source>Файл не подписан: нельзя проверить, что его выпустил поставщик или одобрил ваш отдел качества.</source>
+        <translation>The file is not signed: there is no telling that the vendor released it or your quality department approved it.</translation>
     </message>
 </context>
 <context>
@@ -2493,6 +2560,17 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
     </message>
 </context>
 <context>
+    <name>SignatureWords</name>
+    <message>
+        <source>Подпись: %1</source>
+        <translation>Signature: %1</translation>
+    </message>
+    <message>
+        <source>Файл %1 не подписан: его происхождение не проверено. Записывайте только файлы из надежного источника.</source>
+        <translation>File %1 is not signed: where it comes from is not verified. Write only files from a trusted source.</translation>
+    </message>
+</context>
+<context>
     <name>SleepInhibitor</name>
     <message>
         <source>Программатор Tarsvind CAN Телематика</source>
@@ -2508,6 +2586,25 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
     <message>
         <source> [д/Н] </source>
         <translation> [y/N] </translation>
+    </message>
+</context>
+<context>
+    <name>TrustConfiguration</name>
+    <message>
+        <source>Файл %1 не является открытым ключом minisign: не учтен.</source>
+        <translation>File %1 is not a minisign public key: not taken.</translation>
+    </message>
+    <message>
+        <source>Список отозванных ключей %1 не читается: %2</source>
+        <translation>The list of withdrawn keys %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>В списке отозванных ключей %1 строка «%2» не номер ключа.</source>
+        <translation>In the list of withdrawn keys %1, the line “%2” is no key id.</translation>
+    </message>
+    <message>
+        <source>В %1 signatures = «%2»: ожидается off, warn или require; действует require.</source>
+        <translation>In %1, signatures = “%2”: off, warn or require expected; require holds.</translation>
     </message>
 </context>
 <context>

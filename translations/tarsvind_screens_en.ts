@@ -185,6 +185,10 @@
         <source>В модуле:</source>
         <translation>On the module:</translation>
     </message>
+    <message>
+        <source>Подпись:</source>
+        <translation>Signature:</translation>
+    </message>
 </context>
 <context>
     <name>HelpDocument</name>

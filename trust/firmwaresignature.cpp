@@ -153,9 +153,7 @@ QString FirmwareSignature::summary() const
 
 QString FirmwareSignature::shortText() const
 {
-    if (state == State::Signed)
-        return QCoreApplication::translate("FirmwareSignature", "%1 (ключ %2)").arg(signer, keyId);
-    return summary();
+    return state == State::Signed ? signer : summary();
 }
 
 QString FirmwareSignature::refusalText() const

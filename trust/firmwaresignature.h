@@ -55,7 +55,7 @@ struct FirmwareSignature {
     QString journalText() const;
     // "Подписано: NAME (ключ …)" or "Без подписи", and for a refused signature what is wrong.
     QString summary() const;
-    // The same beside a "Подпись:" label: "NAME (ключ …)" for a good one.
+    // The same beside a "Подпись:" label, where a key id would not fit: NAME for a good one.
     QString shortText() const;
     // Why the file is refused and what to do, for a box or stderr; empty when writable.
     QString refusalText() const;

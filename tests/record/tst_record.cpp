@@ -354,6 +354,7 @@ void tst_Record::everyLineStoredOnceWhateverIsSentAgain()
     JournalEntry started = entry(JournalEntry::Operation::FirmwareWrite, "TCT-1");
     started.stage = JournalEntry::Stage::Started;
     started.backupPath = backup.fileName();
+    started.firmwareSigner = QStringLiteral("BAFA94FC88DF31F8");
     JournalEntry ended = started;
     ended.stage = JournalEntry::Stage::Ended;
     for (const JournalEntry& line : { entry(JournalEntry::Operation::Info, "TCT-1"), started,
@@ -385,7 +386,7 @@ void tst_Record::everyLineStoredOnceWhateverIsSentAgain()
 
     QSqlQuery row = ask("SELECT write_id, station, operation, result, serial, file_name,"
                         " file_sha256, firmware_before, firmware_after, car, backup_sha256,"
-                        " details->>'lineId', time FROM operations WHERE result = 'ok'"
+                        " details->>'lineId', time, file_signer FROM operations WHERE result = 'ok'"
                         " AND operation = 'firmware-write'");
     QVERIFY(row.next());
     QCOMPARE(row.value(0).toString(), ended.id);
@@ -399,6 +400,7 @@ void tst_Record::everyLineStoredOnceWhateverIsSentAgain()
         QString::fromLatin1(
             QCryptographicHash::hash("{\"page\":\"00\"}", QCryptographicHash::Sha256).toHex()));
     QCOMPARE(row.value(12).toDateTime().toMSecsSinceEpoch(), ended.time.toMSecsSinceEpoch());
+    QCOMPARE(row.value(13).toString(), QStringLiteral("BAFA94FC88DF31F8"));
     // What this account newly stored: the second sending stored nothing.
     QCOMPARE(Outbox(journalPath, positionPath).position().sent, 0);
 }

@@ -598,8 +598,6 @@ void tst_HidWrapperFirmware::thePanelSaysWhoSignedAndRefusesWhatThePolicyRefuses
     QFile::remove(file + ".minisig");
     if (!signer.isEmpty())
         QVERIFY(kit.sign(file, signer, "identifier=T-0102-0300 version=1.03.4501"));
-    if (shown == "vendor")
-        shown = "vendor (ключ " + kit.keyId("vendor") + ")";
     bridge->fileChoices = { file };
 
     QVERIFY(chooseFile());
