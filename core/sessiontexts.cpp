@@ -1,8 +1,10 @@
 #include "sessiontexts.h"
 
+#include "backupstore.h"
 #include "protocolcodes.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 QString SessionTexts::cmdName(quint8 cmd)
 {
@@ -278,6 +280,18 @@ QString SessionTexts::lockRefusedText(const QString& path, const QString& reason
         "Нет доступа к блокировке модуля %1: %2. Без неё модуль не используется, чтобы две "
         "программы не записывали его одновременно.")
         .arg(path, reason);
+}
+
+QString SessionTexts::backupText(const QString& path, BackupFile shown)
+{
+    const QString file = shown == BackupFile::Path ? path : QFileInfo(path).fileName();
+    const std::optional<BackupStore::Entry> entry = BackupStore::entryOf(path);
+    if (!entry)
+        return file;
+    const QString time = timeText(entry->time);
+    if (shown == BackupFile::None)
+        return time;
+    return QCoreApplication::translate("SessionTexts", "%1 (файл %2)").arg(time, file);
 }
 
 QString SessionTexts::timeText(const QDateTime& time)

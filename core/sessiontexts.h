@@ -16,6 +16,12 @@ public:
 
     // A moment as the boxes and lists show it, local time, in the language's own way.
     static QString timeText(const QDateTime& time);
+    // How much of a backup's file backupText() names after its time.
+    enum class BackupFile { None, Name, Path };
+    // A backup named for people: the local time it was made, as the backups list shows it, then
+    // its file's name or path (a UTC stamp, marked as the file's). A file not named as the
+    // backups are is named by its file alone.
+    static QString backupText(const QString& path, BackupFile file = BackupFile::Name);
 
     static QString errorTitle();
     // Added under the open-failure text when the module's node refuses this user.
@@ -56,8 +62,8 @@ public:
     static QString pageChangedText();
     // A write to this module that started earlier and never ended (a crash, a pulled cable).
     static QString interruptedTitle();
-    static QString interruptedText(const QString& operation, const QString& time,
-        const QString& file, const QString& backup);
+    static QString interruptedText(
+        const QString& operation, const QString& time, const QString& file, const QString& backup);
     static QString operationText(JournalEntry::Operation operation);
     // After a firmware write that changed the car or the settings.
     static QString offerRestoreTitle();

@@ -1,9 +1,8 @@
 #include "installationreport.h"
 
+#include "sessiontexts.h"
 #include "settingsblock.h"
 #include "settingsoffer.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -96,7 +95,8 @@ void InstallationReport::takeJobFrom(const QList<JournalEntry>& history)
             continue;
         carBefore = entry.carBefore;
         settingsBefore = entry.settingsBefore;
-        backupBefore = QFileInfo(entry.backupPath).fileName();
+        backupBefore
+            = entry.backupPath.isEmpty() ? QString() : SessionTexts::backupText(entry.backupPath);
     }
 }
 

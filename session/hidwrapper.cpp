@@ -3,6 +3,7 @@
 #include "listmodel.h"
 #include "moduleoperations.h"
 #include "protocolcodes.h"
+#include "sessiontexts.h"
 
 #include <QGuiApplication>
 #include <QThread>
@@ -101,6 +102,8 @@ void HidWrapper::connectResults()
     relay(&SessionResults::panelIdle, &HidWrapper::s_firmware);
     relay(&SessionResults::settingsWritten, &HidWrapper::s_settingsWritten);
     relay(&SessionResults::firmwareNotTaken, &HidWrapper::s_firmwareNotTaken);
+    relay(&SessionResults::firmwareChecked, &HidWrapper::s_firmwareChecked);
+    relay(&SessionResults::choicesKept, &HidWrapper::s_choicesKept);
 }
 
 // --- called by the bridge on the GUI thread ---
@@ -122,6 +125,8 @@ void HidWrapper::setFileName(QString receivedFileName)
 }
 
 void HidWrapper::setRestoreFile(QString path) { restoreFile = path; }
+
+void HidWrapper::agreeWithoutBackup() { withoutBackupAgreed = true; }
 
 void HidWrapper::setFirmwareChoice(QString path) { firmwareFlow.choice = path; }
 
@@ -227,6 +232,7 @@ void HidWrapper::moduleLeft()
     // The next module may be another device: nothing read from, checked against or asked about
     // this one stays.
     settingsFlow.reset();
+    withoutBackupAgreed = false;
     firmwareFlow.reset();
     restoreFlow.reset();
     recoveryFlow.reset();
@@ -329,6 +335,14 @@ void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
     };
     hooks.confirm
         = [this](const QString& text, const QString& infText) { return confirm(text, infText); };
+    // Only the erased or damaged page the user was told of is taken as agreed; a module that
+    // refuses to give its page is asked about as ever.
+    if (std::exchange(withoutBackupAgreed, false)) {
+        hooks.withoutBackup = [this](const QString& text, const QString& infText) {
+            return infText == SessionTexts::noBackupText(SessionTexts::noBackupDamaged())
+                || confirm(text, infText);
+        };
+    }
     runner->run(std::move(operation), std::move(hooks),
         [this, handler](const OperationOutcome& outcome) { (results.*handler)(outcome); });
 }
@@ -445,6 +459,7 @@ void HidWrapper::saveSettings()
     std::optional<quint16> car;
     panel.choices(flags, car);
     const QByteArray builtFrom = settingsFlow.panelPage();
+    settingsFlow.saveBegins({ state.serial, flags, car });
     runOperation(
         [this, flags, car, builtFrom](ModuleOperations& operations) {
             return SettingsFlow::save(operations, state, flags, car, builtFrom);

@@ -28,5 +28,7 @@ signals:
     void s_writeChosenFirmware();
     void s_firmwareTarget(QString identifier);
     void s_firmwareNotTaken(QString advice);
+    void s_firmwareChecked(QString version);
+    void s_choicesKept();
     void s_moduleConflict(bool several);
 };

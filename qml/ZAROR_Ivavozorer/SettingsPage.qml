@@ -156,6 +156,9 @@ Item {
         screen.notice.showWorking(qsTr("Запись настроек в модуль..."));
         btnSaveSettings.state = "Pressed";
         screen.setMainButtonsState("Blocked");
+        // The preset's question already said that the erased page cannot be backed up.
+        if (car.withoutBackup)
+            form.agreeWithoutBackup();
         form.click(Defines.BTN_SAVE_SETTINGS);
     }
 
@@ -174,15 +177,21 @@ Item {
         restoreList.select(path);
     }
 
+    // The bare page again: no panel over it.
+    function closePanels() {
+        presetsOpen = false;
+        historyOpen = false;
+        reportOpen = false;
+        screen.restoreListOpen = false;
+    }
+
     // The module left: nothing chosen for it may be saved onto the next one, and no panel over
     // the page stays open on its data.
     function moduleGone() {
         commandEnded();
         pageProblem = 0;
         btnSaveSettings.state = "Disabled";
-        presetsOpen = false;
-        historyOpen = false;
-        reportOpen = false;
+        closePanels();
         hideHint();
     }
 
@@ -206,6 +215,11 @@ Item {
     // A note belongs to a row of the settings list: it goes with the list, whatever covers it.
     readonly property bool hintAllowed: !panelOpen && !screen.carListOpen && screen.state === "Settings"
 
+    // A panel opened over the page is not to be covered by a notice about the page.
+    onPanelOpenChanged: {
+        if (panelOpen && !screen.notice.working)
+            screen.notice.dismiss();
+    }
     onHintAllowedChanged: {
         if (!hintAllowed)
             hideHint();
@@ -226,6 +240,21 @@ Item {
             NumberAnimation {
                 duration: 150
             }
+        }
+
+        // Beside the panel's header: choices made here and not written to the module yet.
+        Text {
+            objectName: "unsavedMark"
+            x: 135
+            y: 21
+            width: 105
+            visible: settingsPage.unsaved && !settingsPage.screen.carListOpen
+            text: qsTr("● не сохранено")
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: "#f0b84a"
+            font.family: Defines.FONT_FAMILY
+            font.pixelSize: 11
         }
 
         Rectangle {

@@ -3,10 +3,10 @@
 #include "datafolder.h"
 #include "firmwarefacts.h"
 #include "firmwarelibrary.h"
+#include "firmwaresent.h"
 #include "firmwaretexts.h"
 #include "hidwrapper.h"
 #include "interruptiontexts.h"
-#include "firmwaresent.h"
 #include "journal.h"
 #include "killedwrite.h"
 #include "protocolcodes.h"
@@ -291,6 +291,9 @@ void tst_HidWrapperFirmware::fullWrite()
             "writeQml btnSaveFirmware percents 100", "writeQml btnSaveFirmware percents 100",
             "svFirmware", "functionality 7", "writeQml deviceText text 1.02.0035",
             "writeQml serialText text TCT-2026-000000012345" }));
+    // The module asked right after the write reports the file's version: the panel says so.
+    QCOMPARE(bridge->notes.filter("firmwareChecked ").size(), 1);
+    QVERIFY(bridge->notes.contains("firmwareChecked 1.02.0035"));
     QCOMPARE(module->eraseCount(), 1);
     const SimFirmwareSection section = ScenarioBuilder::firmwareSection(3);
     const QByteArray written = module->area(section.area);
@@ -362,10 +365,14 @@ void tst_HidWrapperFirmware::theModuleReportingAnotherVersionIsTold()
     bridge->fileChoices = { writeFile("firmware/liar.bin", versionFile(2, 35, 3, 34)) };
     QVERIFY(chooseFile());
     bridge->events.clear();
+    // What the panel was told by the time the box shows: it already reads as failed.
+    QStringList toldWhileBoxOpen;
+    bridge->whileBoxOpen = [&] { toldWhileBoxOpen = bridge->notes; };
 
     bridge->click(3);
     QVERIFY(bridge->waitFor("svFirmware"));
     QVERIFY(bridge->waitFor("writeQml serialText text TCT-2026-000000012345"));
+    bridge->whileBoxOpen = nullptr;
     QVERIFY(bridge->waitIdle());
 
     const QString warning = "message 1 " + FirmwareTexts::versionMismatchTitle() + " | "
@@ -380,10 +387,13 @@ void tst_HidWrapperFirmware::theModuleReportingAnotherVersionIsTold()
     }
     QCOMPARE(written.firmwareAfter, QStringLiteral("1.02.0034"));
     QVERIFY(!written.succeeded);
-    // The screens are told after the box, so that the panel ends failed, as the journal says.
+    // The panel ends failed, as the journal says, and was so before the box showed.
+    const QString notTaken
+        = "firmwareNotTaken " + FirmwareTexts::versionMismatchText("1.02.0035", "1.02.0034");
     QCOMPARE(bridge->notes.filter("firmwareNotTaken ").size(), 1);
-    QVERIFY(bridge->notes.contains(
-        "firmwareNotTaken " + FirmwareTexts::versionMismatchText("1.02.0035", "1.02.0034")));
+    QVERIFY(bridge->notes.contains(notTaken));
+    QVERIFY(toldWhileBoxOpen.contains(notTaken));
+    QVERIFY(bridge->notes.filter("firmwareChecked").isEmpty());
 }
 
 // The module leaves the bus at block 100 of 256. Plugged in again it runs no firmware; the
