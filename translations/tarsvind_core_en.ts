@@ -1632,6 +1632,14 @@ Functions: %6</translation>
         <source>выкл.</source>
         <translation>off</translation>
     </message>
+    <message>
+        <source>Автомобиль: %1 %2</source>
+        <translation>Car: %1 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>PresetSetup</name>
@@ -2248,6 +2256,34 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
         <source>Запись в модуль не начата: без строки журнала прерванную запись нельзя было бы распознать. Освободите место на диске или исправьте права на папку данных и повторите.</source>
         <translation>Nothing was written to the module: without its log line a write cut off could not be recognised. Free space on the disk or fix the permissions of the data folder and try again.</translation>
     </message>
+    <message>
+        <source>%1 (файл %2)</source>
+        <translation>%1 (file %2)</translation>
+    </message>
+    <message>
+        <source>Файл — для устройства %1, модуль — %2.</source>
+        <translation>The file is for the device %1; the module is %2.</translation>
+    </message>
+    <message>
+        <source>вкл.</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выкл.</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Автомобиль: %1 → %2</source>
+        <translation>Car: %1 → %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3</source>
+        <translation>%1: %2 → %3</translation>
+    </message>
+    <message>
+        <source>Что изменилось в модуле:</source>
+        <translation>What changed in the module:</translation>
+    </message>
 </context>
 <context>
     <name>SettingsBlock</name>
@@ -2330,16 +2366,24 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
 <context>
     <name>SettingsFlow</name>
     <message>
-        <source>Прочитать настройки модуля после ошибки не удалось: неизвестно, изменились ли они. Выбранные автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.</source>
-        <translation>The module&apos;s settings could not be read back after the error: it is not known whether they changed. The chosen car and settings are still on the panel; press “Save” again.</translation>
+        <source>Выбранные автомобиль и настройки не потеряны: когда модуль %1 снова будет подключен, откройте «Настройки» — они будут на панели, останется нажать «Сохранить».</source>
+        <translation>The chosen car and settings are not lost: when the module %1 is connected again, open “Settings”: they will be on the panel, and only “Save” is left to press.</translation>
     </message>
     <message>
-        <source>Модуль не изменен: прочитанные из него настройки те же, что до записи. Выбранные автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.</source>
-        <translation>The module was not changed: the settings read back from it are those it held before the write. The chosen car and settings are still on the panel; press “Save” again.</translation>
+        <source>Выбранные автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.</source>
+        <translation>The chosen car and settings are still on the panel; press “Save” again.</translation>
     </message>
     <message>
-        <source>Настройки в модуле изменились, но не совпадают с выбранными: запись прервана. Выбранные автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.</source>
-        <translation>The module&apos;s settings changed but do not match the ones chosen: the write was cut short. The chosen car and settings are still on the panel; press “Save” again.</translation>
+        <source>Прочитать настройки модуля после ошибки не удалось: неизвестно, изменились ли они.</source>
+        <translation>The module&apos;s settings could not be read back after the error: it is not known whether they changed.</translation>
+    </message>
+    <message>
+        <source>Модуль не изменен: прочитанные из него настройки те же, что до записи.</source>
+        <translation>The module was not changed: the settings read back from it are those it held before the write.</translation>
+    </message>
+    <message>
+        <source>Настройки в модуле изменились, но не совпадают с выбранными: запись прервана.</source>
+        <translation>The module&apos;s settings changed but do not match the ones chosen: the write was cut short.</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,8 @@ Item {
 
     // A preset was accepted: its car, as the panel's list shows it, and its name.
     signal applied(var car, string name)
+    // Something worth a word on the notice: a preset imported.
+    signal done(string title, string detail)
     signal closed
 
     function reload() {
@@ -297,7 +299,12 @@ Item {
         buttonText: qsTr("Импорт")
 
         ButtonArea {
-            onActivated: presetsPanel.act(presets.importPreset())
+            onActivated: {
+                if (!presets.importPreset())
+                    return;
+                presetsPanel.reload();
+                presetsPanel.done(qsTr("Шаблон импортирован"), qsTr("Он есть в списке шаблонов."));
+            }
         }
     }
 

@@ -283,6 +283,8 @@ Item {
                 anchors.rightMargin: 6
                 filterModel: carListModel
                 font.pixelSize: 13
+                // What the search finds is shown as it is typed; the field keeps the keys.
+                onTyped: settingsPage.screen.carListOpen = true
             }
         }
 
@@ -828,6 +830,7 @@ Item {
         sourceComponent: PresetsPanel {
             open: presetsHolder.shownOpen
             onApplied: (car, name) => settingsPage.applyPreset(car, name)
+            onDone: (title, detail) => settingsPage.screen.notice.showDone(title, detail)
             onClosed: settingsPage.presetsOpen = false
         }
     }

@@ -197,11 +197,14 @@ void tst_HidWrapperFirmware::fileForAnotherDevice()
 
     QVERIFY(chooseFile());
 
+    QVERIFY2(bridge->events.size() > 3, qPrintable(bridge->events.join('\n')));
+    QVERIFY2(bridge->events[3].contains("модуль — T-0102-0300"), qPrintable(bridge->events[3]));
     QCOMPARE(bridge->events,
         (QStringList { "fileDialog",
             "writeQml fileNameText text " + QString(otherDeviceFile).replace("/", " / "),
             "writeQml fileVersionText text 1.02.0035",
             QStringLiteral("message 1 Данный файл прошивки предназначен для другого устройства | "
+                           "Файл — для устройства S-1234-5600, модуль — T-0102-0300.\n"
                            "Попробуйте выбрать другой файл"),
             "connect", "firmware", "writeQml fileNameText text  ",
             "writeQml fileVersionText text 0.00.0000" }));

@@ -858,9 +858,16 @@ void tst_HidWrapperSafety::pageChangedUnderThePanel()
     const int reads = bridge->count("settings");
 
     bridge->click(6);
-    const QString question
-        = "message 3 " + SessionTexts::pageChangedTitle() + " | " + SessionTexts::pageChangedText();
-    QVERIFY(bridge->waitFor(question));
+    // The question says what the other program changed: the car, by name, and each setting.
+    QStringList changes { QStringLiteral("Что изменилось в модуле:"),
+        QStringLiteral("Автомобиль: 1234 Kia Rio → 2001 Лада Веста") };
+    for (int k = 0; k < firstFlags.size(); ++k) {
+        if (firstFlags[k])
+            changes << SettingsBlock::settingTitles()[k] + QStringLiteral(": вкл. → выкл.");
+    }
+    const QString question = "message 3 " + SessionTexts::pageChangedTitle() + " | "
+        + SessionTexts::pageChangedText() + "\n\n" + changes.join('\n');
+    QVERIFY2(bridge->waitFor(question), qPrintable(bridge->events.join('\n')));
     if (answer == BridgeStandIn::AnswerOk) {
         QVERIFY(bridge->waitFor("svSettings"));
         QVERIFY(bridge->waitIdle());

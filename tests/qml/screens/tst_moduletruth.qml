@@ -55,6 +55,10 @@ Item {
         function fillSettings(name) {
             filled.push(name);
         }
+
+        function importPreset() {
+            return true;
+        }
     }
 
     TestCase {
@@ -240,6 +244,29 @@ Item {
             verify(notice.shown);
             mouseClick(item("linkHistory"));
             verify(!notice.shown);
+        }
+
+        // The search shows what it finds as it is typed, and the field keeps the keys.
+        function test_typingShowsTheCarList() {
+            openSettings();
+            verify(!screen.carListOpen);
+            mouseClick(item("filterField"));
+            verify(!screen.carListOpen);
+            keyClick(Qt.Key_K);
+            verify(screen.carListOpen);
+            verify(item("filterField").activeFocus);
+            keyClick(Qt.Key_I);
+            compare(item("filterField").text, "ki");
+        }
+
+        // An imported preset is said, not only listed.
+        function test_importIsTold() {
+            openSettings();
+            mouseClick(item("linkPresets"));
+            tryVerify(() => item("btnPresetImport").visible && item("btnPresetImport").enabled);
+            mouseClick(item("btnPresetImport"));
+            tryVerify(() => item("notice").opacity === 1);
+            compare(item("noticeTitle").text, "Шаблон импортирован");
         }
 
         name: "ModuleTruth"
