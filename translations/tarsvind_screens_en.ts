@@ -264,6 +264,10 @@
         <source>модуль сообщает %1</source>
         <translation>module reports %1</translation>
     </message>
+    <message>
+        <source>автомобиль %1 → %2</source>
+        <translation>car %1 → %2</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPanel</name>

@@ -75,9 +75,17 @@ QString details(const JournalEntry& entry)
         parts << oneLine(entry.errors.join(QStringLiteral("; ")));
     if (!entry.firmwareFile.isEmpty())
         parts << entry.firmwareFile;
+    const auto carText = [](const JournalEntry::Car& car) {
+        return car.name.isEmpty() ? QString::number(car.number) : car.name;
+    };
     const std::optional<JournalEntry::Car> car = entry.carAfter ? entry.carAfter : entry.carBefore;
-    if (car && entry.operation != JournalEntry::Operation::Info)
-        parts << (car->name.isEmpty() ? QString::number(car->number) : car->name);
+    // A write that changed the car says from which.
+    if (entry.carBefore && entry.carAfter && entry.carBefore->number != entry.carAfter->number
+        && entry.operation != JournalEntry::Operation::Info)
+        parts << QCoreApplication::translate("HistoryListing", "автомобиль %1 → %2")
+                     .arg(carText(*entry.carBefore), carText(*entry.carAfter));
+    else if (car && entry.operation != JournalEntry::Operation::Info)
+        parts << carText(*car);
     // A restore names its source first; the copy it took of the page it replaced is another
     // file, and must not read as the source.
     const bool restore = entry.operation == JournalEntry::Operation::Restore;

@@ -24,6 +24,7 @@ private slots:
     void aBackupIsNamedByItsLocalTime();
     void aFirmwareWriteNamesTheFilesVersion_data();
     void aFirmwareWriteNamesTheFilesVersion();
+    void aChangedCarIsSaid();
 };
 
 namespace {
@@ -177,6 +178,23 @@ void tst_HistoryListing::aFirmwareWriteNamesTheFilesVersion()
 
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].toMap().value("details").toString(), said);
+}
+
+// A save that changed the car names both; one that kept it, the car alone.
+void tst_HistoryListing::aChangedCarIsSaid()
+{
+    JournalEntry changed = line(JournalEntry::Operation::SettingsSave, 10);
+    changed.carBefore = JournalEntry::Car { 1234, QStringLiteral("Kia Rio") };
+    changed.carAfter = JournalEntry::Car { 2001, QStringLiteral("Лада Веста") };
+    JournalEntry kept = line(JournalEntry::Operation::SettingsSave, 11);
+    kept.carBefore = kept.carAfter = JournalEntry::Car { 2001, QStringLiteral("Лада Веста") };
+
+    const QVariantList rows = HistoryListing::rows({ changed, kept }, Identifier, Serial);
+
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].toMap().value("details").toString(), QStringLiteral("Лада Веста"));
+    QCOMPARE(rows[1].toMap().value("details").toString(),
+        QStringLiteral("автомобиль Kia Rio → Лада Веста"));
 }
 
 QTEST_GUILESS_MAIN(tst_HistoryListing)
