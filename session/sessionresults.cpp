@@ -102,6 +102,9 @@ void SessionResults::receiveFirmwareWritten(const OperationOutcome& outcome)
     receiveOutcome(outcome);
     const bool written = outcome.result().cmd == DoneFirmwareWritten;
     if (written && outcome.failure == OperationOutcome::Failure::Verify) {
+        // The version the module reported is shown at once, not after the next read: the
+        // panel's "in the module" agrees with the box.
+        emit writeQml(QStringLiteral("deviceText"), QStringLiteral("text"), outcome.versionAfter);
         emit firmwareNotTaken(outcome.text);
         host.askUser(SessionHost::MessageWarning, outcome.title, outcome.text);
     } else if (written && outcome.versionMatches.value_or(false)) {

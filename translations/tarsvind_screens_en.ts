@@ -134,8 +134,8 @@
         <translation>Unplug all but one: the programmer works with one module at a time.</translation>
     </message>
     <message>
-        <source>Несохраненные изменения настроек отброшены: модуль отключили до записи.</source>
-        <translation>Unsaved settings changes were dropped: the module was unplugged before they were written.</translation>
+        <source>Несохраненные изменения настроек отброшены.</source>
+        <translation>Unsaved settings changes were dropped.</translation>
     </message>
 </context>
 <context>
@@ -441,8 +441,8 @@
         <translation>off</translation>
     </message>
     <message>
-        <source>На панели не сохранено: %1. Шаблон записывается поверх настроек модуля, эти изменения будут заменены.</source>
-        <translation>Not saved on the panel: %1. The preset is written over the module&apos;s settings; these changes will be replaced.</translation>
+        <source>На панели не сохранено: %1 — шаблон записывается поверх настроек модуля, эти изменения будут заменены.</source>
+        <translation>Not saved on the panel: %1 — the preset is written over the module&apos;s settings, and these changes will be replaced.</translation>
     </message>
     <message>
         <source>Записать в модуль шаблон «%1» без резервной копии: %2 %3, включено %4 из 14?</source>

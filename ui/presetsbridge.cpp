@@ -151,7 +151,7 @@ QString PresetsBridge::unsavedText(const PresetPlan& plan) const
     }
     if (differences.isEmpty())
         return QString();
-    return tr("На панели не сохранено: %1. Шаблон записывается поверх настроек модуля, эти "
+    return tr("На панели не сохранено: %1 — шаблон записывается поверх настроек модуля, эти "
               "изменения будут заменены.")
         .arg(differences.join(QStringLiteral("; ")));
 }

@@ -39,7 +39,7 @@ Column {
         objectName: "choicesDroppedText"
         width: parent.width
         visible: parent.choicesDropped
-        text: qsTr("Несохраненные изменения настроек отброшены: модуль отключили до записи.")
+        text: qsTr("Несохраненные изменения настроек отброшены.")
         wrapMode: Text.WordWrap
         color: "#f0b84a"
         font.family: Defines.FONT_FAMILY

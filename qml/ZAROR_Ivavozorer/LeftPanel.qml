@@ -223,7 +223,8 @@ Image {
         severalModules: leftPanel.screen.severalModules
         choicesDropped: leftPanel.screen.choicesDropped
         x: 22
-        y: 302
+        // Raised for the line on dropped choices, so that the hint ends inside the window.
+        y: choicesDropped ? 272 : 302
         opacity: 1 - identity.opacity
         visible: opacity > 0
     }

@@ -396,6 +396,9 @@ void tst_HidWrapperFirmware::theModuleReportingAnotherVersionIsTold()
     QCOMPARE(bridge->notes.filter("firmwareNotTaken ").size(), 1);
     QVERIFY(bridge->notes.contains(notTaken));
     QVERIFY(toldWhileBoxOpen.contains(notTaken));
+    // The module's version beside the file's was the one the box names before the box showed.
+    QVERIFY(bridge->events.indexOf("writeQml deviceText text 1.02.0034")
+        < bridge->events.indexOf(warning));
     QVERIFY(bridge->notes.filter("firmwareChecked").isEmpty());
 }
 
