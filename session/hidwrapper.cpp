@@ -214,6 +214,7 @@ bool HidWrapper::clickAutomatically(quint8 code)
 // The bytes found go through the checks of any choice, then on to the write.
 void HidWrapper::startRecovery(std::optional<CheckedFirmware> firmware)
 {
+    recoveryWrite = firmware.has_value();
     firmwareFlow.recover(std::move(firmware));
     emit s_connect();
     click(BtnLibraryFirmware);
@@ -233,6 +234,7 @@ void HidWrapper::moduleLeft()
     // this one stays.
     settingsFlow.reset();
     withoutBackupAgreed = false;
+    recoveryWrite = recoveryAgreed = false;
     firmwareFlow.reset();
     restoreFlow.reset();
     recoveryFlow.reset();
@@ -337,6 +339,12 @@ void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
         = [this](const QString& text, const QString& infText) { return confirm(text, infText); };
     // Only the erased or damaged page the user was told of is taken as agreed; a module that
     // refuses to give its page is asked about as ever.
+    // The cut write asked about the car database and the backup before it began; the offer's one
+    // OK that writes it again answers them for the same file.
+    if (std::exchange(recoveryAgreed, false)) {
+        hooks.withoutBackup = [](const QString&, const QString&) { return true; };
+        hooks.withoutCarDatabase = [](const QString&, const QString&) { return true; };
+    }
     if (std::exchange(withoutBackupAgreed, false)) {
         hooks.withoutBackup = [this](const QString& text, const QString& infText) {
             return infText == SessionTexts::noBackupText(SessionTexts::noBackupDamaged())
@@ -369,6 +377,8 @@ void HidWrapper::dispatch(quint8 code)
     // Only the recovery's own choice goes on to the write by itself.
     if (code != BtnLibraryFirmware)
         firmwareFlow.writeAfterChoice = false;
+    if (code != BtnLibraryFirmware && code != BtnSaveFirmware)
+        recoveryWrite = false;
     switch (code) {
     case BtnFirmware:
     case BtnLibraryFirmware:
@@ -377,6 +387,7 @@ void HidWrapper::dispatch(quint8 code)
         emit s_openFileForCRC();
         break;
     case BtnSaveFirmware:
+        recoveryAgreed = std::exchange(recoveryWrite, false);
         if (const std::optional<CheckedFirmware> firmware = firmwareFlow.approvedFirmware()) {
             runOperation(
                 [firmware = *firmware](

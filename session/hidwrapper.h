@@ -196,6 +196,10 @@ private:
     QString restoreFile;
     // Set by agreeWithoutBackup(), taken by the next command.
     bool withoutBackupAgreed = false;
+    // A cut firmware write is being written again: from the offer's OK to the write it leads to.
+    bool recoveryWrite = false;
+    // Taken by the next command: the write again of a cut one, whose questions its offer answered.
+    bool recoveryAgreed = false;
     std::atomic<bool> running { true };
     ListModel* carModel = nullptr;
     QTimer* pollTimer = nullptr;

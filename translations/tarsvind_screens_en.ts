@@ -698,6 +698,10 @@ This desktop has no PDF viewer. Install one or open the file by hand.</translati
         <source>Отчёт для клиента</source>
         <translation>Customer report</translation>
     </message>
+    <message>
+        <source>● не сохранено</source>
+        <translation>● not saved</translation>
+    </message>
 </context>
 <context>
     <name>SettingsPage</name>
@@ -736,10 +740,6 @@ This desktop has no PDF viewer. Install one or open the file by hand.</translati
     <message>
         <source>Отчёт</source>
         <translation>Report</translation>
-    </message>
-    <message>
-        <source>● не сохранено</source>
-        <translation>● not saved</translation>
     </message>
 </context>
 <context>

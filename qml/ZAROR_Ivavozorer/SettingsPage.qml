@@ -242,21 +242,6 @@ Item {
             }
         }
 
-        // Beside the panel's header: choices made here and not written to the module yet.
-        Text {
-            objectName: "unsavedMark"
-            x: 135
-            y: 21
-            width: 105
-            visible: settingsPage.unsaved && !settingsPage.screen.carListOpen
-            text: qsTr("● не сохранено")
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            color: "#f0b84a"
-            font.family: Defines.FONT_FAMILY
-            font.pixelSize: 11
-        }
-
         Rectangle {
             id: filterBox
 

@@ -434,8 +434,10 @@ void tst_HidWrapperFirmware::aWriteCutByAnUnplugIsWrittenAgainInOneClick()
             && offers[0].contains("записано 99 из 256 блоков (38 %)")
             && offers[0].endsWith(FirmwareTexts::recoveryQuestion()),
         qPrintable(offers[0]));
-    // Told once: the unplug's own reminder gives way to the offer.
+    // Told once: the unplug's own reminder gives way to the offer, and its one OK answers what
+    // the cut write already asked (the car database erased, no page to back up).
     QCOMPARE(bridge->countStartingWith("message 1 " + InterruptionTexts::reminderTitle()), 0);
+    QCOMPARE(bridge->startingWith("message 3 "), offers);
     QVERIFY(bridge->notes.contains("writeChosenFirmware"));
     QCOMPARE(module->lastAreaWrite().blocks, 256 + 96);
     const JournalEntry last = lastFirmwareWrite();

@@ -269,6 +269,39 @@ Item {
             compare(item("noticeTitle").text, "Шаблон импортирован");
         }
 
+        // A list that has the keyboard rings its chosen row, as the other controls are ringed.
+        function test_focusedListsMarkTheirRow_data() {
+            return [{
+                    "tag": "history",
+                    "link": "linkHistory",
+                    "list": "historyList"
+                }, {
+                    "tag": "presets",
+                    "link": "linkPresets",
+                    "list": "presetList"
+                }];
+        }
+
+        function test_focusedListsMarkTheirRow(data) {
+            form.historyRows = [{
+                    "time": "14.12.2026 07:31:03",
+                    "operation": "Запись настроек",
+                    "result": "успешно",
+                    "kind": "ok",
+                    "details": "Лада Веста",
+                    "backup": "",
+                    "backupGone": false
+                }];
+            openSettings();
+            mouseClick(item(data.link));
+            const list = item(data.list);
+            tryVerify(() => list.activeFocus && list.highlightItem !== null);
+            verify(Qt.colorEqual(list.highlightItem.border.color, "#8cc8ff"));
+            screen.forceActiveFocus();
+            verify(!list.activeFocus);
+            verify(Qt.colorEqual(list.highlightItem.border.color, "transparent"));
+        }
+
         name: "ModuleTruth"
         when: windowShown
     }
