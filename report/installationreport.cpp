@@ -1,8 +1,9 @@
 #include "installationreport.h"
 
-#include "sessiontexts.h"
 #include "settingsblock.h"
 #include "settingsoffer.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -95,8 +96,7 @@ void InstallationReport::takeJobFrom(const QList<JournalEntry>& history)
             continue;
         carBefore = entry.carBefore;
         settingsBefore = entry.settingsBefore;
-        backupBefore
-            = entry.backupPath.isEmpty() ? QString() : SessionTexts::backupText(entry.backupPath);
+        backupBefore = QFileInfo(entry.backupPath).fileName();
     }
 }
 

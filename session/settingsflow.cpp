@@ -75,7 +75,8 @@ SettingsFlow::SaveEnd SettingsFlow::saveEnded(const OperationOutcome& outcome)
             "подключен, откройте «Настройки» — они будут на панели, останется нажать "
             "«Сохранить».")
                           .arg(attempted->serial);
-    } else {
+    } else if (!outcome.backupPath.isEmpty()) {
+        // Said where the module was read back after the failure: the panel is this module's.
         choicesNote = QCoreApplication::translate("SettingsFlow",
             "Выбранные автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.");
     }
@@ -83,7 +84,7 @@ SettingsFlow::SaveEnd SettingsFlow::saveEnded(const OperationOutcome& outcome)
     const QString separator
         = outcome.backupPath.isEmpty() ? QStringLiteral("\n\n") : QStringLiteral(" ");
     host.askUser(SessionHost::MessageError, SessionTexts::errorTitle(),
-        outcome.text + separator + choicesNote + cut);
+        outcome.text + (choicesNote.isEmpty() ? QString() : separator + choicesNote) + cut);
     return SaveEnd::FailureShown;
 }
 
