@@ -1,5 +1,7 @@
 #include "firmwaretexts.h"
 
+#include "sessiontexts.h"
+
 #include <QCoreApplication>
 
 QString FirmwareTexts::noCarDatabaseTitle()
@@ -96,7 +98,7 @@ QString FirmwareTexts::recoveryText(const FirmwareRecovery& recovery, const QStr
         text += QLatin1Char('\n')
             + QCoreApplication::translate(
                 "FirmwareTexts", "Резервная копия настроек, сделанная перед записью: %1")
-                  .arg(write.backupPath);
+                  .arg(SessionTexts::backupText(write.backupPath, SessionTexts::BackupFile::Path));
     return text;
 }
 

@@ -328,6 +328,15 @@ OperationOutcome ModuleOperations::savePage(const QByteArray& page, const QByteA
     return saveOnto([&page](QByteArray& current) { current = page; }, builtFrom);
 }
 
+// The question before writing over a page another program changed, with what it changed.
+QString ModuleOperations::pageChangedQuestion(const QByteArray& builtFrom) const
+{
+    const QString changes = SessionTexts::pageChangesText(builtFrom, state.page, state.carNames);
+    if (changes.isEmpty())
+        return SessionTexts::pageChangedText();
+    return SessionTexts::pageChangedText() + QStringLiteral("\n\n") + changes;
+}
+
 OperationOutcome ModuleOperations::saveOnto(
     const std::function<void(QByteArray& page)>& make, const QByteArray& builtFrom)
 {
@@ -337,7 +346,7 @@ OperationOutcome ModuleOperations::saveOnto(
         before = backUpPage(entry);
     if (before.ok() && !builtFrom.isEmpty() && builtFrom != state.page
         && !(hooks.confirm
-            && hooks.confirm(SessionTexts::pageChangedTitle(), SessionTexts::pageChangedText())))
+            && hooks.confirm(SessionTexts::pageChangedTitle(), pageChangedQuestion(builtFrom))))
         before = withBackupOf(refused(Failure::PageChanged, QString(), QString(), false), before);
     if (before.ok())
         before = withBackupOf(beginWrite(entry), before);

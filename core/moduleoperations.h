@@ -151,6 +151,7 @@ private:
     // save()'s steps, the page to write made by `make` from the page the module holds now.
     OperationOutcome saveOnto(
         const std::function<void(QByteArray& page)>& make, const QByteArray& builtFrom);
+    QString pageChangedQuestion(const QByteArray& builtFrom) const;
     OperationOutcome restoreChecked(const BackupRecord& backup, JournalEntry& entry);
     void takeInfo(const Result& report);
     JournalEntry entryFor(JournalEntry::Operation operation) const;

@@ -49,6 +49,7 @@ PresetPlan PresetPlan::onPage(
             held[k] = SettingsBlock::isOn(block, k);
     }
     PresetPlan plan(preset, held, car);
+    plan.intact = intact;
     if (intact)
         plan.carBefore = SettingsBlock::carNumber(block);
     if (page.size() == SettingsBlock::Size && plan.known) {
@@ -62,6 +63,8 @@ PresetPlan PresetPlan::onPage(
 }
 
 bool PresetPlan::unchanged() const { return !written.isEmpty() && written == base; }
+
+int PresetPlan::settingsOnAfter() const { return int(planned.count(true)); }
 
 QString PresetPlan::unknownCarText() const
 {
@@ -82,16 +85,20 @@ QString PresetPlan::leftOutText() const
         .arg(preset.carName, names.join(QStringLiteral(", ")));
 }
 
-QString PresetPlan::changesText() const
+QString PresetPlan::changesText(const QString& carBeforeName) const
 {
     const QStringList titles = SettingsBlock::settingTitles();
-    QStringList lines { tr("Автомобиль: %1 → %2")
-                            .arg(carBefore ? QString::number(*carBefore) : QStringLiteral("—"),
-                                preset.carText()) };
+    QString before = carBefore ? QString::number(*carBefore) : QStringLiteral("—");
+    if (carBefore && !carBeforeName.isEmpty())
+        before += QLatin1Char(' ') + carBeforeName;
+    // An erased page holds nothing to compare with: the page to be written, as it will be.
+    QStringList lines { intact ? tr("Автомобиль: %1 → %2").arg(before, preset.carText())
+                               : tr("Автомобиль: %1").arg(preset.carText()) };
     for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
-        QString line
-            = tr("%1: %2 → %3")
-                  .arg(titles.value(k), stateText(held.value(k)), stateText(planned.value(k)));
+        QString line = intact
+            ? tr("%1: %2 → %3")
+                  .arg(titles.value(k), stateText(held.value(k)), stateText(planned.value(k)))
+            : tr("%1: %2").arg(titles.value(k), stateText(planned.value(k)));
         if (unoffered.contains(k))
             line += tr(" (автомобиль не поддерживает)");
         lines << line;

@@ -43,13 +43,20 @@ public:
     QByteArray page() const { return written; }
     // onPage(): the page as read already holds the plan, so nothing needs writing.
     bool unchanged() const;
+    // onPage(): the page as read was intact, so a backup of it can be kept before the write.
+    bool pageIntact() const { return intact; }
+    // The car the write starts from: the page's, or the one given; nothing when there is none.
+    std::optional<quint16> carNumberBefore() const { return carBefore; }
+    // How many of the fourteen are on after the write.
+    int settingsOnAfter() const;
 
     // For the user: the preset's car is missing from the module's database.
     QString unknownCarText() const;
     // For the user: which settings were left out, each with the value it keeps; empty when none.
     QString leftOutText() const;
-    // For the question: the car, then every setting, now and after, one a line.
-    QString changesText() const;
+    // For the question: the car (named `carBeforeName` when known), then every setting, now and
+    // after, one a line; over an erased or damaged page, only what the page will hold.
+    QString changesText(const QString& carBeforeName = QString()) const;
 
 private:
     Preset preset;
@@ -61,4 +68,5 @@ private:
     QByteArray base; // onPage(): the page as read
     QByteArray written; // onPage(): the page to write
     std::optional<quint16> carBefore; // the car an intact page names
+    bool intact = true; // onPage(): whether the page as read was intact
 };

@@ -1,8 +1,12 @@
 #include "sessiontexts.h"
 
+#include "backupstore.h"
 #include "protocolcodes.h"
+#include "settingsblock.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
 
 QString SessionTexts::cmdName(quint8 cmd)
 {
@@ -97,6 +101,12 @@ QString SessionTexts::otherDeviceTitle()
 {
     return QCoreApplication::translate(
         "SessionTexts", "Данный файл прошивки предназначен для другого устройства");
+}
+
+QString SessionTexts::otherDeviceText(const QString& fileDevice, const QString& moduleDevice)
+{
+    return QCoreApplication::translate("SessionTexts", "Файл — для устройства %1, модуль — %2.")
+        .arg(fileDevice, moduleDevice);
 }
 
 QString SessionTexts::chooseAnotherFile()
@@ -286,6 +296,53 @@ QString SessionTexts::lockRefusedText(const QString& path, const QString& reason
         "Нет доступа к блокировке модуля %1: %2. Без неё модуль не используется, чтобы две "
         "программы не записывали его одновременно.")
         .arg(path, reason);
+}
+
+QString SessionTexts::backupText(const QString& path, BackupFile shown)
+{
+    const QString file = shown == BackupFile::Path ? path : QFileInfo(path).fileName();
+    const std::optional<BackupStore::Entry> entry = BackupStore::entryOf(path);
+    if (!entry)
+        return file;
+    const QString time = timeText(entry->time);
+    if (shown == BackupFile::None)
+        return time;
+    return QCoreApplication::translate("SessionTexts", "%1 (файл %2)").arg(time, file);
+}
+
+QString SessionTexts::pageChangesText(
+    const QByteArray& was, const QByteArray& now, const QHash<quint16, QString>& carNames)
+{
+    if (!SettingsBlock::isIntact(was) || !SettingsBlock::isIntact(now))
+        return QString();
+    const auto* before = reinterpret_cast<const quint8*>(was.constData());
+    const auto* after = reinterpret_cast<const quint8*>(now.constData());
+    const auto carText = [&carNames](quint16 number) {
+        const QString name = carNames.value(number);
+        return name.isEmpty() ? QString::number(number)
+                              : QStringLiteral("%1 %2").arg(number).arg(name);
+    };
+    const auto stateText = [](bool on) {
+        return on ? QCoreApplication::translate("SessionTexts", "вкл.")
+                  : QCoreApplication::translate("SessionTexts", "выкл.");
+    };
+    QStringList lines;
+    const quint16 carBefore = SettingsBlock::carNumber(before);
+    const quint16 carNow = SettingsBlock::carNumber(after);
+    if (carBefore != carNow)
+        lines << QCoreApplication::translate("SessionTexts", "Автомобиль: %1 → %2")
+                     .arg(carText(carBefore), carText(carNow));
+    const QStringList titles = SettingsBlock::settingTitles();
+    for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
+        const bool on = SettingsBlock::isOn(before, k);
+        if (on != SettingsBlock::isOn(after, k))
+            lines << QCoreApplication::translate("SessionTexts", "%1: %2 → %3")
+                         .arg(titles.value(k), stateText(on), stateText(!on));
+    }
+    if (lines.isEmpty())
+        return QString();
+    return QCoreApplication::translate("SessionTexts", "Что изменилось в модуле:")
+        + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
 }
 
 QString SessionTexts::timeText(const QDateTime& time)

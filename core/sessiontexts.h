@@ -2,7 +2,9 @@
 
 #include "journalentry.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -16,6 +18,17 @@ public:
 
     // A moment as the boxes and lists show it, local time, in the language's own way.
     static QString timeText(const QDateTime& time);
+    // What another program changed on the module's page: a heading, then the car and each
+    // setting that differ, as they were read and as they are now, one a line; empty when either
+    // page is not intact or nothing the panel shows differs.
+    static QString pageChangesText(
+        const QByteArray& was, const QByteArray& now, const QHash<quint16, QString>& carNames);
+    // How much of a backup's file backupText() names after its time.
+    enum class BackupFile { None, Name, Path };
+    // A backup named for people: the local time it was made, as the backups list shows it, then
+    // its file's name or path (a UTC stamp, marked as the file's). A file not named as the
+    // backups are is named by its file alone.
+    static QString backupText(const QString& path, BackupFile file = BackupFile::Name);
 
     static QString errorTitle();
     // Added under the open-failure text when the module's node refuses this user.
@@ -25,6 +38,8 @@ public:
     static QString badCrcTitle();
     static QString otherDeviceTitle();
     static QString chooseAnotherFile();
+    // Which device a refused firmware file is for, and which the module is.
+    static QString otherDeviceText(const QString& fileDevice, const QString& moduleDevice);
     static QString chooseCar();
 
     // Another program (the command line) holds the module.

@@ -32,7 +32,11 @@ QString filled(const QString& value)
     return value.isEmpty() ? QStringLiteral("______________________________") : value;
 }
 
-QString onOff(bool on) { return on ? QCoreApplication::translate("ReportHtml", "вкл.") : QCoreApplication::translate("ReportHtml", "выкл."); }
+QString onOff(bool on)
+{
+    return on ? QCoreApplication::translate("ReportHtml", "вкл.")
+              : QCoreApplication::translate("ReportHtml", "выкл.");
+}
 
 QString settingsTable(const InstallationReport& report)
 {
@@ -42,9 +46,11 @@ QString settingsTable(const InstallationReport& report)
                                   "border=\"1\" style=\"border-color:#b8c4d0\">");
     html += QStringLiteral("<tr style=\"background:#e8eef4\"><th align=\"left\">№</th>"
                            "<th align=\"left\">%1</th><th align=\"left\">%2</th>")
-                .arg(QCoreApplication::translate("ReportHtml", "Настройка"), QCoreApplication::translate("ReportHtml", "Состояние"));
+                .arg(QCoreApplication::translate("ReportHtml", "Настройка"),
+                    QCoreApplication::translate("ReportHtml", "Состояние"));
     if (compared)
-        html += QStringLiteral("<th align=\"left\">%1</th>").arg(QCoreApplication::translate("ReportHtml", "До работ"));
+        html += QStringLiteral("<th align=\"left\">%1</th>")
+                    .arg(QCoreApplication::translate("ReportHtml", "До работ"));
     html += QStringLiteral("</tr>");
     for (int k = 0; k < SettingsBlock::SettingsCount; ++k) {
         const bool changed = report.settingChanged(k);
@@ -73,8 +79,11 @@ QString settingsTable(const InstallationReport& report)
 QString resultText(const JournalEntry& entry)
 {
     if (entry.stage == JournalEntry::Stage::Ended)
-        return entry.succeeded ? QCoreApplication::translate("ReportHtml", "выполнено") : QCoreApplication::translate("ReportHtml", "не удалось");
-    return entry.stage == JournalEntry::Stage::Started ? QCoreApplication::translate("ReportHtml", "не закончено") : QCoreApplication::translate("ReportHtml", "прервано");
+        return entry.succeeded ? QCoreApplication::translate("ReportHtml", "выполнено")
+                               : QCoreApplication::translate("ReportHtml", "не удалось");
+    return entry.stage == JournalEntry::Stage::Started
+        ? QCoreApplication::translate("ReportHtml", "не закончено")
+        : QCoreApplication::translate("ReportHtml", "прервано");
 }
 
 // What a write did, in the customer's words; files by their names only.
@@ -83,24 +92,28 @@ QString workText(const JournalEntry& entry)
     using Operation = JournalEntry::Operation;
     switch (entry.operation) {
     case Operation::FirmwareWrite: {
-        const QString after = !entry.firmwareAfter.isEmpty() ? entry.firmwareAfter
-                                                              : entry.firmwareFileVersion;
-        QString text = QCoreApplication::translate("ReportHtml", "Запись прошивки: %1 → %2")
-                           .arg(entry.firmwareBefore.isEmpty() ? QStringLiteral("?")
-                                                               : entry.firmwareBefore,
-                               after.isEmpty() ? QStringLiteral("?") : after);
+        const QString after
+            = !entry.firmwareAfter.isEmpty() ? entry.firmwareAfter : entry.firmwareFileVersion;
+        QString text
+            = QCoreApplication::translate("ReportHtml", "Запись прошивки: %1 → %2")
+                  .arg(entry.firmwareBefore.isEmpty() ? QStringLiteral("?") : entry.firmwareBefore,
+                      after.isEmpty() ? QStringLiteral("?") : after);
         if (!entry.firmwareFile.isEmpty())
-            text += QCoreApplication::translate("ReportHtml", ", файл %1").arg(QFileInfo(entry.firmwareFile).fileName());
+            text += QCoreApplication::translate("ReportHtml", ", файл %1")
+                        .arg(QFileInfo(entry.firmwareFile).fileName());
         return text;
     }
     case Operation::Restore:
-        return entry.restoredFrom.isEmpty()
-            ? QCoreApplication::translate("ReportHtml", "Восстановление настроек из резервной копии")
-            : QCoreApplication::translate("ReportHtml", "Восстановление настроек из резервной копии %1")
-                  .arg(QFileInfo(entry.restoredFrom).fileName());
+        return entry.restoredFrom.isEmpty() ? QCoreApplication::translate(
+                   "ReportHtml", "Восстановление настроек из резервной копии")
+                                            : QCoreApplication::translate("ReportHtml",
+                                                "Восстановление настроек из резервной копии %1")
+                                                  .arg(QFileInfo(entry.restoredFrom).fileName());
     default:
-        return entry.carAfter ? QCoreApplication::translate("ReportHtml", "Запись настроек: автомобиль %1").arg(carText(*entry.carAfter))
-                              : QCoreApplication::translate("ReportHtml", "Запись настроек");
+        return entry.carAfter
+            ? QCoreApplication::translate("ReportHtml", "Запись настроек: автомобиль %1")
+                  .arg(carText(*entry.carAfter))
+            : QCoreApplication::translate("ReportHtml", "Запись настроек");
     }
 }
 
@@ -110,7 +123,9 @@ QString jobTable(const InstallationReport& report)
                                   "border=\"1\" style=\"border-color:#b8c4d0\">");
     html += QStringLiteral("<tr style=\"background:#e8eef4\"><th align=\"left\">%1</th>"
                            "<th align=\"left\">%2</th><th align=\"left\">%3</th></tr>")
-                .arg(QCoreApplication::translate("ReportHtml", "Время"), QCoreApplication::translate("ReportHtml", "Работа"), QCoreApplication::translate("ReportHtml", "Результат"));
+                .arg(QCoreApplication::translate("ReportHtml", "Время"),
+                    QCoreApplication::translate("ReportHtml", "Работа"),
+                    QCoreApplication::translate("ReportHtml", "Результат"));
     for (const JournalEntry& entry : report.job)
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
                     .arg(escaped(SessionTexts::timeText(entry.time)), escaped(workText(entry)),
@@ -128,10 +143,11 @@ QString ReportHtml::render(const InstallationReport& report)
     // keeps its dates and its lang attribute Russian.
     const QString language = QCoreApplication::translate(
         "ReportHtml", "ru", "the language code of the report page (the lang attribute)");
-    QString html = QStringLiteral("<!DOCTYPE html><html lang=\"%1\"><head><meta charset=\"utf-8\">"
-                                  "<title>%2</title></head>"
-                                  "<body style=\"font-family:'Open Sans',sans-serif;font-size:10pt\">")
-                       .arg(language, escaped(title()));
+    QString html
+        = QStringLiteral("<!DOCTYPE html><html lang=\"%1\"><head><meta charset=\"utf-8\">"
+                         "<title>%2</title></head>"
+                         "<body style=\"font-family:'Open Sans',sans-serif;font-size:10pt\">")
+              .arg(language, escaped(title()));
     html += QStringLiteral("<h2 style=\"color:#1f5f9e\">%1</h2>").arg(escaped(title()));
     html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">");
     html += row(tr("Дата"), SessionTexts::timeText(report.date));
@@ -148,8 +164,9 @@ QString ReportHtml::render(const InstallationReport& report)
                 .arg(escaped(report.settingsBefore.size() == SettingsBlock::SettingsCount
                         ? tr("«До работ» — страница настроек из резервной копии, сделанной "
                              "перед первой записью в модуль в день работ: %1")
-                              .arg(report.backupBefore.isEmpty() ? tr("без файла")
-                                                                 : report.backupBefore)
+                              .arg(report.backupBefore.isEmpty()
+                                      ? tr("без файла")
+                                      : SessionTexts::backupText(report.backupBefore))
                         : tr("Записей в модуль в журнале нет: изменения не показаны.")));
     if (report.offered.size() != SettingsBlock::SettingsCount)
         html += QStringLiteral("<p style=\"color:#5a6b7c\">%1</p>")
@@ -168,6 +185,7 @@ QString ReportHtml::render(const InstallationReport& report)
     html += row(tr("Подпись"), filled(QString()));
     html += QStringLiteral("</table>");
     html += QStringLiteral("<p style=\"color:#8a99a8;font-size:8pt\">%1</p>")
-                .arg(escaped(tr("Программатор Tarsvind CAN Телематика %1").arg(report.programVersion)));
+                .arg(escaped(
+                    tr("Программатор Tarsvind CAN Телематика %1").arg(report.programVersion)));
     return html + QStringLiteral("</body></html>");
 }

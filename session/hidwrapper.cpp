@@ -3,6 +3,7 @@
 #include "listmodel.h"
 #include "moduleoperations.h"
 #include "protocolcodes.h"
+#include "sessiontexts.h"
 
 #include <QGuiApplication>
 #include <QThread>
@@ -103,6 +104,8 @@ void HidWrapper::connectResults()
     relay(&SessionResults::panelIdle, &HidWrapper::s_firmware);
     relay(&SessionResults::settingsWritten, &HidWrapper::s_settingsWritten);
     relay(&SessionResults::firmwareNotTaken, &HidWrapper::s_firmwareNotTaken);
+    relay(&SessionResults::firmwareChecked, &HidWrapper::s_firmwareChecked);
+    relay(&SessionResults::choicesKept, &HidWrapper::s_choicesKept);
 }
 
 // --- called by the bridge on the GUI thread ---
@@ -124,6 +127,8 @@ void HidWrapper::setFileName(QString receivedFileName)
 }
 
 void HidWrapper::setRestoreFile(QString path) { restoreFile = path; }
+
+void HidWrapper::agreeWithoutBackup() { withoutBackupAgreed = true; }
 
 void HidWrapper::setFirmwareChoice(QString path) { firmwareFlow.choice = path; }
 
@@ -211,6 +216,7 @@ bool HidWrapper::clickAutomatically(quint8 code)
 // The bytes found go through the checks of any choice, then on to the write.
 void HidWrapper::startRecovery(std::optional<CheckedFirmware> firmware)
 {
+    recoveryWrite = firmware.has_value();
     firmwareFlow.recover(std::move(firmware));
     emit s_connect();
     click(BtnLibraryFirmware);
@@ -229,6 +235,8 @@ void HidWrapper::moduleLeft()
     // The next module may be another device: nothing read from, checked against or asked about
     // this one stays.
     settingsFlow.reset();
+    withoutBackupAgreed = false;
+    recoveryWrite = recoveryAgreed = false;
     firmwareFlow.reset();
     restoreFlow.reset();
     recoveryFlow.reset();
@@ -331,6 +339,20 @@ void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
     };
     hooks.confirm
         = [this](const QString& text, const QString& infText) { return confirm(text, infText); };
+    // Only the erased or damaged page the user was told of is taken as agreed; a module that
+    // refuses to give its page is asked about as ever.
+    // The cut write asked about the car database and the backup before it began; the offer's one
+    // OK that writes it again answers them for the same file.
+    if (std::exchange(recoveryAgreed, false)) {
+        hooks.withoutBackup = [](const QString&, const QString&) { return true; };
+        hooks.withoutCarDatabase = [](const QString&, const QString&) { return true; };
+    }
+    if (std::exchange(withoutBackupAgreed, false)) {
+        hooks.withoutBackup = [this](const QString& text, const QString& infText) {
+            return infText == SessionTexts::noBackupText(SessionTexts::noBackupDamaged())
+                || confirm(text, infText);
+        };
+    }
     runner->run(std::move(operation), std::move(hooks),
         [this, handler](const OperationOutcome& outcome) { (results.*handler)(outcome); });
 }
@@ -357,6 +379,8 @@ void HidWrapper::dispatch(quint8 code)
     // Only the recovery's own choice goes on to the write by itself.
     if (code != BtnLibraryFirmware)
         firmwareFlow.writeAfterChoice = false;
+    if (code != BtnLibraryFirmware && code != BtnSaveFirmware)
+        recoveryWrite = false;
     switch (code) {
     case BtnFirmware:
     case BtnLibraryFirmware:
@@ -365,6 +389,7 @@ void HidWrapper::dispatch(quint8 code)
         emit s_openFileForCRC();
         break;
     case BtnSaveFirmware:
+        recoveryAgreed = std::exchange(recoveryWrite, false);
         if (const std::optional<CheckedFirmware> firmware = firmwareFlow.approvedFirmware()) {
             runOperation(
                 [firmware = *firmware](
@@ -447,6 +472,7 @@ void HidWrapper::saveSettings()
     std::optional<quint16> car;
     panel.choices(flags, car);
     const QByteArray builtFrom = settingsFlow.panelPage();
+    settingsFlow.saveBegins({ state.serial, flags, car });
     runOperation(
         [this, flags, car, builtFrom](ModuleOperations& operations) {
             return SettingsFlow::save(operations, state, flags, car, builtFrom);

@@ -96,6 +96,9 @@ public slots:
     // right before that button.
     void setFirmwareChoice(QString path);
     void setMessageAnswer(qint32 receivedRet);
+    // The next command's save goes on over an erased or damaged page without asking: the user
+    // agreed to that in the question before it. Any other reason for no backup is still asked.
+    void agreeWithoutBackup();
     // The 14 settings items and the car model, both living on the GUI thread, kept by the bridge.
     void setSettings(QObjectList* receivedSettingsList, ListModel* receivedCarListModel);
 
@@ -138,9 +141,15 @@ signals:
     void s_firmwareTarget(QString identifier);
     // To the screens, with the file's version: who signed it, and whether that holds.
     void s_firmwareSignature(QString text, bool good);
-    // To the screens, after s_svFirmware: the module does not run what was written; what it
-    // means and what to do.
+    // To the screens, after s_svFirmware and before the box that explains it: the module does
+    // not run what was written; what it means and what to do.
     void s_firmwareNotTaken(QString advice);
+    // To the screens, after s_svFirmware: the module, asked right after the write, reports the
+    // file's version.
+    void s_firmwareChecked(QString version);
+    // To the screens, after s_settings: the choices a save cut by an unplug could not write are
+    // on the panel again, over the page just read, and not saved.
+    void s_choicesKept();
     // To the screens: several modules are on the bus (none of them is used), or no longer.
     void s_moduleConflict(bool several);
 
@@ -187,6 +196,12 @@ private:
     bool automaticRequest = false;
     bool automaticRequestDeferred = false;
     QString restoreFile;
+    // Set by agreeWithoutBackup(), taken by the next command.
+    bool withoutBackupAgreed = false;
+    // A cut firmware write is being written again: from the offer's OK to the write it leads to.
+    bool recoveryWrite = false;
+    // Taken by the next command: the write again of a cut one, whose questions its offer answered.
+    bool recoveryAgreed = false;
     std::atomic<bool> running { true };
     ListModel* carModel = nullptr;
     QTimer* pollTimer = nullptr;

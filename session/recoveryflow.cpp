@@ -63,7 +63,10 @@ void RecoveryFlow::showUnfinished(const OperationOutcome& outcome)
             continue;
         host.askUser(SessionHost::MessageWarning, SessionTexts::interruptedTitle(),
             SessionTexts::interruptedText(SessionTexts::operationText(entry.operation),
-                SessionTexts::timeText(entry.time), entry.firmwareFile, entry.backupPath));
+                SessionTexts::timeText(entry.time), entry.firmwareFile,
+                entry.backupPath.isEmpty()
+                    ? QString()
+                    : SessionTexts::backupText(entry.backupPath, SessionTexts::BackupFile::Path)));
     }
 }
 

@@ -93,6 +93,14 @@ QString RestoreDifference::question(const BackupRecord& backup)
         .arg(timeText(backup));
 }
 
+bool RestoreDifference::isQuestion(const QString& text)
+{
+    const QString asked = QCoreApplication::translate(
+        "RestoreDifference", "Восстановить настройки из резервной копии от %1?");
+    const qsizetype at = asked.indexOf(QLatin1String("%1"));
+    return at > 0 && text.startsWith(asked.left(at)) && text.endsWith(asked.mid(at + 2));
+}
+
 // Number 0 is a page without a chosen car.
 QString RestoreDifference::carText(quint16 number, const QString& fallbackName) const
 {

@@ -33,6 +33,8 @@ public:
     static QString timeText(const BackupRecord& backup);
     // The question a restore asks, above its difference.
     static QString question(const BackupRecord& backup);
+    // Whether a box's text is such a question.
+    static bool isQuestion(const QString& text);
 
 private:
     QString carText(quint16 number, const QString& fallbackName) const;

@@ -82,8 +82,10 @@ void SessionResults::receiveSaved(const OperationOutcome& outcome)
         return;
     }
     receiveOutcome(outcome);
-    if (outcome.result().cmd == DoneSettingsSaved)
+    if (outcome.result().cmd == DoneSettingsSaved) {
+        flows.settings.forgetKept();
         emit settingsWritten(WrittenBySave);
+    }
 }
 
 // Ends as a save ends; a restored page then shows on the panel as a read would show it.
@@ -93,12 +95,14 @@ void SessionResults::receiveRestore(const OperationOutcome& outcome)
     if (outcome.result().cmd != DoneSettingsSaved)
         return;
     takeSettings(outcome.result());
+    flows.settings.forgetKept();
     flows.panel.applyEnabling();
     emit settingsWritten(WrittenByRestore);
 }
 
-// A module that reports another version than the file's after the write is told at once; the
-// screens still show the write as done, since every block went in.
+// A module that reports another version than the file's after the write is told at once. The
+// panel says how the write ended, failed or checked, before any box covers it: the box explains
+// what the panel already shows.
 void SessionResults::receiveFirmwareWritten(const OperationOutcome& outcome)
 {
     if (outcome.failure == OperationOutcome::Failure::FileRefused && outcome.reports.isEmpty()) {
@@ -109,8 +113,13 @@ void SessionResults::receiveFirmwareWritten(const OperationOutcome& outcome)
     receiveOutcome(outcome);
     const bool written = outcome.result().cmd == DoneFirmwareWritten;
     if (written && outcome.failure == OperationOutcome::Failure::Verify) {
-        host.askUser(SessionHost::MessageWarning, outcome.title, outcome.text);
+        // The version the module reported is shown at once, not after the next read: the
+        // panel's "in the module" agrees with the box.
+        emit writeQml(QStringLiteral("deviceText"), QStringLiteral("text"), outcome.versionAfter);
         emit firmwareNotTaken(outcome.text);
+        host.askUser(SessionHost::MessageWarning, outcome.title, outcome.text);
+    } else if (written && outcome.versionMatches.value_or(false)) {
+        emit firmwareChecked(outcome.versionAfter);
     }
     flows.afterWrite.firmwareWriteEnded(written);
 }
@@ -145,14 +154,18 @@ void SessionResults::showRefusal(const OperationOutcome& outcome)
 void SessionResults::receiveResult(const Result& r)
 {
     switch (r.cmd) {
-    case DoneSettingsLoaded:
+    case DoneSettingsLoaded: {
         takeSettings(r);
+        const bool keptShown = showKeptChoices();
         // Also when the checked row did not change (no car before, no car now): the enabling
         // must follow the cars of this read.
         flows.panel.applyEnabling();
         emit sortCarListModel();
         emit settingsShown();
+        if (keptShown)
+            emit choicesKept();
         break;
+    }
     case DoneSettingsSaved:
         flows.settings.panelFilled(
             QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size));
@@ -206,6 +219,24 @@ void SessionResults::takeSettings(const Result& r)
         QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size));
     if (flows.panel.showPage(r.data))
         flows.settings.reloadNeeded = false;
+}
+
+// Choices a cut save kept for this module go over the page just read, as the user left them:
+// the save then writes them onto that page.
+bool SessionResults::showKeptChoices()
+{
+    const std::optional<SettingsFlow::Choices> kept
+        = flows.settings.takeKept(host.moduleState().serial);
+    if (!kept)
+        return false;
+    QByteArray page = flows.settings.panelPage();
+    if (page.size() != SettingsBlock::Size)
+        page = QByteArray(SettingsBlock::Size, char(0xFF));
+    auto* block = reinterpret_cast<quint8*>(page.data());
+    SettingsBlock::assemble(block, kept->flags, kept->car);
+    SettingsBlock::seal(block);
+    flows.panel.showPage(block);
+    return true;
 }
 
 void SessionResults::firmwareWritten()

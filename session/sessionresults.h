@@ -72,6 +72,8 @@ signals:
     void panelIdle();
     void settingsWritten(quint8 how);
     void firmwareNotTaken(QString advice);
+    void firmwareChecked(QString version);
+    void choicesKept();
 
 private:
     void receiveResult(const Result& r);
@@ -79,6 +81,7 @@ private:
     void showDeviceInfo(const Result& r);
     void showFailure(const Result& r);
     void takeSettings(const Result& r);
+    bool showKeptChoices();
     void firmwareWritten();
 
     SessionHost& host;

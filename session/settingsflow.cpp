@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 SettingsFlow::SettingsFlow(SessionHost& host, RecoveryFlow& recovery)
     : host(host)
     , recovery(recovery)
@@ -29,6 +31,13 @@ void SettingsFlow::panelFilled(const QByteArray& filledFrom)
     filled = true;
 }
 
+std::optional<SettingsFlow::Choices> SettingsFlow::takeKept(const QString& serial)
+{
+    if (!kept || serial.isEmpty() || kept->serial != serial)
+        return std::nullopt;
+    return std::exchange(kept, std::nullopt);
+}
+
 OperationOutcome SettingsFlow::save(ModuleOperations& operations, const ModuleState& state,
     const QList<bool>& flags, std::optional<quint16> car, const QByteArray& builtFrom)
 {
@@ -43,6 +52,7 @@ OperationOutcome SettingsFlow::save(ModuleOperations& operations, const ModuleSt
 SettingsFlow::SaveEnd SettingsFlow::saveEnded(const OperationOutcome& outcome)
 {
     using Failure = OperationOutcome::Failure;
+    const std::optional<Choices> attempted = std::exchange(saving, std::nullopt);
     if (outcome.failure == Failure::PageChanged) {
         reloadNeeded = true;
         reloadPending = true;
@@ -53,9 +63,28 @@ SettingsFlow::SaveEnd SettingsFlow::saveEnded(const OperationOutcome& outcome)
         forgetPanelPage();
     if (outcome.failure != Failure::Module || outcome.reports.isEmpty())
         return SaveEnd::AsOutcome;
-    // The text says what the module holds now; a save is a write, cut off if the module left.
+    // The text says what the module holds now and where the choices are; a save is a write,
+    // cut off if the module left. The panel closes with the module, so a cut save's choices are
+    // kept for the module's return rather than left on the panel.
+    const QString cut = recovery.cutWriteNote(true, false);
+    QString choicesNote;
+    if (!cut.isEmpty() && attempted && !attempted->serial.isEmpty()) {
+        kept = attempted;
+        choicesNote = QCoreApplication::translate("SettingsFlow",
+            "Выбранные автомобиль и настройки не потеряны: когда модуль %1 снова будет "
+            "подключен, откройте «Настройки» — они будут на панели, останется нажать "
+            "«Сохранить».")
+                          .arg(attempted->serial);
+    } else if (!outcome.backupPath.isEmpty()) {
+        // Said where the module was read back after the failure: the panel is this module's.
+        choicesNote = QCoreApplication::translate("SettingsFlow",
+            "Выбранные автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.");
+    }
+    // After the note on what the module holds, in its paragraph; without one, a paragraph.
+    const QString separator
+        = outcome.backupPath.isEmpty() ? QStringLiteral("\n\n") : QStringLiteral(" ");
     host.askUser(SessionHost::MessageError, SessionTexts::errorTitle(),
-        outcome.text + recovery.cutWriteNote(true, false));
+        outcome.text + (choicesNote.isEmpty() ? QString() : separator + choicesNote) + cut);
     return SaveEnd::FailureShown;
 }
 
@@ -70,16 +99,13 @@ void SettingsFlow::tellWhatTheModuleHolds(
     QString note;
     if (!read.ok() || !before.ok()) {
         note = QCoreApplication::translate("SettingsFlow",
-            "Прочитать настройки модуля после ошибки не удалось: неизвестно, изменились ли они. "
-            "Выбранные автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.");
+            "Прочитать настройки модуля после ошибки не удалось: неизвестно, изменились ли они.");
     } else if (state.page == before.record.page) {
         note = QCoreApplication::translate("SettingsFlow",
-            "Модуль не изменен: прочитанные из него настройки те же, что до записи. Выбранные "
-            "автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.");
+            "Модуль не изменен: прочитанные из него настройки те же, что до записи.");
     } else {
         note = QCoreApplication::translate("SettingsFlow",
-            "Настройки в модуле изменились, но не совпадают с выбранными: запись прервана. "
-            "Выбранные автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.");
+            "Настройки в модуле изменились, но не совпадают с выбранными: запись прервана.");
     }
     outcome.text += QStringLiteral("\n\n") + note;
 }

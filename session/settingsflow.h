@@ -27,10 +27,26 @@ public:
         AsOutcome,
     };
 
+    // Choices a save could not write because the module left during it: put back on the panel
+    // when the same module, by serial number, is read again.
+    struct Choices {
+        QString serial;
+        QList<bool> flags;
+        std::optional<quint16> car;
+    };
+
     SettingsFlow(SessionHost& host, RecoveryFlow& recovery);
 
-    // The module left or another took its place.
+    // The module left or another took its place. Choices kept from a cut save stay: they wait
+    // for their module.
     void reset();
+
+    // A save of these choices to the module of this serial number begins.
+    void saveBegins(const Choices& choices) { saving = choices; }
+    // The choices a cut save kept for this module, handed over once; nothing for another.
+    std::optional<Choices> takeKept(const QString& serial);
+    // The module's page was written: nothing kept is to come back over it.
+    void forgetKept() { kept.reset(); }
 
     // The panel was filled from this module's page (a read, a restore, a save read back).
     void panelFilled(const QByteArray& page);
@@ -65,4 +81,6 @@ private:
     RecoveryFlow& recovery;
     QByteArray page;
     bool filled = false;
+    std::optional<Choices> saving;
+    std::optional<Choices> kept;
 };

@@ -1720,16 +1720,16 @@ Functions: %6</translation>
         <translation>the settings were not written (%1)</translation>
     </message>
     <message>
+        <source>модуль после записи прошивки отказывает в доступе к настройкам, они не записаны.</source>
+        <translation>after the firmware write the module refuses access to its settings; they were not written.</translation>
+    </message>
+    <message>
         <source>Прошивка записана, шаблон «%1» не применён: %2</source>
         <translation>Firmware written, preset “%1” not applied: %2</translation>
     </message>
     <message>
         <source>Примените его, когда модуль будет готов: tarsvind-cli set --preset &quot;%1&quot; --serial %2</source>
         <translation>Apply it once the module is ready: tarsvind-cli set --preset &quot;%1&quot; --serial %2</translation>
-    </message>
-    <message>
-        <source>модуль после записи прошивки отказывает в доступе к настройкам, они не записаны.</source>
-        <translation>after the firmware write the module refuses access to its settings; they were not written.</translation>
     </message>
 </context>
 <context>
@@ -1802,8 +1802,16 @@ Functions: %6</translation>
         <translation>off</translation>
     </message>
     <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
         <source>Автомобиль: %1 → %2</source>
         <translation>Car: %1 → %2</translation>
+    </message>
+    <message>
+        <source>Автомобиль: %1</source>
+        <translation>Car: %1</translation>
     </message>
 </context>
 <context>
@@ -2462,6 +2470,34 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
         <translation>Nothing was written to the module: without its log line a write cut off could not be recognised. Free space on the disk or fix the permissions of the data folder and try again.</translation>
     </message>
     <message>
+        <source>%1 (файл %2)</source>
+        <translation>%1 (file %2)</translation>
+    </message>
+    <message>
+        <source>Файл — для устройства %1, модуль — %2.</source>
+        <translation>The file is for the device %1; the module is %2.</translation>
+    </message>
+    <message>
+        <source>вкл.</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выкл.</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Автомобиль: %1 → %2</source>
+        <translation>Car: %1 → %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 → %3</source>
+        <translation>%1: %2 → %3</translation>
+    </message>
+    <message>
+        <source>Что изменилось в модуле:</source>
+        <translation>What changed in the module:</translation>
+    </message>
+    <message>
         <source>Без резервной копии модуль не записан. Файловая система папки данных отказала в записи файла (она только для чтения или не позволяет этой операции): перенесите папку данных на другую файловую систему или смонтируйте её для записи и повторите.</source>
         <translation>Without a backup the module is not written. The data folder&apos;s file system refused to write the file (it is read-only or does not allow this operation): move the data folder to another file system or mount it for writing, and try again.</translation>
     </message>
@@ -2547,16 +2583,24 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
 <context>
     <name>SettingsFlow</name>
     <message>
-        <source>Прочитать настройки модуля после ошибки не удалось: неизвестно, изменились ли они. Выбранные автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.</source>
-        <translation>The module&apos;s settings could not be read back after the error: it is not known whether they changed. The chosen car and settings are still on the panel; press “Save” again.</translation>
+        <source>Выбранные автомобиль и настройки не потеряны: когда модуль %1 снова будет подключен, откройте «Настройки» — они будут на панели, останется нажать «Сохранить».</source>
+        <translation>The chosen car and settings are not lost: when the module %1 is connected again, open “Settings”: they will be on the panel, and only “Save” is left to press.</translation>
     </message>
     <message>
-        <source>Модуль не изменен: прочитанные из него настройки те же, что до записи. Выбранные автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.</source>
-        <translation>The module was not changed: the settings read back from it are those it held before the write. The chosen car and settings are still on the panel; press “Save” again.</translation>
+        <source>Выбранные автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.</source>
+        <translation>The chosen car and settings are still on the panel; press “Save” again.</translation>
     </message>
     <message>
-        <source>Настройки в модуле изменились, но не совпадают с выбранными: запись прервана. Выбранные автомобиль и настройки остались на панели; нажмите «Сохранить» еще раз.</source>
-        <translation>The module&apos;s settings changed but do not match the ones chosen: the write was cut short. The chosen car and settings are still on the panel; press “Save” again.</translation>
+        <source>Прочитать настройки модуля после ошибки не удалось: неизвестно, изменились ли они.</source>
+        <translation>The module&apos;s settings could not be read back after the error: it is not known whether they changed.</translation>
+    </message>
+    <message>
+        <source>Модуль не изменен: прочитанные из него настройки те же, что до записи.</source>
+        <translation>The module was not changed: the settings read back from it are those it held before the write.</translation>
+    </message>
+    <message>
+        <source>Настройки в модуле изменились, но не совпадают с выбранными: запись прервана.</source>
+        <translation>The module&apos;s settings changed but do not match the ones chosen: the write was cut short.</translation>
     </message>
 </context>
 <context>

@@ -133,6 +133,10 @@
         <source>Отключите лишние: программа работает с одним модулем за раз.</source>
         <translation>Unplug all but one: the programmer works with one module at a time.</translation>
     </message>
+    <message>
+        <source>Несохраненные изменения настроек отброшены.</source>
+        <translation>Unsaved settings changes were dropped.</translation>
+    </message>
 </context>
 <context>
     <name>ControllerBoxes</name>
@@ -147,6 +151,18 @@
     <message>
         <source>Файлы прошивки (*.bin)</source>
         <translation>Firmware files (*.bin)</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Записать снова</source>
+        <translation>Write again</translation>
+    </message>
+    <message>
+        <source>Восстановить</source>
+        <translation>Restore</translation>
     </message>
 </context>
 <context>
@@ -184,6 +200,10 @@
     <message>
         <source>В модуле:</source>
         <translation>On the module:</translation>
+    </message>
+    <message>
+        <source>Модуль сообщает версию %1: прошивка проверена.</source>
+        <translation>The module reports version %1: the firmware was checked.</translation>
     </message>
     <message>
         <source>Подпись:</source>
@@ -243,6 +263,14 @@
     <message>
         <source>Не прочитаны журналы: %1</source>
         <translation>Logs not read: %1</translation>
+    </message>
+    <message>
+        <source>модуль сообщает %1</source>
+        <translation>module reports %1</translation>
+    </message>
+    <message>
+        <source>автомобиль %1 → %2</source>
+        <translation>car %1 → %2</translation>
     </message>
     <message>
         <source>не подтверждено</source>
@@ -408,6 +436,34 @@
         <source>Не прочитаны шаблоны: %1</source>
         <translation>Presets not read: %1</translation>
     </message>
+    <message>
+        <source>автомобиль %1 %2</source>
+        <translation>car %1 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>вкл.</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выкл.</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>На панели не сохранено: %1 — шаблон записывается поверх настроек модуля, эти изменения будут заменены.</source>
+        <translation>Not saved on the panel: %1 — the preset is written over the module&apos;s settings, and these changes will be replaced.</translation>
+    </message>
+    <message>
+        <source>Записать в модуль шаблон «%1» без резервной копии: %2 %3, включено %4 из 14?</source>
+        <translation>Write the preset “%1” to the module without a backup: %2 %3, %4 of 14 on?</translation>
+    </message>
+    <message>
+        <source>Страница настроек модуля стёрта или повреждена: резервную копию сделать нельзя.</source>
+        <translation>The module&apos;s settings page is erased or damaged: no backup can be made.</translation>
+    </message>
 </context>
 <context>
     <name>PresetsPanel</name>
@@ -421,11 +477,11 @@
     </message>
     <message>
         <source>Шаблонов пока нет: выберите автомобиль и настройки и нажмите «Запомнить»</source>
-        <translation>No presets yet: choose a car and settings and press “Keep”</translation>
+        <translation>No presets yet: choose a car and settings and press “New preset”</translation>
     </message>
     <message>
         <source>Запомнить</source>
-        <translation>Keep</translation>
+        <translation>New preset</translation>
     </message>
     <message>
         <source>Импорт</source>
@@ -438,6 +494,14 @@
     <message>
         <source>Переименовать</source>
         <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Шаблон импортирован</source>
+        <translation>Preset imported</translation>
+    </message>
+    <message>
+        <source>Он есть в списке шаблонов.</source>
+        <translation>It is in the list of presets.</translation>
     </message>
 </context>
 <context>
@@ -646,6 +710,10 @@ This desktop has no PDF viewer. Install one or open the file by hand.</translati
         <source>Отчёт для клиента</source>
         <translation>Customer report</translation>
     </message>
+    <message>
+        <source>● не сохранено</source>
+        <translation>● not saved</translation>
+    </message>
 </context>
 <context>
     <name>SettingsPage</name>
@@ -760,6 +828,14 @@ This desktop has no PDF viewer. Install one or open the file by hand.</translati
     <message>
         <source>Прошивка не принята</source>
         <translation>Firmware not taken</translation>
+    </message>
+    <message>
+        <source>Выбор, не записанный при отключении, возвращён</source>
+        <translation>Choices cut off by the unplug are back</translation>
+    </message>
+    <message>
+        <source>Автомобиль и настройки, которые не успели записаться, снова на панели. Нажмите «Сохранить», чтобы записать их.</source>
+        <translation>The car and settings that were not written in time are on the panel again. Press “Save” to write them.</translation>
     </message>
 </context>
 <context>

@@ -2,10 +2,16 @@
 
 #include "boxtitles.h"
 #include "firmwarefolder.h"
+#include "firmwaretexts.h"
 #include "percentspacing.h"
+#include "restoredifference.h"
+#include "restoreplan.h"
+#include "sessiontexts.h"
+#include "versionstep.h"
 
 #include <QFileDialog>
 #include <QPushButton>
+#include <QStringList>
 
 QMessageBox::Icon ControllerBoxes::iconOf(quint8 kind)
 {
@@ -30,9 +36,29 @@ int ControllerBoxes::message(quint8 kind, const QString& text, const QString& in
     if (kind == Question) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.button(QMessageBox::Cancel)->setText(tr("Отмена"));
+        const QString verb = answerVerb(text);
+        if (!verb.isEmpty())
+            box.button(QMessageBox::Ok)->setText(verb);
     }
     box.setWindowTitle(BoxTitles::forIcon(box.icon()));
     return box.exec();
+}
+
+// The questions before a write, known by their text: OK there writes or restores, and the button
+// says which.
+QString ControllerBoxes::answerVerb(const QString& text)
+{
+    const QStringList writes { SessionTexts::noBackupTitle(), SessionTexts::pageChangedTitle(),
+        FirmwareTexts::noCarDatabaseTitle(), VersionStep::headline(VersionStep::Kind::Same),
+        VersionStep::headline(VersionStep::Kind::Older) };
+    if (writes.contains(text))
+        return tr("Записать");
+    if (text == FirmwareTexts::recoveryTitle())
+        return tr("Записать снова");
+    if (text == SessionTexts::offerRestoreTitle() || text == RestorePlan::otherSerialText()
+        || RestoreDifference::isQuestion(text))
+        return tr("Восстановить");
+    return QString();
 }
 
 QString ControllerBoxes::chooseFirmwareFile()

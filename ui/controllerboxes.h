@@ -20,6 +20,9 @@ public:
     // his files in folders of his own, and remembers the folder of the file chosen; an empty
     // path when it was cancelled.
     static QString chooseFirmwareFile();
+    // What a question's OK does, as its button says it ("Записать", "Восстановить"); empty for a
+    // question whose OK is no write.
+    static QString answerVerb(const QString& text);
 
 private:
     static QMessageBox::Icon iconOf(quint8 kind);

@@ -31,39 +31,81 @@ QString resultText(const JournalEntry& entry)
                            : QCoreApplication::translate("HistoryListing", "ошибка");
 }
 
+// A failure's box title and text, one after the other on the row: the title ends as a sentence.
+QString oneLine(const QString& text)
+{
+    QString line;
+    for (const QString& part : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString trimmed = part.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        if (!line.isEmpty()) {
+            const QChar last = line.back();
+            line += QStringLiteral(".!?:;").contains(last) ? QStringLiteral(" ")
+                                                           : QStringLiteral(". ");
+        }
+        line += trimmed;
+    }
+    return line;
+}
+
 QString details(const JournalEntry& entry)
 {
     QStringList parts;
-    if (!entry.firmwareAfter.isEmpty() && entry.firmwareAfter != entry.firmwareBefore)
+    // A firmware write goes from the module's version to the file's; what the module reported
+    // after it is said only where it is not the file's.
+    const bool firmwareWrite = !entry.firmwareFile.isEmpty();
+    if (firmwareWrite && !entry.firmwareFileVersion.isEmpty()) {
+        parts << QCoreApplication::translate("HistoryListing", "прошивка %1 → %2")
+                     .arg(entry.firmwareBefore.isEmpty() ? QStringLiteral("?")
+                                                         : entry.firmwareBefore,
+                         entry.firmwareFileVersion);
+        if (!entry.firmwareAfter.isEmpty() && entry.firmwareAfter != entry.firmwareFileVersion)
+            parts << QCoreApplication::translate("HistoryListing", "модуль сообщает %1")
+                         .arg(entry.firmwareAfter);
+    } else if (!entry.firmwareAfter.isEmpty() && entry.firmwareAfter != entry.firmwareBefore) {
         parts << QCoreApplication::translate("HistoryListing", "прошивка %1 → %2")
                      .arg(entry.firmwareBefore, entry.firmwareAfter);
-    else if (!entry.firmwareFile.isEmpty())
+    } else if (firmwareWrite) {
         parts << QCoreApplication::translate("HistoryListing", "прошивка %1")
                      .arg(entry.firmwareBefore);
+    }
     // What went wrong comes first, the row being cut at its end: how far a firmware write got
     // that did not end well (the blocks the module took), and why.
     // In the words the recovery box uses: a cut write may have gone further than counted.
     if (!entry.succeeded && entry.blocksTotal && entry.blocksWritten)
         parts << PercentSpacing::keepTogether(FirmwareTexts::progressText(entry));
     if (!entry.errors.isEmpty())
-        parts << entry.errors.join(QStringLiteral("; ")).replace('\n', ' ');
+        parts << oneLine(entry.errors.join(QStringLiteral("; ")));
     if (!entry.firmwareFile.isEmpty())
         parts << entry.firmwareFile;
+    const auto carText = [](const JournalEntry::Car& car) {
+        return car.name.isEmpty() ? QString::number(car.number) : car.name;
+    };
     const std::optional<JournalEntry::Car> car = entry.carAfter ? entry.carAfter : entry.carBefore;
-    if (car && entry.operation != JournalEntry::Operation::Info)
-        parts << (car->name.isEmpty() ? QString::number(car->number) : car->name);
+    // A write that changed the car says from which.
+    if (entry.carBefore && entry.carAfter && entry.carBefore->number != entry.carAfter->number
+        && entry.operation != JournalEntry::Operation::Info)
+        parts << QCoreApplication::translate("HistoryListing", "автомобиль %1 → %2")
+                     .arg(carText(*entry.carBefore), carText(*entry.carAfter));
+    else if (car && entry.operation != JournalEntry::Operation::Info)
+        parts << carText(*car);
     // A restore names its source first; the copy it took of the page it replaced is another
     // file, and must not read as the source.
     const bool restore = entry.operation == JournalEntry::Operation::Restore;
+    // Backups are named by their local time, as the backups list names them.
     if (restore && !entry.restoredFrom.isEmpty())
         parts << QCoreApplication::translate("HistoryListing", "из копии %1")
-                     .arg(QFileInfo(entry.restoredFrom).fileName());
+                     .arg(SessionTexts::backupText(
+                         entry.restoredFrom, SessionTexts::BackupFile::None));
     if (!entry.backupPath.isEmpty() && restore)
         parts << QCoreApplication::translate("HistoryListing", "прежние настройки: копия %1")
-                     .arg(QFileInfo(entry.backupPath).fileName());
+                     .arg(SessionTexts::backupText(
+                         entry.backupPath, SessionTexts::BackupFile::None));
     else if (!entry.backupPath.isEmpty())
         parts << QCoreApplication::translate("HistoryListing", "копия %1")
-                     .arg(QFileInfo(entry.backupPath).fileName());
+                     .arg(SessionTexts::backupText(
+                         entry.backupPath, SessionTexts::BackupFile::None));
     else if (entry.noBackup)
         parts << QCoreApplication::translate("HistoryListing", "без резервной копии");
     return parts.join(QStringLiteral(" · "));

@@ -7,6 +7,7 @@
 #include "presetformat.h"
 #include "presetplan.h"
 #include "presetstore.h"
+#include "settingsblock.h"
 #include "settingsenabling.h"
 #include "settingsoffer.h"
 
@@ -106,6 +107,53 @@ QList<bool> PresetsBridge::panelSettings() const
         states << (item && item->checked());
     }
     return states;
+}
+
+std::optional<quint16> PresetsBridge::panelCar() const
+{
+    const int chosen = cars ? cars->getChecked() : -1;
+    return chosen >= 0 ? std::optional<quint16>(cars->getItem(chosen)->number()) : std::nullopt;
+}
+
+QString PresetsBridge::carNameOf(quint16 number) const
+{
+    const int row = sourceRowOf(number);
+    return row >= 0 ? cars->getItem(row)->name() : QString();
+}
+
+void PresetsBridge::setModule(ModuleState state) { modulePage = state.page; }
+
+// The write starts from the module's page as read, not from the panel: choices not saved are
+// not the module's "now", and the write does not carry them. Before any read in this
+// connection there is only the panel.
+PresetPlan PresetsBridge::planFor(const Preset& preset, const std::optional<CarOffer>& offer) const
+{
+    if (modulePage.isEmpty())
+        return PresetPlan(preset, panelSettings(), offer, panelCar());
+    return PresetPlan::onPage(preset, modulePage, offer);
+}
+
+// What the panel holds and the module does not: said apart, since the preset replaces it.
+QString PresetsBridge::unsavedText(const PresetPlan& plan) const
+{
+    if (modulePage.isEmpty() || !plan.pageIntact())
+        return QString();
+    QStringList differences;
+    const std::optional<quint16> car = panelCar();
+    if (car && car != plan.carNumberBefore())
+        differences << tr("автомобиль %1 %2").arg(*car).arg(carNameOf(*car));
+    const QList<bool> onPanel = panelSettings();
+    const QList<bool> inModule = plan.heldSettings();
+    const QStringList titles = SettingsBlock::settingTitles();
+    for (int k = 0; k < onPanel.size(); ++k) {
+        if (onPanel[k] != inModule.value(k))
+            differences << tr("%1: %2").arg(titles.value(k), onPanel[k] ? tr("вкл.") : tr("выкл."));
+    }
+    if (differences.isEmpty())
+        return QString();
+    return tr("На панели не сохранено: %1 — шаблон записывается поверх настроек модуля, эти "
+              "изменения будут заменены.")
+        .arg(differences.join(QStringLiteral("; ")));
 }
 
 bool PresetsBridge::saveFromPanel()
@@ -227,10 +275,7 @@ QVariantMap PresetsBridge::prepare(QString name)
     if (row >= 0)
         offer = offerOf(cars->getItem(row));
     approved.reset();
-    const int chosen = cars->getChecked();
-    const std::optional<quint16> carBefore
-        = chosen >= 0 ? std::optional<quint16>(cars->getItem(chosen)->number()) : std::nullopt;
-    const PresetPlan plan(preset, panelSettings(), offer, carBefore);
+    const PresetPlan plan = planFor(preset, offer);
     if (!plan.carKnown()) {
         QMessageBox box(
             QMessageBox::Warning, BoxTitles::warning(), plan.unknownCarText(), QMessageBox::Ok);
@@ -239,17 +284,29 @@ QVariantMap PresetsBridge::prepare(QString name)
         box.exec();
         return {};
     }
+    // An erased or damaged page has nothing to back up: said here, once, and the save that
+    // follows does not ask again.
+    const bool withoutBackup = !plan.pageIntact();
+    const QString questionText = withoutBackup
+        ? tr("Записать в модуль шаблон «%1» без резервной копии: %2 %3, включено %4 из 14?")
+        : tr("Записать в модуль шаблон «%1»: %2 %3, включено %4 из 14?");
     QMessageBox question(QMessageBox::Question, BoxTitles::question(),
-        tr("Записать в модуль шаблон «%1»: %2 %3, включено %4 из 14?")
-            .arg(preset.name)
+        questionText.arg(preset.name)
             .arg(preset.carNumber)
             .arg(preset.carName)
-            .arg(preset.settingsOn()),
+            .arg(plan.settingsOnAfter()),
         QMessageBox::Ok | QMessageBox::Cancel);
-    // The car and every setting as they are and as they will be: computed once, and what the
-    // panel then shows and the save writes.
-    question.setInformativeText(plan.changesText() + QStringLiteral("\n\n")
-        + tr("Перед записью будет сделана резервная копия."));
+    // The car and every setting as the module holds them and as it will: computed once, and
+    // what the panel then shows and the save writes.
+    QStringList parts { plan.changesText(
+        plan.carNumberBefore() ? carNameOf(*plan.carNumberBefore()) : QString()) };
+    const QString unsaved = unsavedText(plan);
+    if (!unsaved.isEmpty())
+        parts << unsaved;
+    parts << (withoutBackup ? tr("Страница настроек модуля стёрта или повреждена: резервную "
+                                 "копию сделать нельзя.")
+                            : tr("Перед записью будет сделана резервная копия."));
+    question.setInformativeText(parts.join(QStringLiteral("\n\n")));
     question.button(QMessageBox::Ok)->setText(tr("Записать"));
     question.button(QMessageBox::Cancel)->setText(tr("Отмена"));
     if (question.exec() != QMessageBox::Ok)
@@ -258,7 +315,7 @@ QVariantMap PresetsBridge::prepare(QString name)
     approved = plan;
     const QModelIndex shown = shownCars->mapFromSource(cars->index(row, 0));
     return { { "row", shown.isValid() ? shown.row() : -1 }, { "name", cars->getItem(row)->name() },
-        { "number", preset.carNumber } };
+        { "number", preset.carNumber }, { "withoutBackup", withoutBackup } };
 }
 
 void PresetsBridge::fillSettings(QString name)

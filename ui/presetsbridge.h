@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modulestate.h"
 #include "presetplan.h"
 
 #include <QObject>
@@ -38,9 +39,15 @@ public slots:
     bool deletePreset(QString name);
     bool exportPreset(QString name);
     bool importPreset();
-    // Asks before applying, with what the car leaves out; the preset's car as the panel's list
-    // shows it ("row", "name", "number"), or an empty map when refused or declined.
+    // Asks before applying: the module's page as last read ("now") against what it will hold
+    // ("after"), the panel's unsaved choices apart, and whether a backup can be kept. The
+    // preset's car as the panel's list shows it ("row", "name", "number", and "withoutBackup"
+    // when the user agreed to write over an erased page), or an empty map when refused or
+    // declined; the panel is then left as it is.
     QVariantMap prepare(QString name);
+    // What the controller knows of the module at the end of a session: its page as read or
+    // written last is what a preset's question starts from.
+    void setModule(ModuleState state);
     // The settings of the preset last approved under this name on the panel's items: what the
     // question showed, even when the preset's file has been replaced since. Nothing otherwise.
     void fillSettings(QString name);
@@ -48,6 +55,10 @@ public slots:
 private:
     int sourceRowOf(quint16 carNumber) const;
     QList<bool> panelSettings() const;
+    std::optional<quint16> panelCar() const;
+    QString carNameOf(quint16 number) const;
+    QString unsavedText(const PresetPlan& plan) const;
+    PresetPlan planFor(const Preset& preset, const std::optional<CarOffer>& offer) const;
     QString askName(const QString& title, const QString& proposed) const;
     void tell(const QString& text) const;
     bool replaceAsked(const QString& name) const;
@@ -59,4 +70,6 @@ private:
     QString approvedName;
     std::optional<PresetPlan> approved;
     QString unreadableFiles;
+    // The module's page as last read or written; empty before a read in this connection.
+    QByteArray modulePage;
 };

@@ -22,5 +22,7 @@ ScreenSignalRelay::ScreenSignalRelay(HidWrapper* controller, QObject* parent)
     relay(&HidWrapper::s_firmwareTarget, &ScreenSignalRelay::s_firmwareTarget);
     relay(&HidWrapper::s_firmwareSignature, &ScreenSignalRelay::s_firmwareSignature);
     relay(&HidWrapper::s_firmwareNotTaken, &ScreenSignalRelay::s_firmwareNotTaken);
+    relay(&HidWrapper::s_firmwareChecked, &ScreenSignalRelay::s_firmwareChecked);
+    relay(&HidWrapper::s_choicesKept, &ScreenSignalRelay::s_choicesKept);
     relay(&HidWrapper::s_moduleConflict, &ScreenSignalRelay::s_moduleConflict);
 }

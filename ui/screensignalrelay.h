@@ -29,5 +29,7 @@ signals:
     void s_firmwareTarget(QString identifier);
     void s_firmwareSignature(QString text, bool good);
     void s_firmwareNotTaken(QString advice);
+    void s_firmwareChecked(QString version);
+    void s_choicesKept();
     void s_moduleConflict(bool several);
 };

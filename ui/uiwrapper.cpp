@@ -397,6 +397,11 @@ QVariantList UIWrapper::history() { return records.history(); }
 
 QString UIWrapper::historyUnreadable() const { return records.historyUnreadable(); }
 
+void UIWrapper::agreeWithoutBackup()
+{
+    QMetaObject::invokeMethod(hidWrapper, &HidWrapper::agreeWithoutBackup, Qt::QueuedConnection);
+}
+
 void UIWrapper::restoreBackup(QString path)
 {
     hidWrapper->setRestoreFile(path);
@@ -491,6 +496,9 @@ void UIWrapper::setInitialQml()
     presets = new PresetsBridge(
         models->cars(), models->sortedCars(), models->settings(),
         [this] { return records.identifier(); }, this);
+    // A preset's question starts from the module's page as the controller last read it.
+    connect(hidWrapper, &HidWrapper::s_moduleState, presets, &PresetsBridge::setModule,
+        Qt::QueuedConnection);
 }
 
 void UIWrapper::delay(quint32 msecs) { QThread::msleep(msecs); }

@@ -116,6 +116,9 @@ public slots:
     QString historyUnreadable() const;
     // Puts a backup back: the controller checks the file and runs the restore as a save.
     void restoreBackup(QString path);
+    // The user agreed, in a preset's question, to write over the module's erased page without a
+    // backup: the save that follows does not ask it again.
+    void agreeWithoutBackup();
     // The note on a setting of the settings panel for the car chosen there (see SettingsEnabling).
     QString settingHint(int setting);
     // A box with what the backup holds: its car and each of the fourteen settings.

@@ -6,6 +6,8 @@ import "defines.js" as Defines
 Column {
     // Several modules are plugged in; the programmer uses none of them.
     property bool severalModules: false
+    // The module left with choices on the panel that were never saved: they are gone.
+    property bool choicesDropped: false
 
     objectName: "connectHint"
     width: 256
@@ -31,5 +33,16 @@ Column {
         color: "#8aa0b8"
         font.family: Defines.FONT_FAMILY
         font.pixelSize: 13
+    }
+
+    Text {
+        objectName: "choicesDroppedText"
+        width: parent.width
+        visible: parent.choicesDropped
+        text: qsTr("Несохраненные изменения настроек отброшены.")
+        wrapMode: Text.WordWrap
+        color: "#f0b84a"
+        font.family: Defines.FONT_FAMILY
+        font.pixelSize: 12
     }
 }

@@ -14,6 +14,9 @@ TextInput {
     property color placeholderColor: "#6f849a"
     readonly property string placeholder: qsTr("Поиск по названию...")
 
+    // The user typed into the field: a screen shows the list it filters.
+    signal typed
+
     // Hands the field's current filter to the model again, for a model that another screen may
     // have filtered meanwhile.
     function applyFilter() {
@@ -50,6 +53,8 @@ TextInput {
         } else {
             filterModel.setFilterFixedString(text);
             filterModel.resetModel();
+            if (activeFocus && text !== "")
+                typed();
         }
     }
 }

@@ -16,6 +16,8 @@ Item {
     property bool signatureGood: true
     // Why the last write did not take, and what to do; empty while there is nothing to say.
     property string failure: ""
+    // The version the module reported right after a write that took; empty until then.
+    property string checkedVersion: ""
     // The write button was pressed and the controller has not said how the write ended.
     property bool writing: false
 
@@ -34,6 +36,7 @@ Item {
     // The write button pressed: by the user, or by the screen for a cut write written again.
     function pressWrite() {
         failure = "";
+        checkedVersion = "";
         writing = true;
         gauge.opacity = 1;
         gauge.enableAnimation = true;
@@ -187,6 +190,21 @@ Item {
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         color: "#f0b84a"
+        font.family: Defines.FONT_FAMILY
+        font.pixelSize: 11
+    }
+
+    // In the same place, a write that took: the version was asked of the module, not assumed.
+    Text {
+        objectName: "firmwareCheckedText"
+        x: 20
+        y: 298
+        width: 160
+        visible: firmwarePage.checkedVersion !== "" && firmwarePage.failure === ""
+        text: qsTr("Модуль сообщает версию %1: прошивка проверена.").arg(firmwarePage.checkedVersion)
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        color: "#6fb1f0"
         font.family: Defines.FONT_FAMILY
         font.pixelSize: 11
     }

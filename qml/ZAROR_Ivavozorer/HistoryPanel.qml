@@ -67,8 +67,11 @@ Item {
                     historyPanel.backupChosen(entry.backup);
             }
 
+            // With the keyboard's focus the chosen row is ringed, as the other controls are.
             highlight: Rectangle {
                 color: "#1d3d60"
+                border.color: historyList.activeFocus ? "#8cc8ff" : "transparent"
+                border.width: 1
             }
 
             delegate: Item {
@@ -148,7 +151,9 @@ Item {
                     width: parent.width - 14
                     text: modelData.details
                     textFormat: Text.PlainText
-                    wrapMode: whole ? Text.Wrap : Text.NoWrap
+                    // Two lines unless chosen: one cut most rows in the middle of a word.
+                    wrapMode: Text.Wrap
+                    maximumLineCount: whole ? 100 : 2
                     elide: whole ? Text.ElideNone : Text.ElideRight
                     color: "#dde6ef"
                     font.family: Defines.FONT_FAMILY

@@ -139,12 +139,7 @@ Image {
             buttonText: qsTr("Настройки")
 
             ButtonArea {
-                onActivated: {
-                    if (leftPanel.screen.state === "Settings")
-                        leftPanel.screen.state = "Connected";
-                    else
-                        leftPanel.screen.startCommand(btnSettings, Defines.BTN_SETTINGS);
-                }
+                onActivated: leftPanel.screen.pressSettings()
             }
         }
     }
@@ -226,8 +221,10 @@ Image {
 
     ConnectHint {
         severalModules: leftPanel.screen.severalModules
+        choicesDropped: leftPanel.screen.choicesDropped
         x: 22
-        y: 302
+        // Raised for the line on dropped choices, so that the hint ends inside the window.
+        y: choicesDropped ? 272 : 302
         opacity: 1 - identity.opacity
         visible: opacity > 0
     }

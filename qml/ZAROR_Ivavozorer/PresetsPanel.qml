@@ -16,6 +16,8 @@ Item {
 
     // A preset was accepted: its car, as the panel's list shows it, and its name.
     signal applied(var car, string name)
+    // Something worth a word on the notice: a preset imported.
+    signal done(string title, string detail)
     signal closed
 
     function reload() {
@@ -91,8 +93,11 @@ Item {
             Keys.onEscapePressed: presetsPanel.closed()
             Keys.onDeletePressed: presetsPanel.act(presets.deletePreset(presetsPanel.presetRows[currentIndex].name))
 
+            // With the keyboard's focus the chosen row is ringed, as the other controls are.
             highlight: Rectangle {
                 color: "#1d3d60"
+                border.color: presetList.activeFocus ? "#8cc8ff" : "transparent"
+                border.width: 1
             }
 
             delegate: Item {
@@ -100,7 +105,8 @@ Item {
 
                 objectName: "presetRow" + index
                 width: presetList.width
-                height: 44
+                // The car has the row's width; the actions take a line of their own under it.
+                height: rowActions.visible ? 62 : 44
 
                 Text {
                     x: 10
@@ -131,7 +137,7 @@ Item {
                 Text {
                     x: 10
                     y: 23
-                    width: parent.width - 14 - (rowActions.visible ? rowActions.width + 6 : 0)
+                    width: parent.width - 14
                     text: modelData.car
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -161,7 +167,7 @@ Item {
 
                     anchors.right: parent.right
                     anchors.rightMargin: 4
-                    y: 23
+                    y: 41
                     spacing: 8
                     visible: presetRow.ListView.isCurrentItem || rowArea.containsMouse || hovered
                     readonly property bool hovered: renameArea.containsMouse || exportArea.containsMouse
@@ -293,7 +299,12 @@ Item {
         buttonText: qsTr("Импорт")
 
         ButtonArea {
-            onActivated: presetsPanel.act(presets.importPreset())
+            onActivated: {
+                if (!presets.importPreset())
+                    return;
+                presetsPanel.reload();
+                presetsPanel.done(qsTr("Шаблон импортирован"), qsTr("Он есть в списке шаблонов."));
+            }
         }
     }
 

@@ -135,8 +135,11 @@ Item {
                 }
             }
 
+            // With the keyboard's focus the chosen row is ringed, as the other controls are.
             highlight: Rectangle {
                 color: "#1d3d60"
+                border.color: backupList.activeFocus ? "#8cc8ff" : "transparent"
+                border.width: 1
             }
 
             delegate: Item {

@@ -115,6 +115,24 @@ Image {
                     duration: 150
                 }
             }
+
+            // After the settings page's header: choices made there and not written to the
+            // module yet.
+            Text {
+                objectName: "unsavedMark"
+                x: parent.contentWidth + 10
+                anchors.baseline: parent.baseline
+                width: Math.max(0, 230 - x)
+                visible: rightPanel.screen.rightPage === "Settings"
+                         && (rightPanel.settingsPage?.unsaved ?? false)
+                         && !rightPanel.settingsPage.panelOpen
+                text: qsTr("● не сохранено")
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: "#f0b84a"
+                font.family: Defines.FONT_FAMILY
+                font.pixelSize: 11
+            }
         }
     }
 

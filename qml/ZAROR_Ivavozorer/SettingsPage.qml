@@ -156,6 +156,9 @@ Item {
         screen.notice.showWorking(qsTr("Запись настроек в модуль..."));
         btnSaveSettings.state = "Pressed";
         screen.setMainButtonsState("Blocked");
+        // The preset's question already said that the erased page cannot be backed up.
+        if (car.withoutBackup)
+            form.agreeWithoutBackup();
         form.click(Defines.BTN_SAVE_SETTINGS);
     }
 
@@ -174,15 +177,21 @@ Item {
         restoreList.select(path);
     }
 
+    // The bare page again: no panel over it.
+    function closePanels() {
+        presetsOpen = false;
+        historyOpen = false;
+        reportOpen = false;
+        screen.restoreListOpen = false;
+    }
+
     // The module left: nothing chosen for it may be saved onto the next one, and no panel over
     // the page stays open on its data.
     function moduleGone() {
         commandEnded();
         pageProblem = 0;
         btnSaveSettings.state = "Disabled";
-        presetsOpen = false;
-        historyOpen = false;
-        reportOpen = false;
+        closePanels();
         hideHint();
     }
 
@@ -206,6 +215,11 @@ Item {
     // A note belongs to a row of the settings list: it goes with the list, whatever covers it.
     readonly property bool hintAllowed: !panelOpen && !screen.carListOpen && screen.state === "Settings"
 
+    // A panel opened over the page is not to be covered by a notice about the page.
+    onPanelOpenChanged: {
+        if (panelOpen && !screen.notice.working)
+            screen.notice.dismiss();
+    }
     onHintAllowedChanged: {
         if (!hintAllowed)
             hideHint();
@@ -254,6 +268,8 @@ Item {
                 anchors.rightMargin: 6
                 filterModel: carListModel
                 font.pixelSize: 13
+                // What the search finds is shown as it is typed; the field keeps the keys.
+                onTyped: settingsPage.screen.carListOpen = true
             }
         }
 
@@ -799,6 +815,7 @@ Item {
         sourceComponent: PresetsPanel {
             open: presetsHolder.shownOpen
             onApplied: (car, name) => settingsPage.applyPreset(car, name)
+            onDone: (title, detail) => settingsPage.screen.notice.showDone(title, detail)
             onClosed: settingsPage.presetsOpen = false
         }
     }

@@ -28,6 +28,8 @@ Item {
     property bool moduleConnected: false
     // Several modules are on the bus: none is used until the others are unplugged.
     property bool severalModules: false
+    // The last module left with unsaved choices on the panel; said until a module is connected.
+    property bool choicesDropped: false
     // Newer firmware for the module in the library: its version and file, empty when none.
     property string offeredVersion: ""
     property string offeredFile: ""
@@ -96,6 +98,18 @@ Item {
         state = "Connected";
         button.state = "Pressed";
         form.click(code);
+    }
+
+    // The settings button shows the settings page itself, whatever panel (presets, history, the
+    // report, the backups) was over it; pressed on the bare page, it closes the panel.
+    function pressSettings() {
+        const page = rightPanel.settingsPage;
+        if (state === "Settings" && page && page.panelOpen)
+            page.closePanels();
+        else if (state === "Settings")
+            state = "Connected";
+        else
+            startCommand(leftPanel.btnSettings, Defines.BTN_SETTINGS);
     }
 
     // The library's newer file, chosen as the firmware button would choose it; no dialog.
@@ -207,8 +221,12 @@ Item {
             rightPanel.makePage(state);
             rightPage = state;
         }
-        if (state === "Settings")
+        // Coming to the settings page from elsewhere shows the page, never a panel left open
+        // over it the last time.
+        if (state === "Settings") {
+            rightPanel.settingsPage.closePanels();
             rightPanel.settingsPage.applyFilter();
+        }
     }
     Component.onCompleted: fadeIn.start()
 
@@ -237,6 +255,7 @@ Item {
     Connections {
         function onS_connect() {
             root.moduleConnected = true;
+            root.choicesDropped = false;
             root.state = "Connected";
             root.setMainButtonsState("Blocked");
             rightPanel.settingsPage?.commandEnded();
@@ -249,6 +268,8 @@ Item {
             root.offeredFile = "";
             root.state = "Disconnected";
             const page = rightPanel.settingsPage;
+            // A save cut off keeps its choices and its box says so; these were never written.
+            root.choicesDropped = page?.unsaved ?? false;
             if (page)
                 page.moduleGone();
             rightPanel.firmwarePage?.writeEnded();
@@ -314,6 +335,7 @@ Item {
             page.gauge.opacity = 1;
             page.btnSaveFirmware.percents = 0;
             page.failure = "";
+            page.checkedVersion = "";
             root.firmwareHeader = qsTr("Информация о файле");
             root.state = "Firmware";
             root.setMainButtonsState("Enabled");
@@ -360,6 +382,19 @@ Item {
             page.writing = false;
             page.gauge.opacity = 0;
             page.btnSaveFirmware.state = "Enabled";
+        }
+
+        // A save cut by an unplug kept its choices for this module: they are on the panel again,
+        // not saved, and the screen says where they came from.
+        function onS_choicesKept() {
+            rightPanel.makePage("Settings").btnSaveSettings.state = "Enabled";
+            root.notice.showDone(qsTr("Выбор, не записанный при отключении, возвращён"),
+                qsTr("Автомобиль и настройки, которые не успели записаться, снова на панели. Нажмите «Сохранить», чтобы записать их."));
+        }
+
+        // Written, and the module asked right after reports the file's version.
+        function onS_firmwareChecked(version) {
+            rightPanel.makePage("Firmware").checkedVersion = version;
         }
 
         target: qml

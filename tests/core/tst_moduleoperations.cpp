@@ -6,8 +6,8 @@
 #include "deviceinfo.h"
 #include "firmwarefacts.h"
 #include "firmwarelibrary.h"
-#include "firmwaretexts.h"
 #include "firmwaresent.h"
+#include "firmwaretexts.h"
 #include "journal.h"
 #include "killedwrite.h"
 #include "loader.h"
@@ -366,7 +366,8 @@ void tst_ModuleOperations::everyWriteStartsFromThePageTheModuleHoldsNow()
 // The programmer's panel was built from one page; by the save, the module holds another. Nothing
 // is written over it unasked; the backup holds what the module had.
 // An erased page holds the defaults a page written anew starts from: the question names the
-// parking brake, which the car does not offer, with the value the module will really have, and
+// parking brake, which the car does not offer, with the value the module will really have (and no
+// "now" the erased page does not hold), and
 // the module receives the very page the question was computed from.
 void tst_ModuleOperations::aPresetOnAnErasedPageWritesThePageItsQuestionShowed()
 {
@@ -380,8 +381,9 @@ void tst_ModuleOperations::aPresetOnAnErasedPageWritesThePageItsQuestionShowed()
     preset.settings = Flags(14, false);
     // Doors and engine running offered; the parking brake (setting 1) is not.
     const PresetPlan plan = PresetPlan::onPage(preset, state.page, CarOffer { { 2, 9 }, { 1 } });
+    // Nothing on an erased page to compare with: the question names what the page will hold.
     QVERIFY(plan.changesText().contains(
-        QStringLiteral("Стояночный тормоз: вкл. → вкл. (автомобиль не поддерживает)")));
+        QStringLiteral("Стояночный тормоз: вкл. (автомобиль не поддерживает)")));
     QVERIFY(plan.leftOutText().contains(QStringLiteral("«Стояночный тормоз» (вкл.)")));
 
     ModuleOperations::Hooks hooks;

@@ -61,9 +61,14 @@ const QList<bool> pageFlags
 // The bridge's defaults for the 14 settings.
 const QList<bool> defaults
     = { true, true, true, true, true, true, true, true, true, true, true, false, true, false };
-const QString otherDeviceBox
-    = QStringLiteral("message 1 Данный файл прошивки предназначен для другого устройства | "
-                     "Попробуйте выбрать другой файл");
+// The box names the file's device beside the module's (T-0102-0300).
+QString otherDeviceBox(const QString& fileDevice)
+{
+    return QStringLiteral("message 1 Данный файл прошивки предназначен для другого устройства | "
+                          "Файл — для устройства %1, модуль — T-0102-0300.\n"
+                          "Попробуйте выбрать другой файл")
+        .arg(fileDevice);
+}
 const QString badCrcBox
     = QStringLiteral("message 3 CRC32 файла некорректна! | Попробуйте выбрать другой файл");
 
@@ -252,10 +257,11 @@ void tst_DataSafety::firmwareRefusedBeforeAnythingIsSent_data()
     QTest::newRow("empty") << QByteArray() << badCrcBox;
     SimFirmwareSection other = ScenarioBuilder::firmwareSection(1);
     other.devID = QByteArray("S\x12\x34\x56", 4);
-    QTest::newRow("another device") << ScenarioBuilder::firmwareFile({ other }) << otherDeviceBox;
+    QTest::newRow("another device")
+        << ScenarioBuilder::firmwareFile({ other }) << otherDeviceBox("S-1234-5600");
     other.devID = QByteArray("T\x01\x02\x04", 4);
     QTest::newRow("same letter, another number")
-        << ScenarioBuilder::firmwareFile({ other }) << otherDeviceBox;
+        << ScenarioBuilder::firmwareFile({ other }) << otherDeviceBox("T-0102-0400");
 }
 
 void tst_DataSafety::firmwareRefusedBeforeAnythingIsSent()

@@ -73,6 +73,9 @@ void BridgeStandIn::connectController()
         });
     connect(c, &HidWrapper::s_firmwareNotTaken, this,
         [this](const QString& advice) { notes << "firmwareNotTaken " + advice; });
+    connect(c, &HidWrapper::s_firmwareChecked, this,
+        [this](const QString& version) { notes << "firmwareChecked " + version; });
+    connect(c, &HidWrapper::s_choicesKept, this, [this] { notes << "choicesKept"; });
     connect(c, &HidWrapper::s_moduleConflict, this,
         [this](bool several) { notes << QStringLiteral("moduleConflict %1").arg(int(several)); });
     connect(c, &HidWrapper::s_firmwareTarget, this,

@@ -200,11 +200,14 @@ void tst_HidWrapperFirmware::fileForAnotherDevice()
 
     QVERIFY(chooseFile());
 
+    QVERIFY2(bridge->events.size() > 3, qPrintable(bridge->events.join('\n')));
+    QVERIFY2(bridge->events[3].contains("модуль — T-0102-0300"), qPrintable(bridge->events[3]));
     QCOMPARE(bridge->events,
         (QStringList { "fileDialog",
             "writeQml fileNameText text " + QString(otherDeviceFile).replace("/", " / "),
             "writeQml fileVersionText text 1.02.0035",
             QStringLiteral("message 1 Данный файл прошивки предназначен для другого устройства | "
+                           "Файл — для устройства S-1234-5600, модуль — T-0102-0300.\n"
                            "Попробуйте выбрать другой файл"),
             "connect", "firmware", "writeQml fileNameText text  ",
             "writeQml fileVersionText text 0.00.0000" }));
@@ -295,6 +298,9 @@ void tst_HidWrapperFirmware::fullWrite()
             "writeQml btnSaveFirmware percents 100", "writeQml btnSaveFirmware percents 100",
             "svFirmware", "functionality 7", "writeQml deviceText text 1.02.0035",
             "writeQml serialText text TCT-2026-000000012345" }));
+    // The module asked right after the write reports the file's version: the panel says so.
+    QCOMPARE(bridge->notes.filter("firmwareChecked ").size(), 1);
+    QVERIFY(bridge->notes.contains("firmwareChecked 1.02.0035"));
     QCOMPARE(module->eraseCount(), 1);
     const SimFirmwareSection section = ScenarioBuilder::firmwareSection(3);
     const QByteArray written = module->area(section.area);
@@ -366,10 +372,14 @@ void tst_HidWrapperFirmware::theModuleReportingAnotherVersionIsTold()
     bridge->fileChoices = { writeFile("firmware/liar.bin", versionFile(2, 35, 3, 34)) };
     QVERIFY(chooseFile());
     bridge->events.clear();
+    // What the panel was told by the time the box shows: it already reads as failed.
+    QStringList toldWhileBoxOpen;
+    bridge->whileBoxOpen = [&] { toldWhileBoxOpen = bridge->notes; };
 
     bridge->click(3);
     QVERIFY(bridge->waitFor("svFirmware"));
     QVERIFY(bridge->waitFor("writeQml serialText text TCT-2026-000000012345"));
+    bridge->whileBoxOpen = nullptr;
     QVERIFY(bridge->waitIdle());
 
     const QString warning = "message 1 " + FirmwareTexts::versionMismatchTitle() + " | "
@@ -384,10 +394,16 @@ void tst_HidWrapperFirmware::theModuleReportingAnotherVersionIsTold()
     }
     QCOMPARE(written.firmwareAfter, QStringLiteral("1.02.0034"));
     QVERIFY(!written.succeeded);
-    // The screens are told after the box, so that the panel ends failed, as the journal says.
+    // The panel ends failed, as the journal says, and was so before the box showed.
+    const QString notTaken
+        = "firmwareNotTaken " + FirmwareTexts::versionMismatchText("1.02.0035", "1.02.0034");
     QCOMPARE(bridge->notes.filter("firmwareNotTaken ").size(), 1);
-    QVERIFY(bridge->notes.contains(
-        "firmwareNotTaken " + FirmwareTexts::versionMismatchText("1.02.0035", "1.02.0034")));
+    QVERIFY(bridge->notes.contains(notTaken));
+    QVERIFY(toldWhileBoxOpen.contains(notTaken));
+    // The module's version beside the file's was the one the box names before the box showed.
+    QVERIFY(bridge->events.indexOf("writeQml deviceText text 1.02.0034")
+        < bridge->events.indexOf(warning));
+    QVERIFY(bridge->notes.filter("firmwareChecked").isEmpty());
 }
 
 // The module leaves the bus at block 100 of 256. Plugged in again it runs no firmware; the
@@ -422,8 +438,10 @@ void tst_HidWrapperFirmware::aWriteCutByAnUnplugIsWrittenAgainInOneClick()
             && offers[0].contains("записано 99 из 256 блоков (38 %)")
             && offers[0].endsWith(FirmwareTexts::recoveryQuestion()),
         qPrintable(offers[0]));
-    // Told once: the unplug's own reminder gives way to the offer.
+    // Told once: the unplug's own reminder gives way to the offer, and its one OK answers what
+    // the cut write already asked (the car database erased, no page to back up).
     QCOMPARE(bridge->countStartingWith("message 1 " + InterruptionTexts::reminderTitle()), 0);
+    QCOMPARE(bridge->startingWith("message 3 "), offers);
     QVERIFY(bridge->notes.contains("writeChosenFirmware"));
     QCOMPARE(module->lastAreaWrite().blocks, 256 + 96);
     const JournalEntry last = lastFirmwareWrite();

@@ -45,6 +45,7 @@ private slots:
     void restoreAsksWithItsDifference();
     void unplugDuringAWriteIsExplainedAndRemembered_data();
     void unplugDuringAWriteIsExplainedAndRemembered();
+    void aCutSaveKeepsItsChoicesForTheModulesReturn();
     void mismatchAfterSaveIsAFailure();
     void firmwareWriteBacksUpAndOffersRestore_data();
     void firmwareWriteBacksUpAndOffersRestore();
@@ -535,6 +536,51 @@ void tst_HidWrapperSafety::unplugDuringAWriteIsExplainedAndRemembered()
     QCOMPARE(bridge->count(reminder), 1);
 }
 
+// The panel closes with the module, so a save cut by the unplug keeps the choices in the
+// program, says so, and puts them on the panel again when the same module is read; the next
+// save writes them.
+void tst_HidWrapperSafety::aCutSaveKeepsItsChoicesForTheModulesReturn()
+{
+    plugModule(1234, firstFlags);
+    QVERIFY(readSettings());
+    bridge->carProxyModel.setChecked(1); // 2001, sorted after 1234
+    QCOMPARE(bridge->carModel.getItem(bridge->carModel.getChecked())->number(), quint16(2001));
+    Flags chosen = firstFlags;
+    chosen[0] = !chosen[0];
+    for (int k = 0; k < chosen.size(); ++k)
+        bridge->setting(k)->setChecked(chosen[k]);
+    bridge->events.clear();
+    module->clearLog();
+    module->injectFault(2, SimFault::Unplug);
+
+    bridge->click(6);
+    const bool told
+        = QTest::qWaitFor([&] { return bridge->countStartingWith("message 2 ") > 0; }, 50000);
+    QVERIFY2(told, qPrintable(bridge->events.join("\n")));
+    QVERIFY(bridge->waitFor("disconnect"));
+    QVERIFY(bridge->waitIdle());
+    const QString box = bridge->startingWith("message 2 ").first();
+    QVERIFY2(box.contains("не потеряны") && box.contains("TCT-2026-000000012345"), qPrintable(box));
+    QVERIFY2(!box.contains("остались на панели"), qPrintable(box));
+    QCOMPARE(moduleFlags(), firstFlags);
+
+    SimBus::instance().plug(module);
+    QVERIFY(bridge->waitFor(serialShown));
+    QVERIFY(bridge->waitIdle());
+    QVERIFY(!bridge->notes.contains("choicesKept"));
+    QVERIFY(readSettings());
+    QCOMPARE(bridge->notes.count("choicesKept"), 1);
+    QCOMPARE(bridge->settingsChecked(), chosen);
+    QCOMPARE(bridge->carModel.getItem(bridge->carModel.getChecked())->number(), quint16(2001));
+
+    QCOMPARE(endOf([this] { bridge->click(6); }), Ending::Saved);
+    QCOMPARE(moduleCar(), quint16(2001));
+    QCOMPARE(moduleFlags(), chosen);
+    // Handed over once: the next read shows the module as it is.
+    QVERIFY(readSettings());
+    QCOMPARE(bridge->notes.count("choicesKept"), 1);
+}
+
 // The module takes the write, yet holds another page when it is read back.
 void tst_HidWrapperSafety::mismatchAfterSaveIsAFailure()
 {
@@ -812,9 +858,16 @@ void tst_HidWrapperSafety::pageChangedUnderThePanel()
     const int reads = bridge->count("settings");
 
     bridge->click(6);
-    const QString question
-        = "message 3 " + SessionTexts::pageChangedTitle() + " | " + SessionTexts::pageChangedText();
-    QVERIFY(bridge->waitFor(question));
+    // The question says what the other program changed: the car, by name, and each setting.
+    QStringList changes { QStringLiteral("Что изменилось в модуле:"),
+        QStringLiteral("Автомобиль: 1234 Kia Rio → 2001 Лада Веста") };
+    for (int k = 0; k < firstFlags.size(); ++k) {
+        if (firstFlags[k])
+            changes << SettingsBlock::settingTitles()[k] + QStringLiteral(": вкл. → выкл.");
+    }
+    const QString question = "message 3 " + SessionTexts::pageChangedTitle() + " | "
+        + SessionTexts::pageChangedText() + "\n\n" + changes.join('\n');
+    QVERIFY2(bridge->waitFor(question), qPrintable(bridge->events.join('\n')));
     if (answer == BridgeStandIn::AnswerOk) {
         QVERIFY(bridge->waitFor("svSettings"));
         QVERIFY(bridge->waitIdle());

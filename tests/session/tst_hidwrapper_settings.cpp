@@ -3,6 +3,8 @@
 #include "listobject.h"
 #include "protocolcodes.h"
 #include "scenariobuilder.h"
+#include "sessiontexts.h"
+#include "settingsblock.h"
 #include "simbus.h"
 #include "simmodule.h"
 
@@ -31,6 +33,8 @@ private slots:
     void choicesForOneModuleAreNotSavedOnTheNext();
     void unreadableSettingsReadTheDatabaseOnly();
     void fourMegabyteFlashIsReadWhole();
+    void anErasedPageIsAskedAboutOnce_data();
+    void anErasedPageIsAskedAboutOnce();
 
 private:
     void plugModule(const QByteArray& page);
@@ -321,6 +325,44 @@ void tst_HidWrapperSettings::choicesForOneModuleAreNotSavedOnTheNext()
     bridge->click(6);
     QVERIFY(bridge->waitFor("svSettings"));
     QVERIFY(module->settingsPage() != page);
+}
+
+// A preset's question already said that the erased page cannot be backed up, and the user
+// agreed: the save writes without asking it again. A save the user did not agree to beforehand
+// asks, once.
+void tst_HidWrapperSettings::anErasedPageIsAskedAboutOnce_data()
+{
+    QTest::addColumn<bool>("agreed");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("agreed in the preset's question") << true << 0;
+    QTest::newRow("a plain save") << false << 1;
+}
+
+void tst_HidWrapperSettings::anErasedPageIsAskedAboutOnce()
+{
+    QFETCH(bool, agreed);
+    QFETCH(int, questions);
+    plugModule(QByteArray(1024, char(0xFF)));
+    QVERIFY(bridge->waitFor("writeQml serialText text TCT-2026-000000012345"));
+    QVERIFY(bridge->waitIdle());
+    QVERIFY(readSettings());
+    bridge->carProxyModel.setChecked(0);
+    bridge->events.clear();
+
+    if (agreed) {
+        QMetaObject::invokeMethod(
+            bridge->controller, &HidWrapper::agreeWithoutBackup, Qt::QueuedConnection);
+    }
+    bridge->click(6);
+
+    QVERIFY(bridge->waitFor("svSettings"));
+    QVERIFY(bridge->waitIdle());
+    QCOMPARE(bridge->countStartingWith("message "), questions);
+    QCOMPARE(bridge->countStartingWith("message 3 " + SessionTexts::noBackupTitle()), questions);
+    QVERIFY(SettingsBlock::isIntact(module->settingsPage()));
+    QCOMPARE(SettingsBlock::carNumber(
+                 reinterpret_cast<const quint8*>(module->settingsPage().constData())),
+        bridge->carModel.getItem(bridge->carModel.getChecked())->number());
 }
 
 void tst_HidWrapperSettings::carNotInTheDatabase()

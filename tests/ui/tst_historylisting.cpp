@@ -1,11 +1,17 @@
+#include "backuplisting.h"
+#include "backupstore.h"
 #include "historylisting.h"
 #include "journal.h"
 #include "journalentry.h"
+#include "sessiontexts.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVariantMap>
+
+#include <time.h>
 
 // The history panel's rows: the connected module's writes and backups, newest first, with how
 // each ended and how far a firmware write that failed got.
@@ -15,6 +21,10 @@ private slots:
     void theModulesWritesNewestFirst();
     void aRestoreNamesItsSourceApartFromItsOwnCopy();
     void aDeletedBackupIsMarkedGone();
+    void aBackupIsNamedByItsLocalTime();
+    void aFirmwareWriteNamesTheFilesVersion_data();
+    void aFirmwareWriteNamesTheFilesVersion();
+    void aChangedCarIsSaid();
 };
 
 namespace {
@@ -102,6 +112,89 @@ void tst_HistoryListing::aDeletedBackupIsMarkedGone()
     QCOMPARE(rows[0].toMap().value("backup").toString(), deleted.backupPath);
     QCOMPARE(rows[0].toMap().value("backupGone").toBool(), true);
     QCOMPARE(rows[1].toMap().value("backupGone").toBool(), false);
+}
+
+// A backup's file is named by its UTC time; History, the boxes and the report name it by the
+// local time the backups list shows, the file's name only after it, marked as the file's.
+void tst_HistoryListing::aBackupIsNamedByItsLocalTime()
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Moscow");
+    tzset();
+    const auto restoreZone = qScopeGuard([zone] {
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+    });
+    const QString path = QStringLiteral("/data/backups/20261214-043103-1a2b3c4d.json");
+    JournalEntry save = line(JournalEntry::Operation::SettingsSave, 9);
+    save.backupPath = path;
+
+    const QString details
+        = HistoryListing::rows({ save }, Identifier, Serial)[0].toMap().value("details").toString();
+
+    QCOMPARE(BackupListing::timeText(BackupStore::entryOf(path)->time),
+        QStringLiteral("14.12.2026 07:31:03"));
+    QVERIFY2(details.endsWith("копия 14.12.2026 07:31:03"), qPrintable(details));
+    QCOMPARE(SessionTexts::backupText(path),
+        QStringLiteral("14.12.2026 07:31:03 (файл 20261214-043103-1a2b3c4d.json)"));
+}
+
+void tst_HistoryListing::aFirmwareWriteNamesTheFilesVersion_data()
+{
+    QTest::addColumn<bool>("succeeded");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("taken") << true << "1.03.4501" << QString()
+                           << "прошивка 1.02.0034 → 1.03.4501 · fw.bin";
+    QTest::newRow("not taken")
+        << false << "1.02.0034"
+        << "Прошивка не принята\nМодуль работает на 1.02.0034."
+        << "прошивка 1.02.0034 → 1.03.4501 · модуль сообщает 1.02.0034 · Прошивка не принята. "
+           "Модуль работает на 1.02.0034. · fw.bin";
+}
+
+// A firmware row goes from the module's version to the file's, says what the module reported
+// where that is not the file's, and keeps a box's title and text apart.
+void tst_HistoryListing::aFirmwareWriteNamesTheFilesVersion()
+{
+    QFETCH(bool, succeeded);
+    QFETCH(QString, after);
+    QFETCH(QString, error);
+    QFETCH(QString, said);
+    JournalEntry write = line(JournalEntry::Operation::FirmwareWrite, 4);
+    write.succeeded = succeeded;
+    write.firmwareFile = QStringLiteral("fw.bin");
+    write.firmwareBefore = QStringLiteral("1.02.0034");
+    write.firmwareFileVersion = QStringLiteral("1.03.4501");
+    write.firmwareAfter = after;
+    if (!error.isEmpty())
+        write.errors << error;
+
+    const QVariantList rows = HistoryListing::rows({ write }, Identifier, Serial);
+
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].toMap().value("details").toString(), said);
+}
+
+// A save that changed the car names both; one that kept it, the car alone.
+void tst_HistoryListing::aChangedCarIsSaid()
+{
+    JournalEntry changed = line(JournalEntry::Operation::SettingsSave, 10);
+    changed.carBefore = JournalEntry::Car { 1234, QStringLiteral("Kia Rio") };
+    changed.carAfter = JournalEntry::Car { 2001, QStringLiteral("Лада Веста") };
+    JournalEntry kept = line(JournalEntry::Operation::SettingsSave, 11);
+    kept.carBefore = kept.carAfter = JournalEntry::Car { 2001, QStringLiteral("Лада Веста") };
+
+    const QVariantList rows = HistoryListing::rows({ changed, kept }, Identifier, Serial);
+
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].toMap().value("details").toString(), QStringLiteral("Лада Веста"));
+    QCOMPARE(rows[1].toMap().value("details").toString(),
+        QStringLiteral("автомобиль Kia Rio → Лада Веста"));
 }
 
 QTEST_GUILESS_MAIN(tst_HistoryListing)

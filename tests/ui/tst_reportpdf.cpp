@@ -3,12 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
@@ -26,6 +28,7 @@ private slots:
     void writesOnePage();
     void failedWriteLeavesNothing_data();
     void failedWriteLeavesNothing();
+    void tablesKeepTheirRightBorder();
 
 private:
     static InstallationReport filledReport();
@@ -152,9 +155,9 @@ void tst_ReportPdf::writesOnePage_data()
     for (int k = 1; k <= 60; ++k)
         lines << QStringLiteral("Строка примечаний %1").arg(k);
     // Far more than the page holds at its natural size: all of it is still there, on one page.
-    QTest::newRow("notes longer than the page") << false << lines.join('\n') << russianTitle
-                                                << QStringLiteral("примечаний 60") << russianDate
-                                                << russianNotOffered;
+    QTest::newRow("notes longer than the page")
+        << false << lines.join('\n') << russianTitle << QStringLiteral("примечаний 60")
+        << russianDate << russianNotOffered;
     // The date in the language's own format, whatever the system's locale.
     QTest::newRow("english") << true << QString()
                              << QStringLiteral("Tarsvind CAN Telematics module installation report")
@@ -264,6 +267,49 @@ void tst_ReportPdf::failedWriteLeavesNothing()
         QVERIFY(older.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(older.readAll()), OldFile);
     }
+}
+
+// The tables' frames are whole: the page rendered (poppler's pdftoppm), the column of the frames'
+// right edge is drawn down as far as the column of their left edge.
+void tst_ReportPdf::tablesKeepTheirRightBorder()
+{
+    const QString path = dir->filePath(QStringLiteral("report.pdf"));
+    QString error;
+    QVERIFY2(ReportPdf::write(filledReport(), path, &error), qPrintable(error));
+    const QString picture = dir->filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+            QStringLiteral("-singlefile"), path, picture });
+    const QImage page(picture + QStringLiteral(".png"));
+    QVERIFY(!page.isNull());
+    // The frames' colour, #b8c4d0, apart from the header rows' lighter #e8eef4 and the text.
+    const auto frame = [&page](int x, int y) {
+        const QColor c = page.pixelColor(x, y);
+        return qAbs(c.red() - 0xb8) < 28 && qAbs(c.green() - 0xc4) < 24
+            && qAbs(c.blue() - 0xd0) < 20;
+    };
+    QList<int> drawn(page.width(), 0);
+    for (int x = 0; x < page.width(); ++x) {
+        for (int y = 0; y < page.height(); ++y)
+            drawn[x] += frame(x, y) ? 1 : 0;
+    }
+    // The frames' left and right edges: the outermost columns drawn down a long way.
+    const int longest = *std::max_element(drawn.begin(), drawn.end());
+    QVERIFY2(longest > page.height() / 10, "no table frame found");
+    int left = 0;
+    while (drawn[left] < longest / 2)
+        ++left;
+    int right = page.width() - 1;
+    while (right > left && drawn[right] < longest / 4)
+        --right;
+    const int leftEdge = drawn[left] + drawn[left + 1];
+    const int rightEdge = drawn[right] + drawn[right - 1];
+    QVERIFY2(rightEdge * 10 >= leftEdge * 8,
+        qPrintable(QStringLiteral("left edge at %1: %2 dots, right edge at %3: %4 dots")
+                       .arg(left)
+                       .arg(leftEdge)
+                       .arg(right)
+                       .arg(rightEdge)));
 }
 
 QTEST_MAIN(tst_ReportPdf)

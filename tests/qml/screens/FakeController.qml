@@ -15,5 +15,7 @@ QtObject {
     signal s_writeChosenFirmware
     signal s_firmwareTarget(string identifier)
     signal s_firmwareNotTaken(string advice)
+    signal s_firmwareChecked(string version)
+    signal s_choicesKept
     signal s_moduleConflict(bool several)
 }

@@ -138,6 +138,10 @@ QtObject {
         record("restoreBackup", arguments);
     }
 
+    function agreeWithoutBackup() {
+        record("agreeWithoutBackup", arguments);
+    }
+
     function showBackupContents(path) {
         record("showBackupContents", arguments);
     }
