@@ -96,8 +96,8 @@ void FirmwareFlow::loaded(const Result& r)
     if (FirmwareCheck::judge(r, deviceId) != FirmwareCheck::Verdict::Approved) {
         writeAfterChoice = false;
         host.askUser(SessionHost::MessageWarning, SessionTexts::otherDeviceTitle(),
-            SessionTexts::otherDeviceText(identifier, deviceId) + QLatin1Char('\n')
-                + SessionTexts::chooseAnotherFile());
+            SessionTexts::otherDeviceText(FirmwareCheck::identifier(r), deviceId)
+                + QLatin1Char('\n') + SessionTexts::chooseAnotherFile());
         emit formEnabled();
         emit panelIdle();
         clearFile();
