@@ -67,6 +67,15 @@ QList<QStringList> RecordSchema::steps()
             // an older version that cannot migrate go on storing their lines as they did.
             QStringLiteral("ALTER TABLE operations ADD COLUMN file_signer text"
                            " GENERATED ALWAYS AS (details ->> 'firmwareSigner') STORED"),
+            // A firmware write whose version the module told only later ended well too.
+            QStringLiteral("CREATE OR REPLACE VIEW last_firmware AS"
+                           " SELECT DISTINCT ON (serial) serial, identifier,"
+                           "  COALESCE(firmware_after, firmware_before) AS firmware,"
+                           "  station, time, operation, write_id"
+                           " FROM operations"
+                           " WHERE serial IS NOT NULL AND result IN ('ok', 'confirmed')"
+                           "  AND COALESCE(firmware_after, firmware_before) IS NOT NULL"
+                           " ORDER BY serial, time DESC, received DESC"),
         },
     };
 }

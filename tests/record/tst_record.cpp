@@ -851,6 +851,11 @@ void tst_Record::questionsOfTheReadmeAnswered()
     QCOMPARE(twice.value("serial").toString(), serial);
     QCOMPARE(twice.value("writes").toInt(), 2);
     QVERIFY(!twice.next());
+    // A write confirmed later is the firmware its module was last seen with.
+    QSqlQuery confirmed = ask("SELECT station FROM last_firmware WHERE serial = 'TCT-6'");
+    QVERIFY(confirmed.next());
+    QCOMPARE(confirmed.value(0).toString(), host + '/' + tagOf("station-b"));
+    QVERIFY(!ask("SELECT 1 FROM last_firmware WHERE serial = 'TCT-5'").next());
     QSqlQuery last
         = ask("SELECT firmware, station FROM last_firmware WHERE serial = '" + serial + "'");
     QVERIFY(last.next());
