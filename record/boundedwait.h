@@ -8,9 +8,10 @@ class QThread;
 
 // A wait for a thread that talks to the record's server, with an end: a server whose processes
 // are stopped, or a lock held by another session, can keep a call inside libpq for as long as
-// it likes, and no user waits for that. A thread not finished in time is left running and never
-// destroyed (so whatever its work uses, the work must own); the process then ends without the
-// usual teardown of its libraries, which that thread may still be inside (leftRunning()).
+// it likes, and no user waits for that. A thread not finished in time is left running and
+// destroyed only once it has ended (so whatever its work uses, the work must own); the process
+// then ends without the usual teardown of its libraries, which that thread may still be inside
+// (leftRunning()).
 class BoundedWait {
 public:
     using Stop = std::function<bool()>;
