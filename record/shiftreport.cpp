@@ -1,33 +1,75 @@
 #include "shiftreport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlQuery>
 #include <QTimeZone>
 #include <QVariant>
 
 namespace {
 
-// The lines of the period that end a write to a module, as the record's views take them.
-constexpr const char* ends
-    = " FROM operations"
-      " WHERE time >= CAST(? AS timestamptz) AND time < CAST(? AS timestamptz)"
-      "  AND (COALESCE(?, '') = '' OR station = ?)"
-      "  AND operation IN ('settings-save', 'restore', 'firmware-write')"
-      "  AND result IN ('ok', 'failed', 'interrupted', 'unconfirmed')";
-constexpr const char* touched = " AND NOT COALESCE((details ->> 'refused')::boolean, false)";
+// The period's lines that end a write to a module (and those that confirm one later), read
+// once: every figure is counted from them in the same statement, as the record's views count.
+constexpr const char* figuresStatement = R"(
+WITH e AS MATERIALIZED (
+  SELECT station, time, received, operation, result, serial, identifier, firmware_after,
+         COALESCE((details ->> 'refused')::boolean, false) AS refused,
+         extract(epoch FROM (details ->> 'ended')::timestamptz - time)::double precision AS seconds
+  FROM operations
+  WHERE time >= CAST(? AS timestamptz) AND time < CAST(? AS timestamptz)
+    AND (COALESCE(?, '') = '' OR station = ?)
+    AND operation IN ('settings-save', 'restore', 'firmware-write')
+    AND result IN ('ok', 'failed', 'interrupted', 'unconfirmed', 'confirmed')),
+w AS (SELECT * FROM e WHERE result <> 'confirmed' AND NOT refused)
+SELECT json_build_object(
+ 'headline', (SELECT json_build_array(count(DISTINCT serial), count(*),
+                count(*) FILTER (WHERE result IN ('failed', 'interrupted')),
+                count(DISTINCT station)) FROM w),
+ 'hours', (SELECT json_agg(json_build_array(station, hour, ok, failed, unconfirmed)
+                           ORDER BY hour, station)
+           FROM (SELECT station, date_trunc('hour', time) AS hour,
+                        count(*) FILTER (WHERE result = 'ok') AS ok,
+                        count(*) FILTER (WHERE result IN ('failed', 'interrupted')) AS failed,
+                        count(*) FILTER (WHERE result = 'unconfirmed') AS unconfirmed
+                 FROM w GROUP BY 1, 2) AS h),
+ 'yields', (SELECT json_agg(json_build_array(station, modules, first_pass) ORDER BY station)
+            FROM (SELECT station, count(*) AS modules, count(*) FILTER (WHERE took) AS first_pass
+                  FROM (SELECT DISTINCT ON (station, serial) station, result = 'ok' AS took
+                        FROM w WHERE serial IS NOT NULL
+                        ORDER BY station, serial, time, received) AS f
+                  GROUP BY 1) AS y),
+ 'failures', (SELECT json_agg(json_build_array(kind, operation, station, failures, serials)
+                              ORDER BY failures DESC, kind, operation, station)
+              FROM (SELECT CASE WHEN refused THEN 'refused' ELSE result END AS kind, operation,
+                           station, count(*) AS failures,
+                           array_agg(DISTINCT serial ORDER BY serial)
+                             FILTER (WHERE serial IS NOT NULL) AS serials
+                    FROM e WHERE result IN ('failed', 'interrupted') GROUP BY 1, 2, 3) AS k),
+ 'firmware', (SELECT json_agg(json_build_array(identifier, firmware_after, modules, writes)
+                              ORDER BY identifier, firmware_after)
+              FROM (SELECT COALESCE(identifier, '') AS identifier, firmware_after,
+                           count(DISTINCT serial) AS modules, count(*) AS writes
+                    FROM e WHERE operation = 'firmware-write' AND result IN ('ok', 'confirmed')
+                      AND firmware_after IS NOT NULL GROUP BY 1, 2) AS v),
+ 'times', (SELECT json_agg(json_build_array(station, writes, median, p95) ORDER BY station)
+           FROM (SELECT station, count(*) AS writes,
+                        percentile_cont(0.5) WITHIN GROUP (ORDER BY seconds) AS median,
+                        percentile_cont(0.95) WITHIN GROUP (ORDER BY seconds) AS p95
+                 FROM w WHERE seconds IS NOT NULL GROUP BY 1) AS t))
+)";
 
 QString iso(const QDateTime& time)
 {
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs);
 }
 
-QVariantList bounds(const ShiftReport::Period& period)
+QStringList textsOf(const QJsonValue& value)
 {
-    return { iso(period.from), iso(period.to), period.station, period.station };
-}
-
-QString statement(const char* head, const char* tail = "")
-{
-    return QLatin1String(head).arg(QLatin1String(ends)) + QLatin1String(tail);
+    QStringList texts;
+    for (const QJsonValue& text : value.toArray())
+        texts << text.toString();
+    return texts;
 }
 
 } // namespace
@@ -48,108 +90,38 @@ int ShiftReport::Figures::yieldModules() const
     return sum;
 }
 
-bool ShiftReport::readHeadline(RecordDatabase& database, Figures* figures, QString* error)
+void ShiftReport::take(const QJsonObject& read, Figures* figures)
 {
-    return database.select(
-        statement("SELECT count(DISTINCT serial), count(*),"
-                  " count(*) FILTER (WHERE result IN ('failed', 'interrupted')),"
-                  " count(DISTINCT station) %1",
-            touched),
-        bounds(figures->period),
-        [figures](const QSqlQuery& q) {
-            figures->modules = q.value(0).toInt();
-            figures->writes = q.value(1).toInt();
-            figures->failed = q.value(2).toInt();
-            figures->stations = q.value(3).toInt();
-        },
-        error);
-}
-
-bool ShiftReport::readHours(RecordDatabase& database, Figures* figures, QString* error)
-{
-    return database.select(
-        statement("SELECT station, date_trunc('hour', time),"
-                  " count(*) FILTER (WHERE result = 'ok'),"
-                  " count(*) FILTER (WHERE result IN ('failed', 'interrupted')),"
-                  " count(*) FILTER (WHERE result = 'unconfirmed') %1",
-            touched)
-            + QStringLiteral(" GROUP BY 1, 2 ORDER BY 2, 1"),
-        bounds(figures->period),
-        [figures](const QSqlQuery& q) {
-            figures->hours << Hour { q.value(0).toString(), q.value(1).toDateTime(),
-                q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt() };
-        },
-        error);
-}
-
-// A module's first write of the period at a station: did it take?
-bool ShiftReport::readYields(RecordDatabase& database, Figures* figures, QString* error)
-{
-    return database.select(
-        statement("SELECT station, count(*), count(*) FILTER (WHERE took) FROM"
-                  " (SELECT DISTINCT ON (station, serial) station, result = 'ok' AS took %1",
-            " AND serial IS NOT NULL AND NOT COALESCE((details ->> 'refused')::boolean, false)"
-            " ORDER BY station, serial, time, received) AS first GROUP BY 1 ORDER BY 1"),
-        bounds(figures->period),
-        [figures](const QSqlQuery& q) {
-            figures->yields << Yield { q.value(0).toString(), q.value(1).toInt(),
-                q.value(2).toInt() };
-        },
-        error);
-}
-
-bool ShiftReport::readFailures(RecordDatabase& database, Figures* figures, QString* error)
-{
-    return database.select(
-        statement("SELECT CASE WHEN COALESCE((details ->> 'refused')::boolean, false)"
-                  " THEN 'refused' ELSE result END, operation, station, count(*),"
-                  " array_to_string(array_agg(DISTINCT serial ORDER BY serial)"
-                  "  FILTER (WHERE serial IS NOT NULL), ' ') %1",
-            " AND result IN ('failed', 'interrupted') GROUP BY 1, 2, 3 ORDER BY 4 DESC, 1, 2, 3"),
-        bounds(figures->period),
-        [figures](const QSqlQuery& q) {
-            figures->failures << Failure { q.value(0).toString(), q.value(1).toString(),
-                q.value(2).toString(), q.value(3).toInt(),
-                q.value(4).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts) };
-        },
-        error);
-}
-
-// A firmware write that took: at its end, or confirmed by a later read of the period.
-bool ShiftReport::readFirmware(RecordDatabase& database, Figures* figures, QString* error)
-{
-    return database.select(
-        QStringLiteral("SELECT COALESCE(identifier, ''), firmware_after, count(DISTINCT serial),"
-                       " count(*) FROM operations"
-                       " WHERE time >= CAST(? AS timestamptz) AND time < CAST(? AS timestamptz)"
-                       "  AND (COALESCE(?, '') = '' OR station = ?) AND operation = 'firmware-write'"
-                       "  AND result IN ('ok', 'confirmed') AND firmware_after IS NOT NULL"
-                       " GROUP BY 1, 2 ORDER BY 1, 2"),
-        bounds(figures->period),
-        [figures](const QSqlQuery& q) {
-            figures->firmware << Firmware { q.value(0).toString(), q.value(1).toString(),
-                q.value(2).toInt(), q.value(3).toInt() };
-        },
-        error);
-}
-
-// From a write's start to the end its last line tells; lines of older versions do not tell it.
-bool ShiftReport::readTimes(RecordDatabase& database, Figures* figures, QString* error)
-{
-    return database.select(
-        statement("SELECT station, count(*),"
-                  " percentile_cont(0.5) WITHIN GROUP (ORDER BY seconds),"
-                  " percentile_cont(0.95) WITHIN GROUP (ORDER BY seconds) FROM"
-                  " (SELECT station, extract(epoch FROM (details ->> 'ended')::timestamptz - time)"
-                  "  ::double precision AS seconds %1",
-            " AND NOT COALESCE((details ->> 'refused')::boolean, false)"
-            " AND details ->> 'ended' IS NOT NULL) AS w GROUP BY 1 ORDER BY 1"),
-        bounds(figures->period),
-        [figures](const QSqlQuery& q) {
-            figures->times << Times { q.value(0).toString(), q.value(1).toInt(),
-                q.value(2).toDouble(), q.value(3).toDouble() };
-        },
-        error);
+    const QJsonArray headline = read.value("headline").toArray();
+    figures->modules = headline.at(0).toInt();
+    figures->writes = headline.at(1).toInt();
+    figures->failed = headline.at(2).toInt();
+    figures->stations = headline.at(3).toInt();
+    for (const QJsonValue& value : read.value("hours").toArray()) {
+        const QJsonArray row = value.toArray();
+        figures->hours << Hour { row.at(0).toString(),
+            QDateTime::fromString(row.at(1).toString(), Qt::ISODate), row.at(2).toInt(),
+            row.at(3).toInt(), row.at(4).toInt() };
+    }
+    for (const QJsonValue& value : read.value("yields").toArray()) {
+        const QJsonArray row = value.toArray();
+        figures->yields << Yield { row.at(0).toString(), row.at(1).toInt(), row.at(2).toInt() };
+    }
+    for (const QJsonValue& value : read.value("failures").toArray()) {
+        const QJsonArray row = value.toArray();
+        figures->failures << Failure { row.at(0).toString(), row.at(1).toString(),
+            row.at(2).toString(), row.at(3).toInt(), textsOf(row.at(4)) };
+    }
+    for (const QJsonValue& value : read.value("firmware").toArray()) {
+        const QJsonArray row = value.toArray();
+        figures->firmware << Firmware { row.at(0).toString(), row.at(1).toString(),
+            row.at(2).toInt(), row.at(3).toInt() };
+    }
+    for (const QJsonValue& value : read.value("times").toArray()) {
+        const QJsonArray row = value.toArray();
+        figures->times << Times { row.at(0).toString(), row.at(1).toInt(), row.at(2).toDouble(),
+            row.at(3).toDouble() };
+    }
 }
 
 std::optional<ShiftReport::Figures> ShiftReport::read(
@@ -157,15 +129,18 @@ std::optional<ShiftReport::Figures> ShiftReport::read(
 {
     Figures figures;
     figures.period = period;
+    QByteArray answer;
     // Hours and days as this machine counts them, whatever the server's zone.
     const bool ok
         = database.select(
               QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
               { QString::fromUtf8(QTimeZone::systemTimeZoneId()) }, [](const QSqlQuery&) {}, error)
-        && readHeadline(database, &figures, error) && readHours(database, &figures, error)
-        && readYields(database, &figures, error) && readFailures(database, &figures, error)
-        && readFirmware(database, &figures, error) && readTimes(database, &figures, error);
+        && database.select(
+            QLatin1String(figuresStatement),
+            { iso(period.from), iso(period.to), period.station, period.station },
+            [&answer](const QSqlQuery& q) { answer = q.value(0).toString().toUtf8(); }, error);
     if (!ok)
         return std::nullopt;
+    take(QJsonDocument::fromJson(answer).object(), &figures);
     return figures;
 }

@@ -3,6 +3,7 @@
 #include "recorddatabase.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,10 +73,6 @@ public:
         RecordDatabase& database, const Period& period, QString* error);
 
 private:
-    static bool readHeadline(RecordDatabase& database, Figures* figures, QString* error);
-    static bool readHours(RecordDatabase& database, Figures* figures, QString* error);
-    static bool readYields(RecordDatabase& database, Figures* figures, QString* error);
-    static bool readFailures(RecordDatabase& database, Figures* figures, QString* error);
-    static bool readFirmware(RecordDatabase& database, Figures* figures, QString* error);
-    static bool readTimes(RecordDatabase& database, Figures* figures, QString* error);
+    // The figures from the one answer the server gives, a JSON document.
+    static void take(const QJsonObject& read, Figures* figures);
 };

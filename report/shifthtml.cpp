@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -140,27 +141,38 @@ QString ShiftHtml::timesTable(const ShiftReport::Figures& figures)
 // The charts' numbers: each station's writes that took and those that did not, hour by hour.
 QByteArray ShiftHtml::chartData(const ShiftReport::Figures& figures)
 {
-    QStringList stations;
+    // Hours come in time order; keyed by index, each station's row is filled in one pass.
     QStringList hours;
-    QMap<QPair<QString, QString>, QPair<int, int>> counts;
+    QHash<QString, int> hourAt;
+    QMap<QString, QPair<QJsonArray, QJsonArray>> rows; // by station: ok, failed
     for (const ShiftReport::Hour& hour : figures.hours) {
         const QString label = timeText(hour.hour);
-        if (!stations.contains(hour.station))
-            stations << hour.station;
-        if (!hours.contains(label))
+        if (!hourAt.contains(label)) {
+            hourAt.insert(label, int(hours.size()));
             hours << label;
-        counts[qMakePair(hour.station, label)] = qMakePair(hour.ok + hour.unconfirmed, hour.failed);
+        }
+        rows[hour.station];
     }
-    stations.sort();
+    QHash<QString, QPair<QList<int>, QList<int>>> counts;
+    for (auto it = rows.begin(); it != rows.end(); ++it)
+        counts.insert(
+            it.key(), qMakePair(QList<int>(hours.size(), 0), QList<int>(hours.size(), 0)));
+    for (const ShiftReport::Hour& hour : figures.hours) {
+        auto& count = counts[hour.station];
+        const int at = hourAt.value(timeText(hour.hour));
+        count.first[at] += hour.ok + hour.unconfirmed;
+        count.second[at] += hour.failed;
+    }
+    QStringList stations = rows.keys();
     QJsonArray ok;
     QJsonArray failed;
     for (const QString& station : std::as_const(stations)) {
+        const auto& count = counts[station];
         QJsonArray okOf;
         QJsonArray failedOf;
-        for (const QString& label : std::as_const(hours)) {
-            const auto count = counts.value(qMakePair(station, label));
-            okOf.append(count.first);
-            failedOf.append(count.second);
+        for (int k = 0; k < hours.size(); ++k) {
+            okOf.append(count.first[k]);
+            failedOf.append(count.second[k]);
         }
         ok.append(okOf);
         failed.append(failedOf);
