@@ -63,9 +63,9 @@ footer { color: #8a99a8; font-size: 8pt; margin-top: 14px; }
 @page { size: A4; margin: 12mm; }
 @media print {
   body { margin: 0; }
-  .chart { height: 240px; width: 180mm; }
-  .chart.small { height: 160px; }
+  .chart { width: 180mm; }
   h2, table, .chart { break-inside: avoid; }
+  h2 { break-after: avoid; }
 }
 )";
 
