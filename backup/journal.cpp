@@ -30,6 +30,20 @@
 
 namespace {
 
+// The line as written; the end of a write also says when it ended (its "time" is when it
+// began), so the record can tell how long writes take.
+QByteArray withEnd(const JournalEntry& line)
+{
+    const QByteArray json = line.toJson();
+    if (line.stage != JournalEntry::Stage::Ended || line.confirmed
+        || !JournalEntry::writes(line.operation))
+        return json;
+    // Added to the bytes as they are: a name's bytes that are no UTF-8 stay as toJson wrote them.
+    const QDateTime now = QDateTime::currentDateTime();
+    return json.chopped(1) + ",\"ended\":\""
+        + now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODateWithMs).toLatin1() + "\"}";
+}
+
 #ifdef Q_OS_UNIX
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
@@ -160,7 +174,7 @@ bool Journal::appendKeepingRoom(const JournalEntry& entry, qint64 room, QString*
     // Every line its own id, a copy of an earlier line (an Interrupted one) included.
     line.lineId = newId();
     bool ok = DurableFile::makeFolder(folder, &reason)
-        && appendLine(filePath, line.toJson() + '\n', room, reason);
+        && appendLine(filePath, withEnd(line) + '\n', room, reason);
     // A line is only as safe as the journal's name in its folder: whoever made the name (another
     // thread of `flash --all`, another program, an append that failed after creating it) may
     // not have synced it yet, so this process syncs it once before it counts on it.

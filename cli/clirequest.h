@@ -59,7 +59,11 @@ struct CliRequest {
     QStringList presetWords;
     // history and report: from the central record of every station, not this folder's journal
     bool record = false;
-    QString recordAction; // record: status or sync
+    QString recordAction; // record: status, sync or report
+    // record report: the period (`to` not included) and one station or, empty, every one
+    QDateTime from;
+    QDateTime to;
+    QString station;
     bool replace = false; // preset save and import over a preset of the same name
     // report: where to write it (HTML) and what the technician fills in
     QString output;

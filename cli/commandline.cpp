@@ -58,7 +58,7 @@ QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command co
         { "yes",
             command == Command::Flash || command == Command::Restore || command == Command::Set
                 || command == Command::Backup || command == Command::Preset
-                || command == Command::Report },
+                || command == Command::Report || command == Command::Record },
         { "each", command == Command::Flash },
         { "all", command == Command::Flash || command == Command::History },
         { "path", onModule },
@@ -68,7 +68,10 @@ QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command co
         { "since", command == Command::History },
         { "preset", command == Command::Set || command == Command::Flash },
         { "replace", command == Command::Preset },
-        { "output", command == Command::Report },
+        { "output", command == Command::Report || command == Command::Record },
+        { "from", command == Command::Record },
+        { "to", command == Command::Record },
+        { "station", command == Command::Record },
         { "technician", command == Command::Report },
         { "workshop", command == Command::Report },
         { "vehicle", command == Command::Report },
@@ -77,7 +80,7 @@ QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command co
         { "allow-older", command == Command::Flash },
         { "force",
             command == Command::Flash || command == Command::Backup || command == Command::Preset
-                || command == Command::Report },
+                || command == Command::Report || command == Command::Record },
         { "resume", command == Command::Flash },
         { "module", command == Command::Firmware },
         { "record", command == Command::History || command == Command::Report },
@@ -180,6 +183,30 @@ QDateTime CommandLine::sinceDate(const QString& text)
     return time;
 }
 
+QString CommandLine::recordPeriod(const QCommandLineParser& parser, CliRequest& request)
+{
+    const bool report = request.recordAction == QLatin1String("report");
+    for (const char* option : { "from", "to", "station", "output", "yes", "force" }) {
+        if (!report && parser.isSet(QString::fromLatin1(option)))
+            return QCoreApplication::translate(
+                "CommandLine", "Параметр --%1 относится только к record report.")
+                .arg(QString::fromLatin1(option));
+    }
+    if (!report)
+        return QString();
+    request.station = parser.value("station");
+    request.from = sinceDate(parser.value("from"));
+    request.to = parser.isSet("to") ? sinceDate(parser.value("to")) : QDateTime::currentDateTime();
+    if (!request.from.isValid() || !request.to.isValid())
+        return QCoreApplication::translate("CommandLine",
+            "record report ждёт --from ВРЕМЯ и, если не до сих пор, --to ВРЕМЯ: ГГГГ-ММ-ДД или "
+            "ГГГГ-ММ-ДД ЧЧ:ММ[:СС].");
+    if (request.from >= request.to)
+        return QCoreApplication::translate(
+            "CommandLine", "В record report --from должно быть раньше --to.");
+    return QString();
+}
+
 CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
 {
     Parsed parsed;
@@ -199,6 +226,8 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         { "output", QString(), "FILE" }, { "technician", QString(), "NAME" },
         { "workshop", QString(), "NAME" }, { "vehicle", QString(), "TEXT" },
         { "notes", QString(), "TEXT" }, { "record", QString() } });
+    parser.addOptions({ { "from", QString(), "TIME" }, { "to", QString(), "TIME" },
+        { "station", QString(), "STATION" } });
 
     const bool understood = parser.parse(expandWait(arguments));
     QStringList positional = parser.positionalArguments();
@@ -262,10 +291,14 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     }
     if (request.command == Command::Record) {
         const QString action = positional.isEmpty() ? QString() : positional.takeFirst();
-        if (action != QLatin1String("status") && action != QLatin1String("sync"))
+        if (action != QLatin1String("status") && action != QLatin1String("sync")
+            && action != QLatin1String("report"))
             return refuse(QCoreApplication::translate(
-                "CommandLine", "Команде record нужно действие: status или sync."));
+                "CommandLine", "Команде record нужно действие: status, sync или report."));
         request.recordAction = action;
+        const QString period = recordPeriod(parser, request);
+        if (!period.isEmpty())
+            return refuse(period);
     }
     request.record = parser.isSet("record");
     const bool takesFile = request.command == Command::Backup || request.command == Command::Restore

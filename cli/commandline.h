@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QCommandLineParser;
+
 // Turns the arguments into a request. --help and --version are answered here, as texts to
 // print (`COMMAND --help` the command's own); anything wrong is a usage error with a message for
 // stderr.
@@ -30,4 +32,7 @@ public:
 
 private:
     static QStringList expandWait(const QStringList& arguments);
+    // record report's --from, --to and --station into `request`; what is wrong with them, or
+    // with options record's other actions do not take.
+    static QString recordPeriod(const QCommandLineParser& parser, CliRequest& request);
 };

@@ -48,6 +48,8 @@ QString CommandLine::helpText()
         "                            то же из базы данных журнала всех станций (PostgreSQL)\n"
         "  record status | sync      база данных журнала: подключение, строки, ждущие\n"
         "                            отправки, последняя отправка; sync — отправить сейчас\n"
+        "  record report --from ВРЕМЯ [--to ВРЕМЯ] [--station СТАНЦИЯ] [--output ФАЙЛ]\n"
+        "                            сводка смены из базы данных журнала (HTML с графиками)\n"
         "  preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |\n"
         "         export НАЗВАНИЕ ФАЙЛ [--yes | --force] | import ФАЙЛ [--replace]\n"
         "                            шаблоны настроек в папке данных\n"
@@ -292,6 +294,9 @@ QString CommandLine::commandHelp(const QString& command)
     if (command == QLatin1String("record"))
         return QCoreApplication::translate("CommandLine",
             "Использование: tarsvind-cli record status | sync [--json]\n"
+            "               tarsvind-cli record report --from ВРЕМЯ [--to ВРЕМЯ] [--station "
+            "СТАНЦИЯ]\n"
+            "                   [--output ФАЙЛ [--yes | --force]] [--json]\n"
             "\n"
             "База данных журнала (PostgreSQL) для всех станций линии: строка подключения libpq\n"
             "или URI в TARSVIND_RECORD_URL или url в разделе [record] файла\n"
@@ -302,7 +307,14 @@ QString CommandLine::commandHelp(const QString& command)
             "  status   подключение, строки, ждущие отправки, последняя отправка (код 8 без\n"
             "           подключения)\n"
             "  sync     отправить ждущие строки сейчас и дождаться (код 8, если не удалось)\n"
+            "  report   сводка смены за время от --from до --to (по умолчанию — до сих пор;\n"
+            "           ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС]), всех станций или одной\n"
+            "           (--station): модули, записи по часам, с первой попытки, отказы с\n"
+            "           серийными номерами, прошивки, время записи; с --output — страница HTML\n"
+            "           с графиками, которая открывается без сети и печатается на A4\n"
             "  --json   status: connection, connected, error, rows, station, waiting, sent,\n"
-            "           lastSent; sync: sent, waiting\n");
+            "           lastSent; sync: sent, waiting; report: from, to, station, empty,\n"
+            "           modules, writes, failed, stations, firstPass, firstPassOf, hours, yield,\n"
+            "           failures, firmware, writeTimes, file\n");
     return QString();
 }

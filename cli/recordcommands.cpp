@@ -13,6 +13,8 @@
 #include "recordworker.h"
 #include "reportcommand.h"
 #include "setaside.h"
+#include "shiftreport.h"
+#include "shiftreportcommand.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -53,6 +55,8 @@ RecordCommands::RecordCommands(const CliRequest& request, const CliOutput& outpu
 
 ExitCode RecordCommands::run()
 {
+    if (request.recordAction == QLatin1String("report"))
+        return shift();
     return request.recordAction == QLatin1String("sync") ? sync() : status();
 }
 
@@ -274,4 +278,29 @@ ExitCode RecordCommands::report()
             tr("В базе данных журнала нет модуля с серийным номером %1, чьи настройки известны "
                "(список: tarsvind-cli history --record).")
                 .arg(request.serial));
+}
+
+ExitCode RecordCommands::shift()
+{
+    QString url;
+    ExitCode code = ExitCode::Done;
+    if (!usable(&url, &code))
+        return code;
+    struct Read : Talk {
+        ShiftReport::Figures figures;
+    };
+    const auto read = std::make_shared<Read>();
+    const ShiftReport::Period period { request.from, request.to, request.station };
+    const bool answered = BoundedWait::run(
+        [read, url, period] {
+            RecordDatabase database(url);
+            const auto figures = ShiftReport::read(database, period, &read->error);
+            read->ok = figures.has_value();
+            if (figures)
+                read->figures = *figures;
+        },
+        AnswerMs, interrupted);
+    if (!answered || !read->ok)
+        return unreachable(answered ? read->error : noAnswerText(), !answered && interrupted());
+    return ShiftReportCommand(request, output).write(read->figures);
 }

@@ -25,6 +25,8 @@ public:
 private:
     ExitCode status();
     ExitCode sync();
+    // The shift report of a period, read from the record (`record report`).
+    ExitCode shift();
     // The connection set, or a failure said and its status: none set, or no driver.
     bool usable(QString* url, ExitCode* code) const;
     // The failure of a talk with the server that ended without an answer or with an error.

@@ -348,3 +348,29 @@ std::optional<qint64> RecordDatabase::rowCount(QString* error)
     }
     return query.value(0).toLongLong();
 }
+
+bool RecordDatabase::select(const QString& statement, const QVariantList& values,
+    const std::function<void(const QSqlQuery&)>& row, QString* error)
+{
+    if (!open(Access::Read, error))
+        return false;
+    if (!tables)
+        return true;
+    QSqlQuery query(QSqlDatabase::database(connectionName, false));
+    query.setForwardOnly(true);
+    if (!query.prepare(statement)) {
+        *error = failure(query.lastError());
+        close();
+        return false;
+    }
+    for (int k = 0; k < values.size(); ++k)
+        query.bindValue(k, values[k]);
+    if (!query.exec()) {
+        *error = failure(query.lastError());
+        close();
+        return false;
+    }
+    while (query.next())
+        row(query);
+    return true;
+}

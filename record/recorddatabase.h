@@ -7,7 +7,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
+class QSqlQuery;
+
+#include <functional>
 #include <optional>
 
 // A connection to the record's database, of the thread that makes it (as every Qt database
@@ -65,6 +69,10 @@ public:
     std::optional<QList<Line>> lastProgress(const QStringList& writeIds, QString* error);
     // How many rows the record holds, of every station (for `record status`).
     std::optional<qint64> rowCount(QString* error);
+    // A question of its own (the shift report's), `values` bound in order; `row` is called for
+    // each row of the answer. An empty answer when the database has no tables yet.
+    bool select(const QString& statement, const QVariantList& values,
+        const std::function<void(const QSqlQuery&)>& row, QString* error);
 
 private:
     bool checkSchema(Access access, QString* error);

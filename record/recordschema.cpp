@@ -19,6 +19,70 @@ bool run(QSqlQuery& query, const QString& statement, QString* error)
     return false;
 }
 
+// The end of each write to a module: the line that says how it went. A later "confirmed" line
+// belongs to a write already counted, and a refused write never touched the module.
+constexpr const char* writeEnds
+    = " FROM operations"
+      " WHERE operation IN ('settings-save', 'restore', 'firmware-write')"
+      "  AND result IN ('ok', 'failed', 'interrupted', 'unconfirmed')";
+
+QString refused() { return QStringLiteral("COALESCE((details ->> 'refused')::boolean, false)"); }
+
+// The shift report's figures, as views a site's dashboards read with SELECT alone. Hours and
+// days are those of the reading session's time zone.
+QStringList shiftViews()
+{
+    const QString ends = QLatin1String(writeEnds);
+    return {
+        QStringLiteral("CREATE VIEW written_per_hour AS"
+                       " SELECT station, date_trunc('hour', time) AS hour,"
+                       "  count(*) FILTER (WHERE result = 'ok') AS ok,"
+                       "  count(*) FILTER (WHERE result IN ('failed', 'interrupted')) AS failed,"
+                       "  count(*) FILTER (WHERE result = 'unconfirmed') AS unconfirmed,"
+                       "  count(DISTINCT serial) AS modules"
+                       "%1 AND NOT %2 GROUP BY 1, 2")
+            .arg(ends, refused()),
+        // Whether a module's first write of the day at a station took.
+        QStringLiteral("CREATE VIEW first_pass_yield AS"
+                       " SELECT station, day, count(*) AS modules,"
+                       "  count(*) FILTER (WHERE took) AS first_pass,"
+                       "  round(count(*) FILTER (WHERE took)::numeric / count(*), 4) AS yield"
+                       " FROM (SELECT DISTINCT ON (station, date_trunc('day', time), serial)"
+                       "  station, date_trunc('day', time) AS day, result = 'ok' AS took"
+                       "  %1 AND NOT %2 AND serial IS NOT NULL"
+                       "  ORDER BY station, date_trunc('day', time), serial, time, received) AS f"
+                       " GROUP BY station, day")
+            .arg(ends, refused()),
+        QStringLiteral("CREATE VIEW failures_by_kind AS"
+                       " SELECT station, date_trunc('hour', time) AS hour, operation,"
+                       "  CASE WHEN %2 THEN 'refused' ELSE result END AS kind,"
+                       "  count(*) AS failures,"
+                       "  array_agg(DISTINCT serial ORDER BY serial)"
+                       "   FILTER (WHERE serial IS NOT NULL) AS serials"
+                       "%1 AND result IN ('failed', 'interrupted') GROUP BY 1, 2, 3, 4")
+            .arg(ends, refused()),
+        // A firmware write that took: at its end, or confirmed by a later read.
+        QStringLiteral("CREATE VIEW firmware_per_day AS"
+                       " SELECT identifier, date_trunc('day', time) AS day,"
+                       "  firmware_after AS firmware, count(DISTINCT serial) AS modules,"
+                       "  count(*) AS writes"
+                       " FROM operations WHERE operation = 'firmware-write'"
+                       "  AND result IN ('ok', 'confirmed') AND firmware_after IS NOT NULL"
+                       " GROUP BY 1, 2, 3"),
+        // From a write's start to its end, as its last line tells ("ended"); lines of older
+        // versions, which do not tell it, are left out.
+        QStringLiteral("CREATE VIEW write_times AS"
+                       " SELECT station, operation, count(*) AS writes,"
+                       "  percentile_cont(0.5) WITHIN GROUP (ORDER BY seconds) AS median_s,"
+                       "  percentile_cont(0.95) WITHIN GROUP (ORDER BY seconds) AS p95_s"
+                       " FROM (SELECT station, operation, extract(epoch FROM"
+                       "  (details ->> 'ended')::timestamptz - time)::double precision AS seconds"
+                       "  %1 AND NOT %2 AND details ->> 'ended' IS NOT NULL) AS w"
+                       " GROUP BY station, operation")
+            .arg(ends, refused()),
+    };
+}
+
 } // namespace
 
 QList<QStringList> RecordSchema::steps()
@@ -77,6 +141,7 @@ QList<QStringList> RecordSchema::steps()
                            "  AND COALESCE(firmware_after, firmware_before) IS NOT NULL"
                            " ORDER BY serial, time DESC, received DESC"),
         },
+        shiftViews(),
     };
 }
 

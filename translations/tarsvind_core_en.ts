@@ -355,10 +355,6 @@ offer are left as the module holds them, and named.
 </translation>
     </message>
     <message>
-        <source>Команде record нужно действие: status или sync.</source>
-        <translation>The record command needs an action: status or sync.</translation>
-    </message>
-    <message>
         <source>report --record составляет отчёт по серийному номеру: --serial НОМЕР.</source>
         <translation>report --record makes the report by serial number: --serial SERIAL.</translation>
     </message>
@@ -388,36 +384,6 @@ backups, with the firmware file or the backup restored from.
   --record          from the log database of every station (TARSVIND_RECORD_URL)
   --json            journal, entries (the keys of the log&apos;s lines), skipped; with
                     --record: record instead of journal, and each entry&apos;s station
-</translation>
-    </message>
-    <message>
-        <source>Использование: tarsvind-cli record status | sync [--json]
-
-База данных журнала (PostgreSQL) для всех станций линии: строка подключения libpq
-или URI в TARSVIND_RECORD_URL или url в разделе [record] файла
-~/.config/tarsvind-programmer/programmer.conf; пароль — только в ~/.pgpass.
-Строки журнала этой машины отправляются в фоне после записи в журнал; то, что не
-отправлено, уходит при следующем запуске.
-
-  status   подключение, строки, ждущие отправки, последняя отправка (код 8 без
-           подключения)
-  sync     отправить ждущие строки сейчас и дождаться (код 8, если не удалось)
-  --json   status: connection, connected, error, rows, station, waiting, sent,
-           lastSent; sync: sent, waiting
-</source>
-        <translation>Usage: tarsvind-cli record status | sync [--json]
-
-The log database (PostgreSQL) of every station of the line: a libpq connection string
-or URI in TARSVIND_RECORD_URL or url under [record] in
-~/.config/tarsvind-programmer/programmer.conf; a password only in ~/.pgpass.
-This machine&apos;s log lines are sent in the background once they are in the log; what
-was not sent goes at the next start.
-
-  status   connection, lines waiting to be sent, last sending (status 8 without a
-           connection)
-  sync     send the waiting lines now and wait (status 8 when it failed)
-  --json   status: connection, connected, error, rows, station, waiting, sent,
-           lastSent; sync: sent, waiting
 </translation>
     </message>
     <message>
@@ -589,6 +555,65 @@ connected module; with --serial from the log, no module needed; with --serial an
 </translation>
     </message>
     <message>
+        <source>Использование: tarsvind-cli check ФАЙЛ [--json]
+
+Проверяет файл прошивки без модуля: идентификатор устройства, версия, разделы
+(область и число записей), CRC-32, есть ли в нём база автомобилей (раздел
+области 2) и кто его подписал (ФАЙЛ.minisig рядом с ним). Повреждённый или
+нечитаемый файл, а также файл, подпись которого не позволяет его записать, — код 4.
+
+  --json   identifier, version, crcValid, sections [{area, records}], carDatabase,
+           signature {state, signer, keyId, policy, writable}
+</source>
+        <translation>Usage: tarsvind-cli check FILE [--json]
+
+Checks a firmware file without a module: device identifier, version, sections (area
+and number of records), CRC-32, whether it carries a car database (a section for
+area 2) and who signed it (FILE.minisig beside it). A damaged or unreadable file, or
+one whose signature does not let it be written: status 4.
+
+  --json   identifier, version, crcValid, sections [{area, records}], carDatabase,
+           signature {state, signer, keyId, policy, writable}
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli firmware [--module [--serial НОМЕР | --path ПУТЬ]] [--json]
+
+Библиотека прошивок: файлы, которые программатор или командная строка записывали
+или проверяли (папка данных firmware/), и папка firmware/ рабочей папки; новейшие
+сначала.
+
+  --module   только файлы для подключённого модуля
+  --json     folders, files [{file, identifier, version, sections, carDatabase, size,
+             crc, signature, sha256, newerThanModule (с --module)}]
+</source>
+        <translation>Usage: tarsvind-cli firmware [--module [--serial SERIAL | --path PATH]] [--json]
+
+The firmware library: the files the programmer or the command line wrote or checked
+(the data folder&apos;s firmware/) and the working folder&apos;s firmware/; newest first.
+
+  --module   only the files for the connected module
+  --json     folders, files [{file, identifier, version, sections, carDatabase, size,
+             crc, signature, sha256, newerThanModule (with --module)}]
+</translation>
+    </message>
+    <message>
+        <source>Параметр --%1 относится только к record report.</source>
+        <translation>Option --%1 applies to record report only.</translation>
+    </message>
+    <message>
+        <source>record report ждёт --from ВРЕМЯ и, если не до сих пор, --to ВРЕМЯ: ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС].</source>
+        <translation>record report takes --from TIME and, unless until now, --to TIME: YYYY-MM-DD or YYYY-MM-DD HH:MM[:SS].</translation>
+    </message>
+    <message>
+        <source>В record report --from должно быть раньше --to.</source>
+        <translation>In record report --from must come before --to.</translation>
+    </message>
+    <message>
+        <source>Команде record нужно действие: status, sync или report.</source>
+        <translation>The command record needs an action: status, sync or report.</translation>
+    </message>
+    <message>
         <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
 
 Программатор Tarsvind CAN Телематика без окна: модуль по USB (HID 0483:0001).
@@ -628,6 +653,8 @@ connected module; with --serial from the log, no module needed; with --serial an
                             то же из базы данных журнала всех станций (PostgreSQL)
   record status | sync      база данных журнала: подключение, строки, ждущие
                             отправки, последняя отправка; sync — отправить сейчас
+  record report --from ВРЕМЯ [--to ВРЕМЯ] [--station СТАНЦИЯ] [--output ФАЙЛ]
+                            сводка смены из базы данных журнала (HTML с графиками)
   preset list | save НАЗВАНИЕ | rename НАЗВАНИЕ НОВОЕ | delete НАЗВАНИЕ |
          export НАЗВАНИЕ ФАЙЛ [--yes | --force] | import ФАЙЛ [--replace]
                             шаблоны настроек в папке данных
@@ -707,6 +734,8 @@ Commands:
                             the same from the log database of every station (PostgreSQL)
   record status | sync      the log database: connection, lines waiting to be sent,
                             last sending; sync: send now
+  record report --from TIME [--to TIME] [--station STATION] [--output FILE]
+                            the shift report from the log database (HTML with charts)
   preset list | save NAME | rename NAME NEW | delete NAME |
          export NAME FILE [--yes | --force] | import FILE [--replace]
                             settings presets in the data folder
@@ -748,46 +777,51 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
 </translation>
     </message>
     <message>
-        <source>Использование: tarsvind-cli check ФАЙЛ [--json]
+        <source>Использование: tarsvind-cli record status | sync [--json]
+               tarsvind-cli record report --from ВРЕМЯ [--to ВРЕМЯ] [--station СТАНЦИЯ]
+                   [--output ФАЙЛ [--yes | --force]] [--json]
 
-Проверяет файл прошивки без модуля: идентификатор устройства, версия, разделы
-(область и число записей), CRC-32, есть ли в нём база автомобилей (раздел
-области 2) и кто его подписал (ФАЙЛ.minisig рядом с ним). Повреждённый или
-нечитаемый файл, а также файл, подпись которого не позволяет его записать, — код 4.
+База данных журнала (PostgreSQL) для всех станций линии: строка подключения libpq
+или URI в TARSVIND_RECORD_URL или url в разделе [record] файла
+~/.config/tarsvind-programmer/programmer.conf; пароль — только в ~/.pgpass.
+Строки журнала этой машины отправляются в фоне после записи в журнал; то, что не
+отправлено, уходит при следующем запуске.
 
-  --json   identifier, version, crcValid, sections [{area, records}], carDatabase,
-           signature {state, signer, keyId, policy, writable}
+  status   подключение, строки, ждущие отправки, последняя отправка (код 8 без
+           подключения)
+  sync     отправить ждущие строки сейчас и дождаться (код 8, если не удалось)
+  report   сводка смены за время от --from до --to (по умолчанию — до сих пор;
+           ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС]), всех станций или одной
+           (--station): модули, записи по часам, с первой попытки, отказы с
+           серийными номерами, прошивки, время записи; с --output — страница HTML
+           с графиками, которая открывается без сети и печатается на A4
+  --json   status: connection, connected, error, rows, station, waiting, sent,
+           lastSent; sync: sent, waiting; report: from, to, station, empty,
+           modules, writes, failed, stations, firstPass, firstPassOf, hours, yield,
+           failures, firmware, writeTimes, file
 </source>
-        <translation>Usage: tarsvind-cli check FILE [--json]
+        <translation>Usage: tarsvind-cli record status | sync [--json]
+       tarsvind-cli record report --from TIME [--to TIME] [--station STATION]
+                   [--output FILE [--yes | --force]] [--json]
 
-Checks a firmware file without a module: device identifier, version, sections (area
-and number of records), CRC-32, whether it carries a car database (a section for
-area 2) and who signed it (FILE.minisig beside it). A damaged or unreadable file, or
-one whose signature does not let it be written: status 4.
+The log database (PostgreSQL) of every station of the line: a libpq connection string
+or URI in TARSVIND_RECORD_URL or url under [record] in
+~/.config/tarsvind-programmer/programmer.conf; a password only in ~/.pgpass.
+This machine&apos;s log lines are sent in the background once they are in the log; what
+was not sent goes at the next start.
 
-  --json   identifier, version, crcValid, sections [{area, records}], carDatabase,
-           signature {state, signer, keyId, policy, writable}
-</translation>
-    </message>
-    <message>
-        <source>Использование: tarsvind-cli firmware [--module [--serial НОМЕР | --path ПУТЬ]] [--json]
-
-Библиотека прошивок: файлы, которые программатор или командная строка записывали
-или проверяли (папка данных firmware/), и папка firmware/ рабочей папки; новейшие
-сначала.
-
-  --module   только файлы для подключённого модуля
-  --json     folders, files [{file, identifier, version, sections, carDatabase, size,
-             crc, signature, sha256, newerThanModule (с --module)}]
-</source>
-        <translation>Usage: tarsvind-cli firmware [--module [--serial SERIAL | --path PATH]] [--json]
-
-The firmware library: the files the programmer or the command line wrote or checked
-(the data folder&apos;s firmware/) and the working folder&apos;s firmware/; newest first.
-
-  --module   only the files for the connected module
-  --json     folders, files [{file, identifier, version, sections, carDatabase, size,
-             crc, signature, sha256, newerThanModule (with --module)}]
+  status   connection, lines waiting to be sent, last sending (status 8 without a
+           connection)
+  sync     send the waiting lines now and wait (status 8 when it failed)
+  report   the shift report from --from to --to (by default until now;
+           YYYY-MM-DD or YYYY-MM-DD HH:MM[:SS]), of every station or one
+           (--station): modules, writes per hour, first attempts, failures with
+           serial numbers, firmware, write times; with --output an HTML page with
+           charts that opens without a network and prints on A4
+  --json   status: connection, connected, error, rows, station, waiting, sent,
+           lastSent; sync: sent, waiting; report: from, to, station, empty,
+           modules, writes, failed, stations, firstPass, firstPassOf, hours, yield,
+           failures, firmware, writeTimes, file
 </translation>
     </message>
 </context>
@@ -2601,6 +2635,185 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
     <message>
         <source>Настройки в модуле изменились, но не совпадают с выбранными: запись прервана.</source>
         <translation>The module&apos;s settings changed but do not match the ones chosen: the write was cut short.</translation>
+    </message>
+</context>
+<context>
+    <name>ShiftHtml</name>
+    <message>
+        <source>Сводка смены: запись модулей Tarsvind CAN Телематика</source>
+        <translation>Shift report: Tarsvind CAN Telematics module writes</translation>
+    </message>
+    <message>
+        <source>прервана</source>
+        <translation>cut off</translation>
+    </message>
+    <message>
+        <source>отказ до записи</source>
+        <translation>refused before writing</translation>
+    </message>
+    <message>
+        <source>не удалась</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>запись прошивки</source>
+        <translation>firmware write</translation>
+    </message>
+    <message>
+        <source>восстановление настроек</source>
+        <translation>settings restore</translation>
+    </message>
+    <message>
+        <source>запись настроек</source>
+        <translation>settings save</translation>
+    </message>
+    <message>
+        <source>модулей записано</source>
+        <translation>modules written</translation>
+    </message>
+    <message>
+        <source>с первой попытки</source>
+        <translation>at the first attempt</translation>
+    </message>
+    <message>
+        <source>записей не удалось</source>
+        <translation>writes failed</translation>
+    </message>
+    <message>
+        <source>станций</source>
+        <translation>stations</translation>
+    </message>
+    <message>
+        <source> и ещё %1</source>
+        <translation> and %1 more</translation>
+    </message>
+    <message>
+        <source>Что</source>
+        <translation>What</translation>
+    </message>
+    <message>
+        <source>Работа</source>
+        <translation>Work</translation>
+    </message>
+    <message>
+        <source>Станция</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>Сколько</source>
+        <translation>How many</translation>
+    </message>
+    <message>
+        <source>Модули</source>
+        <translation>Modules</translation>
+    </message>
+    <message>
+        <source>Идентификатор</source>
+        <translation>Identifier</translation>
+    </message>
+    <message>
+        <source>Версия прошивки</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>Модулей</source>
+        <translation>Modules</translation>
+    </message>
+    <message>
+        <source>Записей</source>
+        <translation>Writes</translation>
+    </message>
+    <message>
+        <source>Медиана, с</source>
+        <translation>Median, s</translation>
+    </message>
+    <message>
+        <source>95-й процентиль, с</source>
+        <translation>95th percentile, s</translation>
+    </message>
+    <message>
+        <source>записано</source>
+        <translation>written</translation>
+    </message>
+    <message>
+        <source>не удалось</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>записей в час</source>
+        <translation>writes per hour</translation>
+    </message>
+    <message>
+        <source>с первой попытки, %</source>
+        <translation>at the first attempt, %</translation>
+    </message>
+    <message>
+        <source>ru</source>
+        <comment>the language code of the report page (the lang attribute)</comment>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>Период: %1 — %2</source>
+        <translation>Period: %1 to %2</translation>
+    </message>
+    <message>
+        <source>, все станции</source>
+        <translation>, every station</translation>
+    </message>
+    <message>
+        <source>, станция %1</source>
+        <translation>, station %1</translation>
+    </message>
+    <message>
+        <source>За этот период в журнале нет записей в модули.</source>
+        <translation>The log holds no writes to modules in this period.</translation>
+    </message>
+    <message>
+        <source>Записи по часам и станциям</source>
+        <translation>Writes per hour and station</translation>
+    </message>
+    <message>
+        <source>Модули, записанные с первой попытки, по станциям</source>
+        <translation>Modules written at the first attempt, per station</translation>
+    </message>
+    <message>
+        <source>Отказы по видам</source>
+        <translation>Failures by kind</translation>
+    </message>
+    <message>
+        <source>Отказов не было.</source>
+        <translation>There were no failures.</translation>
+    </message>
+    <message>
+        <source>Записанные прошивки</source>
+        <translation>Firmware written</translation>
+    </message>
+    <message>
+        <source>Время записи</source>
+        <translation>Write times</translation>
+    </message>
+    <message>
+        <source>Программатор Tarsvind CAN Телематика %1</source>
+        <translation>Tarsvind CAN Telematics Programmer %1</translation>
+    </message>
+</context>
+<context>
+    <name>ShiftReportCommand</name>
+    <message>
+        <source>За этот период в журнале нет записей в модули.</source>
+        <translation>The log holds no writes to modules in this period.</translation>
+    </message>
+    <message>
+        <source>Модулей записано: %1, с первой попытки: %2 из %3, записей не удалось: %4, станций: %5</source>
+        <translation>Modules written: %1, at the first attempt: %2 of %3, writes failed: %4, stations: %5</translation>
+    </message>
+    <message>
+        <source>Сводка не записана.</source>
+        <translation>The shift report was not written.</translation>
+    </message>
+    <message>
+        <source>Сводка не записана: %1</source>
+        <translation>The shift report was not written: %1</translation>
     </message>
 </context>
 <context>

@@ -54,6 +54,18 @@ QString describe(const CliRequest& request)
         parts << QStringLiteral("last=%1").arg(*request.last);
     if (request.since.isValid())
         parts << "since=" + request.since.toString(Qt::ISODate);
+    if (!request.recordAction.isEmpty())
+        parts << "record=" + request.recordAction;
+    if (request.from.isValid())
+        parts << "from=" + request.from.toString(Qt::ISODate);
+    if (request.to.isValid() && request.recordAction == QLatin1String("report"))
+        parts << (request.to.secsTo(QDateTime::currentDateTime()) < 600
+                ? QStringLiteral("to=now")
+                : "to=" + request.to.toString(Qt::ISODate));
+    if (!request.station.isEmpty())
+        parts << "station=" + request.station;
+    if (!request.output.isEmpty())
+        parts << "output=" + request.output;
     if (request.carNumber)
         parts << QStringLiteral("car=%1").arg(*request.carNumber);
     if (!request.carName.isEmpty())
@@ -118,6 +130,15 @@ void tst_CommandLine::accepted_data()
     QTest::newRow("flash each") << argv("flash fw.bin --yes --each") << "7 file=fw.bin yes each";
     QTest::newRow("history") << argv("history --json") << "8 json";
     QTest::newRow("list") << argv("list") << "0";
+    QTest::newRow("record status") << argv("record status") << "%1 record=status";
+    QTest::newRow("shift report of a station to a file")
+        << argv("record report --from 2026-03-01 --to 2026-03-02T06:00 --station line-2 --output "
+                "shift.html --yes")
+        << "%1 yes record=report from=2026-03-01T00:00:00 to=2026-03-02T06:00:00 station=line-2 "
+           "output=shift.html";
+    QTest::newRow("shift report until now") << argv("--json record report --from 2026-03-01")
+                                            << "%1 json record=report "
+                                               "from=2026-03-01T00:00:00 to=now";
 }
 
 void tst_CommandLine::accepted()
@@ -127,7 +148,8 @@ void tst_CommandLine::accepted()
     const CommandLine::Parsed parsed = CommandLine::parse(arguments);
     QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
     QVERIFY(parsed.request);
-    QCOMPARE(describe(*parsed.request), request);
+    QCOMPARE(describe(*parsed.request),
+        request.contains("%1") ? request.arg(int(CliRequest::Command::Record)) : request);
 }
 
 void tst_CommandLine::refused_data()
@@ -172,6 +194,17 @@ void tst_CommandLine::refused_data()
     QTest::newRow("since not a date") << argv("history --since yesterday") << "--since";
     QTest::newRow("last on info") << argv("info --last 2") << "--last не относится";
     QTest::newRow("setting name unknown") << argv("set --on Турбина") << "или её название";
+    QTest::newRow("shift report without its start")
+        << argv("record report --to 2026-03-02") << "record report ждёт --from";
+    QTest::newRow("shift report ending before it starts")
+        << argv("record report --from 2026-03-02 --to 2026-03-01") << "раньше --to";
+    QTest::newRow("station on record status")
+        << argv("record status --station line-2") << "--station относится только к record report";
+    QTest::newRow("output on record sync")
+        << argv("record sync --output x.html") << "--output относится только к record report";
+    QTest::newRow("from on history") << argv("history --from 2026-03-01") << "--from не относится";
+    QTest::newRow("shift report as PDF")
+        << argv("record report --from 2026-03-01 --output shift.pdf") << "только в HTML";
 }
 
 void tst_CommandLine::refused()

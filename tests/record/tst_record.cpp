@@ -2,8 +2,10 @@
 #include "filename.h"
 #include "journal.h"
 #include "machineid.h"
+#include "operationrow.h"
 #include "outbox.h"
 #include "pgserver.h"
+#include "recorddatabase.h"
 #include "recordhistory.h"
 #include "recordschema.h"
 #include "recordsender.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
@@ -27,6 +30,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -62,6 +66,8 @@ private slots:
     void refusedLoginLeavesTheOutbox();
     void workerSendsOnceTheServerIsBack();
     void questionsOfTheReadmeAnswered();
+    void shiftViewsCountAGeneratedShift();
+    void writeEndSaysWhenItEnded();
 
 private:
     void reconnect();
@@ -169,8 +175,7 @@ void tst_Record::init()
     journalPath = dir->filePath("journal-test.jsonl");
     positionPath = dir->filePath("record-outbox-test.json");
     // Each test starts from an empty record of the current version.
-    ask("DROP VIEW IF EXISTS last_firmware");
-    ask("DROP TABLE IF EXISTS operations, schema_version");
+    ask("DROP TABLE IF EXISTS operations, schema_version CASCADE");
 }
 
 void tst_Record::cleanup() { MachineId::setId(QString()); }
@@ -656,6 +661,11 @@ void tst_Record::rolesOfTheReadme()
         QSqlQuery change(as);
         QVERIFY(!change.exec("UPDATE operations SET result = 'ok'"));
         QVERIFY(!change.exec("DELETE FROM operations"));
+        // The shift's views, for the dashboards a site runs, read with SELECT alone.
+        for (const char* view : { "written_per_hour", "first_pass_yield", "failures_by_kind",
+                 "firmware_per_day", "write_times" })
+            QVERIFY2(change.exec(QStringLiteral("SELECT * FROM %1").arg(view)),
+                qPrintable(change.lastError().text()));
         as.close();
     }
     QCOMPARE(rowCount(), 1);
@@ -870,6 +880,200 @@ void tst_Record::questionsOfTheReadmeAnswered()
         waiting << unconfirmed.value("station").toString() + ' '
                 + unconfirmed.value("serial").toString();
     QCOMPARE(waiting, QStringList { host + '/' + tagOf("station-a") + " TCT-5" });
+}
+
+namespace {
+
+// What the shift's views should say, counted as the lines are made.
+struct ShiftCounts {
+    QMap<QString, int> ok; // by "station hour"
+    QMap<QString, int> failed;
+    QMap<QString, int> modules; // by "station day"
+    QMap<QString, int> firstPass;
+    QMap<QString, QStringList> failures; // by "station hour kind": the serials
+    QMap<QString, int> firmware; // by "day firmware": modules
+    QMap<QString, QList<double>> seconds; // by station
+};
+
+QByteArray endedAt(const QByteArray& line, const QDateTime& end)
+{
+    return line.chopped(1) + ",\"ended\":\"" + end.toString(Qt::ISODateWithMs).toLatin1() + "\"}";
+}
+
+double percentile(QList<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    const double at = fraction * double(values.size() - 1);
+    const int below = int(at);
+    if (below + 1 >= values.size())
+        return values.last();
+    return values[below] + (at - below) * (values[below + 1] - values[below]);
+}
+
+} // namespace
+
+// Two stations, two days, three hours each: first writes that fail and are written again, one
+// cut off, one refused before anything was written, two firmware versions. What the views say
+// equals what was made.
+void tst_Record::shiftViewsCountAGeneratedShift()
+{
+    QString error;
+    RecordDatabase database(server.url());
+    QVERIFY2(database.open(RecordDatabase::Access::Write, &error), qPrintable(error));
+    QList<OperationRow> rows;
+    ShiftCounts counts;
+    const QDateTime start(QDate(2026, 3, 2), QTime(0, 0), Qt::UTC);
+    const auto add = [&](const QString& station, const JournalEntry& line, int seconds) {
+        QByteArray bytes = line.toJson();
+        if (line.stage == JournalEntry::Stage::Ended)
+            bytes = endedAt(bytes, line.time.addSecs(seconds));
+        const auto row = OperationRow::fromLine(bytes, station);
+        QVERIFY(row);
+        rows << *row;
+    };
+    for (const QString station : { "line-1", "line-2" }) {
+        for (int day = 0; day < 2; ++day) {
+            const QString dayKey = start.addDays(day).toString("yyyy-MM-dd");
+            for (int hour = 8; hour < 11; ++hour) {
+                const QDateTime at = start.addDays(day).addSecs(hour * 3600);
+                const QString hourKey = at.toString("yyyy-MM-dd HH");
+                for (int k = 0; k < (station == QLatin1String("line-1") ? 3 : 5); ++k) {
+                    const QString serial
+                        = QStringLiteral("%1-%2-%3").arg(station).arg(day * 100 + hour).arg(k);
+                    JournalEntry write = entry(JournalEntry::Operation::FirmwareWrite, serial);
+                    write.firmwareAfter = day == 0 ? "1.03.4501" : "1.04.0001";
+                    write.time = at.addSecs(k * 60);
+                    write.stage = JournalEntry::Stage::Started;
+                    add(station, write, 0);
+                    // k 0 fails, k 1 on line-2 is cut off, k 2 on the first hour is refused:
+                    // each is written again and takes.
+                    QString kind;
+                    if (k == 0)
+                        kind = "failed";
+                    else if (k == 1 && station == QLatin1String("line-2"))
+                        kind = "interrupted";
+                    else if (k == 2 && hour == 8)
+                        kind = "refused";
+                    if (!kind.isEmpty()) {
+                        JournalEntry failed = write;
+                        failed.stage = kind == QLatin1String("interrupted")
+                            ? JournalEntry::Stage::Interrupted
+                            : JournalEntry::Stage::Ended;
+                        failed.succeeded = false;
+                        failed.refused = kind == QLatin1String("refused");
+                        failed.firmwareAfter.clear();
+                        add(station, failed, 5);
+                        counts.failures[station + ' ' + hourKey + ' ' + kind] << serial;
+                        if (kind != QLatin1String("refused"))
+                            ++counts.failed[station + ' ' + hourKey];
+                        // A write cut off never said when it ended.
+                        if (kind == QLatin1String("failed"))
+                            counts.seconds[station] << 5;
+                        write.id = Journal::newId();
+                        write.time = write.time.addSecs(30);
+                    }
+                    ++counts.modules[station + ' ' + dayKey];
+                    if (kind.isEmpty() || kind == QLatin1String("refused"))
+                        ++counts.firstPass[station + ' ' + dayKey];
+                    write.stage = JournalEntry::Stage::Ended;
+                    write.succeeded = true;
+                    const int seconds = 40 + 7 * k + (station == QLatin1String("line-2") ? 20 : 0);
+                    add(station, write, seconds);
+                    counts.seconds[station] << seconds;
+                    ++counts.ok[station + ' ' + hourKey];
+                    ++counts.firmware[dayKey + ' ' + write.firmwareAfter];
+                }
+            }
+        }
+    }
+    RecordDatabase::Stored stored;
+    QVERIFY2(database.store(rows, &stored, &error), qPrintable(error));
+    QCOMPARE(stored.stored, rows.size());
+    ask("SET TIME ZONE 'UTC'");
+
+    QMap<QString, int> ok;
+    QMap<QString, int> failed;
+    for (QSqlQuery q = ask("SELECT station, to_char(hour, 'YYYY-MM-DD HH24'), ok, failed"
+                           " FROM written_per_hour");
+         q.next();) {
+        const QString key = q.value(0).toString() + ' ' + q.value(1).toString();
+        ok[key] = q.value(2).toInt();
+        if (q.value(3).toInt() > 0)
+            failed[key] = q.value(3).toInt();
+    }
+    QCOMPARE(ok, counts.ok);
+    QCOMPARE(failed, counts.failed);
+
+    QMap<QString, int> modules;
+    QMap<QString, int> firstPass;
+    for (QSqlQuery q = ask("SELECT station, to_char(day, 'YYYY-MM-DD'), modules, first_pass, yield"
+                           " FROM first_pass_yield");
+         q.next();) {
+        const QString key = q.value(0).toString() + ' ' + q.value(1).toString();
+        modules[key] = q.value(2).toInt();
+        firstPass[key] = q.value(3).toInt();
+        QVERIFY(qAbs(q.value(4).toDouble() - double(firstPass[key]) / modules[key]) < 1e-4);
+    }
+    QCOMPARE(modules, counts.modules);
+    QCOMPARE(firstPass, counts.firstPass);
+
+    QMap<QString, QStringList> failures;
+    for (QSqlQuery q = ask("SELECT station, to_char(hour, 'YYYY-MM-DD HH24'), kind, failures,"
+                           " array_to_string(serials, ' ') FROM failures_by_kind");
+         q.next();) {
+        const QString key
+            = q.value(0).toString() + ' ' + q.value(1).toString() + ' ' + q.value(2).toString();
+        failures[key] = q.value(4).toString().split(' ');
+        QCOMPARE(q.value(3).toInt(), failures[key].size());
+    }
+    QCOMPARE(failures, counts.failures);
+
+    QMap<QString, int> firmware;
+    for (QSqlQuery q = ask("SELECT to_char(day, 'YYYY-MM-DD'), firmware, modules, identifier"
+                           " FROM firmware_per_day");
+         q.next();) {
+        firmware[q.value(0).toString() + ' ' + q.value(1).toString()] = q.value(2).toInt();
+        QCOMPARE(q.value(3).toString(), QStringLiteral("T-0102-0300"));
+    }
+    QCOMPARE(firmware, counts.firmware);
+
+    int stations = 0;
+    for (QSqlQuery q = ask("SELECT station, writes, median_s, p95_s FROM write_times"); q.next();) {
+        const QList<double> expected = counts.seconds.value(q.value(0).toString());
+        QCOMPARE(q.value(1).toInt(), expected.size());
+        QCOMPARE(q.value(2).toDouble(), percentile(expected, 0.5));
+        QVERIFY(qAbs(q.value(3).toDouble() - percentile(expected, 0.95)) < 1e-6);
+        ++stations;
+    }
+    QCOMPARE(stations, 2);
+}
+
+// The last line of a write says when the write ended; its first line, and a read, do not.
+void tst_Record::writeEndSaysWhenItEnded()
+{
+    JournalEntry write = entry(JournalEntry::Operation::SettingsSave, "TCT-9");
+    write.time = QDateTime::currentDateTime().addSecs(-3);
+    write.stage = JournalEntry::Stage::Started;
+    QVERIFY(Journal(journalPath).append(write));
+    write.stage = JournalEntry::Stage::Ended;
+    QVERIFY(Journal(journalPath).append(write));
+    QVERIFY(Journal(journalPath).append(entry(JournalEntry::Operation::Info, "TCT-9")));
+    QString error;
+    RecordSender sender(server.url(), Outbox(journalPath, positionPath));
+    QVERIFY2(sender.sendAll(&error), qPrintable(error));
+    QSqlQuery ends = ask("SELECT result, operation, details ->> 'ended' IS NOT NULL FROM operations"
+                         " ORDER BY result, operation");
+    QStringList seen;
+    while (ends.next())
+        seen << ends.value(0).toString() + ' ' + ends.value(1).toString() + ' '
+                + ends.value(2).toString();
+    QCOMPARE(seen,
+        QStringList({ "ok info false", "ok settings-save true", "started settings-save false" }));
+    QSqlQuery times = ask("SELECT writes, median_s FROM write_times");
+    QVERIFY(times.next());
+    QCOMPARE(times.value(0).toInt(), 1);
+    QVERIFY2(times.value(1).toDouble() >= 3.0, qPrintable(times.value(1).toString()));
+    QVERIFY(!times.next());
 }
 
 QTEST_GUILESS_MAIN(tst_Record)

@@ -119,8 +119,7 @@ void tst_RecordCli::init()
     QSqlDatabase check = QSqlDatabase::database("check", false);
     check.close();
     QVERIFY2(check.open(), qPrintable(check.lastError().text()));
-    ask("DROP VIEW IF EXISTS last_firmware");
-    ask("DROP TABLE IF EXISTS operations, schema_version");
+    ask("DROP TABLE IF EXISTS operations, schema_version CASCADE");
     dir = std::make_unique<QTemporaryDir>();
 }
 
