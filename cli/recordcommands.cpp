@@ -215,21 +215,13 @@ ExitCode RecordCommands::sync()
     return ExitCode::Done;
 }
 
-ExitCode RecordCommands::history()
+std::optional<RecordHistory::Lines> RecordCommands::readHistory(
+    const QString& url, const RecordHistory::Question& question, ExitCode* code)
 {
-    QString url;
-    ExitCode code = ExitCode::Done;
-    if (!usable(&url, &code))
-        return code;
     struct Read : Talk {
         RecordHistory::Lines lines;
     };
     const auto read = std::make_shared<Read>();
-    RecordHistory::Question question;
-    question.serial = request.serial;
-    question.since = request.since;
-    question.writesAndBackupsOnly = !request.all;
-    question.last = request.last;
     const bool answered = BoundedWait::run(
         [read, url, question] {
             RecordDatabase database(url);
@@ -240,12 +232,30 @@ ExitCode RecordCommands::history()
                 read->lines = *lines;
         },
         AnswerMs, interrupted);
-    if (!answered || !read->ok)
-        return unreachable(answered ? read->error : noAnswerText(), !answered && interrupted());
-    CommandRunner::showHistory(read->lines.entries, request, output,
-        QJsonObject {
-            { "record", ConnectionString::shown(url) }, { "skipped", read->lines.skipped } },
-        read->lines.stations);
+    if (!answered || !read->ok) {
+        *code = unreachable(answered ? read->error : noAnswerText(), !answered && interrupted());
+        return std::nullopt;
+    }
+    return read->lines;
+}
+
+ExitCode RecordCommands::history()
+{
+    QString url;
+    ExitCode code = ExitCode::Done;
+    if (!usable(&url, &code))
+        return code;
+    RecordHistory::Question question;
+    question.serial = request.serial;
+    question.since = request.since;
+    question.writesAndBackupsOnly = !request.all;
+    question.last = request.last;
+    const std::optional<RecordHistory::Lines> lines = readHistory(url, question, &code);
+    if (!lines)
+        return code;
+    CommandRunner::showHistory(lines->entries, request, output,
+        QJsonObject { { "record", ConnectionString::shown(url) }, { "skipped", lines->skipped } },
+        lines->stations);
     return ExitCode::Done;
 }
 
@@ -255,26 +265,13 @@ ExitCode RecordCommands::report()
     ExitCode code = ExitCode::Done;
     if (!usable(&url, &code))
         return code;
-    struct Read : Talk {
-        RecordHistory::Lines lines;
-    };
-    const auto read = std::make_shared<Read>();
     RecordHistory::Question question;
     question.serial = request.serial;
-    const bool answered = BoundedWait::run(
-        [read, url, question] {
-            RecordDatabase database(url);
-            RecordHistory history(database);
-            const auto lines = history.read(question, &read->error);
-            read->ok = lines.has_value();
-            if (lines)
-                read->lines = *lines;
-        },
-        AnswerMs, interrupted);
-    if (!answered || !read->ok)
-        return unreachable(answered ? read->error : noAnswerText(), !answered && interrupted());
+    const std::optional<RecordHistory::Lines> lines = readHistory(url, question, &code);
+    if (!lines)
+        return code;
     return ReportCommand(request, output)
-        .fromHistory(Journal::history(read->lines.entries),
+        .fromHistory(Journal::history(lines->entries),
             tr("В базе данных журнала нет модуля с серийным номером %1, чьи настройки известны "
                "(список: tarsvind-cli history --record).")
                 .arg(request.serial));

@@ -3,8 +3,11 @@
 #include "clioutput.h"
 #include "clirequest.h"
 #include "exitcode.h"
+#include "recordhistory.h"
 
 #include <QString>
+
+#include <optional>
 
 // The central record from the command line: `record status` (the connection, the lines still
 // to send, those set aside and why, the last sending), `record sync` (send now and wait), and the
@@ -32,6 +35,10 @@ private:
     // The failure of a talk with the server that ended without an answer or with an error.
     static ExitCode unreachable(const QString& reason, bool interrupted);
     static QString noAnswerText();
+    // The lines the record holds for `question`, read within the bound of every talk with the
+    // server; nothing, with the failure said and its status in `code`, otherwise.
+    static std::optional<RecordHistory::Lines> readHistory(
+        const QString& url, const RecordHistory::Question& question, ExitCode* code);
 
     const CliRequest& request;
     const CliOutput& output;
