@@ -20,9 +20,10 @@ import os
 import statistics
 import subprocess
 import tempfile
+
+import throwawaypg
 import time
 
-from recordwrite import binary, server_command
 
 MACHINE = 'bench-record'
 SYNCED = 100_000
@@ -82,17 +83,8 @@ def main():
     parser.add_argument('--megabytes', type=int, default=300)
     args = parser.parse_args()
 
-    server = tempfile.mkdtemp(prefix='tarsvind-pg-', dir='/tmp')
-    if os.geteuid() == 0:
-        subprocess.run(['chown', 'nobody:nogroup', server], check=True)
-    data = os.path.join(server, 'data')
+    server, url, stop_server = throwawaypg.start()
     quiet = {'stdout': subprocess.DEVNULL, 'stderr': subprocess.DEVNULL, 'check': True}
-    subprocess.run(server_command([binary('initdb'), '-D', data, '-U', 'tarsvind', '-A', 'trust',
-                                   '-E', 'UTF8', '--no-locale', '--no-sync']), **quiet)
-    subprocess.run(server_command([binary('pg_ctl'), '-D', data, '-l', os.path.join(server, 'log'),
-                                   '-w', '-o', f"-k {server} -c listen_addresses=''", 'start']),
-                   **quiet)
-    url = f'host={server} dbname=postgres user=tarsvind'
     tag = hashlib.sha256(MACHINE.encode()).hexdigest()[:8]
     try:
         with tempfile.TemporaryDirectory() as work:
@@ -111,7 +103,7 @@ def main():
                   f'{SYNCED / sync_ms * 1000:.0f} lines/s (target: 5000 or more), '
                   f'peak {sync_mb:.1f} MB')
 
-            subprocess.run([binary('psql'), '-q', '-h', server, '-U', 'tarsvind', '-d',
+            subprocess.run([throwawaypg.binary('psql'), '-q', '-h', server, '-U', 'tarsvind', '-d',
                             'postgres', '-v', 'ON_ERROR_STOP=1', '-c', FILL], **quiet)
             print(f'\n{"on " + str(ROWS) + " rows":52} {"ms":>8} {"peak MB":>8}')
             for label, command in [('history --record --last 50',
@@ -142,9 +134,7 @@ def main():
                   f'difference {peaks["record on"] - peaks["record off"]:.1f} MB '
                   f'(target: at most 16 MB)')
     finally:
-        subprocess.run(server_command([binary('pg_ctl'), '-D', data, '-m', 'fast', '-w', 'stop']),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(['rm', '-rf', server])
+        stop_server()
 
 
 if __name__ == '__main__':

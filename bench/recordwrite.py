@@ -10,25 +10,14 @@ behind the journal, so the three should take the same time; the figures are medi
 usage: recordwrite.py CLI_SIM [--runs N]
 """
 import argparse
-import glob
 import os
 import statistics
-import subprocess
 import tempfile
+
+import throwawaypg
 
 from processtime import timed
 
-
-def server_command(command):
-    # PostgreSQL will not run as root: then it runs as "nobody", owner of its folder.
-    if os.geteuid() == 0:
-        return ['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups', '--'] + command
-    return command
-
-
-def binary(name):
-    found = sorted(glob.glob(f'/usr/lib/postgresql/*/bin/{name}'))
-    return found[-1] if found else name
 
 
 def main():
@@ -37,19 +26,10 @@ def main():
     parser.add_argument('--runs', type=int, default=7)
     args = parser.parse_args()
 
-    server = tempfile.mkdtemp(prefix='tarsvind-pg-', dir='/tmp')
-    if os.geteuid() == 0:
-        subprocess.run(['chown', 'nobody:nogroup', server], check=True)
-    data = os.path.join(server, 'data')
-    quiet = {'stdout': subprocess.DEVNULL, 'stderr': subprocess.DEVNULL, 'check': True}
-    subprocess.run(server_command([binary('initdb'), '-D', data, '-U', 'tarsvind', '-A', 'trust',
-                                   '-E', 'UTF8', '--no-locale', '--no-sync']), **quiet)
-    subprocess.run(server_command([binary('pg_ctl'), '-D', data, '-l', os.path.join(server, 'log'),
-                                   '-w', '-o', f"-k {server} -c listen_addresses=''", 'start']),
-                   **quiet)
+    server, url, stop_server = throwawaypg.start()
     kinds = {
         'record off': None,
-        'record on': f'host={server} dbname=postgres user=tarsvind',
+        'record on': url,
         'record on, login refused': f'host={server} dbname=postgres user=nobody_here',
     }
     times = {kind: [] for kind in kinds}
@@ -72,9 +52,7 @@ def main():
                         env['TARSVIND_RECORD_URL'] = url
                     times[kind].append(timed([args.cli, 'flash', firmware, '--yes'], env))
     finally:
-        subprocess.run(server_command([binary('pg_ctl'), '-D', data, '-m', 'fast', '-w', 'stop']),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(['rm', '-rf', server])
+        stop_server()
 
     off = statistics.median(times['record off'])
     print(f'{"flash FILE, one paced module, start to exit":46} {"ms":>10} {"ratio":>7}')

@@ -18,8 +18,9 @@ import statistics
 import subprocess
 import tempfile
 
+import throwawaypg
+
 from recordscale import run
-from recordwrite import binary, server_command
 
 STATIONS = 16
 DAYS = 30
@@ -56,17 +57,8 @@ def main():
     parser.add_argument('--runs', type=int, default=5)
     args = parser.parse_args()
 
-    server = tempfile.mkdtemp(prefix='tarsvind-pg-', dir='/tmp')
-    if os.geteuid() == 0:
-        subprocess.run(['chown', 'nobody:nogroup', server], check=True)
-    data = os.path.join(server, 'data')
+    server, url, stop_server = throwawaypg.start()
     quiet = {'stdout': subprocess.DEVNULL, 'stderr': subprocess.DEVNULL, 'check': True}
-    subprocess.run(server_command([binary('initdb'), '-D', data, '-U', 'tarsvind', '-A', 'trust',
-                                   '-E', 'UTF8', '--no-locale', '--no-sync']), **quiet)
-    subprocess.run(server_command([binary('pg_ctl'), '-D', data, '-l', os.path.join(server, 'log'),
-                                   '-w', '-o', f"-k {server} -c listen_addresses=''", 'start']),
-                   **quiet)
-    url = f'host={server} dbname=postgres user=tarsvind'
     try:
         with tempfile.TemporaryDirectory() as work:
             folder = os.path.join(work, 'data')
@@ -76,9 +68,9 @@ def main():
                        TARSVIND_RECORD_URL=url, TZ='UTC',
                        XDG_CONFIG_HOME=os.path.join(work, 'config'), TARSVIND_LANG='en')
             run([args.cli, 'record', 'sync'], env)  # the schema, made once
-            subprocess.run([binary('psql'), '-q', '-h', server, '-U', 'tarsvind', '-d',
+            subprocess.run([throwawaypg.binary('psql'), '-q', '-h', server, '-U', 'tarsvind', '-d',
                             'postgres', '-v', 'ON_ERROR_STOP=1', '-c', FILL], **quiet)
-            rows = subprocess.run([binary('psql'), '-qAt', '-h', server, '-U', 'tarsvind', '-d',
+            rows = subprocess.run([throwawaypg.binary('psql'), '-qAt', '-h', server, '-U', 'tarsvind', '-d',
                                    'postgres', '-c', 'SELECT count(*) FROM operations'],
                                   capture_output=True, text=True, check=True).stdout.strip()
             month = ['record', 'report', '--from', '2026-03-01', '--to', '2026-03-31']
@@ -97,9 +89,7 @@ def main():
             print(f'  (targets: within 2000 ms and 100 MB; the page is '
                   f'{os.path.getsize(page) / 1024:.0f} KB)')
     finally:
-        subprocess.run(server_command([binary('pg_ctl'), '-D', data, '-m', 'fast', '-w', 'stop']),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(['rm', '-rf', server])
+        stop_server()
 
 
 if __name__ == '__main__':
