@@ -299,9 +299,9 @@ QString FirmwareCommands::signerLostText(const FirmwareRecovery& recovery)
 {
     return QCoreApplication::translate("FirmwareCommands",
         "Файл %1 прерванной записи есть в библиотеке прошивок, но он больше не подписан ключом "
-        "%2, которым была подписана та запись (подпись удалена или заменена, ключ отозван или "
-        "больше не доверенный): он не записывается. Запишите подписанный файл командой "
-        "tarsvind-cli flash ФАЙЛ.")
+        "%2, которым была подписана та запись (подпись не сохранилась в библиотеке, удалена или "
+        "заменена, или ключ отозван или больше не доверенный): он не записывается. Запишите "
+        "подписанный файл командой tarsvind-cli flash ФАЙЛ.")
         .arg(recovery.write.firmwareFile, recovery.write.firmwareSigner);
 }
 

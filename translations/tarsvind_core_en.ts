@@ -1170,8 +1170,8 @@ was not sent goes at the next start.
         <translation>The firmware library has files for %1, but the signature of none of them lets it be written (signatures = %2). The newest, %3: %4</translation>
     </message>
     <message>
-        <source>Файл %1 прерванной записи есть в библиотеке прошивок, но он больше не подписан ключом %2, которым была подписана та запись (подпись удалена или заменена, ключ отозван или больше не доверенный): он не записывается. Запишите подписанный файл командой tarsvind-cli flash ФАЙЛ.</source>
-        <translation>File %1 of the cut write is in the firmware library, but it is no longer signed by key %2, which signed that write (the signature removed or replaced, the key withdrawn or no longer trusted): it is not written. Write a signed file with tarsvind-cli flash FILE.</translation>
+        <source>Файл %1 прерванной записи есть в библиотеке прошивок, но он больше не подписан ключом %2, которым была подписана та запись (подпись не сохранилась в библиотеке, удалена или заменена, или ключ отозван или больше не доверенный): он не записывается. Запишите подписанный файл командой tarsvind-cli flash ФАЙЛ.</source>
+        <translation>File %1 of the cut write is in the firmware library, but it is no longer signed by key %2, which signed that write (the signature not kept in the library, removed or replaced, or the key withdrawn or no longer trusted): it is not written. Write a signed file with tarsvind-cli flash FILE.</translation>
     </message>
 </context>
 <context>
