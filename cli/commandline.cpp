@@ -419,8 +419,10 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     if (parser.isSet("preset") && (request.preset.isEmpty() || changesNamed))
         return refuse(QCoreApplication::translate("CommandLine",
             "--preset ждёт название или файл шаблона, без --car, --car-name, --on и --off."));
-    // Said before any module is looked for: the command line links none of the screens' PDF.
-    if (request.output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+    // Said before any module is looked for: the command line links none of the screens' PDF
+    // (the shift report, drawn by script, is printed by a browser instead).
+    if (request.command == Command::Report
+        && request.output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         return refuse(QCoreApplication::translate("CommandLine",
             "Командная строка пишет отчёт только в HTML; PDF сохраняет и печатает программатор. "
             "Укажите файл .html."));

@@ -1,5 +1,6 @@
 #include "shiftreportcommand.h"
 
+#include "browserpdf.h"
 #include "outputfile.h"
 #include "shifthtml.h"
 
@@ -62,6 +63,32 @@ QJsonArray timesOf(const ShiftReport::Figures& figures)
     return times;
 }
 
+bool isPdf(const QString& name)
+{
+    return name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+ExitCode pdfFailed(const BrowserPdf::Result& printed)
+{
+    using Problem = BrowserPdf::Problem;
+    if (printed.problem == Problem::NoBrowser)
+        return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("no-browser"),
+            QCoreApplication::translate("ShiftReportCommand",
+                "Сводка не записана: PDF печатает браузер Chromium, а его на этой машине нет. "
+                "Установите пакет chromium или укажите файл .html."));
+    const QString why = printed.problem == Problem::TimedOut
+        ? QCoreApplication::translate("ShiftReportCommand", "браузер не напечатал страницу за %1 с")
+              .arg(BrowserPdf::DefaultTimeoutMs / 1000)
+        : printed.problem == Problem::NotPdf
+        ? QCoreApplication::translate("ShiftReportCommand", "браузер выдал не PDF")
+        : QCoreApplication::translate("ShiftReportCommand", "браузер не напечатал страницу (%1)")
+              .arg(printed.detail);
+    return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("pdf-failed"),
+        QCoreApplication::translate(
+            "ShiftReportCommand", "Сводка не записана: %1. Страница HTML пишется и без браузера.")
+            .arg(why));
+}
+
 } // namespace
 
 ShiftReportCommand::ShiftReportCommand(const CliRequest& request, const CliOutput& output)
@@ -104,8 +131,15 @@ ExitCode ShiftReportCommand::write(const ShiftReport::Figures& figures)
         const OutputFile file(request.output, request.yes || request.force);
         if (const auto refused = file.allowed(tr("Сводка не записана.")))
             return CliOutput::fail(refused->code, refused->kind, refused->message);
+        QByteArray bytes = ShiftHtml::render(figures).toUtf8();
+        if (isPdf(request.output)) {
+            const BrowserPdf::Result printed = BrowserPdf::print(bytes);
+            if (printed.problem != BrowserPdf::Problem::None)
+                return pdfFailed(printed);
+            bytes = printed.pdf;
+        }
         QString error;
-        if (!file.write(ShiftHtml::render(figures).toUtf8(), &error))
+        if (!file.write(bytes, &error))
             return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("file-unwritable"),
                 tr("Сводка не записана: %1").arg(error));
         path = file.path();

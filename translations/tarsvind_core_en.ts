@@ -794,7 +794,8 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
            ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС]), всех станций или одной
            (--station): модули, записи по часам, с первой попытки, отказы с
            серийными номерами, прошивки, время записи; с --output — страница HTML
-           с графиками, которая открывается без сети и печатается на A4
+           с графиками, которая открывается без сети и печатается на A4, а в файл
+           .pdf — она же в PDF (печатает Chromium этой машины)
   --json   status: connection, connected, error, rows, station, waiting, sent,
            lastSent; sync: sent, waiting; report: from, to, station, empty,
            modules, writes, failed, stations, firstPass, firstPassOf, hours, yield,
@@ -817,7 +818,8 @@ was not sent goes at the next start.
            YYYY-MM-DD or YYYY-MM-DD HH:MM[:SS]), of every station or one
            (--station): modules, writes per hour, first attempts, failures with
            serial numbers, firmware, write times; with --output an HTML page with
-           charts that opens without a network and prints on A4
+           charts that opens without a network and prints on A4, and to a .pdf
+           file the same as a PDF (printed by this machine&apos;s Chromium)
   --json   status: connection, connected, error, rows, station, waiting, sent,
            lastSent; sync: sent, waiting; report: from, to, station, empty,
            modules, writes, failed, stations, firstPass, firstPassOf, hours, yield,
@@ -2814,6 +2816,26 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
     <message>
         <source>Сводка не записана: %1</source>
         <translation>The shift report was not written: %1</translation>
+    </message>
+    <message>
+        <source>Сводка не записана: PDF печатает браузер Chromium, а его на этой машине нет. Установите пакет chromium или укажите файл .html.</source>
+        <translation>The shift report was not written: PDF is printed by the Chromium browser, and this machine has none. Install the chromium package or name an .html file.</translation>
+    </message>
+    <message>
+        <source>браузер не напечатал страницу за %1 с</source>
+        <translation>the browser did not print the page within %1 s</translation>
+    </message>
+    <message>
+        <source>браузер выдал не PDF</source>
+        <translation>the browser gave something that is not a PDF</translation>
+    </message>
+    <message>
+        <source>браузер не напечатал страницу (%1)</source>
+        <translation>the browser did not print the page (%1)</translation>
+    </message>
+    <message>
+        <source>Сводка не записана: %1. Страница HTML пишется и без браузера.</source>
+        <translation>The shift report was not written: %1. The HTML page is written without a browser.</translation>
     </message>
 </context>
 <context>

@@ -203,8 +203,6 @@ void tst_CommandLine::refused_data()
     QTest::newRow("output on record sync")
         << argv("record sync --output x.html") << "--output относится только к record report";
     QTest::newRow("from on history") << argv("history --from 2026-03-01") << "--from не относится";
-    QTest::newRow("shift report as PDF")
-        << argv("record report --from 2026-03-01 --output shift.pdf") << "только в HTML";
 }
 
 void tst_CommandLine::refused()

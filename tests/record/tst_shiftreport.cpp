@@ -30,6 +30,9 @@ private slots:
     void emptyPeriodSaidSo();
     void unreachableRecordIsStatus8();
     void pageDrawnByChromium();
+    void pdfByTheFileName();
+    void pdfNotMadeLeavesNothing_data();
+    void pdfNotMadeLeavesNothing();
 
 private:
     QProcessEnvironment environment(const QString& url) const;
@@ -339,6 +342,85 @@ void tst_ShiftReport::pageDrawnByChromium()
         for (const QString& file : { page, shot, pdf })
             QFile::copy(file, kept + '/' + QFileInfo(file).fileName());
     }
+}
+
+// A name ending in .pdf gets the page as Chromium prints it: the same figures, on A4.
+void tst_ShiftReport::pdfByTheFileName()
+{
+    if (chromium().isEmpty())
+        QSKIP("chromium is not installed (scripts/setup installs it)");
+    const QString pdf = dir.filePath("week.PDF");
+    const CliRun run = report({ "record", "report", "--from", "2026-03-01", "--to", "2026-03-08",
+        "--output", pdf, "--json" });
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errText()));
+    QCOMPARE(run.json().value("file").toString(), pdf);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    QProcess text;
+    text.start("pdftotext", { "-layout", pdf, "-" });
+    QVERIFY(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(printed.contains("Сводка смены") && printed.contains("T-0102-0300")
+            && printed.contains("line-b-0-9-1"),
+        qPrintable(printed));
+    QVERIFY2(!printed.contains("file://"), "the browser's header or footer was printed");
+    QProcess info;
+    info.start("pdfinfo", { pdf });
+    QVERIFY(info.waitForFinished(60000));
+    QVERIFY2(info.readAllStandardOutput().contains("(A4)"), "not printed on A4");
+    if (qEnvironmentVariableIsSet("TARSVIND_KEEP_SHIFT_REPORT"))
+        QFile::copy(pdf, qEnvironmentVariable("TARSVIND_KEEP_SHIFT_REPORT") + "/cli-week.pdf");
+}
+
+void tst_ShiftReport::pdfNotMadeLeavesNothing_data()
+{
+    QTest::addColumn<QString>("browser");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no browser") << "/nonexistent/chromium"
+                                << "no-browser"
+                                << "chromium";
+    QTest::newRow("browser fails") << "echo 'cannot open display' >&2; exit 3"
+                                   << "pdf-failed"
+                                   << "cannot open display";
+    QTest::newRow("browser prints no PDF")
+        << "for a; do case $a in --print-to-pdf=*) echo '<html>' > \"${a#*=}\";; esac; done"
+        << "pdf-failed"
+        << "не PDF";
+}
+
+// Whatever stops the print, the name keeps what it had and the reason is said.
+void tst_ShiftReport::pdfNotMadeLeavesNothing()
+{
+    QFETCH(QString, browser);
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    QString program = browser;
+    if (!browser.startsWith('/')) {
+        program = dir.filePath(QString::fromLatin1(QTest::currentDataTag())
+                                   .replace(QLatin1Char(' '), QLatin1Char('-')));
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n" + browser.toUtf8() + "\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    const QString pdf = dir.filePath("kept.pdf");
+    QFile kept(pdf);
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.write("earlier");
+    kept.close();
+    QProcessEnvironment environment = this->environment(server.url());
+    environment.insert("TARSVIND_BROWSER", program);
+    const CliRun run = CliRun::runIn(
+        { "record", "report", "--from", "2026-03-01", "--output", pdf, "--yes", "--json" },
+        environment, dir.path());
+    QCOMPARE(run.exitCode, 4);
+    QCOMPARE(run.error().value("kind").toString(), kind);
+    QVERIFY2(run.error().value("message").toString().contains(said), qPrintable(run.errText()));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("earlier"));
 }
 
 QTEST_GUILESS_MAIN(tst_ShiftReport)
