@@ -4,7 +4,7 @@
 The record holds a month of 16 stations working round the clock, 21 modules an hour each: every
 module read, its firmware write started, one progress line and its end; one write in 20 fails
 first and is written again. About 1,000,000 rows. `record report` of the whole month, as an
-HTML page (--output) and as JSON (--json): start to exit and the child's peak resident set
+HTML page (--output) and as JSON (--json), and as PDF when Chromium is there: start to exit and the child's peak resident set
 (targets: within 2 s and 100 MB). The server's own work is in the time, not in the memory.
 
 Figures are medians of several runs; the peak resident set is the child's own (wait4).
@@ -14,6 +14,7 @@ usage: shiftreport.py CLI_SIM [--runs N]
 import argparse
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import tempfile
@@ -88,6 +89,16 @@ def main():
                       f'{statistics.median(mb for _, mb in runs):8.1f}')
             print(f'  (targets: within 2000 ms and 100 MB; the page is '
                   f'{os.path.getsize(page) / 1024:.0f} KB)')
+            if shutil.which('chromium'):
+                # The PDF is the same page printed by Chromium: its start and its print are in
+                # the time, and the browser's largest process in the peak.
+                pdf = os.path.join(work, 'month.pdf')
+                runs = [run([args.cli] + month + ['--output', pdf, '--yes'], env)
+                        for _ in range(args.runs)]
+                print(f'  {"--output month.pdf --yes":38} '
+                      f'{statistics.median(ms for ms, _ in runs):8.1f} '
+                      f'{statistics.median(mb for _, mb in runs):8.1f}'
+                      f'  ({os.path.getsize(pdf) / 1024:.0f} KB, printed by Chromium)')
     finally:
         stop_server()
 
