@@ -16,6 +16,25 @@ bool isWrite(const JournalEntry& entry)
             || entry.operation == JournalEntry::Operation::FirmwareWrite);
 }
 
+// A later read that found the file's version confirms a write already listed: the write's own
+// row then says it took, with the version found, and the confirmation is no row of its own.
+bool foldConfirmation(QList<JournalEntry>& job, const JournalEntry& confirmation)
+{
+    if (!confirmation.confirmed || confirmation.id.isEmpty())
+        return false;
+    for (JournalEntry& write : job) {
+        if (write.id == confirmation.id && write.unconfirmed) {
+            write.unconfirmed = false;
+            write.confirmed = true;
+            write.succeeded = true;
+            if (!confirmation.firmwareAfter.isEmpty())
+                write.firmwareAfter = confirmation.firmwareAfter;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void InstallationReport::takeModule(const ModuleState& state)
@@ -89,7 +108,7 @@ void InstallationReport::takeJobFrom(const QList<JournalEntry>& history)
     const QDate day = writes.last().time.toLocalTime().date();
     job.clear();
     for (const JournalEntry& entry : std::as_const(writes)) {
-        if (entry.time.toLocalTime().date() != day)
+        if (entry.time.toLocalTime().date() != day || foldConfirmation(job, entry))
             continue;
         job << entry;
         if (carBefore || !entry.carBefore || entry.settingsBefore.size() != 14)

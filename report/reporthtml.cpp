@@ -78,6 +78,9 @@ QString settingsTable(const InstallationReport& report)
 
 QString resultText(const JournalEntry& entry)
 {
+    if (entry.stage == JournalEntry::Stage::Ended && entry.unconfirmed)
+        return QCoreApplication::translate(
+            "ReportHtml", "записано, модуль ещё не подтвердил версию");
     if (entry.stage == JournalEntry::Stage::Ended)
         return entry.succeeded ? QCoreApplication::translate("ReportHtml", "выполнено")
                                : QCoreApplication::translate("ReportHtml", "не удалось");

@@ -2195,6 +2195,10 @@ Functions: %6</translation>
         <source>Результат</source>
         <translation>Result</translation>
     </message>
+    <message>
+        <source>записано, модуль ещё не подтвердил версию</source>
+        <translation>written; the module has not yet confirmed its version</translation>
+    </message>
 </context>
 <context>
     <name>RestoreDifference</name>

@@ -545,6 +545,11 @@ void tst_CliFirmware::aWriteTheModuleNeverConfirmsIsNoGoodWrite()
     QCOMPARE(listed.last().toObject().value("result").toString(), QStringLiteral("unconfirmed"));
     QVERIFY2(cli({ "history" }, "none").outText().contains("не подтверждено"),
         qPrintable(cli({ "history" }, "none").outText()));
+    // The customer's report neither calls it done nor failed.
+    const QString unconfirmedReport = cli({ "report" }).outText();
+    QVERIFY2(unconfirmedReport.contains("записано, модуль ещё не подтвердил версию")
+            && !unconfirmedReport.contains("не удалось"),
+        qPrintable(unconfirmedReport));
 
     // Still the version before: the write did not take, and nothing is confirmed.
     QCOMPARE(cli({ "info" }).exitCode, 0);
@@ -564,6 +569,11 @@ void tst_CliFirmware::aWriteTheModuleNeverConfirmsIsNoGoodWrite()
     const QString history = cli({ "history" }, "none").outText();
     QVERIFY2(history.contains("подтверждено") && history.contains("1.02.0034 -> 1.02.0040"),
         qPrintable(history));
+    // Confirmed, the write is one row of the report that took, with the version found.
+    const QString report = cli({ "report" }, "runs=40").outText();
+    QVERIFY2(report.count("Запись прошивки: 1.02.0034 → 1.02.0040") == 1
+            && report.contains("выполнено") && !report.contains("не подтвердил"),
+        qPrintable(report));
 }
 
 QTEST_GUILESS_MAIN(tst_CliFirmware)
