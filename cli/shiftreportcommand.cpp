@@ -1,6 +1,7 @@
 #include "shiftreportcommand.h"
 
 #include "browserpdf.h"
+#include "interruptwatch.h"
 #include "outputfile.h"
 #include "shifthtml.h"
 
@@ -71,6 +72,9 @@ bool isPdf(const QString& name)
 ExitCode pdfFailed(const BrowserPdf::Result& printed)
 {
     using Problem = BrowserPdf::Problem;
+    if (printed.problem == Problem::Stopped)
+        return CliOutput::fail(ExitCode::Interrupted, CliOutput::kindOf(ExitCode::Interrupted),
+            InterruptWatch::notice());
     if (printed.problem == Problem::NoBrowser)
         return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("no-browser"),
             QCoreApplication::translate("ShiftReportCommand",
@@ -133,7 +137,8 @@ ExitCode ShiftReportCommand::write(const ShiftReport::Figures& figures)
             return CliOutput::fail(refused->code, refused->kind, refused->message);
         QByteArray bytes = ShiftHtml::render(figures).toUtf8();
         if (isPdf(request.output)) {
-            const BrowserPdf::Result printed = BrowserPdf::print(bytes);
+            const BrowserPdf::Result printed
+                = BrowserPdf::print(bytes, [] { return InterruptWatch::interrupted(); });
             if (printed.problem != BrowserPdf::Problem::None)
                 return pdfFailed(printed);
             bytes = printed.pdf;

@@ -1,5 +1,6 @@
 #include "browserpdf.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr int StopCheckMs = 100;
 
 QStringList arguments(const QTemporaryDir& folder, const QString& page, const QString& pdf)
 {
@@ -67,7 +70,8 @@ QString BrowserPdf::browser()
     return QString();
 }
 
-BrowserPdf::Result BrowserPdf::print(const QByteArray& html, int timeoutMs)
+BrowserPdf::Result BrowserPdf::print(
+    const QByteArray& html, const std::function<bool()>& stopped, int timeoutMs)
 {
     Result result;
     const QString program = browser();
@@ -88,12 +92,17 @@ BrowserPdf::Result BrowserPdf::print(const QByteArray& html, int timeoutMs)
     startAlone(process);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments(folder, page.fileName(), pdf));
-    const bool ended = process.waitForFinished(timeoutMs);
+    QDeadlineTimer deadline(timeoutMs);
+    bool halted = false;
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(StopCheckMs)) {
+        halted = stopped() || deadline.hasExpired();
+        if (halted)
+            break;
+    }
     sweep(process);
-    if (!ended && process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(5000);
-        result.problem = Problem::TimedOut;
+    if (halted) {
+        process.waitForFinished(StopCheckMs);
+        result.problem = stopped() ? Problem::Stopped : Problem::TimedOut;
         return result;
     }
     QFile printed(pdf);

@@ -17,6 +17,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 
 // `record report` against a real PostgreSQL holding a generated month of two stations whose
 // counts are known from how it was made; the page it writes opened in a real headless Chromium.
@@ -33,6 +35,7 @@ private slots:
     void pdfByTheFileName();
     void pdfNotMadeLeavesNothing_data();
     void pdfNotMadeLeavesNothing();
+    void pdfPrintStoppedBySignal();
 
 private:
     QProcessEnvironment environment(const QString& url) const;
@@ -421,6 +424,42 @@ void tst_ShiftReport::pdfNotMadeLeavesNothing()
     QVERIFY2(run.error().value("message").toString().contains(said), qPrintable(run.errText()));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("earlier"));
+}
+
+// SIGTERM while the browser prints: the command ends at once with the signal's status, writes
+// nothing, and leaves no browser behind.
+void tst_ShiftReport::pdfPrintStoppedBySignal()
+{
+    const QString marker = dir.filePath("printing");
+    const QString program = dir.filePath("hanging-browser");
+    QFile script(program);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(
+        QStringLiteral("#!/bin/sh\necho $$ > '%1.tmp' && mv '%1.tmp' '%1'\nexec sleep 600\n")
+            .arg(marker)
+            .toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    QProcessEnvironment environment = this->environment(server.url());
+    environment.insert("TARSVIND_BROWSER", program);
+    const QString pdf = dir.filePath("stopped.pdf");
+    QProcess cli;
+    cli.setProcessEnvironment(environment);
+    cli.start(
+        CLI_PROGRAM, { "record", "report", "--from", "2026-03-01", "--output", pdf, "--json" });
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 120000);
+    QFile told(marker);
+    QVERIFY(told.open(QIODevice::ReadOnly));
+    const pid_t browser = told.readAll().trimmed().toInt();
+    QVERIFY(browser > 0);
+    cli.terminate();
+    QVERIFY(cli.waitForFinished(120000));
+    QCOMPARE(cli.exitCode(), 143);
+    const QJsonObject error
+        = QJsonDocument::fromJson(cli.readAllStandardOutput()).object().value("error").toObject();
+    QCOMPARE(error.value("kind").toString(), QStringLiteral("interrupted"));
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY2(::kill(browser, 0) != 0 && errno == ESRCH, "the browser outlived the command");
 }
 
 QTEST_GUILESS_MAIN(tst_ShiftReport)
