@@ -9,10 +9,10 @@
 
 class QCommandLineParser;
 
-// Turns the arguments into a request. --help and --version are answered here, as texts to
-// print (`COMMAND --help` the command's own); anything wrong is a usage error with a message for
-// stderr.
-class CommandLine {
+// Turns the arguments into a request, by the rows of the command table. --help and --version are
+// answered here, as texts to print (`COMMAND --help` the command's own); anything wrong is a usage
+// error with a message for stderr.
+class ArgumentParser {
 public:
     struct Parsed {
         std::optional<CliRequest> request;
@@ -22,10 +22,6 @@ public:
     };
 
     static Parsed parse(const QStringList& arguments);
-    static QString helpText();
-    // The help of one command; empty for a name that is none.
-    static QString commandHelp(const QString& command);
-    static QStringList commandNames();
     // A date and time as --since takes it: 2026-05-04, 2026-05-04T10:20, 2026-05-04 10:20:30, in
     // local time unless it carries its offset.
     static QDateTime sinceDate(const QString& text);
