@@ -2,6 +2,8 @@
 #include "commandtable.h"
 #include "progressbar.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cstdio>
@@ -15,6 +17,8 @@ private slots:
     void refused();
     void helpNamesEveryCommand();
     void commandHelp();
+    void manualsNameEveryCommand_data();
+    void manualsNameEveryCommand();
     void progressOffTerminal();
     void progressOnTerminal();
     void progressFitsTheTerminal_data();
@@ -114,7 +118,8 @@ void tst_ArgumentParser::accepted_data()
         << "функция «комфорт»") << "set on5 on13 off12";
     QTest::newRow("set repairs, asked beforehand")
         << argv("set --car 101 --yes") << "set yes car=101";
-    QTest::newRow("backup over a file") << argv("backup page.json --yes") << "backup file=page.json yes";
+    QTest::newRow("backup over a file")
+        << argv("backup page.json --yes") << "backup file=page.json yes";
     QTest::newRow("history filtered")
         << argv("history --all --serial TCT-1 --last 5 --since 2026-05-04")
         << "history serial=TCT-1 all last=5 since=2026-05-04T00:00:00";
@@ -128,14 +133,16 @@ void tst_ArgumentParser::accepted_data()
     QTest::newRow("backup to the data folder") << argv("backup") << "backup";
     QTest::newRow("backup to a file") << argv("backup page.json") << "backup file=page.json";
     QTest::newRow("restore") << argv("restore page.json --yes") << "restore file=page.json yes";
-    QTest::newRow("flash each") << argv("flash fw.bin --yes --each") << "flash file=fw.bin yes each";
+    QTest::newRow("flash each") << argv("flash fw.bin --yes --each")
+                                << "flash file=fw.bin yes each";
     QTest::newRow("history") << argv("history --json") << "history json";
     QTest::newRow("list") << argv("list") << "list";
     QTest::newRow("record status") << argv("record status") << "record record=status";
     QTest::newRow("shift report of a station to a file")
         << argv("record report --from 2026-03-01 --to 2026-03-02T06:00 --station line-2 --output "
                 "shift.html --yes")
-        << "record yes record=report from=2026-03-01T00:00:00 to=2026-03-02T06:00:00 station=line-2 "
+        << "record yes record=report from=2026-03-01T00:00:00 to=2026-03-02T06:00:00 "
+           "station=line-2 "
            "output=shift.html";
     QTest::newRow("shift report until now") << argv("--json record report --from 2026-03-01")
                                             << "record json record=report "
@@ -244,6 +251,42 @@ void tst_ArgumentParser::helpNamesEveryCommand()
              "--all", "--car-name", "--quiet", "--progress", "--last", "--since", "--allow-older",
              "--force", "--latest", "--resume" })
         QVERIFY2(parsed.output.contains(option), option);
+}
+
+void tst_ArgumentParser::manualsNameEveryCommand_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("section");
+    QTest::newRow("Russian") << "cli/tarsvind-cli.1"
+                             << "КОМАНДЫ";
+    QTest::newRow("English") << "cli/tarsvind-cli.en.1"
+                             << "COMMANDS";
+}
+
+// Each manual page's list of commands names the commands of the table, and no other.
+void tst_ArgumentParser::manualsNameEveryCommand()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, section);
+    QFile file(QStringLiteral(SOURCE_DIR "/") + page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const int start = text.indexOf("\n.SH " + section + '\n');
+    QVERIFY(start >= 0);
+    const int end = text.indexOf("\n.SH ", start + 1);
+    // An entry is `.TP`, then the command in bold: `.B name` or `\fBname...`.
+    static const QRegularExpression entry(QStringLiteral("\\n\\.TP\\n(?:\\.B |\\\\fB)([a-z-]+)"));
+    QStringList named;
+    auto match = entry.globalMatch(text.mid(start, end - start));
+    while (match.hasNext()) {
+        const QString name = match.next().captured(1);
+        if (!named.contains(name))
+            named << name;
+    }
+    QStringList names = CommandTable::names();
+    names.sort();
+    named.sort();
+    QCOMPARE(named, names);
 }
 
 // Off a terminal (asked for with --progress) the progress is one line per tenth reached, never a
