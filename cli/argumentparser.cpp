@@ -1,9 +1,9 @@
 #include "argumentparser.h"
 
 #include "commandtable.h"
+#include "commandwords.h"
 #include "libraryfirmware.h"
 #include "modulebus.h"
-#include "presetwords.h"
 #include "settingnames.h"
 
 #include <QCommandLineParser>
@@ -141,45 +141,6 @@ QStringList ArgumentParser::expandWait(const QStringList& arguments)
     return expanded;
 }
 
-QDateTime ArgumentParser::sinceDate(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    const QDate day = QDate::fromString(trimmed, Qt::ISODate);
-    if (day.isValid() && trimmed.size() == 10)
-        return QDateTime(day, QTime(0, 0), Qt::LocalTime);
-    QString iso = trimmed;
-    if (iso.size() > 10 && iso[10] == QLatin1Char(' '))
-        iso[10] = QLatin1Char('T');
-    QDateTime time = QDateTime::fromString(iso, Qt::ISODateWithMs);
-    if (!time.isValid())
-        time = QDateTime::fromString(iso, Qt::ISODate);
-    return time;
-}
-
-QString ArgumentParser::recordPeriod(const QCommandLineParser& parser, CliRequest& request)
-{
-    const bool report = request.recordAction == QLatin1String("report");
-    for (const char* option : { "from", "to", "station", "output", "yes", "force" }) {
-        if (!report && parser.isSet(QString::fromLatin1(option)))
-            return QCoreApplication::translate(
-                "CommandLine", "Параметр --%1 относится только к record report.")
-                .arg(QString::fromLatin1(option));
-    }
-    if (!report)
-        return QString();
-    request.station = parser.value("station");
-    request.from = sinceDate(parser.value("from"));
-    request.to = parser.isSet("to") ? sinceDate(parser.value("to")) : QDateTime::currentDateTime();
-    if (!request.from.isValid() || !request.to.isValid())
-        return QCoreApplication::translate("CommandLine",
-            "record report ждёт --from ВРЕМЯ и, если не до сих пор, --to ВРЕМЯ: ГГГГ-ММ-ДД или "
-            "ГГГГ-ММ-ДД ЧЧ:ММ[:СС].");
-    if (request.from >= request.to)
-        return QCoreApplication::translate(
-            "CommandLine", "В record report --from должно быть раньше --to.");
-    return QString();
-}
-
 ArgumentParser::Parsed ArgumentParser::parse(const QStringList& arguments)
 {
     Parsed parsed;
@@ -244,37 +205,17 @@ ArgumentParser::Parsed ArgumentParser::parse(const QStringList& arguments)
     request.force = parser.isSet("force");
     request.resume = parser.isSet("resume");
     request.module = parser.isSet("module");
-    if (name == QLatin1String("preset")) {
-        const QString wrong = PresetWords::parseWords(positional, request);
+    // The command's own words (its file, its action) are its row's to read; any left over is
+    // one too many.
+    if (row->words) {
+        const QString wrong = row->words(positional, parser, request);
         if (!wrong.isEmpty())
             return refuse(wrong);
-        positional.clear();
-    }
-    if (name == QLatin1String("record")) {
-        const QString action = positional.isEmpty() ? QString() : positional.takeFirst();
-        if (action != QLatin1String("status") && action != QLatin1String("sync")
-            && action != QLatin1String("report"))
-            return refuse(QCoreApplication::translate(
-                "CommandLine", "Команде record нужно действие: status, sync или report."));
-        request.recordAction = action;
-        const QString period = recordPeriod(parser, request);
-        if (!period.isEmpty())
-            return refuse(period);
     }
     request.record = parser.isSet("record");
-    const bool takesFile = name == QLatin1String("backup") || name == QLatin1String("restore")
-        || name == QLatin1String("flash") || name == QLatin1String("check");
-    const bool needsFile = name == QLatin1String("restore")
-        || (name == QLatin1String("flash") && !request.latest && !request.resume)
-        || name == QLatin1String("check");
-    if (positional.size() > (takesFile ? 1 : 0))
+    if (!positional.isEmpty())
         return refuse(QCoreApplication::translate("CommandLine", "Лишний аргумент: %1")
                           .arg(positional.last()));
-    if (needsFile && positional.isEmpty())
-        return refuse(
-            QCoreApplication::translate("CommandLine", "Команде %1 нужен файл.").arg(name));
-    if (!positional.isEmpty())
-        request.file = positional.first();
     const QString libraryChoice
         = LibraryFirmware::choiceProblem(request, parser.isSet("each") || parser.isSet("all"));
     if (!libraryChoice.isEmpty())
@@ -327,7 +268,7 @@ ArgumentParser::Parsed ArgumentParser::parse(const QStringList& arguments)
         request.last = last;
     }
     if (parser.isSet("since")) {
-        request.since = sinceDate(parser.value("since"));
+        request.since = CommandWords::sinceDate(parser.value("since"));
         if (!request.since.isValid())
             return refuse(QCoreApplication::translate(
                 "CommandLine", "--since ждёт дату: ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС]: %1")

@@ -22,13 +22,7 @@ public:
     };
 
     static Parsed parse(const QStringList& arguments);
-    // A date and time as --since takes it: 2026-05-04, 2026-05-04T10:20, 2026-05-04 10:20:30, in
-    // local time unless it carries its offset.
-    static QDateTime sinceDate(const QString& text);
 
 private:
     static QStringList expandWait(const QStringList& arguments);
-    // record report's --from, --to and --station into `request`; what is wrong with them, or
-    // with options record's other actions do not take.
-    static QString recordPeriod(const QCommandLineParser& parser, CliRequest& request);
 };

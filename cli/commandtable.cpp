@@ -1,6 +1,7 @@
 #include "commandtable.h"
 
 #include "commandfunctions.h"
+#include "commandwords.h"
 
 #include <QCoreApplication>
 
@@ -11,7 +12,7 @@ using Module = CommandTable::Module;
 // The rows, in the order `--help` names the commands. The help texts are translated where they
 // are shown: here they are their source texts.
 const CommandTable::Row rows[] = {
-    { "list", "", Module::No,
+    { "list", "", Module::No, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli list [--serial НОМЕР] [--json]\n"
             "\n"
@@ -21,7 +22,7 @@ const CommandTable::Row rows[] = {
             "  --serial НОМЕР   только модуль с этим серийным номером\n"
             "  --json           {\"modules\": [{\"path\", \"usbSerial\"}]}\n"),
         CommandFunctions::list },
-    { "info", "", Module::Yes,
+    { "info", "", Module::Yes, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli info [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] "
             "[--json]\n"
@@ -33,7 +34,7 @@ const CommandTable::Row rows[] = {
             "  --json   path, version, serial, identifier, flashSize, settingsReadable,\n"
             "           functionality {firmware, database, settings}\n"),
         CommandFunctions::info },
-    { "cars", "", Module::Yes,
+    { "cars", "", Module::Yes, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli cars [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] "
             "[--json]\n"
@@ -43,7 +44,7 @@ const CommandTable::Row rows[] = {
             "\n"
             "  --json   cars: [{number, name, status: [{code, name, comment}], control: [...]}]\n"),
         CommandFunctions::cars },
-    { "settings", "", Module::Yes,
+    { "settings", "", Module::Yes, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli settings [--serial НОМЕР | --path ПУТЬ] "
             "[--wait[=СЕКУНДЫ]] [--json]\n"
@@ -54,7 +55,7 @@ const CommandTable::Row rows[] = {
             "\n"
             "  --json   car {number, name}, settings: [{index, name, on, offered}]\n"),
         CommandFunctions::settings },
-    { "set", "car car-name on off yes preset", Module::Yes,
+    { "set", "car car-name on off yes preset", Module::Yes, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... "
             "[--off N]...\n"
@@ -79,7 +80,7 @@ const CommandTable::Row rows[] = {
             "  --json   как settings, и backup, noBackup; с --preset — preset, presetWritten,\n"
             "           leftOut\n"),
         CommandFunctions::set },
-    { "backup", "yes force", Module::Yes,
+    { "backup", "yes force", Module::Yes, CommandWords::optionalFile,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli backup [ФАЙЛ] [--yes | --force] [--serial НОМЕР | --path "
             "ПУТЬ]\n"
@@ -91,7 +92,7 @@ const CommandTable::Row rows[] = {
             "\n"
             "  --json   backup, identifier, serial\n"),
         CommandFunctions::backup },
-    { "restore", "yes", Module::Yes,
+    { "restore", "yes", Module::Yes, CommandWords::file,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli restore ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] "
             "[--wait[=СЕКУНДЫ]] [--json]\n"
@@ -104,6 +105,7 @@ const CommandTable::Row rows[] = {
             "  --json   как settings, и backup, noBackup\n"),
         CommandFunctions::restore },
     { "flash", "yes each all preset latest allow-older force resume", Module::Yes,
+        CommandWords::flashFile,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli flash ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] "
             "[--wait[=СЕКУНДЫ]] [--json]\n"
@@ -142,7 +144,7 @@ const CommandTable::Row rows[] = {
             "           settingsChanged (с --preset — preset, presetWritten, leftOut); с --all —\n"
             "           modules, written, failed; с --each — строка JSON на модуль и итог\n"),
         CommandFunctions::flash },
-    { "history", "all last since record", Module::No,
+    { "history", "all last since record", Module::No, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli history [--all] [--serial НОМЕР] [--last N] "
             "[--since ДАТА] [--record] [--json]\n"
@@ -158,7 +160,7 @@ const CommandTable::Row rows[] = {
             "  --json            journal, entries (ключи строк журнала), skipped; с --record —\n"
             "                    record вместо journal и station у каждой записи\n"),
         CommandFunctions::history },
-    { "preset", "yes replace force", Module::Yes,
+    { "preset", "yes replace force", Module::Yes, CommandWords::preset,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli preset list [--json]\n"
             "       tarsvind-cli preset save НАЗВАНИЕ [--replace] [--serial НОМЕР | --path ПУТЬ]\n"
@@ -177,7 +179,7 @@ const CommandTable::Row rows[] = {
             "              без терминала — отказ); папка ФАЙЛА должна существовать\n"
             "  --json      list: folder, presets [{name, car, settings, file}]; другие — file\n"),
         CommandFunctions::preset },
-    { "report", "yes output technician workshop vehicle notes force record", Module::Yes,
+    { "report", "yes output technician workshop vehicle notes force record", Module::Yes, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli report [--output ФАЙЛ [--yes | --force]]\n"
             "                          [--path ПУТЬ | --serial НОМЕР]\n"
@@ -197,7 +199,7 @@ const CommandTable::Row rows[] = {
             "  --json          file, identifier, serial, firmware, car, changed, backupBefore,\n"
             "                  html (без --output)\n"),
         CommandFunctions::report },
-    { "check", "", Module::No,
+    { "check", "", Module::No, CommandWords::file,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli check ФАЙЛ [--json]\n"
             "\n"
@@ -209,7 +211,7 @@ const CommandTable::Row rows[] = {
             "  --json   identifier, version, crcValid, sections [{area, records}], carDatabase,\n"
             "           signature {state, signer, keyId, policy, writable}\n"),
         CommandFunctions::check },
-    { "firmware", "module", Module::WithModuleOption,
+    { "firmware", "module", Module::WithModuleOption, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli firmware [--module [--serial НОМЕР | --path ПУТЬ]] "
             "[--json]\n"
@@ -223,7 +225,7 @@ const CommandTable::Row rows[] = {
             "size,\n"
             "             crc, signature, sha256, newerThanModule (с --module)}]\n"),
         CommandFunctions::firmware },
-    { "record", "yes output from to station force", Module::Yes,
+    { "record", "yes output from to station force", Module::Yes, CommandWords::record,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli record status | sync [--json]\n"
             "               tarsvind-cli record report --from ВРЕМЯ [--to ВРЕМЯ] [--station "

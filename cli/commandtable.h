@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QCommandLineParser;
+
 // Every command of the command line, one row each: its name, the options it takes, whether it
 // works with a module, its help and the function that runs it. The parser, `--help`, the bash
 // completion and the dispatch all read the rows; adding a command is adding a row and writing
@@ -26,6 +28,8 @@ public:
         // separated by spaces.
         const char* options;
         Module module;
+        // Reads the words after the name (a file, an action); none when the command takes none.
+        QString (*words)(QStringList& words, const QCommandLineParser& parser, CliRequest& request);
         // `COMMAND --help`, as the source text of its translation.
         const char* help;
         ExitCode (*run)(const CliRequest& request, const CliOutput& output);
