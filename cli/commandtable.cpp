@@ -9,8 +9,8 @@ namespace {
 
 using Module = CommandTable::Module;
 
-// The rows, in the order `--help` names the commands. The help texts are translated where they
-// are shown: here they are their source texts.
+// The rows, in the order the completion offers the commands. The help texts are translated where
+// they are shown: here they are their source texts.
 const CommandTable::Row rows[] = {
     { "list", "", Module::No, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",

@@ -37,7 +37,7 @@ public:
 
     static const Row* find(const QString& name);
     static QStringList names();
-    // Every row, in the order the program's help names them.
+    // Every row, in the order of names().
     static const Row* begin();
     static const Row* end();
 
