@@ -1,27 +1,18 @@
-#include "backupfile.h"
 #include "clirun.h"
 #include "journal.h"
 #include "machineid.h"
 #include "modulelock.h"
-#include "presetformat.h"
 #include "scenariobuilder.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
-
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 // The command line as a script sees it, arguments in, exit status, a JSON document on stdout and
 // messages on stderr out, against simulated modules set up per run. Here: flash: a firmware file

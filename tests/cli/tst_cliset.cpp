@@ -1,20 +1,13 @@
 #include "backupfile.h"
 #include "clirun.h"
-#include "journal.h"
 #include "machineid.h"
-#include "modulelock.h"
-#include "presetformat.h"
-#include "scenariobuilder.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
