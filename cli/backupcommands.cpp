@@ -10,8 +10,9 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
-BackupCommands::BackupCommands(const CliRequest& request, const CliOutput& output)
+BackupCommands::BackupCommands(const CliRequest& request, const CliOutput& output, Kind kind)
     : ModuleCommand(request, output)
+    , kind(kind)
 {
 }
 
@@ -19,7 +20,7 @@ BackupCommands::BackupCommands(const CliRequest& request, const CliOutput& outpu
 // the module came.
 std::optional<CliOutput::Failure> BackupCommands::fileProblem()
 {
-    if (request.command == CliRequest::Command::Restore) {
+    if (kind == Kind::Restore) {
         // Read once: what is judged now is what is put back, whatever the file holds later.
         namedBackup = BackupFile::read(request.file);
         const BackupReading& reading = *namedBackup;
@@ -39,9 +40,15 @@ std::optional<CliOutput::Failure> BackupCommands::fileProblem()
         .allowed(QCoreApplication::translate("ModuleCommands", "Резервная копия не записана."));
 }
 
-ExitCode BackupCommands::perform()
+ExitCode BackupCommands::perform() { return kind == Kind::Restore ? restore() : backup(); }
+
+// Journalled as the refused restore it is, and said as the file was judged: by name, with the
+// kind its fault has, as when no module is there.
+ExitCode BackupCommands::refuseFile(const CliOutput::Failure& problem)
 {
-    return request.command == CliRequest::Command::Restore ? restore() : backup();
+    connection.operations().restoreFile(request.file);
+    progress.reset();
+    return CliOutput::fail(problem.code, problem.kind, problem.message);
 }
 
 // Where `backup FILE` writes: the file, or in a folder named as FILE, a file named after the

@@ -1,8 +1,8 @@
 #include "cliprogram.h"
 
+#include "argumentparser.h"
 #include "clioutput.h"
-#include "commandline.h"
-#include "commandrunner.h"
+#include "commandtable.h"
 #include "filename.h"
 #include "interruptwatch.h"
 #include "language.h"
@@ -96,7 +96,7 @@ int CliProgram::run(int& argc, char* argv[], const Bus& bus)
         arguments << FileName::fromNative(QByteArray(argv[k]));
     // Before the first text is made, the parser's messages included.
     Language::install(app, Language::choose(arguments, QProcessEnvironment::systemEnvironment()));
-    const CommandLine::Parsed parsed = CommandLine::parse(Language::withoutOption(arguments));
+    const ArgumentParser::Parsed parsed = ArgumentParser::parse(Language::withoutOption(arguments));
     if (const std::optional<QString> language = Language::unknownValue(arguments)) {
         CliOutput::fail(ExitCode::Usage, QStringLiteral("usage"),
             QCoreApplication::translate("CliProgram", "Язык --lang: ru или en, не «%1».")
@@ -131,10 +131,10 @@ int CliProgram::run(int& argc, char* argv[], const Bus& bus)
     // Sends this machine's journal lines to the central record while the command runs, and the
     // command's own at its end; `record` sends on its own.
     std::unique_ptr<RecordWorker> record;
-    if (request.command != CliRequest::Command::Record)
+    if (request.command != QLatin1String("record"))
         record = RecordWorker::start(
             [](const QString& text) { qWarning("%s", qUtf8Printable(text)); });
-    const ExitCode code = CommandRunner(request, output).run();
+    const ExitCode code = CommandTable::find(request.command)->run(request, output);
     // The last lines get a short time; a signal ends even that at once. What is not sent by
     // then waits in the outbox for the next run.
     if (record)

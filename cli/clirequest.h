@@ -9,24 +9,8 @@
 
 // One invocation of the command line, as parsed from its arguments.
 struct CliRequest {
-    enum class Command {
-        List,
-        Info,
-        Cars,
-        Settings,
-        Set,
-        Backup,
-        Restore,
-        Flash,
-        History,
-        Preset,
-        Report,
-        Check,
-        Firmware,
-        Record
-    };
-
-    Command command = Command::Info;
+    // The command by its name, as its row of the command table has it.
+    QString command;
     bool json = false;
     bool quiet = false; // nothing on stderr but failures
     bool progress = false; // progress lines on stderr where it is no terminal

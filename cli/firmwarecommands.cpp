@@ -1,13 +1,12 @@
 #include "firmwarecommands.h"
 
 #include "firmwarelibrary.h"
-#include "firmwaretexts.h"
+#include "firmwarewords.h"
 #include "sessiontexts.h"
 #include "signaturewords.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QStringList>
 
@@ -17,49 +16,12 @@ QString hex(quint32 value) { return QStringLiteral("%1").arg(value, 8, 16, QLati
 
 QJsonValue textOrNull(const QString& text) { return text.isEmpty() ? QJsonValue() : text; }
 
-QJsonValue countOrNull(const std::optional<quint32>& count)
-{
-    return count ? QJsonValue(qint64(*count)) : QJsonValue();
-}
-
 } // namespace
 
 FirmwareCommands::FirmwareCommands(const CliRequest& request, const CliOutput& output)
     : request(request)
     , output(output)
 {
-}
-
-bool FirmwareCommands::takesModule(CliRequest::Command command, bool moduleOption)
-{
-    using Command = CliRequest::Command;
-    if (command == Command::List || command == Command::History || command == Command::Check)
-        return false;
-    return command != Command::Firmware || moduleOption;
-}
-
-QString FirmwareCommands::choiceProblem(const CliRequest& request, bool each)
-{
-    if (request.latest && request.resume)
-        return QCoreApplication::translate(
-            "FirmwareCommands", "--latest и --resume вместе не указываются.");
-    // --latest only ever updates: an option that lets an older or the same version through
-    // would have it write whatever the library holds.
-    if (request.latest && request.allowOlder)
-        return QCoreApplication::translate(
-            "FirmwareCommands", "--latest записывает только более новую прошивку: без %1.")
-            .arg(request.force ? QStringLiteral("--force") : QStringLiteral("--allow-older"));
-    if (!request.latest && !request.resume)
-        return QString();
-    if (!request.file.isEmpty())
-        return QCoreApplication::translate("FirmwareCommands",
-            "С --latest и --resume файл берется из библиотеки прошивок; лишний "
-            "аргумент: %1")
-            .arg(request.file);
-    if (each)
-        return QCoreApplication::translate("FirmwareCommands",
-            "--each и --all записывают указанный файл: без --latest и --resume.");
-    return QString();
 }
 
 // --- check ---
@@ -124,12 +86,6 @@ QString FirmwareCommands::factsText(const FirmwareFacts& facts)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString FirmwareCommands::malformedText()
-{
-    return QCoreApplication::translate(
-        "FirmwareCommands", "Файл поврежден: это не файл прошивки или он обрезан.");
-}
-
 ExitCode FirmwareCommands::check() const
 {
     // Read once: the facts printed and the library's copy are of the same bytes.
@@ -142,7 +98,7 @@ ExitCode FirmwareCommands::check() const
     }
     if (facts.problem == FirmwareFacts::Problem::TooLarge) {
         return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("file-refused"),
-            tooLargeText(request.file, facts.size));
+            FirmwareWords::tooLargeText(request.file, facts.size));
     }
     QJsonObject document = factsJson(facts);
     QString kept;
@@ -163,21 +119,13 @@ ExitCode FirmwareCommands::check() const
             ExitCode::FileRefused, QStringLiteral("bad-crc"), SessionTexts::badCrcTitle());
     else if (facts.problem == FirmwareFacts::Problem::Malformed)
         code = CliOutput::fail(
-            ExitCode::FileRefused, QStringLiteral("file-refused"), malformedText());
+            ExitCode::FileRefused, QStringLiteral("file-refused"), FirmwareWords::malformedText());
     else if (const auto refused = SignatureWords::refusal(facts.signature))
         code = CliOutput::fail(refused->code, refused->kind, refused->message);
     if (code != ExitCode::Done)
         document.insert("error", CliOutput::errorDocument(code, int(code)).value("error"));
     output.result(document, factsText(facts));
     return code;
-}
-
-QString FirmwareCommands::tooLargeText(const QString& path, qint64 size)
-{
-    return QCoreApplication::translate(
-        "FirmwareCommands", "Файл %1 слишком велик для файла прошивки: %2 байт")
-        .arg(path)
-        .arg(size);
 }
 
 // --- the library ---
@@ -236,103 +184,4 @@ ExitCode FirmwareCommands::listFor(const ModuleState& module) const
         { "version", module.firmwareVersion } };
     return show(
         FirmwareLibrary().filesFor(module.identifier), QJsonObject { { "module", identity } });
-}
-
-// --- the file flash takes from the library ---
-
-std::optional<CheckedFirmware> FirmwareCommands::libraryFile(const CliRequest& request,
-    const ModuleState& module, const std::optional<FirmwareRecovery>& recovery, ExitCode* code)
-{
-    if (request.latest) {
-        const FirmwareLibrary library;
-        const std::optional<FirmwareFacts> newest = library.newestFor(module.identifier);
-        if (newest)
-            return FirmwareLibrary::readCopy(newest->path);
-        const QList<FirmwareFacts> refused = library.filesFor(module.identifier);
-        if (!refused.isEmpty()) {
-            const FirmwareSignature& signature = refused.first().signature;
-            *code = CliOutput::fail(ExitCode::FileRefused, signature.refusalKind(),
-                QCoreApplication::translate("FirmwareCommands",
-                    "В библиотеке прошивок есть файлы для %1, но подпись ни одного не позволяет "
-                    "записать его (signatures = %2). Новейший, %3: %4")
-                    .arg(module.identifier, SignaturePolicies::text(signature.policy),
-                        QFileInfo(refused.first().path).fileName(), signature.summary()));
-            return std::nullopt;
-        }
-        *code = CliOutput::fail(ExitCode::Usage, QStringLiteral("not-in-library"),
-            QCoreApplication::translate(
-                "FirmwareCommands", "В библиотеке прошивок нет файла для %1 (папки: %2).")
-                .arg(module.identifier, library.folders().join(QStringLiteral(", "))));
-        return std::nullopt;
-    }
-    if (!recovery) {
-        *code = CliOutput::fail(ExitCode::Usage, QStringLiteral("nothing-to-resume"),
-            QCoreApplication::translate("FirmwareCommands",
-                "Прерванной записи прошивки в модуль %1 нет: записывать снова нечего.")
-                .arg(module.serial));
-        return std::nullopt;
-    }
-    if (!recovery->file && recovery->signerLost) {
-        *code = CliOutput::fail(
-            ExitCode::FileRefused, QStringLiteral("signature-mismatch"), signerLostText(*recovery));
-        return std::nullopt;
-    }
-    if (!recovery->file) {
-        const QString message = recovery->write.firmwareSha256.isEmpty()
-            ? QCoreApplication::translate("FirmwareCommands",
-                "Файла %1 прерванной записи нет в библиотеке прошивок: запишите его командой "
-                "tarsvind-cli flash ФАЙЛ.")
-                  .arg(recovery->write.firmwareFile)
-            : QCoreApplication::translate("FirmwareCommands",
-                "Файла %1 прерванной записи (SHA-256 %2) нет в библиотеке прошивок; файл с "
-                "другим содержимым не записывается: запишите этот файл командой tarsvind-cli "
-                "flash ФАЙЛ.")
-                  .arg(recovery->write.firmwareFile,
-                      QString::fromLatin1(recovery->write.firmwareSha256));
-        *code = CliOutput::fail(ExitCode::FileRefused, QStringLiteral("not-in-library"), message);
-        return std::nullopt;
-    }
-    return recovery->file;
-}
-
-QString FirmwareCommands::signerLostText(const FirmwareRecovery& recovery)
-{
-    return QCoreApplication::translate("FirmwareCommands",
-        "Файл %1 прерванной записи есть в библиотеке прошивок, но он больше не подписан ключом "
-        "%2, которым была подписана та запись (подпись не сохранилась в библиотеке, удалена или "
-        "заменена, или ключ отозван или больше не доверенный): он не записывается. Запишите "
-        "подписанный файл командой tarsvind-cli flash ФАЙЛ.")
-        .arg(recovery.write.firmwareFile, recovery.write.firmwareSigner);
-}
-
-void FirmwareCommands::tellRecovery(const FirmwareRecovery& recovery)
-{
-    const QString time
-        = recovery.write.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    CliOutput::note(FirmwareTexts::recoveryTitle() + QLatin1Char('\n')
-        + FirmwareTexts::recoveryText(recovery, time) + QLatin1Char('\n')
-        + (recovery.file ? FirmwareTexts::recoveryCommand()
-                : recovery.signerLost
-                ? signerLostText(recovery)
-                : QCoreApplication::translate("FirmwareCommands",
-                    "Файла %1 нет в библиотеке прошивок: запишите его командой "
-                    "tarsvind-cli flash ФАЙЛ.")
-                      .arg(recovery.write.firmwareFile)));
-}
-
-QJsonValue FirmwareCommands::recoveryJson(const std::optional<FirmwareRecovery>& recovery)
-{
-    if (!recovery)
-        return QJsonValue();
-    const JournalEntry& write = recovery->write;
-    const QDateTime time = write.time.toOffsetFromUtc(write.time.offsetFromUtc());
-    return QJsonObject {
-        { "time", time.toString(Qt::ISODateWithMs) },
-        { "file", write.firmwareFile },
-        { "version", textOrNull(recovery->version()) },
-        { "blocksWritten", countOrNull(write.blocksWritten) },
-        { "blocksTotal", countOrNull(write.blocksTotal) },
-        { "ended", recovery->ended() },
-        { "library", recovery->file ? QJsonValue(recovery->file->path()) : QJsonValue() },
-    };
 }

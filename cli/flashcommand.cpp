@@ -3,11 +3,11 @@
 #include "cutwrite.h"
 #include "firmwarecardatabase.h"
 #include "firmwarecheck.h"
-#include "firmwarecommands.h"
 #include "firmwaretexts.h"
-#include "modulecommands.h"
-#include "presetcommands.h"
+#include "firmwarewords.h"
+#include "libraryfirmware.h"
 #include "presetsetup.h"
+#include "presetwords.h"
 #include "signaturewords.h"
 #include "versiongate.h"
 
@@ -27,14 +27,14 @@ std::optional<CliOutput::Failure> FlashCommand::fileProblem()
     if (request.latest || request.resume)
         return std::nullopt;
     namedFirmware = CheckedFirmware::read(request.file);
-    return ModuleCommands::firmwareFileProblem(*namedFirmware, request.file);
+    return FirmwareWords::fileProblem(*namedFirmware, request.file);
 }
 
 std::optional<CheckedFirmware> FlashCommand::fileToFlash(ExitCode* code) const
 {
     if (!request.latest && !request.resume)
         return namedFirmware ? *namedFirmware : CheckedFirmware::read(request.file);
-    return FirmwareCommands::libraryFile(request, connection.state(), recovery, code);
+    return LibraryFirmware::file(request, connection.state(), recovery, code);
 }
 
 ExitCode FlashCommand::perform()
@@ -160,7 +160,7 @@ std::optional<ExitCode> FlashCommand::planPreset(
     if (planned.result == PresetSetup::Result::Failed)
         return report(planned.outcome);
     connection.operations().recordFirmware(planned.refusal(), firmware);
-    return PresetCommands::fail(planned);
+    return PresetWords::fail(planned);
 }
 
 // The firmware is in; the preset was planned before it was written. What can still fail here
@@ -172,10 +172,10 @@ ExitCode FlashCommand::configureAfterFlash(QJsonObject& document, const Preset& 
     const PresetSetup::Outcome configured
         = PresetSetup::configure(connection.operations(), connection.state(), preset);
     progress.reset();
-    PresetCommands::addOutcome(document, preset, configured);
+    PresetWords::addOutcome(document, preset, configured);
     if (!configured.ok())
         return CliOutput::fail(ExitCode::NotConfigured, QStringLiteral("not-configured"),
-            PresetCommands::notConfiguredText(configured, preset.name, connection.state().serial));
+            PresetWords::notConfiguredText(configured, preset.name, connection.state().serial));
     CliOutput::note(configured.text());
     return ExitCode::Done;
 }

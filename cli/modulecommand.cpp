@@ -2,9 +2,8 @@
 
 #include "cutwrite.h"
 #include "deviceinfo.h"
-#include "firmwarecommands.h"
+#include "firmwarewords.h"
 #include "interruptwatch.h"
-#include "modulecommands.h"
 #include "outcomereport.h"
 #include "protocolcodes.h"
 #include "sessiontexts.h"
@@ -83,8 +82,7 @@ ExitCode ModuleCommand::runOn(
     if (const auto failed = connection.open(module.path, hooks()))
         return CliOutput::fail(failed->code, failed->kind, failed->message);
     ModuleOperations& operations = connection.operations();
-    // Only `info` itself is a read worth a line; the others say what they did in theirs.
-    operations.setJournalReads(request.command == CliRequest::Command::Info);
+    operations.setJournalReads(identifyingIsTheRead());
     const OperationOutcome identified = operations.info();
     if (!identified.ok())
         return report(identified);
@@ -95,19 +93,16 @@ ExitCode ModuleCommand::runOn(
         if (report.cmd == DoneInfo)
             functionality = DeviceInfo::functionality(report.data);
     }
-    if (problem) {
-        // Journalled as the refused restore it is, and said as the file was judged: by name,
-        // with the kind its fault has, as when no module is there.
-        if (request.command == CliRequest::Command::Restore) {
-            operations.restoreFile(request.file);
-            progress.reset();
-            return CliOutput::fail(problem->code, problem->kind, problem->message);
-        }
-        return refuseWrite(JournalEntry::Operation::FirmwareWrite, problem->code, problem->kind,
-            problem->message, request.file);
-    }
+    if (problem)
+        return refuseFile(*problem);
 
     return perform();
+}
+
+ExitCode ModuleCommand::refuseFile(const CliOutput::Failure& problem)
+{
+    return refuseWrite(JournalEntry::Operation::FirmwareWrite, problem.code, problem.kind,
+        problem.message, request.file);
 }
 
 ExitCode ModuleCommand::report(const OperationOutcome& outcome)
@@ -127,8 +122,8 @@ ExitCode ModuleCommand::report(const OperationOutcome& outcome)
                     "Запишите страницу заново: tarsvind-cli set --car НОМЕР (список автомобилей: "
                     "tarsvind-cli cars), затем повторите восстановление."));
     if (outcome.failure == OperationOutcome::Failure::FileRefused)
-        return CliOutput::fail(OutcomeReport::exitCode(outcome),
-            ModuleCommands::firmwareKind(outcome), OutcomeReport::text(outcome));
+        return CliOutput::fail(OutcomeReport::exitCode(outcome), FirmwareWords::kind(outcome),
+            OutcomeReport::text(outcome));
     if (const auto lost = CutWrite::lost(outcome, modulePath, connection.state().serial))
         return CliOutput::fail(lost->code, lost->kind, lost->message);
     return OutcomeReport::report(outcome);
@@ -147,7 +142,7 @@ ExitCode ModuleCommand::refuseWrite(JournalEntry::Operation operation, ExitCode 
 void ModuleCommand::tellInterrupted(const OperationOutcome& identified)
 {
     if (identified.recovery)
-        FirmwareCommands::tellRecovery(*identified.recovery);
+        FirmwareWords::tellRecovery(*identified.recovery);
     for (const JournalEntry& entry : identified.interrupted) {
         if (identified.recovery && entry.id == identified.recovery->write.id)
             continue;

@@ -35,6 +35,9 @@ public:
 
     // What is wrong with the command's file, found before the module is waited for.
     virtual std::optional<CliOutput::Failure> fileProblem() { return std::nullopt; }
+    // Whether a file refused for its own sake is journalled on its module as the write it
+    // refuses (and so is told on the module when the module is there already).
+    virtual bool journalsRefusedFile() const { return true; }
     // The preset the command applies, read before the module is waited for.
     void usePreset(std::optional<Preset> preset) { namedPreset = std::move(preset); }
     // The module opened and identified, then the command; a file refused for its own sake
@@ -51,6 +54,11 @@ protected:
 
     // The command itself, on the module identified.
     virtual ExitCode perform() = 0;
+    // Whether identifying the module is the command's own read, journalled as one.
+    virtual bool identifyingIsTheRead() const { return false; }
+    // A file refused for its own sake, on the module identified: journalled as the refused
+    // firmware write it is, and said as the file was judged.
+    virtual ExitCode refuseFile(const CliOutput::Failure& problem);
 
     // The settings and the car database, with the database's progress shown.
     OperationOutcome readModule();

@@ -2,6 +2,7 @@
 
 #include "carfunctions.h"
 #include "firmwarecommands.h"
+#include "firmwarewords.h"
 #include "presetcommands.h"
 #include "reportcommand.h"
 #include "settingsreader.h"
@@ -48,30 +49,16 @@ QString functionsText(CarFunctions::Kind kind, const QList<quint8>& codes)
 
 } // namespace
 
-ModuleReads::ModuleReads(const CliRequest& request, const CliOutput& output)
+ModuleReads::ModuleReads(const CliRequest& request, const CliOutput& output, Read read)
     : ModuleCommand(request, output)
+    , read(read)
 {
 }
 
-ExitCode ModuleReads::perform()
-{
-    switch (request.command) {
-    case CliRequest::Command::Info:
-        return info();
-    case CliRequest::Command::Cars:
-        return cars();
-    case CliRequest::Command::Settings:
-        return settings();
-    case CliRequest::Command::Preset:
-        return savePreset();
-    case CliRequest::Command::Report:
-        return installationReport();
-    case CliRequest::Command::Firmware:
-        return FirmwareCommands(request, output).listFor(connection.state());
-    default:
-        return ExitCode::Usage;
-    }
-}
+ExitCode ModuleReads::perform() { return (this->*read)(); }
+
+// Only `info` itself is a read worth a line; the others say what they did in theirs.
+bool ModuleReads::identifyingIsTheRead() const { return read == &ModuleReads::info; }
 
 ExitCode ModuleReads::info()
 {
@@ -104,7 +91,7 @@ ExitCode ModuleReads::info()
                 { "database", (functionality & DatabaseFunction) != 0 },
                 { "settings", (functionality & SettingsFunction) != 0 } } },
     };
-    document.insert("interruptedWrite", FirmwareCommands::recoveryJson(recovery));
+    document.insert("interruptedWrite", FirmwareWords::recoveryJson(recovery));
     output.result(document, text);
     return ExitCode::Done;
 }
@@ -168,4 +155,9 @@ ExitCode ModuleReads::installationReport()
     if (read != ExitCode::Done)
         return read;
     return ReportCommand(request, output).fromModule(connection.state(), settingsJson());
+}
+
+ExitCode ModuleReads::firmwareLibrary()
+{
+    return FirmwareCommands(request, output).listFor(connection.state());
 }

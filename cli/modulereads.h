@@ -6,15 +6,23 @@
 // made from the page read (preset save, the installation report, the firmware library for it).
 class ModuleReads : public ModuleCommand {
 public:
-    ModuleReads(const CliRequest& request, const CliOutput& output);
+    // One of the reads below, run on the module once it is identified.
+    using Read = ExitCode (ModuleReads::*)();
 
-protected:
-    ExitCode perform() override;
+    ModuleReads(const CliRequest& request, const CliOutput& output, Read read);
 
-private:
     ExitCode info();
     ExitCode cars();
     ExitCode settings();
     ExitCode savePreset();
     ExitCode installationReport();
+    // firmware --module: the library's files for this module.
+    ExitCode firmwareLibrary();
+
+protected:
+    ExitCode perform() override;
+    bool identifyingIsTheRead() const override;
+
+private:
+    const Read read;
 };

@@ -1,7 +1,7 @@
 #include "recordcommands.h"
 
-#include "commandrunner.h"
 #include "connectionstring.h"
+#include "historytable.h"
 #include "interruptwatch.h"
 #include "journal.h"
 #include "operationrow.h"
@@ -253,7 +253,7 @@ ExitCode RecordCommands::history()
     const std::optional<RecordHistory::Lines> lines = readHistory(url, question, &code);
     if (!lines)
         return code;
-    CommandRunner::showHistory(lines->entries, request, output,
+    HistoryTable::show(lines->entries, request, output,
         QJsonObject { { "record", ConnectionString::shown(url) }, { "skipped", lines->skipped } },
         lines->stations);
     return ExitCode::Done;

@@ -1,8 +1,8 @@
 #include "setcommand.h"
 
-#include "presetcommands.h"
 #include "presetplan.h"
 #include "presetsetup.h"
+#include "presetwords.h"
 #include "settingsblock.h"
 #include "settingsdefaults.h"
 
@@ -126,14 +126,14 @@ ExitCode SetCommand::setPreset()
     if (configured.result == PresetSetup::Result::Failed)
         return report(configured.outcome);
     if (!configured.ok())
-        return PresetCommands::fail(configured);
+        return PresetWords::fail(configured);
     CliOutput::note(configured.text());
     QJsonObject document = settingsJson();
     if (configured.result == PresetSetup::Result::Written)
         addBackup(document, configured.outcome);
     else
         document.insert("backup", pageBackup);
-    PresetCommands::addOutcome(document, *preset, configured);
+    PresetWords::addOutcome(document, *preset, configured);
     output.result(document, settingsText());
     return ExitCode::Done;
 }

@@ -1,7 +1,11 @@
 #include "clirun.h"
 
 #include "filename.h"
+#include "journal.h"
+#include "machineid.h"
+#include "scenariobuilder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -168,4 +172,42 @@ CliRun CliRun::signalledOnTerminal(const QStringList& arguments, const QString& 
     run.out += process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+QString CliRun::firmwareFile(const QString& folder, const QString& name, const QByteArray& devID)
+{
+    SimFirmwareSection section = ScenarioBuilder::firmwareSection(4);
+    section.devID = devID;
+    section.revisionMinor = 3;
+    section.revision = 4501;
+    ScenarioBuilder::stampVersion(section);
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(ScenarioBuilder::firmwareFile({ section }));
+    return path;
+}
+
+QList<JournalEntry> CliRun::journal(const QString& folder)
+{
+    return Journal(folder + "/data/journal-" + MachineId::tag() + ".jsonl").read().entries;
+}
+
+std::optional<JournalEntry> CliRun::lastOf(const QString& folder, JournalEntry::Operation operation)
+{
+    std::optional<JournalEntry> found;
+    for (const JournalEntry& entry : journal(folder)) {
+        if (entry.operation == operation)
+            found = entry;
+    }
+    return found;
+}
+
+QStringList CliRun::backups(const QString& folder)
+{
+    const QString dir = folder + "/data/backups/T-0102-0300-TCT-2026-000000000001";
+    QStringList paths;
+    for (const QString& name : QDir(dir).entryList({ "*.json" }, QDir::Files, QDir::Name))
+        paths << dir + '/' + name;
+    return paths;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "journalentry.h"
+
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // One run of the command line's simulated build as a process: its exit status, its two output
 // streams, and stdout read as the JSON document --json promises.
@@ -38,4 +43,15 @@ struct CliRun {
         const QString& folder, const QByteArray& input = {}, int timeoutMs = 300000);
     // The run's environment: the simulated bus, the folders, and the Russian texts.
     static QProcessEnvironment environment(const QString& scenario, const QString& folder);
+
+    // What the runs in `folder` leave and take. A firmware file `name` for device `devID`,
+    // version 4.3 build 4501: its path.
+    static QString firmwareFile(const QString& folder, const QString& name,
+        const QByteArray& devID = QByteArray("T\x01\x02\x03", 4));
+    // This machine's journal in the data folder, and the last entry of an operation in it.
+    static QList<JournalEntry> journal(const QString& folder);
+    static std::optional<JournalEntry> lastOf(
+        const QString& folder, JournalEntry::Operation operation);
+    // The backups of the simulated module, oldest first.
+    static QStringList backups(const QString& folder);
 };

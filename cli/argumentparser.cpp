@@ -1,8 +1,9 @@
-#include "commandline.h"
+#include "argumentparser.h"
 
-#include "firmwarecommands.h"
+#include "commandtable.h"
+#include "commandwords.h"
+#include "libraryfirmware.h"
 #include "modulebus.h"
-#include "presetcommands.h"
 #include "settingnames.h"
 
 #include <QCommandLineParser>
@@ -11,26 +12,43 @@
 
 namespace {
 
-struct CommandName {
+// The options, with the name of the value each takes (none for a switch). Those only some
+// commands take come first, in the order a line with several misplaced ones is told of them.
+const struct {
     const char* name;
-    CliRequest::Command command;
-};
-
-constexpr CommandName commands[] = {
-    { "list", CliRequest::Command::List },
-    { "info", CliRequest::Command::Info },
-    { "cars", CliRequest::Command::Cars },
-    { "settings", CliRequest::Command::Settings },
-    { "set", CliRequest::Command::Set },
-    { "backup", CliRequest::Command::Backup },
-    { "restore", CliRequest::Command::Restore },
-    { "flash", CliRequest::Command::Flash },
-    { "history", CliRequest::Command::History },
-    { "preset", CliRequest::Command::Preset },
-    { "report", CliRequest::Command::Report },
-    { "check", CliRequest::Command::Check },
-    { "firmware", CliRequest::Command::Firmware },
-    { "record", CliRequest::Command::Record },
+    const char* value;
+} options[] = {
+    { "car", "NUMBER" },
+    { "car-name", "NAME" },
+    { "on", "N" },
+    { "off", "N" },
+    { "yes", nullptr },
+    { "each", nullptr },
+    { "all", nullptr },
+    { "path", "PATH" },
+    { "wait", "SECONDS" },
+    { "progress", nullptr },
+    { "last", "N" },
+    { "since", "DATE" },
+    { "preset", "NAME" },
+    { "replace", nullptr },
+    { "output", "FILE" },
+    { "from", "TIME" },
+    { "to", "TIME" },
+    { "station", "STATION" },
+    { "technician", "NAME" },
+    { "workshop", "NAME" },
+    { "vehicle", "TEXT" },
+    { "notes", "TEXT" },
+    { "latest", nullptr },
+    { "allow-older", nullptr },
+    { "force", nullptr },
+    { "resume", nullptr },
+    { "module", nullptr },
+    { "record", nullptr },
+    { "json", nullptr },
+    { "quiet", nullptr },
+    { "serial", "SERIAL" },
 };
 
 QString usageError(const QString& text, const QString& command = QString())
@@ -41,53 +59,16 @@ QString usageError(const QString& text, const QString& command = QString())
 }
 
 // Options that only some commands take: given to another command they are a mistake the user
-// should hear about, not something silently ignored.
-QString misplacedOption(const QCommandLineParser& parser, CliRequest::Command command)
+// should hear about, not something silently ignored. --yes is also the answer to "replace the
+// file?" of the commands that write one.
+QString misplacedOption(const QCommandLineParser& parser, const CommandTable::Row& row)
 {
-    using Command = CliRequest::Command;
-    const bool onModule = FirmwareCommands::takesModule(command, parser.isSet("module"));
-    const struct {
-        const char* option;
-        bool allowed;
-    } rules[] = {
-        { "car", command == Command::Set },
-        { "car-name", command == Command::Set },
-        { "on", command == Command::Set },
-        { "off", command == Command::Set },
-        // Also the answer to "replace the file?" of the commands that write one.
-        { "yes",
-            command == Command::Flash || command == Command::Restore || command == Command::Set
-                || command == Command::Backup || command == Command::Preset
-                || command == Command::Report || command == Command::Record },
-        { "each", command == Command::Flash },
-        { "all", command == Command::Flash || command == Command::History },
-        { "path", onModule },
-        { "wait", onModule },
-        { "progress", onModule },
-        { "last", command == Command::History },
-        { "since", command == Command::History },
-        { "preset", command == Command::Set || command == Command::Flash },
-        { "replace", command == Command::Preset },
-        { "output", command == Command::Report || command == Command::Record },
-        { "from", command == Command::Record },
-        { "to", command == Command::Record },
-        { "station", command == Command::Record },
-        { "technician", command == Command::Report },
-        { "workshop", command == Command::Report },
-        { "vehicle", command == Command::Report },
-        { "notes", command == Command::Report },
-        { "latest", command == Command::Flash },
-        { "allow-older", command == Command::Flash },
-        { "force",
-            command == Command::Flash || command == Command::Backup || command == Command::Preset
-                || command == Command::Report || command == Command::Record },
-        { "resume", command == Command::Flash },
-        { "module", command == Command::Firmware },
-        { "record", command == Command::History || command == Command::Report },
-    };
-    for (const auto& rule : rules) {
-        if (!rule.allowed && parser.isSet(QString::fromLatin1(rule.option)))
-            return QString::fromLatin1(rule.option);
+    const QStringList restricted = CommandTable::restrictedOptions();
+    const QStringList taken = CommandTable::options(row, parser.isSet("module"));
+    for (const auto& option : options) {
+        const QString name = QString::fromLatin1(option.name);
+        if (restricted.contains(name) && !taken.contains(name) && parser.isSet(name))
+            return name;
     }
     return {};
 }
@@ -144,17 +125,9 @@ bool asksForJson(const QStringList& arguments)
 
 } // namespace
 
-QStringList CommandLine::commandNames()
-{
-    QStringList names;
-    for (const CommandName& entry : commands)
-        names << QString::fromLatin1(entry.name);
-    return names;
-}
-
 // QCommandLineParser has no option with an optional value: a bare --wait becomes --wait=-1,
 // "as long as it takes", so the word after it is never taken for the number of seconds.
-QStringList CommandLine::expandWait(const QStringList& arguments)
+QStringList ArgumentParser::expandWait(const QStringList& arguments)
 {
     QStringList expanded;
     bool optionsEnded = false;
@@ -168,46 +141,7 @@ QStringList CommandLine::expandWait(const QStringList& arguments)
     return expanded;
 }
 
-QDateTime CommandLine::sinceDate(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    const QDate day = QDate::fromString(trimmed, Qt::ISODate);
-    if (day.isValid() && trimmed.size() == 10)
-        return QDateTime(day, QTime(0, 0), Qt::LocalTime);
-    QString iso = trimmed;
-    if (iso.size() > 10 && iso[10] == QLatin1Char(' '))
-        iso[10] = QLatin1Char('T');
-    QDateTime time = QDateTime::fromString(iso, Qt::ISODateWithMs);
-    if (!time.isValid())
-        time = QDateTime::fromString(iso, Qt::ISODate);
-    return time;
-}
-
-QString CommandLine::recordPeriod(const QCommandLineParser& parser, CliRequest& request)
-{
-    const bool report = request.recordAction == QLatin1String("report");
-    for (const char* option : { "from", "to", "station", "output", "yes", "force" }) {
-        if (!report && parser.isSet(QString::fromLatin1(option)))
-            return QCoreApplication::translate(
-                "CommandLine", "Параметр --%1 относится только к record report.")
-                .arg(QString::fromLatin1(option));
-    }
-    if (!report)
-        return QString();
-    request.station = parser.value("station");
-    request.from = sinceDate(parser.value("from"));
-    request.to = parser.isSet("to") ? sinceDate(parser.value("to")) : QDateTime::currentDateTime();
-    if (!request.from.isValid() || !request.to.isValid())
-        return QCoreApplication::translate("CommandLine",
-            "record report ждёт --from ВРЕМЯ и, если не до сих пор, --to ВРЕМЯ: ГГГГ-ММ-ДД или "
-            "ГГГГ-ММ-ДД ЧЧ:ММ[:СС].");
-    if (request.from >= request.to)
-        return QCoreApplication::translate(
-            "CommandLine", "В record report --from должно быть раньше --to.");
-    return QString();
-}
-
-CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
+ArgumentParser::Parsed ArgumentParser::parse(const QStringList& arguments)
 {
     Parsed parsed;
     parsed.json = asksForJson(arguments);
@@ -215,31 +149,26 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({ "h", "help" }, QString());
     const QCommandLineOption version("version", QString());
-    parser.addOptions({ help, version, { "json", QString() }, { { "q", "quiet" }, QString() },
-        { "progress", QString() }, { "wait", QString(), "SECONDS" }, { "path", QString(), "PATH" },
-        { "serial", QString(), "SERIAL" }, { { "y", "yes" }, QString() }, { "each", QString() },
-        { "all", QString() }, { "car", QString(), "NUMBER" }, { "car-name", QString(), "NAME" },
-        { "on", QString(), "N" }, { "off", QString(), "N" }, { "last", QString(), "N" },
-        { "since", QString(), "DATE" }, { "latest", QString() }, { "resume", QString() },
-        { "module", QString() }, { "allow-older", QString() }, { "force", QString() } });
-    parser.addOptions({ { "preset", QString(), "NAME" }, { "replace", QString() },
-        { "output", QString(), "FILE" }, { "technician", QString(), "NAME" },
-        { "workshop", QString(), "NAME" }, { "vehicle", QString(), "TEXT" },
-        { "notes", QString(), "TEXT" }, { "record", QString() } });
-    parser.addOptions({ { "from", QString(), "TIME" }, { "to", QString(), "TIME" },
-        { "station", QString(), "STATION" } });
+    parser.addOptions(
+        { help, version, { { "y", "yes" }, QString() }, { { "q", "quiet" }, QString() } });
+    for (const auto& option : options) {
+        const QString name = QString::fromLatin1(option.name);
+        if (name != QLatin1String("yes") && name != QLatin1String("quiet"))
+            parser.addOption(option.value ? QCommandLineOption(name, QString(), option.value)
+                                          : QCommandLineOption(name, QString()));
+    }
 
     const bool understood = parser.parse(expandWait(arguments));
     QStringList positional = parser.positionalArguments();
     const QString name = positional.isEmpty() ? QString() : positional.first();
-    const bool named = commandNames().contains(name);
+    const CommandTable::Row* const row = CommandTable::find(name);
     // `flash --help` is the command's own help, whatever else is on the line.
     if (parser.isSet(help) || (!understood && arguments.contains(QLatin1String("--help")))) {
-        parsed.output = named ? commandHelp(name) : helpText();
+        parsed.output = row ? CommandTable::help(*row) : CommandTable::programHelp();
         return parsed;
     }
     if (!understood) {
-        parsed.error = usageError(parserError(parser), named ? name : QString());
+        parsed.error = usageError(parserError(parser), row ? name : QString());
         return parsed;
     }
     if (parser.isSet(version)) {
@@ -254,68 +183,41 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         return parsed;
     }
     positional.takeFirst();
-    CliRequest request;
-    bool known = false;
-    for (const CommandName& entry : commands) {
-        if (name == QLatin1String(entry.name)) {
-            request.command = entry.command;
-            known = true;
-        }
-    }
-    if (!known) {
+    if (!row) {
         parsed.error = usageError(
             QCoreApplication::translate("CommandLine", "Неизвестная команда: %1").arg(name));
         return parsed;
     }
+    CliRequest request;
+    request.command = name;
     const auto refuse = [&parsed, &name](const QString& text) {
         parsed.error = usageError(text, name);
         return parsed;
     };
-    const QString misplaced = misplacedOption(parser, request.command);
+    const QString misplaced = misplacedOption(parser, *row);
     if (!misplaced.isEmpty())
         return refuse(
             QCoreApplication::translate("CommandLine", "Параметр --%1 не относится к команде %2.")
                 .arg(misplaced, name));
 
-    using Command = CliRequest::Command;
     request.latest = parser.isSet("latest");
     request.allowOlder = parser.isSet("allow-older") || parser.isSet("force");
     request.force = parser.isSet("force");
     request.resume = parser.isSet("resume");
     request.module = parser.isSet("module");
-    if (request.command == Command::Preset) {
-        const QString wrong = PresetCommands::parseWords(positional, request);
+    // The command's own words (its file, its action) are its row's to read; any left over is
+    // one too many.
+    if (row->words) {
+        const QString wrong = row->words(positional, parser, request);
         if (!wrong.isEmpty())
             return refuse(wrong);
-        positional.clear();
-    }
-    if (request.command == Command::Record) {
-        const QString action = positional.isEmpty() ? QString() : positional.takeFirst();
-        if (action != QLatin1String("status") && action != QLatin1String("sync")
-            && action != QLatin1String("report"))
-            return refuse(QCoreApplication::translate(
-                "CommandLine", "Команде record нужно действие: status, sync или report."));
-        request.recordAction = action;
-        const QString period = recordPeriod(parser, request);
-        if (!period.isEmpty())
-            return refuse(period);
     }
     request.record = parser.isSet("record");
-    const bool takesFile = request.command == Command::Backup || request.command == Command::Restore
-        || request.command == Command::Flash || request.command == Command::Check;
-    const bool needsFile = request.command == Command::Restore
-        || (request.command == Command::Flash && !request.latest && !request.resume)
-        || request.command == Command::Check;
-    if (positional.size() > (takesFile ? 1 : 0))
+    if (!positional.isEmpty())
         return refuse(QCoreApplication::translate("CommandLine", "Лишний аргумент: %1")
                           .arg(positional.last()));
-    if (needsFile && positional.isEmpty())
-        return refuse(
-            QCoreApplication::translate("CommandLine", "Команде %1 нужен файл.").arg(name));
-    if (!positional.isEmpty())
-        request.file = positional.first();
     const QString libraryChoice
-        = FirmwareCommands::choiceProblem(request, parser.isSet("each") || parser.isSet("all"));
+        = LibraryFirmware::choiceProblem(request, parser.isSet("each") || parser.isSet("all"));
     if (!libraryChoice.isEmpty())
         return refuse(libraryChoice);
 
@@ -350,7 +252,7 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     if (request.each && request.all)
         return refuse(QCoreApplication::translate("CommandLine",
             "--each прошивает модули по очереди, --all — все сразу: выберите одно."));
-    if (request.command == Command::Flash && (request.each || request.all)
+    if (name == QLatin1String("flash") && (request.each || request.all)
         && (!request.path.isEmpty() || !request.serial.isEmpty()))
         return refuse(QCoreApplication::translate(
             "CommandLine", "--%1 прошивает каждый модуль: без --path и --serial.")
@@ -366,7 +268,7 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         request.last = last;
     }
     if (parser.isSet("since")) {
-        request.since = sinceDate(parser.value("since"));
+        request.since = CommandWords::sinceDate(parser.value("since"));
         if (!request.since.isValid())
             return refuse(QCoreApplication::translate(
                 "CommandLine", "--since ждёт дату: ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС]: %1")
@@ -426,10 +328,10 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         return refuse(QCoreApplication::translate("CommandLine",
             "Командная строка пишет отчёт только в HTML; PDF сохраняет и печатает программатор. "
             "Укажите файл .html."));
-    if (request.command == Command::Report && request.record && request.serial.isEmpty())
+    if (name == QLatin1String("report") && request.record && request.serial.isEmpty())
         return refuse(QCoreApplication::translate("CommandLine",
             "report --record составляет отчёт по серийному номеру: --serial НОМЕР."));
-    if (request.command == Command::Set && !changesNamed && request.preset.isEmpty())
+    if (name == QLatin1String("set") && !changesNamed && request.preset.isEmpty())
         return refuse(QCoreApplication::translate("CommandLine",
             "Команде set нужно что-то изменить: --car, --car-name, --on, --off или --preset."));
     parsed.request = request;

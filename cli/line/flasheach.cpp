@@ -5,8 +5,6 @@
 #include "linefailures.h"
 #include "lineresults.h"
 #include "modulebus.h"
-#include "modulecommands.h"
-#include "presetcommands.h"
 #include "progressbar.h"
 
 #include <QCoreApplication>

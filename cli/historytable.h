@@ -2,7 +2,6 @@
 
 #include "clioutput.h"
 #include "clirequest.h"
-#include "exitcode.h"
 #include "journalentry.h"
 
 #include <QHash>
@@ -10,30 +9,20 @@
 #include <QList>
 #include <QStringList>
 
-// Runs one parsed request to its exit status: the commands that need no module here, the
-// others on the module (or modules) the bus offers.
-class CommandRunner {
+// The journal as `history` shows it, from this folder's journal or from the central record: the
+// entries chosen, and each as a row of the table.
+class HistoryTable {
 public:
-    CommandRunner(const CliRequest& request, const CliOutput& output);
-    ExitCode run();
-
     // The entries `history` shows: by default the writes to modules, those refused and the
     // backups made; with --all the reads too; then --serial, --since and --last.
     static QList<JournalEntry> shown(const QList<JournalEntry>& entries, const CliRequest& request);
     // One entry as a row of the table, in the chosen language: time, operation, identifier,
     // serial number, result, and the rest it tells in one cell.
-    static QStringList historyRow(const JournalEntry& entry);
+    static QStringList row(const JournalEntry& entry);
     // The history of these lines as `history` shows it: a table, or `document` with its
     // entries; each entry names its station when `stations` knows its line's id.
-    static void showHistory(const QList<JournalEntry>& lines, const CliRequest& request,
+    static void show(const QList<JournalEntry>& lines, const CliRequest& request,
         const CliOutput& output, QJsonObject document,
         const QHash<QString, QString>& stations = {});
     static QString timeText(const JournalEntry& entry);
-
-private:
-    ExitCode list() const;
-    ExitCode history() const;
-
-    const CliRequest& request;
-    const CliOutput& output;
 };

@@ -6,11 +6,11 @@
 #include "firmwarecardatabase.h"
 #include "firmwarefacts.h"
 #include "firmwaretexts.h"
+#include "firmwarewords.h"
 #include "interruptwatch.h"
-#include "modulecommands.h"
 #include "moduleconnection.h"
 #include "outcomereport.h"
-#include "presetcommands.h"
+#include "presetwords.h"
 #include "sessiontexts.h"
 #include "signaturewords.h"
 #include "versiongate.h"
@@ -93,13 +93,13 @@ std::optional<ExitCode> LineJob::prepare(
     const CliRequest& request, CheckedFirmware& firmware, std::optional<Preset>& preset)
 {
     firmware = CheckedFirmware::read(request.file);
-    if (const auto problem = ModuleCommands::firmwareFileProblem(firmware, request.file))
+    if (const auto problem = FirmwareWords::fileProblem(firmware, request.file))
         return CliOutput::fail(problem->code, problem->kind, problem->message);
     SignatureWords::warnIfUnsigned(firmware.signature(), request.file);
     if (request.preset.isEmpty())
         return std::nullopt;
     ExitCode code = ExitCode::Done;
-    preset = PresetCommands::resolve(request.preset, &code);
+    preset = PresetWords::resolve(request.preset, &code);
     if (!preset)
         return code;
     return std::nullopt;
@@ -144,7 +144,7 @@ LineJob::Result LineJob::run(const ModuleBus::Module& module, Report& report,
         }
         return failed(OutcomeReport::exitCode(outcome),
             outcome.failure == OperationOutcome::Failure::FileRefused
-                ? ModuleCommands::firmwareKind(outcome)
+                ? FirmwareWords::kind(outcome)
                 : OutcomeReport::kind(outcome),
             outcome.errorLine());
     };
@@ -201,7 +201,7 @@ LineJob::Result LineJob::run(const ModuleBus::Module& module, Report& report,
         if (planned.result != PresetSetup::Result::Planned) {
             operations.recordFirmware(planned.refusal(), firmware);
             return failed(
-                PresetCommands::exitCode(planned), PresetCommands::kind(planned), planned.text());
+                PresetWords::exitCode(planned), PresetWords::kind(planned), planned.text());
         }
     }
     const OperationOutcome written = operations.writeFirmware(firmware);
@@ -238,7 +238,7 @@ void LineJob::configure(
         return;
     result.code = ExitCode::NotConfigured;
     result.kind = QStringLiteral("not-configured");
-    result.error = PresetCommands::notConfiguredText(*result.configured, preset->name, state.serial)
+    result.error = PresetWords::notConfiguredText(*result.configured, preset->name, state.serial)
                        .replace(QLatin1Char('\n'), QLatin1Char(' '))
                        .simplified();
 }

@@ -7,9 +7,7 @@
 #include "linejob.h"
 #include "lineresults.h"
 #include "modulebus.h"
-#include "modulecommands.h"
 #include "multiprogress.h"
-#include "presetcommands.h"
 #include "sleepinhibitor.h"
 #include "terminal.h"
 

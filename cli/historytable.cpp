@@ -1,16 +1,7 @@
-#include "commandrunner.h"
+#include "historytable.h"
 
-#include "firmwarecommands.h"
-#include "flashall.h"
-#include "flasheach.h"
-#include "interruptwatch.h"
 #include "journal.h"
-#include "modulebus.h"
-#include "modulecommands.h"
 #include "plaintext.h"
-#include "presetcommands.h"
-#include "recordcommands.h"
-#include "reportcommand.h"
 #include "sessiontexts.h"
 #include "texttable.h"
 
@@ -18,8 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
-
-#include <algorithm>
 
 namespace {
 
@@ -48,7 +37,7 @@ QString resultText(const JournalEntry& entry)
 
 // When the entry's operation began. Another bench's times are shown as that bench wrote them, in
 // its own offset and with its name: its clock is not this machine's and may not agree.
-QString CommandRunner::timeText(const JournalEntry& entry)
+QString HistoryTable::timeText(const JournalEntry& entry)
 {
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     if (Journal::thisMachine(entry))
@@ -60,7 +49,7 @@ QString CommandRunner::timeText(const JournalEntry& entry)
 
 // The columns of an entry: time, operation, identifier, serial number, result, and what else
 // the entry says, on one cell.
-QStringList CommandRunner::historyRow(const JournalEntry& entry)
+QStringList HistoryTable::row(const JournalEntry& entry)
 {
     const QStringList columns { timeText(entry), SessionTexts::operationText(entry.operation),
         entry.identifier.isEmpty() ? QStringLiteral("-") : entry.identifier,
@@ -100,75 +89,7 @@ QStringList CommandRunner::historyRow(const JournalEntry& entry)
     return row;
 }
 
-CommandRunner::CommandRunner(const CliRequest& request, const CliOutput& output)
-    : request(request)
-    , output(output)
-{
-}
-
-ExitCode CommandRunner::run()
-{
-    switch (request.command) {
-    case CliRequest::Command::List:
-        return list();
-    case CliRequest::Command::History:
-        return history();
-    case CliRequest::Command::Flash:
-        if (request.each)
-            return FlashEach(request, output).run();
-        if (request.all) {
-            const ExitCode code = FlashAll(request, output).run();
-            return code == ExitCode::Done && InterruptWatch::interrupted() ? ExitCode::Interrupted
-                                                                           : code;
-        }
-        return ModuleCommands(request, output).run();
-    case CliRequest::Command::Preset:
-        if (!PresetCommands::needsModule(request))
-            return PresetCommands(request, output).run();
-        return ModuleCommands(request, output).run();
-    case CliRequest::Command::Record:
-        return RecordCommands(request, output).run();
-    case CliRequest::Command::Report:
-        if (request.record)
-            return RecordCommands(request, output).report();
-        if (!request.serial.isEmpty())
-            return ReportCommand(request, output).fromJournal();
-        return ModuleCommands(request, output).run();
-    case CliRequest::Command::Check:
-        return FirmwareCommands(request, output).check();
-    case CliRequest::Command::Firmware:
-        if (!request.module)
-            return FirmwareCommands(request, output).list();
-        return ModuleCommands(request, output).run();
-    default:
-        return ModuleCommands(request, output).run();
-    }
-}
-
-ExitCode CommandRunner::list() const
-{
-    QJsonArray modules;
-    using Align = TextTable::Align;
-    TextTable table({ Align::Left, Align::Left });
-    for (const ModuleBus::Module& module : ModuleBus::modules()) {
-        if (!request.serial.isEmpty() && module.usbSerial != request.serial)
-            continue;
-        const QString path = QString::fromLocal8Bit(module.path);
-        modules.append(QJsonObject { { "path", path }, { "usbSerial", module.usbSerial } });
-        table.add({ path, module.usbSerial.isEmpty() ? QStringLiteral("-") : module.usbSerial });
-    }
-    if (modules.isEmpty())
-        return CliOutput::fail(ExitCode::NoModule, QStringLiteral("no-module"),
-            request.serial.isEmpty()
-                ? QCoreApplication::translate("CommandRunner", "Модуль не подключен.")
-                : QCoreApplication::translate(
-                    "CommandRunner", "Модуль с серийным номером %1 не подключен.")
-                      .arg(request.serial));
-    output.result(QJsonObject { { "modules", modules } }, table.text());
-    return ExitCode::Done;
-}
-
-QList<JournalEntry> CommandRunner::shown(
+QList<JournalEntry> HistoryTable::shown(
     const QList<JournalEntry>& entries, const CliRequest& request)
 {
     QList<JournalEntry> kept;
@@ -187,37 +108,7 @@ QList<JournalEntry> CommandRunner::shown(
     return kept;
 }
 
-ExitCode CommandRunner::history() const
-{
-    if (request.record)
-        return RecordCommands(request, output).history();
-    const Journal journal;
-    const Journal::Reading reading = journal.read();
-    if (reading.skipped > 0)
-        CliOutput::note(QCoreApplication::translate(
-            "CommandRunner", "Журнал %1: пропущено повреждённых строк: %2")
-                            .arg(reading.damagedFiles.join(QStringLiteral(", ")))
-                            .arg(reading.skipped));
-    // A serial number the journal never saw is most likely mistyped: said, not an empty list.
-    const bool known = std::any_of(reading.entries.cbegin(), reading.entries.cend(),
-        [this](const JournalEntry& entry) { return entry.serial == request.serial; });
-    if (!request.serial.isEmpty() && !known && reading.unreadableFiles.isEmpty())
-        return CliOutput::fail(ExitCode::Usage, QStringLiteral("not-in-journal"),
-            QCoreApplication::translate(
-                "CommandRunner", "В журнале нет модуля с серийным номером %1.")
-                .arg(request.serial));
-    showHistory(reading.entries, request, output,
-        QJsonObject { { "journal", journal.path() }, { "skipped", reading.skipped },
-            { "unreadable", QJsonArray::fromStringList(reading.unreadableFiles) } });
-    // A journal that could not be read is no empty one: the history shown lacks its lines.
-    if (!reading.unreadableFiles.isEmpty())
-        return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("journal-unreadable"),
-            QCoreApplication::translate("CommandRunner", "Журнал не прочитан: %1")
-                .arg(reading.unreadableFiles.join(QStringLiteral("; "))));
-    return ExitCode::Done;
-}
-
-void CommandRunner::showHistory(const QList<JournalEntry>& lines, const CliRequest& request,
+void HistoryTable::show(const QList<JournalEntry>& lines, const CliRequest& request,
     const CliOutput& output, QJsonObject document, const QHash<QString, QString>& stations)
 {
     QJsonArray entries;
@@ -232,7 +123,7 @@ void CommandRunner::showHistory(const QList<JournalEntry>& lines, const CliReque
         if (station != stations.constEnd())
             object.insert("station", *station);
         entries.append(object);
-        table.add(historyRow(entry));
+        table.add(row(entry));
     }
     document.insert("entries", entries);
     if (entries.isEmpty())

@@ -1,11 +1,14 @@
-#include "commandline.h"
+#include "argumentparser.h"
+#include "commandtable.h"
 #include "progressbar.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cstdio>
 
-class tst_CommandLine : public QObject {
+class tst_ArgumentParser : public QObject {
     Q_OBJECT
 private slots:
     void accepted_data();
@@ -14,6 +17,8 @@ private slots:
     void refused();
     void helpNamesEveryCommand();
     void commandHelp();
+    void manualsNameEveryCommand_data();
+    void manualsNameEveryCommand();
     void progressOffTerminal();
     void progressOnTerminal();
     void progressFitsTheTerminal_data();
@@ -29,7 +34,7 @@ QStringList argv(const QString& line)
 
 QString describe(const CliRequest& request)
 {
-    QStringList parts { QString::number(int(request.command)) };
+    QStringList parts { request.command };
     if (request.json)
         parts << "json";
     if (request.quiet)
@@ -91,68 +96,70 @@ QByteArray readBack(FILE* file)
 
 } // namespace
 
-void tst_CommandLine::accepted_data()
+void tst_ArgumentParser::accepted_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("request");
-    QTest::newRow("info") << argv("info") << "1";
-    QTest::newRow("json before the command") << argv("--json info") << "1 json";
+    QTest::newRow("info") << argv("info") << "info";
+    QTest::newRow("json before the command") << argv("--json info") << "info json";
     QTest::newRow("bare wait: no limit, the command is not its value")
-        << argv("--wait info") << "1 wait=-1";
-    QTest::newRow("wait=0: a look, no wait") << argv("--wait=0 info") << "1 wait=0";
-    QTest::newRow("serial") << argv("info --serial TCT-7") << "1 serial=TCT-7";
-    QTest::newRow("quiet and json") << argv("-q --json set --car 3") << "4 json quiet car=3";
-    QTest::newRow("progress") << argv("cars --progress") << "2 progress";
+        << argv("--wait info") << "info wait=-1";
+    QTest::newRow("wait=0: a look, no wait") << argv("--wait=0 info") << "info wait=0";
+    QTest::newRow("serial") << argv("info --serial TCT-7") << "info serial=TCT-7";
+    QTest::newRow("quiet and json") << argv("-q --json set --car 3") << "set json quiet car=3";
+    QTest::newRow("progress") << argv("cars --progress") << "cars progress";
     QTest::newRow("flash all") << argv("flash fw.bin -y --all --wait=30")
-                               << "7 wait=30 file=fw.bin yes all";
+                               << "flash wait=30 file=fw.bin yes all";
     QTest::newRow("set by setting names in either language") << (argv("set --on")
         << "Двери"
         << "--off"
         << "Sequential door unlocking"
         << "--on"
-        << "функция «комфорт»") << "4 on5 on13 off12";
+        << "функция «комфорт»") << "set on5 on13 off12";
     QTest::newRow("set repairs, asked beforehand")
-        << argv("set --car 101 --yes") << "4 yes car=101";
-    QTest::newRow("backup over a file") << argv("backup page.json --yes") << "5 file=page.json yes";
+        << argv("set --car 101 --yes") << "set yes car=101";
+    QTest::newRow("backup over a file")
+        << argv("backup page.json --yes") << "backup file=page.json yes";
     QTest::newRow("history filtered")
         << argv("history --all --serial TCT-1 --last 5 --since 2026-05-04")
-        << "8 serial=TCT-1 all last=5 since=2026-05-04T00:00:00";
-    QTest::newRow("wait with seconds") << argv("settings --wait=15") << "3 wait=15";
-    QTest::newRow("path") << argv("cars --path /dev/hidraw3") << "2 path=/dev/hidraw3";
+        << "history serial=TCT-1 all last=5 since=2026-05-04T00:00:00";
+    QTest::newRow("wait with seconds") << argv("settings --wait=15") << "settings wait=15";
+    QTest::newRow("path") << argv("cars --path /dev/hidraw3") << "cars path=/dev/hidraw3";
     QTest::newRow("set") << argv("set --car 101 --on 3 --off 12 --on 14")
-                         << "4 car=101 on3 on14 off12";
+                         << "set car=101 on3 on14 off12";
     QTest::newRow("set by name") << (argv("set") << "--car-name"
                                                  << "Лада Веста 2019")
-                                 << "4 name=Лада Веста 2019";
-    QTest::newRow("backup to the data folder") << argv("backup") << "5";
-    QTest::newRow("backup to a file") << argv("backup page.json") << "5 file=page.json";
-    QTest::newRow("restore") << argv("restore page.json --yes") << "6 file=page.json yes";
-    QTest::newRow("flash each") << argv("flash fw.bin --yes --each") << "7 file=fw.bin yes each";
-    QTest::newRow("history") << argv("history --json") << "8 json";
-    QTest::newRow("list") << argv("list") << "0";
-    QTest::newRow("record status") << argv("record status") << "%1 record=status";
+                                 << "set name=Лада Веста 2019";
+    QTest::newRow("backup to the data folder") << argv("backup") << "backup";
+    QTest::newRow("backup to a file") << argv("backup page.json") << "backup file=page.json";
+    QTest::newRow("restore") << argv("restore page.json --yes") << "restore file=page.json yes";
+    QTest::newRow("flash each") << argv("flash fw.bin --yes --each")
+                                << "flash file=fw.bin yes each";
+    QTest::newRow("history") << argv("history --json") << "history json";
+    QTest::newRow("list") << argv("list") << "list";
+    QTest::newRow("record status") << argv("record status") << "record record=status";
     QTest::newRow("shift report of a station to a file")
         << argv("record report --from 2026-03-01 --to 2026-03-02T06:00 --station line-2 --output "
                 "shift.html --yes")
-        << "%1 yes record=report from=2026-03-01T00:00:00 to=2026-03-02T06:00:00 station=line-2 "
+        << "record yes record=report from=2026-03-01T00:00:00 to=2026-03-02T06:00:00 "
+           "station=line-2 "
            "output=shift.html";
     QTest::newRow("shift report until now") << argv("--json record report --from 2026-03-01")
-                                            << "%1 json record=report "
+                                            << "record json record=report "
                                                "from=2026-03-01T00:00:00 to=now";
 }
 
-void tst_CommandLine::accepted()
+void tst_ArgumentParser::accepted()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, request);
-    const CommandLine::Parsed parsed = CommandLine::parse(arguments);
+    const ArgumentParser::Parsed parsed = ArgumentParser::parse(arguments);
     QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
     QVERIFY(parsed.request);
-    QCOMPARE(describe(*parsed.request),
-        request.contains("%1") ? request.arg(int(CliRequest::Command::Record)) : request);
+    QCOMPARE(describe(*parsed.request), request);
 }
 
-void tst_CommandLine::refused_data()
+void tst_ArgumentParser::refused_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
@@ -205,38 +212,38 @@ void tst_CommandLine::refused_data()
     QTest::newRow("from on history") << argv("history --from 2026-03-01") << "--from не относится";
 }
 
-void tst_CommandLine::refused()
+void tst_ArgumentParser::refused()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const CommandLine::Parsed parsed = CommandLine::parse(arguments);
+    const ArgumentParser::Parsed parsed = ArgumentParser::parse(arguments);
     QVERIFY(!parsed.request);
     QVERIFY2(parsed.error.contains(message), qPrintable(parsed.error));
     QVERIFY(parsed.error.contains("--help"));
 }
 
 // `COMMAND --help` is the command's own help, and every command has one.
-void tst_CommandLine::commandHelp()
+void tst_ArgumentParser::commandHelp()
 {
-    for (const QString& command : CommandLine::commandNames()) {
-        const CommandLine::Parsed parsed = CommandLine::parse(argv(command + " --help"));
+    for (const QString& command : CommandTable::names()) {
+        const ArgumentParser::Parsed parsed = ArgumentParser::parse(argv(command + " --help"));
         QVERIFY(!parsed.request);
         QVERIFY2(parsed.output.startsWith("Использование: tarsvind-cli " + command),
             qPrintable(parsed.output));
     }
-    const QString flash = CommandLine::parse(argv("flash --all --help")).output;
+    const QString flash = ArgumentParser::parse(argv("flash --all --help")).output;
     QVERIFY(flash.contains("--all") && flash.contains("--each") && !flash.contains("history"));
     // A mistake on a command's line points to that command's help.
-    QVERIFY(CommandLine::parse(argv("flash --bogus x.bin"))
+    QVERIFY(ArgumentParser::parse(argv("flash --bogus x.bin"))
                 .error.endsWith("tarsvind-cli flash --help"));
 }
 
-void tst_CommandLine::helpNamesEveryCommand()
+void tst_ArgumentParser::helpNamesEveryCommand()
 {
-    const CommandLine::Parsed parsed = CommandLine::parse(argv("--help"));
+    const ArgumentParser::Parsed parsed = ArgumentParser::parse(argv("--help"));
     QVERIFY(!parsed.request);
     QVERIFY(parsed.error.isEmpty());
-    for (const QString& command : CommandLine::commandNames())
+    for (const QString& command : CommandTable::names())
         QVERIFY2(parsed.output.contains("\n  " + command + ' '), qPrintable(command));
     for (const char* option : { "--json", "--wait", "--path", "--serial", "--yes", "--each",
              "--all", "--car-name", "--quiet", "--progress", "--last", "--since", "--allow-older",
@@ -244,9 +251,45 @@ void tst_CommandLine::helpNamesEveryCommand()
         QVERIFY2(parsed.output.contains(option), option);
 }
 
+void tst_ArgumentParser::manualsNameEveryCommand_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("section");
+    QTest::newRow("Russian") << "cli/tarsvind-cli.1"
+                             << "КОМАНДЫ";
+    QTest::newRow("English") << "cli/tarsvind-cli.en.1"
+                             << "COMMANDS";
+}
+
+// Each manual page's list of commands names the commands of the table, and no other.
+void tst_ArgumentParser::manualsNameEveryCommand()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, section);
+    QFile file(QStringLiteral(SOURCE_DIR "/") + page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const int start = text.indexOf("\n.SH " + section + '\n');
+    QVERIFY(start >= 0);
+    const int end = text.indexOf("\n.SH ", start + 1);
+    // An entry is `.TP`, then the command in bold: `.B name` or `\fBname...`.
+    static const QRegularExpression entry(QStringLiteral("\\n\\.TP\\n(?:\\.B |\\\\fB)([a-z-]+)"));
+    QStringList named;
+    auto match = entry.globalMatch(text.mid(start, end - start));
+    while (match.hasNext()) {
+        const QString name = match.next().captured(1);
+        if (!named.contains(name))
+            named << name;
+    }
+    QStringList names = CommandTable::names();
+    names.sort();
+    named.sort();
+    QCOMPARE(named, names);
+}
+
 // Off a terminal (asked for with --progress) the progress is one line per tenth reached, never a
 // repeated one, and no carriage returns that would clutter a log.
-void tst_CommandLine::progressOffTerminal()
+void tst_ArgumentParser::progressOffTerminal()
 {
     FILE* file = std::tmpfile();
     QVERIFY(file);
@@ -259,7 +302,7 @@ void tst_CommandLine::progressOffTerminal()
     std::fclose(file);
 }
 
-void tst_CommandLine::progressOnTerminal()
+void tst_ArgumentParser::progressOnTerminal()
 {
     FILE* file = std::tmpfile();
     QVERIFY(file);
@@ -276,7 +319,7 @@ void tst_CommandLine::progressOnTerminal()
     std::fclose(file);
 }
 
-void tst_CommandLine::progressFitsTheTerminal_data()
+void tst_ArgumentParser::progressFitsTheTerminal_data()
 {
     QTest::addColumn<int>("columns");
     QTest::addColumn<QString>("status");
@@ -301,7 +344,7 @@ void tst_CommandLine::progressFitsTheTerminal_data()
 
 // However narrow the terminal, a module's progress is one line shorter than it: a line that
 // wrapped could not be drawn again in place, and every redraw would leave one behind.
-void tst_CommandLine::progressFitsTheTerminal()
+void tst_ArgumentParser::progressFitsTheTerminal()
 {
     QFETCH(int, columns);
     QFETCH(QString, status);
@@ -311,5 +354,5 @@ void tst_CommandLine::progressFitsTheTerminal()
     QVERIFY(line.size() < columns);
 }
 
-QTEST_GUILESS_MAIN(tst_CommandLine)
-#include "tst_commandline.moc"
+QTEST_GUILESS_MAIN(tst_ArgumentParser)
+#include "tst_argumentparser.moc"

@@ -1,0 +1,3 @@
+#include "top.h"
+
+#include "job.h"
