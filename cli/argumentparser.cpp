@@ -323,7 +323,7 @@ ArgumentParser::Parsed ArgumentParser::parse(const QStringList& arguments)
             "--preset ждёт название или файл шаблона, без --car, --car-name, --on и --off."));
     // Said before any module is looked for: the command line links none of the screens' PDF
     // (the shift report, drawn by script, is printed by a browser instead).
-    if (request.command == Command::Report
+    if (name == QLatin1String("report")
         && request.output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         return refuse(QCoreApplication::translate("CommandLine",
             "Командная строка пишет отчёт только в HTML; PDF сохраняет и печатает программатор. "
