@@ -174,7 +174,8 @@ QList<JournalEntry> CommandRunner::shown(
     QList<JournalEntry> kept;
     for (const JournalEntry& entry : entries) {
         if (!request.all && !JournalEntry::writes(entry.operation)
-            && entry.operation != JournalEntry::Operation::Backup)
+            && entry.operation != JournalEntry::Operation::Backup
+            && entry.operation != JournalEntry::Operation::FeedDownload)
             continue;
         if (!request.serial.isEmpty() && entry.serial != request.serial)
             continue;

@@ -65,7 +65,8 @@ std::optional<RecordHistory::Lines> RecordHistory::read(const Question& question
     if (question.writesAndBackupsOnly) {
         for (const auto operation :
             { JournalEntry::Operation::SettingsSave, JournalEntry::Operation::Restore,
-                JournalEntry::Operation::FirmwareWrite, JournalEntry::Operation::Backup })
+                JournalEntry::Operation::FirmwareWrite, JournalEntry::Operation::Backup,
+                JournalEntry::Operation::FeedDownload })
             page.operations << JournalEntry::operationName(operation);
     }
     QList<RecordDatabase::Line> lines;
