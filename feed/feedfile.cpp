@@ -90,15 +90,18 @@ FeedReport::File FeedFile::fetch(FeedHttp& http, const QString& partialFolder,
         QFile::remove(part);
         return refuse(QStringLiteral("too-large"), fetched.message);
     }
-    if (!fetched.ok())
+    if (!fetched.ok()) {
+        // Nothing came: no empty partial file is left behind.
+        if (QFileInfo(part).size() == 0)
+            QFile::remove(part);
         return refuse(QStringLiteral("feed-unreachable"), fetched.message);
+    }
     QFile file(part);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     file.close();
     // The whole file is hashed, also what an earlier run downloaded: a partial file someone
     // changed meanwhile is found out here.
-    const QByteArray sha256
-        = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    const QByteArray sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
     if (bytes.size() != entry.size || sha256 != entry.sha256) {
         QFile::remove(part);
         return refuse(QStringLiteral("hash-mismatch"),
@@ -129,27 +132,30 @@ std::optional<CheckedFirmware> FeedFile::check(
         return refusedWith(refused, refuse(QStringLiteral("feed-unreachable"), signature.message));
     const std::optional<QByteArray> signatureFile
         = signature.ok() ? std::optional<QByteArray>(signature.bytes) : std::nullopt;
-    const CheckedFirmware firmware = CheckedFirmware::ofBytes(
-        bytes, QFileInfo(url.path()).fileName(), signatureFile, trust);
+    const CheckedFirmware firmware
+        = CheckedFirmware::ofBytes(bytes, QFileInfo(url.path()).fileName(), signatureFile, trust);
     const FirmwareFacts& facts = firmware.facts();
     if (!firmware.usable())
-        return refusedWith(refused, refuse(QStringLiteral("file-refused"),
-            tr("%1 не годный файл прошивки (CRC-32 или структура): не принят.")
-                .arg(url.toDisplayString())));
+        return refusedWith(refused,
+            refuse(QStringLiteral("file-refused"),
+                tr("%1 не годный файл прошивки (CRC-32 или структура): не принят.")
+                    .arg(url.toDisplayString())));
     if (facts.identifier != entry.identifier || facts.version != entry.version)
-        return refusedWith(refused, refuse(QStringLiteral("feed-garbage"),
-            tr("%1 — прошивка %2 %3, а index.json называет %4 %5: не принят.")
-                .arg(url.toDisplayString(), facts.identifier, facts.version.text(),
-                    entry.identifier, entry.version.text())));
+        return refusedWith(refused,
+            refuse(QStringLiteral("feed-garbage"),
+                tr("%1 — прошивка %2 %3, а index.json называет %4 %5: не принят.")
+                    .arg(url.toDisplayString(), facts.identifier, facts.version.text(),
+                        entry.identifier, entry.version.text())));
     if (!facts.signature.isSigned())
-        return refusedWith(refused, refuse(signatureKind(facts.signature.state),
-            tr("%1: файлы ленты принимаются только с верной подписью доверенного ключа (%2).")
-                .arg(url.toDisplayString(), facts.signature.summary())));
+        return refusedWith(refused,
+            refuse(signatureKind(facts.signature.state),
+                tr("%1: файлы ленты принимаются только с верной подписью доверенного ключа (%2).")
+                    .arg(url.toDisplayString(), facts.signature.summary())));
     return firmware;
 }
 
-FeedReport::File FeedFile::keep(const CheckedFirmware& firmware, const FirmwareLibrary& library,
-    const Journal& journal) const
+FeedReport::File FeedFile::keep(
+    const CheckedFirmware& firmware, const FirmwareLibrary& library, const Journal& journal) const
 {
     const FirmwareLibrary::Kept kept = library.keep(firmware);
     if (!kept.ok())

@@ -99,8 +99,9 @@ FeedHttp::Fetched FeedHttp::wait(QNetworkReply* reply,
         fetched.message = tr("%1: сервер не успел ответить в отведённое время")
                               .arg(reply->url().toDisplayString());
     } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-        fetched.message = tr("%1: нет ответа %2 с").arg(reply->url().toDisplayString()).arg(
-            limits.idleMs / 1000.0);
+        fetched.message = tr("%1: нет ответа %2 с")
+                              .arg(reply->url().toDisplayString())
+                              .arg(limits.idleMs / 1000.0);
     } else if (reply->error() != QNetworkReply::NoError && (status < 200 || status >= 300)) {
         fetched.message = tr("%1: %2").arg(reply->url().toDisplayString(), reply->errorString());
     } else if (status != 200 && status != 206) {

@@ -45,9 +45,8 @@ std::optional<FeedIndex::Entry> entryOf(const QJsonValue& value, QString* proble
     const std::optional<QString> ru = optionalText(notes.value("ru"));
     const std::optional<QString> en = optionalText(notes.value("en"));
     const bool notesOk = object.value("notes").isUndefined() || object.value("notes").isObject();
-    if (!value.isObject() || entry.identifier.isEmpty() || !version || entry.file.isEmpty()
-        || !size || !hex.match(QString::fromLatin1(entry.sha256)).hasMatch() || !notesOk || !ru
-        || !en) {
+    if (!value.isObject() || entry.identifier.isEmpty() || !version || entry.file.isEmpty() || !size
+        || !hex.match(QString::fromLatin1(entry.sha256)).hasMatch() || !notesOk || !ru || !en) {
         *problem = tr("запись о прошивке %1 неполна или неверна (нужны identifier, version, file, "
                       "size и sha256 из 64 шестнадцатеричных цифр)")
                        .arg(entry.identifier.isEmpty() ? QStringLiteral("?") : entry.identifier);

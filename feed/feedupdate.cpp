@@ -33,8 +33,7 @@ FeedUpdate::FeedUpdate(const FeedSettings& settings, const TrustConfiguration& t
 
 QDateTime FeedUpdate::lastFetched(const FeedSettings& settings, const QString& stateFile)
 {
-    return settings.configured() ? FeedState::load(settings.url(), stateFile).fetched
-                                 : QDateTime();
+    return settings.configured() ? FeedState::load(settings.url(), stateFile).fetched : QDateTime();
 }
 
 FeedReport FeedUpdate::run()
@@ -115,8 +114,8 @@ bool FeedUpdate::readIndex(FeedHttp& http, FeedReport& report, FeedState& state,
         return refuse(signed_, message);
     const std::optional<FeedIndex> parsed = FeedIndex::parse(bytes.bytes, &message);
     if (!parsed)
-        return refuse(FeedReport::Problem::Garbage,
-            tr("index.json ленты не читается: %1").arg(message));
+        return refuse(
+            FeedReport::Problem::Garbage, tr("index.json ленты не читается: %1").arg(message));
     if (parsed->serial < state.serial)
         return refuse(FeedReport::Problem::Replayed,
             tr("index.json с номером %1 старше уже принятого (%2): это повтор старой ленты, "

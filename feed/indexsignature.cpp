@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 
-FeedReport::Problem IndexSignature::check(const QByteArray& index,
-    const QByteArray& signatureFile, const TrustConfiguration& trust, QString* message)
+FeedReport::Problem IndexSignature::check(const QByteArray& index, const QByteArray& signatureFile,
+    const TrustConfiguration& trust, QString* message)
 {
     const std::optional<MinisignSignature> signature = MinisignSignature::parse(signatureFile);
     if (!signature) {
@@ -14,8 +14,8 @@ FeedReport::Problem IndexSignature::check(const QByteArray& index,
         return FeedReport::Problem::BadSignature;
     }
     if (trust.revoked(signature->keyId)) {
-        *message = QCoreApplication::translate("IndexSignature",
-            "index.json подписан отозванным ключом %1: лента не принята.")
+        *message = QCoreApplication::translate(
+            "IndexSignature", "index.json подписан отозванным ключом %1: лента не принята.")
                        .arg(signature->keyIdText());
         return FeedReport::Problem::Untrusted;
     }

@@ -34,8 +34,8 @@ public:
     QStringList accessLog() const;
 
 private:
-    bool startOn(quint16 port, const QString& root, const QString& certificate,
-        const QString& key, const QString& extra, QString* error);
+    bool startOn(quint16 port, const QString& root, const QString& certificate, const QString& key,
+        const QString& extra, QString* error);
 
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<QProcess> process;
