@@ -301,6 +301,17 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
             return refuse(period);
     }
     request.record = parser.isSet("record");
+    // `firmware list` is `firmware`, as a user who has just typed `firmware update` may write it.
+    if (request.command == Command::Firmware && positional.value(0) == QLatin1String("list"))
+        positional.removeFirst();
+    else if (request.command == Command::Firmware
+        && positional.value(0) == QLatin1String("update")) {
+        positional.removeFirst();
+        request.update = true;
+        if (request.module)
+            return refuse(QCoreApplication::translate(
+                "CommandLine", "firmware update читает ленту прошивок: без --module."));
+    }
     const bool takesFile = request.command == Command::Backup || request.command == Command::Restore
         || request.command == Command::Flash || request.command == Command::Check;
     const bool needsFile = request.command == Command::Restore

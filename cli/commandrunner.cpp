@@ -1,6 +1,7 @@
 #include "commandrunner.h"
 
 #include "firmwarecommands.h"
+#include "firmwareupdatecommand.h"
 #include "flashall.h"
 #include "flasheach.h"
 #include "interruptwatch.h"
@@ -137,6 +138,8 @@ ExitCode CommandRunner::run()
     case CliRequest::Command::Check:
         return FirmwareCommands(request, output).check();
     case CliRequest::Command::Firmware:
+        if (request.update)
+            return FirmwareUpdateCommand(request, output).run();
         if (!request.module)
             return FirmwareCommands(request, output).list();
         return ModuleCommands(request, output).run();
