@@ -86,6 +86,11 @@ FeedHttp::Fetched FeedHttp::wait(QNetworkReply* reply,
     deadline.start(std::chrono::milliseconds(std::max<qint64>(0, limits.deadline.remainingTime())));
     if (!reply->isFinished())
         loop.exec();
+    // The thread was told to end (the program quits): what came so far is all there is.
+    if (!reply->isFinished()) {
+        late = true;
+        reply->abort();
+    }
     if (!refused && reply->bytesAvailable() > 0 && !take(reply->readAll()))
         refused = true;
     Fetched fetched;

@@ -17,6 +17,9 @@ FeedFixture::FeedFixture()
     // The library judges its copies by the configuration of the environment: this bench's.
     qputenv("XDG_CONFIG_DIRS", kit.systemFolder().toUtf8());
     qputenv("XDG_CONFIG_HOME", kit.userFolder().toUtf8());
+    // Nor does a reading the program starts on its own touch the account's state or cache.
+    qputenv("XDG_STATE_HOME", dir.filePath("state-home").toUtf8());
+    qputenv("XDG_CACHE_HOME", dir.filePath("cache-home").toUtf8());
     made = dir.isValid() && QDir().mkpath(feedFolder()) && kit.makeKey("vendor")
         && kit.makeKey("stranger") && kit.trust("vendor");
 }
