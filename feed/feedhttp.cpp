@@ -212,6 +212,10 @@ FeedHttp::Fetched FeedHttp::download(
         });
     if (writeFailed)
         fetched.outcome = Outcome::Unreachable;
+    // The server holds less than the part kept (it was replaced): the next time starts over
+    // rather than asking for the same range for ever.
+    if (fetched.status == 416)
+        part.resize(0);
     if (fetched.ok() && have < size) {
         fetched.outcome = Outcome::Short;
         fetched.message = tr("%1: получено %2 из %3 байт; продолжится в следующий раз")
