@@ -30,6 +30,7 @@ private slots:
     void aServerDownChangesNothing();
     void redirectsInCirclesChangeNothing();
     void aCutDownloadIsResumed();
+    void aPartTheServerCannotContinueStartsOver();
     void httpsWithAPrivateAuthority();
 
 private:
@@ -306,8 +307,10 @@ void tst_FeedUpdate::redirectsInCirclesChangeNothing()
     const FeedReport report = feed->run();
     QCOMPARE(report.problem, FeedReport::Problem::Unreachable);
     QVERIFY(feed->library().files().isEmpty());
-    // Given up after a handful of redirects (Qt's own bound would follow fifty).
-    QVERIFY2(server.accessLog().size() <= 10, qPrintable(server.accessLog().join('\n')));
+    // Given up after the first request and five redirects. Qt sends some of them again over
+    // another of its connections (six to eleven requests reach the server), still far below the
+    // fifty redirects Qt would follow by default.
+    QVERIFY2(server.accessLog().size() < 20, qPrintable(server.accessLog().join('\n')));
 }
 
 void tst_FeedUpdate::aCutDownloadIsResumed()
@@ -338,6 +341,29 @@ void tst_FeedUpdate::aCutDownloadIsResumed()
     QVERIFY2(requests.last().endsWith(QStringLiteral("\"bytes=%1-\"").arg(half)),
         qPrintable(requests.last()));
     QCOMPARE(feed->library().files().first().sha256, entry.value("sha256").toString().toLatin1());
+}
+
+void tst_FeedUpdate::aPartTheServerCannotContinueStartsOver()
+{
+    const QString name = "t-1.03.4501.bin";
+    const QJsonObject entry = feed->publish(name, newer);
+    QVERIFY(feed->writeIndex({ entry }));
+    // Half the file kept from an earlier run, and a server that now holds less than that.
+    const QString part = feed->partialFolder() + '/' + entry.value("sha256").toString() + ".part";
+    QVERIFY(QDir().mkpath(feed->partialFolder()));
+    QFile kept(part);
+    QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write(newer.left(newer.size() / 2)) > 0);
+    kept.close();
+    QVERIFY(feed->serve(name, newer.left(newer.size() / 4)));
+    const FeedReport refused = feed->run();
+    QCOMPARE(refused.files.size(), 1);
+    QCOMPARE(refused.files.first().kind, QStringLiteral("feed-unreachable"));
+    QVERIFY(!QFile::exists(part));
+
+    QVERIFY(feed->serve(name, newer));
+    const FeedReport whole = feed->run();
+    QCOMPARE(whole.files.size(), 1);
+    QVERIFY2(whole.files.first().kept, qPrintable(whole.files.first().message));
 }
 
 namespace {
