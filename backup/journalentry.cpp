@@ -17,6 +17,7 @@ const QList<JournalEntry::Operation> AllOperations = {
     JournalEntry::Operation::Restore,
     JournalEntry::Operation::FirmwareWrite,
     JournalEntry::Operation::Backup,
+    JournalEntry::Operation::FeedDownload,
 };
 
 QJsonValue textOrNull(const QString& text) { return text.isEmpty() ? QJsonValue() : text; }
@@ -104,6 +105,8 @@ QString JournalEntry::operationName(Operation operation)
         return QStringLiteral("firmware-write");
     case Operation::Backup:
         return QStringLiteral("backup");
+    case Operation::FeedDownload:
+        return QStringLiteral("feed-download");
     }
     return QString();
 }
@@ -173,6 +176,8 @@ QByteArray JournalEntry::toJson() const
         object.insert("machine", machine);
     if (!restoredFrom.isEmpty())
         object.insert("restoredFrom", restoredFrom);
+    if (!source.isEmpty())
+        object.insert("source", source);
     if (refused)
         object.insert("refused", true);
     if (!firmwareFileVersion.isEmpty())
@@ -228,6 +233,7 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QByteArray& line)
         || !textFromJson(o.value("firmwareFile"), entry.firmwareFile)
         || !textFromJson(o.value("backup"), entry.backupPath)
         || !textFromJson(o.value("restoredFrom"), entry.restoredFrom)
+        || !textFromJson(o.value("source"), entry.source)
         || !(refused.isUndefined() || refused.isBool())
         || !textFromJson(o.value("firmwareFileVersion"), entry.firmwareFileVersion)
         || !textFromJson(o.value("firmwareSha256"), sha256)

@@ -19,8 +19,17 @@
 // blocks the module has taken so far, so that a write cut off tells how far it got.
 struct JournalEntry {
     // Backup: a copy of the page the user asked for (the command line's `backup`), kept in the
-    // data folder or a file of the user's.
-    enum class Operation { Info, SettingsRead, SettingsSave, Restore, FirmwareWrite, Backup };
+    // data folder or a file of the user's. FeedDownload: a firmware file the feed brought into
+    // the library; it names no module.
+    enum class Operation {
+        Info,
+        SettingsRead,
+        SettingsSave,
+        Restore,
+        FirmwareWrite,
+        Backup,
+        FeedDownload
+    };
     enum class Stage { Ended, Started, Interrupted, Progress };
     struct Car {
         quint16 number = 0;
@@ -72,6 +81,7 @@ struct JournalEntry {
     QString backupPath; // the backup taken before the operation (of a Backup: the one made)
     bool noBackup = false; // a backup was due but the module could not give its page
     QString restoredFrom; // of a restore: the backup file it put back, when it came from one
+    QString source; // of a feed download: the file's address
     // Refused before anything was written: a file or backup not taken, a question answered no,
     // a stop asked for. Its result is "failed"; older lines never have it.
     bool refused = false;

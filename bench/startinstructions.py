@@ -30,9 +30,10 @@ def dumped_total(folder):
     return totals[0] if totals else None
 
 
-def instructions_to_first_frame(program, workdir):
+def instructions_to_first_frame(program, workdir, extra_env=None):
     with tempfile.TemporaryDirectory() as folder:
         env = dict(os.environ)
+        env.update(extra_env or {})
         env['QT_QPA_PLATFORM'] = 'xcb'
         env['QT_LOGGING_RULES'] = 'qt.scenegraph.time.renderloop=true'
         # Its own lock: a copy of the programmer running elsewhere for this user would refuse

@@ -30,6 +30,7 @@ struct CliRequest {
     bool force = false; // flash: also the very version the module runs
     bool resume = false; // flash again the file of the module's cut firmware write
     bool module = false; // firmware: the library files for the module plugged in
+    bool update = false; // firmware update: read the firmware feed now
     std::optional<quint16> carNumber;
     QString carName;
     QList<int> switchOn; // settings 1..14

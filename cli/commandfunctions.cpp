@@ -2,6 +2,7 @@
 
 #include "backupcommands.h"
 #include "firmwarecommands.h"
+#include "firmwareupdatecommand.h"
 #include "flashall.h"
 #include "flashcommand.h"
 #include "flasheach.h"
@@ -153,6 +154,8 @@ ExitCode CommandFunctions::check(const CliRequest& request, const CliOutput& out
 
 ExitCode CommandFunctions::firmware(const CliRequest& request, const CliOutput& output)
 {
+    if (request.update)
+        return FirmwareUpdateCommand(request, output).run();
     if (!request.module)
         return FirmwareCommands(request, output).list();
     return read(request, output, &ModuleReads::firmwareLibrary);

@@ -211,10 +211,11 @@ const CommandTable::Row rows[] = {
             "  --json   identifier, version, crcValid, sections [{area, records}], carDatabase,\n"
             "           signature {state, signer, keyId, policy, writable}\n"),
         CommandFunctions::check },
-    { "firmware", "module", Module::WithModuleOption, nullptr,
+    { "firmware", "module", Module::WithModuleOption, CommandWords::firmware,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli firmware [--module [--serial НОМЕР | --path ПУТЬ]] "
             "[--json]\n"
+            "       tarsvind-cli firmware update [--json]\n"
             "\n"
             "Библиотека прошивок: файлы, которые программатор или командная строка записывали\n"
             "или проверяли (папка данных firmware/), и папка firmware/ рабочей папки; новейшие\n"
@@ -223,7 +224,15 @@ const CommandTable::Row rows[] = {
             "  --module   только файлы для подключённого модуля\n"
             "  --json     folders, files [{file, identifier, version, sections, carDatabase, "
             "size,\n"
-            "             crc, signature, sha256, newerThanModule (с --module)}]\n"),
+            "             crc, signature, sha256, origin, newerThanModule (с --module)}]\n"
+            "\n"
+            "firmware update читает ленту прошивок (feed в разделе [firmware] programmer.conf):\n"
+            "подписанный index.json и новые файлы для идентификаторов из журнала и из\n"
+            "feed-identifiers; каждый файл проверяется (размер, SHA-256, подпись) до того, как\n"
+            "попадёт в библиотеку. Сервер недоступен — код 8; index.json отвергнут или файл не\n"
+            "принят — код 4; лента не настроена — код 2.\n"
+            "  --json     feed, serial, expires, lastFetched, brought, files [{identifier,\n"
+            "             version, url, size, sha256, result, library, notes, kind, message}]\n"),
         CommandFunctions::firmware },
     { "record", "yes output from to station force", Module::Yes, CommandWords::record,
         QT_TRANSLATE_NOOP("CommandLine",
@@ -340,6 +349,7 @@ QString CommandTable::programHelp()
         "                            разделы, CRC-32, база автомобилей, подпись\n"
         "  firmware [--module]       библиотека прошивок, новейшие сначала (--module: для\n"
         "                            подключённого модуля)\n"
+        "  firmware update           получить новые прошивки из ленты прошивок\n"
         "  set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)\n"
         "  flash ФАЙЛ --preset ШАБЛОН [--each | --all]\n"
         "                            после записи прошивки настроить модуль по шаблону\n"

@@ -86,6 +86,21 @@ QString CommandWords::preset(QStringList& words, const QCommandLineParser&, CliR
     return wrong;
 }
 
+QString CommandWords::firmware(QStringList& words, const QCommandLineParser&, CliRequest& request)
+{
+    // `firmware list` is `firmware`, as a user who has just typed `firmware update` may write it.
+    if (words.value(0) == QLatin1String("list")) {
+        words.removeFirst();
+    } else if (words.value(0) == QLatin1String("update")) {
+        words.removeFirst();
+        request.update = true;
+        if (request.module)
+            return QCoreApplication::translate(
+                "CommandLine", "firmware update читает ленту прошивок: без --module.");
+    }
+    return QString();
+}
+
 QString CommandWords::record(
     QStringList& words, const QCommandLineParser& parser, CliRequest& request)
 {

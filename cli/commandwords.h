@@ -17,6 +17,8 @@ namespace CommandWords {
 QString optionalFile(QStringList& words, const QCommandLineParser& parser, CliRequest& request);
 QString file(QStringList& words, const QCommandLineParser& parser, CliRequest& request);
 QString flashFile(QStringList& words, const QCommandLineParser& parser, CliRequest& request);
+// firmware [list | update]: update reads the firmware feed, and takes no module.
+QString firmware(QStringList& words, const QCommandLineParser& parser, CliRequest& request);
 // preset ACTION WORDS..., record ACTION with record report's period.
 QString preset(QStringList& words, const QCommandLineParser& parser, CliRequest& request);
 QString record(QStringList& words, const QCommandLineParser& parser, CliRequest& request);

@@ -1,6 +1,8 @@
 #include "firmwarecommands.h"
 
+#include "feedorigin.h"
 #include "firmwarelibrary.h"
+#include "firmwareupdatecommand.h"
 #include "firmwarewords.h"
 #include "sessiontexts.h"
 #include "signaturewords.h"
@@ -141,6 +143,8 @@ ExitCode FirmwareCommands::show(const QList<FirmwareFacts>& files, QJsonObject d
         QJsonObject entry = factsJson(facts);
         entry.remove("crcValid");
         entry.insert("sha256", QString::fromLatin1(facts.sha256));
+        const QUrl origin = FeedOrigin::of(facts.path);
+        entry.insert("origin", origin.isEmpty() ? QJsonValue() : QJsonValue(origin.toString()));
         QString line
             = QStringLiteral("%1\t%2\t%3\t%4\t%5")
                   .arg(facts.version.text(), facts.identifier,
@@ -148,6 +152,8 @@ ExitCode FirmwareCommands::show(const QList<FirmwareFacts>& files, QJsonObject d
                           ? QCoreApplication::translate("FirmwareCommands", "с базой автомобилей")
                           : QCoreApplication::translate("FirmwareCommands", "без базы автомобилей"),
                       facts.signature.summary(), QDir::toNativeSeparators(facts.path));
+        if (!origin.isEmpty())
+            line += QLatin1Char('\t') + FirmwareUpdateCommand::originText(facts.path);
         if (moduleVersion) {
             const bool newer = *moduleVersion < facts.version;
             entry.insert("newerThanModule", newer);

@@ -95,7 +95,8 @@ QList<JournalEntry> HistoryTable::shown(
     QList<JournalEntry> kept;
     for (const JournalEntry& entry : entries) {
         if (!request.all && !JournalEntry::writes(entry.operation)
-            && entry.operation != JournalEntry::Operation::Backup)
+            && entry.operation != JournalEntry::Operation::Backup
+            && entry.operation != JournalEntry::Operation::FeedDownload)
             continue;
         if (!request.serial.isEmpty() && entry.serial != request.serial)
             continue;

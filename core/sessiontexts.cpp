@@ -281,6 +281,8 @@ QString SessionTexts::operationText(JournalEntry::Operation operation)
         return QCoreApplication::translate("SessionTexts", "чтение настроек");
     case JournalEntry::Operation::Backup:
         return QCoreApplication::translate("SessionTexts", "резервная копия настроек");
+    case JournalEntry::Operation::FeedDownload:
+        return QCoreApplication::translate("SessionTexts", "прошивка из ленты");
     }
     return QCoreApplication::translate("SessionTexts", "запись в модуль");
 }

@@ -63,9 +63,9 @@ std::optional<RecordHistory::Lines> RecordHistory::read(const Question& question
     page.newestFirst = question.last.has_value();
     page.limit = pageLines;
     if (question.writesAndBackupsOnly) {
-        for (const auto operation :
-            { JournalEntry::Operation::SettingsSave, JournalEntry::Operation::Restore,
-                JournalEntry::Operation::FirmwareWrite, JournalEntry::Operation::Backup })
+        for (const auto operation : { JournalEntry::Operation::SettingsSave,
+                 JournalEntry::Operation::Restore, JournalEntry::Operation::FirmwareWrite,
+                 JournalEntry::Operation::Backup, JournalEntry::Operation::FeedDownload })
             page.operations << JournalEntry::operationName(operation);
     }
     QList<RecordDatabase::Line> lines;

@@ -1,5 +1,6 @@
 #include "hidwrapper.h"
 
+#include "firmwarelibrary.h"
 #include "listmodel.h"
 #include "moduleoperations.h"
 #include "protocolcodes.h"
@@ -120,6 +121,17 @@ void HidWrapper::start()
 void HidWrapper::quit() { running = false; }
 
 bool HidWrapper::writeInProgress() const { return writing; }
+
+void HidWrapper::libraryChanged()
+{
+    const std::optional<FirmwareVersion> version = FirmwareVersion::fromText(state.firmwareVersion);
+    if (!state.identified() || !version)
+        return;
+    const std::optional<FirmwareFacts> newer
+        = FirmwareLibrary().newerThan(state.identifier, *version);
+    emit s_firmwareAvailable(
+        newer ? newer->version.text() : QString(), newer ? newer->path : QString());
+}
 
 void HidWrapper::setFileName(QString receivedFileName)
 {

@@ -88,6 +88,9 @@ public slots:
     // The next poll tick stops polling and closes the windows; no command starts any more, and
     // boxes are no longer shown (their texts go to stderr).
     void quit();
+    // The firmware library gained files (the feed brought them): the module plugged in is told
+    // again whether a newer firmware is there for it.
+    void libraryChanged();
     // Answers of the bridge, given while the controller waits in s_firmwareDialog / s_message.
     void setFileName(QString receivedFileName);
     // The backup file the next restore (button 7) puts back; set right before that button.

@@ -577,27 +577,6 @@ one whose signature does not let it be written: status 4.
 </translation>
     </message>
     <message>
-        <source>Использование: tarsvind-cli firmware [--module [--serial НОМЕР | --path ПУТЬ]] [--json]
-
-Библиотека прошивок: файлы, которые программатор или командная строка записывали
-или проверяли (папка данных firmware/), и папка firmware/ рабочей папки; новейшие
-сначала.
-
-  --module   только файлы для подключённого модуля
-  --json     folders, files [{file, identifier, version, sections, carDatabase, size,
-             crc, signature, sha256, newerThanModule (с --module)}]
-</source>
-        <translation>Usage: tarsvind-cli firmware [--module [--serial SERIAL | --path PATH]] [--json]
-
-The firmware library: the files the programmer or the command line wrote or checked
-(the data folder&apos;s firmware/) and the working folder&apos;s firmware/; newest first.
-
-  --module   only the files for the connected module
-  --json     folders, files [{file, identifier, version, sections, carDatabase, size,
-             crc, signature, sha256, newerThanModule (with --module)}]
-</translation>
-    </message>
-    <message>
         <source>Параметр --%1 относится только к record report.</source>
         <translation>Option --%1 applies to record report only.</translation>
     </message>
@@ -612,6 +591,95 @@ The firmware library: the files the programmer or the command line wrote or chec
     <message>
         <source>Команде record нужно действие: status, sync или report.</source>
         <translation>The command record needs an action: status, sync or report.</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli record status | sync [--json]
+               tarsvind-cli record report --from ВРЕМЯ [--to ВРЕМЯ] [--station СТАНЦИЯ]
+                   [--output ФАЙЛ [--yes | --force]] [--json]
+
+База данных журнала (PostgreSQL) для всех станций линии: строка подключения libpq
+или URI в TARSVIND_RECORD_URL или url в разделе [record] файла
+~/.config/tarsvind-programmer/programmer.conf; пароль — только в ~/.pgpass.
+Строки журнала этой машины отправляются в фоне после записи в журнал; то, что не
+отправлено, уходит при следующем запуске.
+
+  status   подключение, строки, ждущие отправки, последняя отправка (код 8 без
+           подключения)
+  sync     отправить ждущие строки сейчас и дождаться (код 8, если не удалось)
+  report   сводка смены за время от --from до --to (по умолчанию — до сих пор;
+           ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС]), всех станций или одной
+           (--station): модули, записи по часам, с первой попытки, отказы с
+           серийными номерами, прошивки, время записи; с --output — страница HTML
+           с графиками, которая открывается без сети и печатается на A4, а в файл
+           .pdf — она же в PDF (печатает Chromium этой машины)
+  --json   status: connection, connected, error, rows, station, waiting, sent,
+           lastSent; sync: sent, waiting; report: from, to, station, empty,
+           modules, writes, failed, stations, firstPass, firstPassOf, hours, yield,
+           failures, firmware, writeTimes, file
+</source>
+        <translation>Usage: tarsvind-cli record status | sync [--json]
+       tarsvind-cli record report --from TIME [--to TIME] [--station STATION]
+                   [--output FILE [--yes | --force]] [--json]
+
+The log database (PostgreSQL) of every station of the line: a libpq connection string
+or URI in TARSVIND_RECORD_URL or url under [record] in
+~/.config/tarsvind-programmer/programmer.conf; a password only in ~/.pgpass.
+This machine&apos;s log lines are sent in the background once they are in the log; what
+was not sent goes at the next start.
+
+  status   connection, lines waiting to be sent, last sending (status 8 without a
+           connection)
+  sync     send the waiting lines now and wait (status 8 when it failed)
+  report   the shift report from --from to --to (by default until now;
+           YYYY-MM-DD or YYYY-MM-DD HH:MM[:SS]), of every station or one
+           (--station): modules, writes per hour, first attempts, failures with
+           serial numbers, firmware, write times; with --output an HTML page with
+           charts that opens without a network and prints on A4, and to a .pdf
+           file the same as a PDF (printed by this machine&apos;s Chromium)
+  --json   status: connection, connected, error, rows, station, waiting, sent,
+           lastSent; sync: sent, waiting; report: from, to, station, empty,
+           modules, writes, failed, stations, firstPass, firstPassOf, hours, yield,
+           failures, firmware, writeTimes, file
+</translation>
+    </message>
+    <message>
+        <source>Использование: tarsvind-cli firmware [--module [--serial НОМЕР | --path ПУТЬ]] [--json]
+       tarsvind-cli firmware update [--json]
+
+Библиотека прошивок: файлы, которые программатор или командная строка записывали
+или проверяли (папка данных firmware/), и папка firmware/ рабочей папки; новейшие
+сначала.
+
+  --module   только файлы для подключённого модуля
+  --json     folders, files [{file, identifier, version, sections, carDatabase, size,
+             crc, signature, sha256, origin, newerThanModule (с --module)}]
+
+firmware update читает ленту прошивок (feed в разделе [firmware] programmer.conf):
+подписанный index.json и новые файлы для идентификаторов из журнала и из
+feed-identifiers; каждый файл проверяется (размер, SHA-256, подпись) до того, как
+попадёт в библиотеку. Сервер недоступен — код 8; index.json отвергнут или файл не
+принят — код 4; лента не настроена — код 2.
+  --json     feed, serial, expires, lastFetched, brought, files [{identifier,
+             version, url, size, sha256, result, library, notes, kind, message}]
+</source>
+        <translation>Usage: tarsvind-cli firmware [--module [--serial SERIAL | --path PATH]] [--json]
+       tarsvind-cli firmware update [--json]
+
+The firmware library: the files the programmer or the command line wrote or checked
+(the data folder&apos;s firmware/) and the working folder&apos;s firmware/; newest first.
+
+  --module   only the files for the connected module
+  --json     folders, files [{file, identifier, version, sections, carDatabase, size,
+             crc, signature, sha256, origin, newerThanModule (with --module)}]
+
+firmware update reads the firmware feed (feed under [firmware] in programmer.conf):
+the signed index.json and new files for the identifiers of the journal and of
+feed-identifiers; each file is checked (size, SHA-256, signature) before it enters
+the library. Server not reached: status 8; index.json or a file refused: status 4;
+no feed configured: status 2.
+  --json     feed, serial, expires, lastFetched, brought, files [{identifier,
+             version, url, size, sha256, result, library, notes, kind, message}]
+</translation>
     </message>
     <message>
         <source>Использование: tarsvind-cli [параметры] КОМАНДА [аргументы]
@@ -643,6 +711,7 @@ The firmware library: the files the programmer or the command line wrote or chec
                             разделы, CRC-32, база автомобилей, подпись
   firmware [--module]       библиотека прошивок, новейшие сначала (--module: для
                             подключённого модуля)
+  firmware update           получить новые прошивки из ленты прошивок
   set --preset ШАБЛОН       автомобиль и настройки из шаблона (название или файл)
   flash ФАЙЛ --preset ШАБЛОН [--each | --all]
                             после записи прошивки настроить модуль по шаблону
@@ -724,6 +793,7 @@ Commands:
                             version, sections, CRC-32, car database, signature
   firmware [--module]       the firmware library, newest first (--module: for the
                             connected module)
+  firmware update           fetch new firmware from the firmware feed
   set --preset PRESET       the car and settings of a preset (its name or file)
   flash FILE --preset PRESET [--each | --all]
                             after the firmware write, configure the module by the preset
@@ -777,54 +847,8 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
 </translation>
     </message>
     <message>
-        <source>Использование: tarsvind-cli record status | sync [--json]
-               tarsvind-cli record report --from ВРЕМЯ [--to ВРЕМЯ] [--station СТАНЦИЯ]
-                   [--output ФАЙЛ [--yes | --force]] [--json]
-
-База данных журнала (PostgreSQL) для всех станций линии: строка подключения libpq
-или URI в TARSVIND_RECORD_URL или url в разделе [record] файла
-~/.config/tarsvind-programmer/programmer.conf; пароль — только в ~/.pgpass.
-Строки журнала этой машины отправляются в фоне после записи в журнал; то, что не
-отправлено, уходит при следующем запуске.
-
-  status   подключение, строки, ждущие отправки, последняя отправка (код 8 без
-           подключения)
-  sync     отправить ждущие строки сейчас и дождаться (код 8, если не удалось)
-  report   сводка смены за время от --from до --to (по умолчанию — до сих пор;
-           ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ[:СС]), всех станций или одной
-           (--station): модули, записи по часам, с первой попытки, отказы с
-           серийными номерами, прошивки, время записи; с --output — страница HTML
-           с графиками, которая открывается без сети и печатается на A4, а в файл
-           .pdf — она же в PDF (печатает Chromium этой машины)
-  --json   status: connection, connected, error, rows, station, waiting, sent,
-           lastSent; sync: sent, waiting; report: from, to, station, empty,
-           modules, writes, failed, stations, firstPass, firstPassOf, hours, yield,
-           failures, firmware, writeTimes, file
-</source>
-        <translation>Usage: tarsvind-cli record status | sync [--json]
-       tarsvind-cli record report --from TIME [--to TIME] [--station STATION]
-                   [--output FILE [--yes | --force]] [--json]
-
-The log database (PostgreSQL) of every station of the line: a libpq connection string
-or URI in TARSVIND_RECORD_URL or url under [record] in
-~/.config/tarsvind-programmer/programmer.conf; a password only in ~/.pgpass.
-This machine&apos;s log lines are sent in the background once they are in the log; what
-was not sent goes at the next start.
-
-  status   connection, lines waiting to be sent, last sending (status 8 without a
-           connection)
-  sync     send the waiting lines now and wait (status 8 when it failed)
-  report   the shift report from --from to --to (by default until now;
-           YYYY-MM-DD or YYYY-MM-DD HH:MM[:SS]), of every station or one
-           (--station): modules, writes per hour, first attempts, failures with
-           serial numbers, firmware, write times; with --output an HTML page with
-           charts that opens without a network and prints on A4, and to a .pdf
-           file the same as a PDF (printed by this machine&apos;s Chromium)
-  --json   status: connection, connected, error, rows, station, waiting, sent,
-           lastSent; sync: sent, waiting; report: from, to, station, empty,
-           modules, writes, failed, stations, firstPass, firstPassOf, hours, yield,
-           failures, firmware, writeTimes, file
-</translation>
+        <source>firmware update читает ленту прошивок: без --module.</source>
+        <translation>firmware update reads the firmware feed: without --module.</translation>
     </message>
 </context>
 <context>
@@ -1016,6 +1040,136 @@ was not sent goes at the next start.
     <message>
         <source>ссылка другой учетной записи: не открыта</source>
         <translation>a link of another account: not opened</translation>
+    </message>
+</context>
+<context>
+    <name>FeedFile</name>
+    <message>
+        <source>%1: index.json называет размер %2 байт, больше любого файла прошивки; не загружается.</source>
+        <translation>%1: index.json gives a size of %2 bytes, larger than any firmware file; not downloaded.</translation>
+    </message>
+    <message>
+        <source>%1: файлы ленты берутся только по http и https.</source>
+        <translation>%1: files of the feed are fetched over http and https only.</translation>
+    </message>
+    <message>
+        <source>Папка загрузок %1 не создаётся.</source>
+        <translation>The download folder %1 cannot be made.</translation>
+    </message>
+    <message>
+        <source>%1: SHA-256 полученного файла %2 не тот, что в index.json (%3); файл не принят.</source>
+        <translation>%1: the SHA-256 of the file received, %2, is not the one in index.json (%3); the file is refused.</translation>
+    </message>
+    <message>
+        <source>%1 не годный файл прошивки (CRC-32 или структура): не принят.</source>
+        <translation>%1 is no usable firmware file (CRC-32 or structure): refused.</translation>
+    </message>
+    <message>
+        <source>%1 — прошивка %2 %3, а index.json называет %4 %5: не принят.</source>
+        <translation>%1 is firmware %2 %3, but index.json names %4 %5: refused.</translation>
+    </message>
+    <message>
+        <source>%1: файлы ленты принимаются только с верной подписью доверенного ключа (%2).</source>
+        <translation>%1: files of the feed are taken only with a good signature by a trusted key (%2).</translation>
+    </message>
+    <message>
+        <source>В библиотеку прошивок файл не сохранен: %1</source>
+        <translation>The file was not kept in the firmware library: %1</translation>
+    </message>
+    <message>
+        <source>Журнал не записан: %1</source>
+        <translation>The journal was not written: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FeedHttp</name>
+    <message>
+        <source>остановлено</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>%1: сервер не успел ответить в отведённое время</source>
+        <translation>%1: the server did not answer in the time allowed</translation>
+    </message>
+    <message>
+        <source>%1: нет ответа %2 с</source>
+        <translation>%1: no answer for %2 s</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: сервер ответил %2</source>
+        <translation>%1: the server answered %2</translation>
+    </message>
+    <message>
+        <source>%1 больше %2 байт: не читается</source>
+        <translation>%1 is larger than %2 bytes: not read</translation>
+    </message>
+    <message>
+        <source>%1 больше %2 байт, указанных в index.json</source>
+        <translation>%1 is larger than the %2 bytes index.json gives</translation>
+    </message>
+    <message>
+        <source>%1: получено %2 из %3 байт; продолжится в следующий раз</source>
+        <translation>%1: %2 of %3 bytes received; it goes on next time</translation>
+    </message>
+</context>
+<context>
+    <name>FeedIndex</name>
+    <message>
+        <source>index.json не документ JSON: %1</source>
+        <translation>index.json is no JSON document: %1</translation>
+    </message>
+    <message>
+        <source>в index.json нет serial (целое число), expires (дата RFC 3339) или списка firmware</source>
+        <translation>index.json has no serial (a whole number), expires (an RFC 3339 time) or firmware list</translation>
+    </message>
+</context>
+<context>
+    <name>FeedScheduler</name>
+    <message>
+        <source>Лента прошивок прочитана: %1</source>
+        <translation>Firmware feed read: %1</translation>
+    </message>
+    <message>
+        <source>Лента прошивок ещё не прочитана</source>
+        <translation>Firmware feed not read yet</translation>
+    </message>
+</context>
+<context>
+    <name>FeedSettings</name>
+    <message>
+        <source>В %1 feed = «%2»: ожидается адрес http:// или https://; лента не читается.</source>
+        <translation>In %1 feed = &quot;%2&quot;: an http:// or https:// address is expected; the feed is not read.</translation>
+    </message>
+</context>
+<context>
+    <name>FeedUpdate</name>
+    <message>
+        <source>Лента прошивок не настроена: feed = АДРЕС в разделе [firmware] файла programmer.conf.</source>
+        <translation>No firmware feed is configured: feed = ADDRESS under [firmware] in programmer.conf.</translation>
+    </message>
+    <message>
+        <source>Сертификат центра сертификации %1 (feed-ca) не читается: лента не читается.</source>
+        <translation>The certificate authority %1 (feed-ca) cannot be read: the feed is not read.</translation>
+    </message>
+    <message>
+        <source>index.json без подписи (нет index.json.minisig): лента не принята.</source>
+        <translation>index.json is not signed (no index.json.minisig): the feed is refused.</translation>
+    </message>
+    <message>
+        <source>index.json ленты не читается: %1</source>
+        <translation>The feed&apos;s index.json cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>index.json с номером %1 старше уже принятого (%2): это повтор старой ленты, она не принята.</source>
+        <translation>index.json with serial %1 is older than the one accepted before (%2): an old feed played back, refused.</translation>
+    </message>
+    <message>
+        <source>index.json ленты просрочен (действовал до %1): новых файлов нет.</source>
+        <translation>The feed&apos;s index.json has expired (it held until %1): nothing new is taken.</translation>
     </message>
 </context>
 <context>
@@ -1341,6 +1495,45 @@ was not sent goes at the next start.
     </message>
 </context>
 <context>
+    <name>FirmwareUpdateCommand</name>
+    <message>
+        <source>из ленты %1</source>
+        <translation>from the feed %1</translation>
+    </message>
+    <message>
+        <source>Лента прошивок прочитана: %1</source>
+        <translation>Firmware feed read: %1</translation>
+    </message>
+    <message>
+        <source>Лента прошивок ещё ни разу не прочитана.</source>
+        <translation>The firmware feed has never been read.</translation>
+    </message>
+    <message>
+        <source>Получена прошивка %1 %2: %3</source>
+        <translation>Firmware %1 %2 received: %3</translation>
+    </message>
+    <message>
+        <source>Прошивка %1 %2 уже в библиотеке: %3</source>
+        <translation>Firmware %1 %2 is in the library already: %3</translation>
+    </message>
+    <message>
+        <source>Прошивка %1 %2 не получена (%3): %4</source>
+        <translation>Firmware %1 %2 not received (%3): %4</translation>
+    </message>
+    <message>
+        <source>Лента прошивок: %1</source>
+        <translation>Firmware feed: %1</translation>
+    </message>
+    <message>
+        <source>Новых прошивок нет.</source>
+        <translation>No new firmware.</translation>
+    </message>
+    <message>
+        <source>Получено файлов: %1, не получено: %2</source>
+        <translation>Files received: %1, not received: %2</translation>
+    </message>
+</context>
+<context>
     <name>FlashAll</name>
     <message>
         <source>Модуль не подключен.</source>
@@ -1396,6 +1589,25 @@ was not sent goes at the next start.
     <message>
         <source>В файле прошивки %1 нет базы автомобилей: запись сотрёт базу каждого модуля, и автомобиля %2 из шаблона «%3» в модулях не будет. Ни один модуль не прошит.</source>
         <translation>The firmware file %1 has no car database: the write erases every module&apos;s, and car %2 of the preset “%3” will not be in the modules. No module is flashed.</translation>
+    </message>
+</context>
+<context>
+    <name>IndexSignature</name>
+    <message>
+        <source>index.json.minisig не подпись minisign: лента не принята.</source>
+        <translation>index.json.minisig is no minisign signature: the feed is refused.</translation>
+    </message>
+    <message>
+        <source>index.json подписан отозванным ключом %1: лента не принята.</source>
+        <translation>index.json is signed by the withdrawn key %1: the feed is refused.</translation>
+    </message>
+    <message>
+        <source>index.json подписан ключом %1, которому этот стенд не доверяет: лента не принята. Доверенные ключи: папка trusted-keys конфигурации.</source>
+        <translation>index.json is signed by key %1, which this bench does not trust: the feed is refused. Trusted keys: the configuration&apos;s trusted-keys folder.</translation>
+    </message>
+    <message>
+        <source>Подпись index.json ключом %1 не сходится: файл изменён после подписи; лента не принята.</source>
+        <translation>The signature of index.json by key %1 does not hold: the file was changed after signing; the feed is refused.</translation>
     </message>
 </context>
 <context>
@@ -2540,6 +2752,10 @@ Cancel: write nothing and load the module&apos;s settings anew.</translation>
     <message>
         <source>Без резервной копии модуль не записан. Файловая система папки данных отказала в записи файла (она только для чтения или не позволяет этой операции): перенесите папку данных на другую файловую систему или смонтируйте её для записи и повторите.</source>
         <translation>Without a backup the module is not written. The data folder&apos;s file system refused to write the file (it is read-only or does not allow this operation): move the data folder to another file system or mount it for writing, and try again.</translation>
+    </message>
+    <message>
+        <source>прошивка из ленты</source>
+        <translation>firmware from the feed</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "controllerthread.h"
 #include "datafolderlink.h"
 #include "exitafterwrite.h"
+#include "feedscheduler.h"
 #include "helpdocument.h"
 #include "hidwrapper.h"
 #include "listproxymodel.h"
@@ -49,6 +50,13 @@ UIWrapper::UIWrapper(QObject* parent, const QUrl& screens)
     controllerThread = new ControllerThread(this);
     hidWrapper = controllerThread->controller();
     report = new ReportBridge(getVersion(), this);
+    // Read once the window has drawn its first frame, and never while a module is written; a
+    // file it brings may be the newer firmware for the module plugged in.
+    feed = new FeedScheduler([this] { return hidWrapper->writeInProgress(); }, this);
+    connect(feed, &FeedScheduler::s_read, hidWrapper, [controller = hidWrapper](int brought) {
+        if (brought > 0)
+            controller->libraryChanged();
+    });
     screenSignals = new ScreenSignalRelay(hidWrapper, this);
     exitGuard = new ExitAfterWrite([this] { return hidWrapper->writeInProgress(); },
         &QCoreApplication::quit, ExitWaitCheckMs, this);
@@ -157,7 +165,10 @@ void UIWrapper::buildMainWindow(bool show)
         context->setContextProperty(QStringLiteral("carListModel"), models->sortedCars());
         context->setContextProperty(QStringLiteral("presets"), presets);
         context->setContextProperty(QStringLiteral("report"), report);
+        context->setContextProperty(QStringLiteral("firmwareFeed"), feed);
         mainView->setSource(screenFolder.resolved(QUrl(QStringLiteral("main.qml"))));
+        connect(mainView, &QQuickWindow::frameSwapped, feed, &FeedScheduler::start,
+            Qt::SingleShotConnection);
         mainView->setTitle(windowTitle());
         if (show)
             createMainShortcuts(mainView);

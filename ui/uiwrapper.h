@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class FeedScheduler;
 class HidWrapper;
 class PresetsBridge;
 class ReportBridge;
@@ -181,6 +182,7 @@ private:
     quint8 mode = 0;
     PresetsBridge* presets = nullptr;
     ReportBridge* report = nullptr;
+    FeedScheduler* feed = nullptr; // the firmware feed, read in the background
     std::unique_ptr<ScreenModels> models; // the lists the screens show
     WindowDragger* dragger = nullptr;
 

@@ -209,6 +209,22 @@ Item {
         font.pixelSize: 11
     }
 
+    // At the foot of the panel, when the firmware feed was last read: the technician sees how
+    // fresh the library is where he chooses a file. Nothing where no feed is configured.
+    Text {
+        objectName: "feedReadText"
+        x: 20
+        y: 372
+        width: 290
+        visible: text !== ""
+        text: typeof firmwareFeed !== "undefined" && firmwareFeed ? firmwareFeed.readText : ""
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        color: "#8aa0b8"
+        font.family: Defines.FONT_FAMILY
+        font.pixelSize: 11
+    }
+
     SpeedProgress {
         id: gauge
 

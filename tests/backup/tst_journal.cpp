@@ -104,6 +104,7 @@ void compareEntries(const JournalEntry& a, const JournalEntry& b)
     QCOMPARE(a.backupPath, b.backupPath);
     QCOMPARE(a.noBackup, b.noBackup);
     QCOMPARE(a.restoredFrom, b.restoredFrom);
+    QCOMPARE(a.source, b.source);
     QCOMPARE(a.refused, b.refused);
     QCOMPARE(a.firmwareFileVersion, b.firmwareFileVersion);
     QCOMPARE(a.firmwareSha256, b.firmwareSha256);
@@ -137,27 +138,38 @@ void tst_Journal::roundTrip()
     JournalEntry backup = sparse;
     backup.operation = JournalEntry::Operation::Backup;
     backup.backupPath = QStringLiteral("/media/usb/копия.json");
+    // A file the firmware feed brought: no module, and where it came from.
+    JournalEntry fromFeed = sparse;
+    fromFeed.operation = JournalEntry::Operation::FeedDownload;
+    fromFeed.identifier = QStringLiteral("T-0102-0300");
+    fromFeed.firmwareFile = QStringLiteral("T-0102-0300-1.03.4501.bin");
+    fromFeed.firmwareFileVersion = QStringLiteral("1.03.4501");
+    fromFeed.source = QStringLiteral("https://firmware.example/tarsvind/t-1.03.4501.bin");
     QVERIFY(journal.append(fullEntry()));
     QVERIFY(journal.append(sparse));
     QVERIFY(journal.append(refused));
     QVERIFY(journal.append(backup));
+    QVERIFY(journal.append(fromFeed));
 
     const Journal::Reading reading = journal.read();
     QCOMPARE(reading.skipped, 0);
-    QCOMPARE(reading.entries.size(), 4);
+    QCOMPARE(reading.entries.size(), 5);
     compareEntries(reading.entries[0], fullEntry());
     compareEntries(reading.entries[1], sparse);
     compareEntries(reading.entries[2], refused);
     compareEntries(reading.entries[3], backup);
+    compareEntries(reading.entries[4], fromFeed);
     // The keys only these lines need are left off the others, as older versions wrote them.
     QVERIFY(!fullEntry().toJson().contains("refused"));
     QVERIFY(!fullEntry().toJson().contains("restoredFrom"));
+    QVERIFY(!fullEntry().toJson().contains("source"));
     QVERIFY(backup.toJson().contains("\"operation\":\"backup\""));
+    QVERIFY(fromFeed.toJson().contains("\"operation\":\"feed-download\""));
 
     // One entry per line: a line break inside a text does not split the entry.
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll().count('\n'), 4);
+    QCOMPARE(file.readAll().count('\n'), 5);
     QCOMPARE(file.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
 }
 
