@@ -56,6 +56,8 @@ QNetworkRequest FeedHttp::request(const QUrl& url) const
         QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     // A cache between the bench and the publisher must not hand out yesterday's catalogue.
     request.setRawHeader("Cache-Control", "no-cache");
+    // The publisher's logs say which requests came from benches.
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("tarsvind-programmer"));
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!authorities.isEmpty())
