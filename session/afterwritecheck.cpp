@@ -1,5 +1,6 @@
 #include "afterwritecheck.h"
 
+#include "buttoncode.h"
 #include "moduleoperations.h"
 #include "restoredifference.h"
 #include "sessionhost.h"
@@ -13,6 +14,11 @@ AfterWriteCheck::AfterWriteCheck(SessionHost& host)
 void AfterWriteCheck::firmwareWriteEnded(bool written)
 {
     due = written && host.moduleState().beforeFirmware.has_value();
+}
+
+std::optional<quint8> AfterWriteCheck::dueButton() const
+{
+    return due ? std::optional<quint8>(ButtonCode::AfterFirmware) : std::nullopt;
 }
 
 OperationOutcome AfterWriteCheck::run(ModuleOperations& operations)

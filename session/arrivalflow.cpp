@@ -1,5 +1,6 @@
 #include "arrivalflow.h"
 
+#include "buttoncode.h"
 #include "deviceinfo.h"
 #include "moduleidentity.h"
 #include "sessionhost.h"
@@ -37,6 +38,11 @@ ArrivalFlow::Change ArrivalFlow::see(int modules)
     if (present && identityCheckDue && swapped())
         return Change::Swapped;
     return Change::None;
+}
+
+std::optional<quint8> ArrivalFlow::dueButton() const
+{
+    return infoPending ? std::optional<quint8>(ButtonCode::GetInfo) : std::nullopt;
 }
 
 void ArrivalFlow::arrived()

@@ -1,5 +1,6 @@
 #include "firmwareflow.h"
 
+#include "buttoncode.h"
 #include "deviceinfo.h"
 #include "firmwarecheck.h"
 #include "firmwaretexts.h"
@@ -34,6 +35,17 @@ void FirmwareFlow::startChoice(bool fresh)
         choiceBytes.reset();
     }
     approved = false;
+}
+
+std::optional<quint8> FirmwareFlow::dueButton() const
+{
+    return writeChosenPending ? std::optional<quint8>(ButtonCode::SaveFirmware) : std::nullopt;
+}
+
+void FirmwareFlow::takeFile(const QString& path)
+{
+    choice = path;
+    choiceBytes.reset();
 }
 
 void FirmwareFlow::recover(std::optional<CheckedFirmware> firmware)

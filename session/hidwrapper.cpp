@@ -1,5 +1,6 @@
 #include "hidwrapper.h"
 
+#include "buttoncode.h"
 #include "listmodel.h"
 #include "moduleoperations.h"
 #include "protocolcodes.h"
@@ -19,20 +20,6 @@ namespace {
 constexpr int PollIntervalMs = 100;
 // Lets the screens settle on their waiting state before the worker starts.
 constexpr int CommandPauseMs = 300;
-
-// The button codes of the screens.
-enum ButtonCode : quint8 {
-    BtnFirmware = 1,
-    BtnSaveFirmware = 3,
-    BtnSettings = 4,
-    BtnGetInfo = 5,
-    BtnSaveSettings = 6,
-    BtnRestore = 7,
-    // The library's file set by setFirmwareChoice, chosen as the dialog would choose it.
-    BtnLibraryFirmware = 8,
-    // Not a screen's: the check after a firmware write, started by the poll.
-    BtnAfterFirmware = 0x80,
-};
 
 // What the bridge hands back when the OK/Cancel box was cancelled (QMessageBox::Cancel).
 constexpr qint32 AnswerCancel = 0x00400000;
@@ -126,11 +113,7 @@ void HidWrapper::setFileName(QString receivedFileName)
     firmwareFlow.setFileName(receivedFileName);
 }
 
-void HidWrapper::setRestoreFile(QString path) { restoreFile = path; }
-
 void HidWrapper::agreeWithoutBackup() { withoutBackupAgreed = true; }
-
-void HidWrapper::setFirmwareChoice(QString path) { firmwareFlow.choice = path; }
 
 void HidWrapper::setMessageAnswer(qint32 receivedRet) { messageAnswer = receivedRet; }
 
@@ -185,21 +168,32 @@ void HidWrapper::checkCurrentDev()
     case ArrivalFlow::Change::None:
         break;
     }
-    const bool connected = arrival.connected();
-    if (arrival.infoDue()) {
-        arrival.setInfoDue(false);
-        arrival.setInfoDue(!clickAutomatically(BtnGetInfo));
-    } else if (afterWriteCheck.isDue() && connected) {
-        afterWriteCheck.setDue(false);
-        afterWriteCheck.setDue(!clickAutomatically(BtnAfterFirmware));
-    } else if (settingsFlow.reloadPending && connected) {
-        settingsFlow.reloadPending = false;
-        settingsFlow.reloadPending = !clickAutomatically(BtnSettings);
-    } else if (recoveryFlow.pending() && connected) {
-        startRecovery(recoveryFlow.take());
-    } else if (firmwareFlow.writeChosenPending && connected) {
-        firmwareFlow.writeChosenPending = false;
-        emit s_writeChosenFirmware();
+    if (arrival.connected())
+        takeNextStep();
+}
+
+// One step a flow wants taken without the user, the first flow asked first.
+void HidWrapper::takeNextStep()
+{
+    for (AutomaticStep* flow : std::initializer_list<AutomaticStep*> {
+             &arrival, &afterWriteCheck, &settingsFlow, &recoveryFlow, &firmwareFlow }) {
+        const std::optional<quint8> code = flow->dueButton();
+        if (!code)
+            continue;
+        flow->setStepDue(false);
+        switch (*code) {
+        case ButtonCode::LibraryFirmware:
+            startRecovery(recoveryFlow.take());
+            break;
+        case ButtonCode::SaveFirmware:
+            // The screens press it, as the user would: they show the write's progress.
+            emit s_writeChosenFirmware();
+            break;
+        default:
+            flow->setStepDue(!clickAutomatically(*code));
+            break;
+        }
+        return;
     }
 }
 
@@ -219,7 +213,7 @@ void HidWrapper::startRecovery(std::optional<CheckedFirmware> firmware)
     recoveryWrite = firmware.has_value();
     firmwareFlow.recover(std::move(firmware));
     emit s_connect();
-    click(BtnLibraryFirmware);
+    click(ButtonCode::LibraryFirmware);
 }
 
 void HidWrapper::moduleArrived()
@@ -274,21 +268,27 @@ void HidWrapper::closeWindows()
 
 // --- command sessions ---
 
-void HidWrapper::click(quint8 code)
+void HidWrapper::click(quint8 code) { press(code, QString()); }
+
+void HidWrapper::restore(QString path) { press(ButtonCode::Restore, path); }
+
+void HidWrapper::chooseFirmware(QString path) { press(ButtonCode::LibraryFirmware, path); }
+
+void HidWrapper::press(quint8 code, const QString& file)
 {
     // Not started, a session running, or the last one still being dismantled.
     if (!pollTimer || runner->active())
         return;
     // Marked before `running` is looked at, as quit() clears it before looking at this: a write
     // either is refused or is seen as under way by whoever waits for it to end.
-    writing = code == BtnSaveFirmware || code == BtnSaveSettings || code == BtnRestore
-        || code == BtnAfterFirmware;
+    writing = code == ButtonCode::SaveFirmware || code == ButtonCode::SaveSettings
+        || code == ButtonCode::Restore || code == ButtonCode::AfterFirmware;
     if (!running || !openSession(automaticRequest)) {
         writing = false;
         return;
     }
-    results.sessionStarted(writing, code == BtnSaveFirmware);
-    dispatch(code);
+    results.sessionStarted(writing, code == ButtonCode::SaveFirmware);
+    dispatch(code, file);
 }
 
 // A lock not taken and said by a box: the bus went unwatched while the box was open (the module
@@ -374,21 +374,25 @@ bool HidWrapper::confirm(const QString& text, const QString& infText)
     return messageAnswer != AnswerCancel;
 }
 
-void HidWrapper::dispatch(quint8 code)
+void HidWrapper::dispatch(quint8 code, const QString& file)
 {
     // Only the recovery's own choice goes on to the write by itself.
-    if (code != BtnLibraryFirmware)
+    if (code != ButtonCode::LibraryFirmware)
         firmwareFlow.writeAfterChoice = false;
-    if (code != BtnLibraryFirmware && code != BtnSaveFirmware)
+    if (code != ButtonCode::LibraryFirmware && code != ButtonCode::SaveFirmware)
         recoveryWrite = false;
     switch (code) {
-    case BtnFirmware:
-    case BtnLibraryFirmware:
-        firmwareFlow.startChoice(code == BtnFirmware);
+    case ButtonCode::Firmware:
+    case ButtonCode::LibraryFirmware:
+        firmwareFlow.startChoice(code == ButtonCode::Firmware);
+        // The library's file, chosen as the dialog would choose it; without one, what the
+        // recovery left to be taken, or the dialog.
+        if (!file.isEmpty())
+            firmwareFlow.takeFile(file);
         delay(CommandPauseMs);
         emit s_openFileForCRC();
         break;
-    case BtnSaveFirmware:
+    case ButtonCode::SaveFirmware:
         recoveryAgreed = std::exchange(recoveryWrite, false);
         if (const std::optional<CheckedFirmware> firmware = firmwareFlow.approvedFirmware()) {
             runOperation(
@@ -399,10 +403,10 @@ void HidWrapper::dispatch(quint8 code)
             endSession();
         }
         break;
-    case BtnSettings:
+    case ButtonCode::Settings:
         requestSettings();
         break;
-    case BtnGetInfo:
+    case ButtonCode::GetInfo:
         runOperation(
             [](ModuleOperations& operations) {
                 OperationOutcome outcome = operations.info();
@@ -412,22 +416,20 @@ void HidWrapper::dispatch(quint8 code)
             },
             &SessionResults::receiveInfo);
         break;
-    case BtnSaveSettings:
+    case ButtonCode::SaveSettings:
         // Choices made on another module's page, or on none, are not written to this one.
         if (settingsFlow.panelOfThisModule())
             saveSettings();
         else
             endSession();
         break;
-    case BtnRestore: {
-        const QString path = restoreFile;
+    case ButtonCode::Restore:
         runOperation(
-            [this, path](
-                ModuleOperations& operations) { return restoreFlow.run(operations, path); },
+            [this, file](
+                ModuleOperations& operations) { return restoreFlow.run(operations, file); },
             &SessionResults::receiveRestore);
         break;
-    }
-    case BtnAfterFirmware:
+    case ButtonCode::AfterFirmware:
         runOperation(
             [this](ModuleOperations& operations) { return afterWriteCheck.run(operations); },
             &SessionResults::receiveAfterFirmware);

@@ -1,6 +1,7 @@
 #include "settingsflow.h"
 
 #include "backupfile.h"
+#include "buttoncode.h"
 #include "moduleoperations.h"
 #include "recoveryflow.h"
 #include "sessionhost.h"
@@ -29,6 +30,11 @@ void SettingsFlow::panelFilled(const QByteArray& filledFrom)
 {
     page = filledFrom;
     filled = true;
+}
+
+std::optional<quint8> SettingsFlow::dueButton() const
+{
+    return reloadPending ? std::optional<quint8>(ButtonCode::Settings) : std::nullopt;
 }
 
 std::optional<SettingsFlow::Choices> SettingsFlow::takeKept(const QString& serial)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automaticstep.h"
 #include "modulestate.h"
 #include "operationoutcome.h"
 
@@ -16,7 +17,7 @@ class SessionHost;
 // The settings panel's dealings with one module: the page its choices were made on, whether the
 // panel shows this module at all, and whether it is to be read anew. Reset when the module
 // changes: choices made on one module's page are never saved onto another's.
-class SettingsFlow {
+class SettingsFlow : public AutomaticStep {
 public:
     // What the controller does with a save's outcome.
     enum class SaveEnd {
@@ -60,6 +61,9 @@ public:
     bool reloadNeeded = true;
     // The page changed under the panel and the user chose to load it anew on the next tick.
     bool reloadPending = false;
+    // The poll's step: that read, while it is pending.
+    std::optional<quint8> dueButton() const override;
+    void setStepDue(bool due) override { reloadPending = due; }
 
     // Session thread: the user's choices written onto `builtFrom`, the page they were made on.
     // `state` is the one `operations` works on.

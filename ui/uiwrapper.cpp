@@ -9,15 +9,14 @@
 #include "hidwrapper.h"
 #include "listproxymodel.h"
 #include "modulerecords.h"
-#include "paintedregion.h"
 #include "presetsbridge.h"
 #include "programboxes.h"
 #include "qmlview.h"
-#include "qtvtcursorshapearea.h"
 #include "reportbridge.h"
 #include "screenitems.h"
 #include "screenmodels.h"
 #include "screensignalrelay.h"
+#include "screentypes.h"
 #include "translucency.h"
 #include "windowdragger.h"
 #include "windowshortcuts.h"
@@ -44,8 +43,7 @@ UIWrapper::UIWrapper(QObject* parent, const QUrl& screens)
     , screenFolder(screens)
 {
     dragger = new WindowDragger(this);
-    QtvtCursorShapeArea::registerQmlType();
-    PaintedRegion::registerQmlType();
+    ScreenTypes::registerAll();
     controllerThread = new ControllerThread(this);
     hidWrapper = controllerThread->controller();
     report = new ReportBridge(getVersion(), this);
@@ -89,6 +87,9 @@ void UIWrapper::connectController()
     connect(hidWrapper, &HidWrapper::s_moduleState, report, &ReportBridge::setModule,
         Qt::QueuedConnection);
     connect(this, &UIWrapper::s_click, hidWrapper, &HidWrapper::click, Qt::QueuedConnection);
+    connect(this, &UIWrapper::s_restore, hidWrapper, &HidWrapper::restore, Qt::QueuedConnection);
+    connect(this, &UIWrapper::s_chooseFirmware, hidWrapper, &HidWrapper::chooseFirmware,
+        Qt::QueuedConnection);
 }
 
 QMLView* UIWrapper::mainWindow() const { return mainView; }
@@ -402,11 +403,7 @@ void UIWrapper::agreeWithoutBackup()
     QMetaObject::invokeMethod(hidWrapper, &HidWrapper::agreeWithoutBackup, Qt::QueuedConnection);
 }
 
-void UIWrapper::restoreBackup(QString path)
-{
-    hidWrapper->setRestoreFile(path);
-    emit s_click(RestoreButton);
-}
+void UIWrapper::restoreBackup(QString path) { emit s_restore(path); }
 
 QString UIWrapper::settingHint(int setting) { return models->settingHint(setting); }
 
@@ -422,11 +419,7 @@ bool UIWrapper::deleteBackup(QString path)
     return BackupBoxes::askAndDelete(path);
 }
 
-void UIWrapper::chooseFirmware(QString path)
-{
-    hidWrapper->setFirmwareChoice(path);
-    emit s_click(LibraryFirmwareButton);
-}
+void UIWrapper::chooseFirmware(QString path) { emit s_chooseFirmware(path); }
 
 QString UIWrapper::chooseBackupFile()
 {
