@@ -21,6 +21,11 @@ std::optional<quint8> AfterWriteCheck::dueButton() const
     return due ? std::optional<quint8>(ButtonCode::AfterFirmware) : std::nullopt;
 }
 
+SessionOperation AfterWriteCheck::start()
+{
+    return [this](ModuleOperations& operations) { return run(operations); };
+}
+
 OperationOutcome AfterWriteCheck::run(ModuleOperations& operations)
 {
     const ModuleState& state = host.moduleState();

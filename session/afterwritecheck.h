@@ -2,6 +2,7 @@
 
 #include "automaticstep.h"
 #include "operationoutcome.h"
+#include "sessionoperation.h"
 
 class ModuleOperations;
 class SessionHost;
@@ -24,6 +25,8 @@ public:
     std::optional<quint8> dueButton() const override;
     void setStepDue(bool again) override { due = again; }
 
+    // The session's operation: run().
+    SessionOperation start();
     // Session thread: the comparison and the offer; an empty outcome when nothing is to be done.
     OperationOutcome run(ModuleOperations& operations);
 

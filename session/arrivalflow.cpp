@@ -3,6 +3,7 @@
 #include "buttoncode.h"
 #include "deviceinfo.h"
 #include "moduleidentity.h"
+#include "moduleoperations.h"
 #include "sessionhost.h"
 #include "sessiontexts.h"
 
@@ -38,6 +39,16 @@ ArrivalFlow::Change ArrivalFlow::see(int modules)
     if (present && identityCheckDue && swapped())
         return Change::Swapped;
     return Change::None;
+}
+
+SessionOperation ArrivalFlow::startInfo()
+{
+    return [](ModuleOperations& operations) {
+        OperationOutcome outcome = operations.info();
+        if (outcome.ok())
+            outcome.newerFirmware = operations.newerFirmware();
+        return outcome;
+    };
 }
 
 std::optional<quint8> ArrivalFlow::dueButton() const

@@ -2,6 +2,7 @@
 
 #include "automaticstep.h"
 #include "conflictwatch.h"
+#include "sessionoperation.h"
 
 #include <QtGlobal>
 
@@ -38,6 +39,9 @@ public:
     // The poll's step: the information read, while it is due.
     std::optional<quint8> dueButton() const override;
     void setStepDue(bool due) override { infoPending = due; }
+    // The session's operation: the information read, and the library's newer firmware for the
+    // module it found.
+    static SessionOperation startInfo();
     // What the information read said the module can do (all until it was read).
     void identified(quint8 moduleFunctionality) { functions = moduleFunctionality; }
     quint8 functionality() const { return functions; }

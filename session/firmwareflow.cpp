@@ -5,6 +5,7 @@
 #include "firmwarecheck.h"
 #include "firmwaretexts.h"
 #include "guithread.h"
+#include "moduleoperations.h"
 #include "sessionhost.h"
 #include "sessiontexts.h"
 #include "versionstep.h"
@@ -60,6 +61,24 @@ std::optional<CheckedFirmware> FirmwareFlow::approvedFirmware() const
     if (!approved)
         return std::nullopt;
     return chosen;
+}
+
+std::optional<SessionOperation> FirmwareFlow::startWrite() const
+{
+    const std::optional<CheckedFirmware> firmware = approvedFirmware();
+    if (!firmware)
+        return std::nullopt;
+    return [firmware = *firmware](
+               ModuleOperations& operations) { return operations.writeFirmware(firmware); };
+}
+
+std::optional<SessionOperation> FirmwareFlow::startCheck()
+{
+    const std::optional<CheckedFirmware> firmware = choose();
+    if (!firmware)
+        return std::nullopt;
+    return [chosen = *firmware](
+               ModuleOperations& operations) { return operations.loadFirmware(chosen); };
 }
 
 std::optional<CheckedFirmware> FirmwareFlow::choose()

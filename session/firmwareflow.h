@@ -4,6 +4,7 @@
 #include "checkedfirmware.h"
 #include "operationoutcome.h"
 #include "result.h"
+#include "sessionoperation.h"
 
 #include <QObject>
 #include <QString>
@@ -39,6 +40,10 @@ public:
     // What the write may send: only the bytes that passed both checks of the last choice,
     // whatever the file on disk holds by now.
     std::optional<CheckedFirmware> approvedFirmware() const;
+    // The write of those bytes; none when nothing is approved.
+    std::optional<SessionOperation> startWrite() const;
+    // The module's check of the file chosen (choose()); none when the user gave up.
+    std::optional<SessionOperation> startCheck();
 
     // The file to have the module check: the library's or the recovery's choice, or the dialog's,
     // once its CRC is sound (a damaged one is asked about, and another chosen). None when the user

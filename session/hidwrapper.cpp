@@ -113,7 +113,7 @@ void HidWrapper::setFileName(QString receivedFileName)
     firmwareFlow.setFileName(receivedFileName);
 }
 
-void HidWrapper::agreeWithoutBackup() { withoutBackupAgreed = true; }
+void HidWrapper::agreeWithoutBackup() { agreements.agreeWithoutBackup(); }
 
 void HidWrapper::setMessageAnswer(qint32 receivedRet) { messageAnswer = receivedRet; }
 
@@ -210,7 +210,7 @@ bool HidWrapper::clickAutomatically(quint8 code)
 // The bytes found go through the checks of any choice, then on to the write.
 void HidWrapper::startRecovery(std::optional<CheckedFirmware> firmware)
 {
-    recoveryWrite = firmware.has_value();
+    agreements.recoveryChosen(firmware.has_value());
     firmwareFlow.recover(std::move(firmware));
     emit s_connect();
     click(ButtonCode::LibraryFirmware);
@@ -229,8 +229,7 @@ void HidWrapper::moduleLeft()
     // The next module may be another device: nothing read from, checked against or asked about
     // this one stays.
     settingsFlow.reset();
-    withoutBackupAgreed = false;
-    recoveryWrite = recoveryAgreed = false;
+    agreements.reset();
     firmwareFlow.reset();
     restoreFlow.reset();
     recoveryFlow.reset();
@@ -339,22 +338,18 @@ void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
     };
     hooks.confirm
         = [this](const QString& text, const QString& infText) { return confirm(text, infText); };
-    // Only the erased or damaged page the user was told of is taken as agreed; a module that
-    // refuses to give its page is asked about as ever.
-    // The cut write asked about the car database and the backup before it began; the offer's one
-    // OK that writes it again answers them for the same file.
-    if (std::exchange(recoveryAgreed, false)) {
-        hooks.withoutBackup = [](const QString&, const QString&) { return true; };
-        hooks.withoutCarDatabase = [](const QString&, const QString&) { return true; };
-    }
-    if (std::exchange(withoutBackupAgreed, false)) {
-        hooks.withoutBackup = [this](const QString& text, const QString& infText) {
-            return infText == SessionTexts::noBackupText(SessionTexts::noBackupDamaged())
-                || confirm(text, infText);
-        };
-    }
+    agreements.apply(hooks, hooks.confirm);
     runner->run(std::move(operation), std::move(hooks),
         [this, handler](const OperationOutcome& outcome) { (results.*handler)(outcome); });
+}
+
+// A flow's operation, or the session ended at once when the flow has none to run.
+void HidWrapper::runOrEnd(std::optional<Operation> operation, OutcomeHandler handler)
+{
+    if (operation)
+        runOperation(std::move(*operation), handler);
+    else
+        endSession();
 }
 
 // Ends the session at once, as when the module was asked nothing.
@@ -379,8 +374,7 @@ void HidWrapper::dispatch(quint8 code, const QString& file)
     // Only the recovery's own choice goes on to the write by itself.
     if (code != ButtonCode::LibraryFirmware)
         firmwareFlow.writeAfterChoice = false;
-    if (code != ButtonCode::LibraryFirmware && code != ButtonCode::SaveFirmware)
-        recoveryWrite = false;
+    agreements.pressed(code);
     switch (code) {
     case ButtonCode::Firmware:
     case ButtonCode::LibraryFirmware:
@@ -393,46 +387,22 @@ void HidWrapper::dispatch(quint8 code, const QString& file)
         emit s_openFileForCRC();
         break;
     case ButtonCode::SaveFirmware:
-        recoveryAgreed = std::exchange(recoveryWrite, false);
-        if (const std::optional<CheckedFirmware> firmware = firmwareFlow.approvedFirmware()) {
-            runOperation(
-                [firmware = *firmware](
-                    ModuleOperations& operations) { return operations.writeFirmware(firmware); },
-                &SessionResults::receiveFirmwareWritten);
-        } else {
-            endSession();
-        }
+        runOrEnd(firmwareFlow.startWrite(), &SessionResults::receiveFirmwareWritten);
         break;
     case ButtonCode::Settings:
         requestSettings();
         break;
     case ButtonCode::GetInfo:
-        runOperation(
-            [](ModuleOperations& operations) {
-                OperationOutcome outcome = operations.info();
-                if (outcome.ok())
-                    outcome.newerFirmware = operations.newerFirmware();
-                return outcome;
-            },
-            &SessionResults::receiveInfo);
+        runOperation(ArrivalFlow::startInfo(), &SessionResults::receiveInfo);
         break;
     case ButtonCode::SaveSettings:
-        // Choices made on another module's page, or on none, are not written to this one.
-        if (settingsFlow.panelOfThisModule())
-            saveSettings();
-        else
-            endSession();
+        runOrEnd(settingsFlow.startSave(panel, state), &SessionResults::receiveSaved);
         break;
     case ButtonCode::Restore:
-        runOperation(
-            [this, file](
-                ModuleOperations& operations) { return restoreFlow.run(operations, file); },
-            &SessionResults::receiveRestore);
+        runOperation(restoreFlow.start(file), &SessionResults::receiveRestore);
         break;
     case ButtonCode::AfterFirmware:
-        runOperation(
-            [this](ModuleOperations& operations) { return afterWriteCheck.run(operations); },
-            &SessionResults::receiveAfterFirmware);
+        runOperation(afterWriteCheck.start(), &SessionResults::receiveAfterFirmware);
         break;
     default:
         // No screen sends another code; end the session at once.
@@ -468,34 +438,13 @@ void HidWrapper::requestSettings()
         &SessionResults::receiveOutcome);
 }
 
-void HidWrapper::saveSettings()
-{
-    QList<bool> flags;
-    std::optional<quint16> car;
-    panel.choices(flags, car);
-    const QByteArray builtFrom = settingsFlow.panelPage();
-    settingsFlow.saveBegins({ state.serial, flags, car });
-    runOperation(
-        [this, flags, car, builtFrom](ModuleOperations& operations) {
-            return SettingsFlow::save(operations, state, flags, car, builtFrom);
-        },
-        &SessionResults::receiveSaved);
-}
-
 void HidWrapper::setSettingsListItemsEnabled() { panel.applyEnabling(); }
 
 // --- firmware ---
 
 void HidWrapper::openFileForCRC()
 {
-    const std::optional<CheckedFirmware> firmware = firmwareFlow.choose();
-    if (!firmware) {
-        endSession();
-        return;
-    }
-    runOperation([chosen = *firmware](
-                     ModuleOperations& operations) { return operations.loadFirmware(chosen); },
-        &SessionResults::receiveFirmwareLoaded);
+    runOrEnd(firmwareFlow.startCheck(), &SessionResults::receiveFirmwareLoaded);
 }
 
 void HidWrapper::setPercents(quint8 kind, qint32 percents)

@@ -18,6 +18,7 @@
 #include "sessionrunner.h"
 #include "settingsflow.h"
 #include "settingspanelmodels.h"
+#include "writeagreements.h"
 
 #include <QList>
 #include <QObject>
@@ -163,7 +164,7 @@ private slots:
     void setSettingsListItemsEnabled();
 
 private:
-    using Operation = std::function<OperationOutcome(ModuleOperations&)>;
+    using Operation = SessionOperation;
     using OutcomeHandler = void (SessionResults::*)(const OperationOutcome&);
 
     bool openSession(bool automatic);
@@ -175,13 +176,13 @@ private:
     void dispatch(quint8 code, const QString& file);
     // Runs the operation in the session's thread; the outcome comes back to `handler`.
     void runOperation(Operation operation, OutcomeHandler handler);
+    void runOrEnd(std::optional<Operation> operation, OutcomeHandler handler);
     void endSession();
     void connectResults();
     void sessionClosed();
     void startRecovery(std::optional<CheckedFirmware> firmware);
     bool confirm(const QString& text, const QString& infText) override;
     void requestSettings();
-    void saveSettings();
     void moduleArrived();
     void moduleLeft();
     void closeWindows();
@@ -197,12 +198,8 @@ private:
     // again on the next tick rather than reported.
     bool automaticRequest = false;
     bool automaticRequestDeferred = false;
-    // Set by agreeWithoutBackup(), taken by the next command.
-    bool withoutBackupAgreed = false;
-    // A cut firmware write is being written again: from the offer's OK to the write it leads to.
-    bool recoveryWrite = false;
-    // Taken by the next command: the write again of a cut one, whose questions its offer answered.
-    bool recoveryAgreed = false;
+    // What the user agreed to for the next write.
+    WriteAgreements agreements;
     std::atomic<bool> running { true };
     ListModel* carModel = nullptr;
     QTimer* pollTimer = nullptr;

@@ -2,6 +2,7 @@
 
 #include "moduleoperations.h"
 #include "operationoutcome.h"
+#include "sessionoperation.h"
 
 #include <QObject>
 
@@ -22,7 +23,7 @@ class SessionHost;
 class SessionRunner : public QObject {
     Q_OBJECT
 public:
-    using Operation = std::function<OperationOutcome(ModuleOperations&)>;
+    using Operation = SessionOperation;
     using Handler = std::function<void(const OperationOutcome&)>;
 
     // `state` is what the operations work on; `host` says why the module could not be opened.

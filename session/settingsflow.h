@@ -3,6 +3,7 @@
 #include "automaticstep.h"
 #include "modulestate.h"
 #include "operationoutcome.h"
+#include "sessionoperation.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,6 +14,7 @@
 class ModuleOperations;
 class RecoveryFlow;
 class SessionHost;
+class SettingsPanelModels;
 
 // The settings panel's dealings with one module: the page its choices were made on, whether the
 // panel shows this module at all, and whether it is to be read anew. Reset when the module
@@ -65,6 +67,9 @@ public:
     std::optional<quint8> dueButton() const override;
     void setStepDue(bool due) override { reloadPending = due; }
 
+    // The panel's choices saved onto the page they were made on, for the module of `state`
+    // (save()); none when the panel was not filled from the module there now.
+    std::optional<SessionOperation> startSave(SettingsPanelModels& panel, ModuleState& state);
     // Session thread: the user's choices written onto `builtFrom`, the page they were made on.
     // `state` is the one `operations` works on.
     static OperationOutcome save(ModuleOperations& operations, const ModuleState& state,

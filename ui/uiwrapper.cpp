@@ -230,18 +230,15 @@ void UIWrapper::createMainShortcuts(QMLView* view)
     addShortcut(view, Qt::Key_F1, &UIWrapper::s_help);
 }
 
+// The main window's keys, and the arrows and Tab that walk the table.
 void UIWrapper::createTableShortcuts(QMLView* view)
 {
-    addShortcut(view, QKeySequence::MoveToPreviousPage, &UIWrapper::s_pageUp);
-    addShortcut(view, QKeySequence::MoveToNextPage, &UIWrapper::s_pageDown);
+    createMainShortcuts(view);
     addShortcut(view, Qt::Key_Up, &UIWrapper::s_upArrow);
     addShortcut(view, Qt::Key_Down, &UIWrapper::s_downArrow);
     addShortcut(view, Qt::Key_Right, &UIWrapper::s_rightArrow);
     addShortcut(view, Qt::Key_Left, &UIWrapper::s_leftArrow);
     addShortcut(view, Qt::Key_Tab, &UIWrapper::s_tab);
-    addShortcut(view, Qt::Key_Home, &UIWrapper::s_home);
-    addShortcut(view, Qt::Key_End, &UIWrapper::s_end);
-    addShortcut(view, Qt::Key_F1, &UIWrapper::s_help);
 }
 
 void UIWrapper::addShortcut(QMLView* view, const QKeySequence& keys, void (UIWrapper::*signal)())
