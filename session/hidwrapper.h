@@ -223,6 +223,6 @@ private:
     // The module's handle and the worker of the session running; a child, in this thread.
     SessionRunner* runner;
     // What each session's outcome does to the flows and tells the screens.
-    SessionResults results { *this, *runner,
+    SessionResults results { *this,
         { arrival, settingsFlow, firmwareFlow, recoveryFlow, afterWriteCheck, panel } };
 };

@@ -32,10 +32,9 @@ public:
     // Opens the module and starts the worker; false, said by a box, when it cannot be opened.
     bool open();
     // Runs the operation in the session's thread; what it reports along the way through `hooks`
-    // and its outcome, handed to `done` in this thread, come back in that order.
+    // and its outcome, handed to `done` in this thread, come back in that order. Once `done`
+    // returned, the session ends.
     void run(Operation operation, ModuleOperations::Hooks hooks, Handler done);
-    // The session's outcome was taken: the session ends, whatever error it carries.
-    void outcomeTaken() { resultArrived = true; }
     // A session runs or is being dismantled.
     bool active() const { return busy || sessionThread; }
     // At exit: a worker still running is let finish before the handle goes.
