@@ -1,13 +1,17 @@
 #pragma once
 
-#include "backupreading.h"
 #include "backuprecord.h"
-#include "cardata.h"
 #include "checkedfirmware.h"
 #include "firmwarefacts.h"
+#include "firmwarewrite.h"
 #include "journalentry.h"
+#include "moduleexchange.h"
 #include "modulestate.h"
+#include "operationhooks.h"
+#include "operationjournal.h"
 #include "operationoutcome.h"
+#include "pagebackups.h"
+#include "pagewrites.h"
 #include "result.h"
 
 #include <QList>
@@ -23,35 +27,22 @@ class Loader;
 // Every operation a user asks of a module, each run synchronously to its end: the exchanges
 // (through the Loader, which must live on the calling thread), the checks, the backup taken
 // first, the sleep inhibitor around writes and the journal entry after. The programmer's
-// controller runs them in its session thread, the command line on its main thread.
+// controller runs them in its session thread, the command line on its main thread: this is the
+// one front door of both. Behind it, the exchanges are ModuleExchange's, the journal's lines
+// OperationJournal's, the page backups PageBackups's, the page writes and restores PageWrites's,
+// and the firmware file's judgement and write FirmwareWrite's.
 //
 // The device handle is lent for the call; the ModuleState is the caller's, kept for the whole
 // connection of the module. info() must have been run in a connection before backups can be
 // kept: a backup is filed under the module's identifier and serial number.
 class ModuleOperations {
 public:
-    struct Hooks {
-        // Each car group of a car-database read; the hook takes ownership. Without one, the
-        // groups are dropped once their names are noted.
-        std::function<void(CarData*)> carData;
-        // Progress of the long exchanges, 0..100, with the worker's kind of progress (2 the
-        // car-database read, 3 the firmware write): the screens show only the write's.
-        std::function<void(quint8 kind, qint32 percent)> progress;
-        // A question with OK/Cancel (a backup of another serial number); true for OK. Without
-        // one, the answer is no.
-        std::function<bool(const QString& text, const QString& infText)> confirm;
-        // A write about to go on without a backup, the reason in the text: true to go on.
-        // Without one, the confirm hook is asked.
-        std::function<bool(const QString& text, const QString& infText)> withoutBackup;
-        // A firmware file without a car database about to be written: the module's will be
-        // erased and not replaced. True to go on; without one, the confirm hook is asked.
-        std::function<bool(const QString& text, const QString& infText)> withoutCarDatabase;
-        // Looked at right before the first write request: true stops the operation there, with
-        // nothing written.
-        std::function<bool()> cancelled;
-    };
+    using Hooks = OperationHooks;
 
     ModuleOperations(Loader& loader, hid_device* device, ModuleState& state, Hooks hooks = {});
+    // Its parts hold one another: never copied.
+    ModuleOperations(const ModuleOperations&) = delete;
+    ModuleOperations& operator=(const ModuleOperations&) = delete;
 
     // Whether a read that succeeded (information, settings) gets a journal line; failed reads
     // and every write always do. The command line reads a module on its way to what was asked
@@ -96,7 +87,7 @@ public:
     // the bench's policy, all judged on the bytes read once (CheckedFirmware::read). The report
     // is the parser's load report. A file that passes its CRC-32 and parses is kept in the
     // library, from those bytes, with its signature file.
-    OperationOutcome loadFirmware(const CheckedFirmware& firmware);
+    OperationOutcome loadFirmware(const CheckedFirmware& checked);
     // The bytes approved by loadFirmware() written, and nothing else: no file is opened again,
     // so a file replaced or changed on disk since changes nothing; the journal's SHA-256 is that
     // of these bytes. Another device's is refused as there. Then a backup of the page read anew.
@@ -109,7 +100,7 @@ public:
     // the blocks. After the write the module is asked its version: the journal records what it
     // reports, and a version other than the file's fails the write (Verify). Bytes that are not
     // usable (bad CRC-32, refused structure) are refused with nothing asked of the module.
-    OperationOutcome writeFirmware(const CheckedFirmware& firmware);
+    OperationOutcome writeFirmware(const CheckedFirmware& checked);
     // After a firmware write: reads the page (settings only) and tells whether its car or
     // settings differ from the backup taken before the write. Nothing when there is no such
     // backup or the page could not be read; `outcome` receives the read's outcome.
@@ -127,47 +118,16 @@ public:
         const QString& file = QString()) const;
     // The same for a firmware write refused before it began: the line names the bytes that
     // were checked (their name, CRC-32, SHA-256 and version), not the file as it is now.
-    void recordFirmware(const OperationOutcome& outcome, const CheckedFirmware& firmware) const;
+    void recordFirmware(const OperationOutcome& outcome, const CheckedFirmware& checked) const;
 
 private:
-    using ProgressObserver = std::function<void(quint8 kind, qint32 percent)>;
-    QList<Result> run(const std::function<void()>& call, const ProgressObserver& observer = {});
-    OperationOutcome readPage();
-    OperationOutcome readCurrentPage();
-    OperationOutcome backUpPage(JournalEntry& entry);
-    OperationOutcome goOnWithoutBackup(JournalEntry& entry, const QString& reason);
-    OperationOutcome backUpBeforeFirmware(JournalEntry& entry);
-    OperationOutcome askAboutCarDatabase(const FirmwareFacts& facts);
-    void keepInLibrary(const CheckedFirmware& firmware) const;
-    OperationOutcome sendFirmware(const CheckedFirmware& firmware, JournalEntry& entry);
-    void checkVersionAfterWrite(
-        OperationOutcome& outcome, const FirmwareFacts& facts, JournalEntry& entry);
-    // The identifier the journal knows the module by: none for a module without firmware.
-    QString journalIdentifier() const;
-    bool confirmWrite(const std::optional<JournalEntry>& lastWrite) const;
-    OperationOutcome beginWrite(JournalEntry& entry);
-    QString keep(const QByteArray& page, QString* notKept = nullptr) const;
-    OperationOutcome writePage(const QByteArray& page, JournalEntry& entry);
-    // save()'s steps, the page to write made by `make` from the page the module holds now.
-    OperationOutcome saveOnto(
-        const std::function<void(QByteArray& page)>& make, const QByteArray& builtFrom);
-    QString pageChangedQuestion(const QByteArray& builtFrom) const;
-    OperationOutcome restoreChecked(const BackupRecord& backup, JournalEntry& entry);
-    void takeInfo(const Result& report);
-    JournalEntry entryFor(JournalEntry::Operation operation) const;
-    void describePage(
-        const QByteArray& page, std::optional<JournalEntry::Car>& car, QList<bool>& settings) const;
-    void finish(JournalEntry& entry, const OperationOutcome& outcome) const;
-    static OperationOutcome moduleFailure(const QList<Result>& reports);
-    // `outcome` with the backup that `before` took, or said it could not.
-    static OperationOutcome withBackupOf(OperationOutcome outcome, const OperationOutcome& before);
-    static OperationOutcome refused(
-        OperationOutcome::Failure failure, const QString& title, const QString& text, bool warning);
-    static OperationOutcome signatureRefused(const FirmwareSignature& signature);
-
-    Loader& loader;
-    hid_device* device;
     ModuleState& state;
     Hooks hooks;
     bool journalReads = true;
+    // Declared in the order they are built: each takes those before it.
+    ModuleExchange exchange;
+    OperationJournal journal;
+    PageBackups backups;
+    PageWrites pages;
+    FirmwareWrite firmware;
 };

@@ -1,6 +1,7 @@
 #include "operationoutcome.h"
 
 #include "protocolcodes.h"
+#include "sessiontexts.h"
 
 #include <QStringList>
 
@@ -30,4 +31,34 @@ QString OperationOutcome::oneLine(const QString& lines)
         parts << part;
     }
     return parts.join(QLatin1Char(' '));
+}
+
+OperationOutcome OperationOutcome::moduleFailure(const QList<Result>& reports)
+{
+    OperationOutcome outcome;
+    outcome.reports = reports;
+    const Result last = outcome.result();
+    outcome.failure = last.error == ErrVerify ? Failure::Verify : Failure::Module;
+    outcome.title = SessionTexts::errorTitle();
+    outcome.text = SessionTexts::failure(last.cmd, last.error);
+    return outcome;
+}
+
+OperationOutcome OperationOutcome::refusal(
+    Failure failure, const QString& title, const QString& text, bool warning)
+{
+    OperationOutcome outcome;
+    outcome.failure = failure;
+    outcome.title = title;
+    outcome.text = text;
+    outcome.warning = warning;
+    return outcome;
+}
+
+OperationOutcome OperationOutcome::withBackupOf(
+    OperationOutcome outcome, const OperationOutcome& before)
+{
+    outcome.backupPath = before.backupPath;
+    outcome.noBackup = before.noBackup;
+    return outcome;
 }

@@ -64,4 +64,12 @@ struct OperationOutcome {
     // Lines made one: each that does not end a sentence gets its full stop, so a title and its
     // text read as two sentences ("Модуль занят. С модулем работает…").
     static QString oneLine(const QString& lines);
+
+    // The module failed an exchange: its last report's words, in an error box.
+    static OperationOutcome moduleFailure(const QList<Result>& reports);
+    // Refused before or without the module: the failure and its box.
+    static OperationOutcome refusal(
+        Failure failure, const QString& title, const QString& text, bool warning);
+    // `outcome` with the backup that `before` took, or said it could not.
+    static OperationOutcome withBackupOf(OperationOutcome outcome, const OperationOutcome& before);
 };

@@ -1,5 +1,6 @@
 #include "afterwritecheck.h"
 
+#include "buttoncode.h"
 #include "moduleoperations.h"
 #include "restoredifference.h"
 #include "sessionhost.h"
@@ -13,6 +14,16 @@ AfterWriteCheck::AfterWriteCheck(SessionHost& host)
 void AfterWriteCheck::firmwareWriteEnded(bool written)
 {
     due = written && host.moduleState().beforeFirmware.has_value();
+}
+
+std::optional<quint8> AfterWriteCheck::dueButton() const
+{
+    return due ? std::optional<quint8>(ButtonCode::AfterFirmware) : std::nullopt;
+}
+
+SessionOperation AfterWriteCheck::start()
+{
+    return [this](ModuleOperations& operations) { return run(operations); };
 }
 
 OperationOutcome AfterWriteCheck::run(ModuleOperations& operations)

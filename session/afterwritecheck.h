@@ -1,6 +1,8 @@
 #pragma once
 
+#include "automaticstep.h"
 #include "operationoutcome.h"
+#include "sessionoperation.h"
 
 class ModuleOperations;
 class SessionHost;
@@ -8,7 +10,7 @@ class SessionHost;
 // After a firmware write, once the new firmware's information is read: the settings page is
 // compared with the backup taken before the write, and when it changed, putting that backup back
 // is offered. Nothing is written unless the user agrees.
-class AfterWriteCheck {
+class AfterWriteCheck : public AutomaticStep {
 public:
     explicit AfterWriteCheck(SessionHost& host);
 
@@ -19,9 +21,12 @@ public:
     // taken before it.
     void firmwareWriteEnded(bool written);
     bool isDue() const { return due; }
-    // The poll started the check, or will try again on its next tick.
-    void setDue(bool again) { due = again; }
+    // The poll's step: the check, while it is due.
+    std::optional<quint8> dueButton() const override;
+    void setStepDue(bool again) override { due = again; }
 
+    // The session's operation: run().
+    SessionOperation start();
     // Session thread: the comparison and the offer; an empty outcome when nothing is to be done.
     OperationOutcome run(ModuleOperations& operations);
 

@@ -1,7 +1,9 @@
 #include "arrivalflow.h"
 
+#include "buttoncode.h"
 #include "deviceinfo.h"
 #include "moduleidentity.h"
+#include "moduleoperations.h"
 #include "sessionhost.h"
 #include "sessiontexts.h"
 
@@ -37,6 +39,21 @@ ArrivalFlow::Change ArrivalFlow::see(int modules)
     if (present && identityCheckDue && swapped())
         return Change::Swapped;
     return Change::None;
+}
+
+SessionOperation ArrivalFlow::startInfo()
+{
+    return [](ModuleOperations& operations) {
+        OperationOutcome outcome = operations.info();
+        if (outcome.ok())
+            outcome.newerFirmware = operations.newerFirmware();
+        return outcome;
+    };
+}
+
+std::optional<quint8> ArrivalFlow::dueButton() const
+{
+    return infoPending ? std::optional<quint8>(ButtonCode::GetInfo) : std::nullopt;
 }
 
 void ArrivalFlow::arrived()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "automaticstep.h"
 #include "conflictwatch.h"
+#include "sessionoperation.h"
 
 #include <QtGlobal>
 
@@ -13,7 +15,7 @@ class SessionHost;
 // Which module the poll sees, tick by tick: one arriving, leaving, or swapped for another while
 // the poll was stopped, and several at once (a conflict, in which none is used). Also what the
 // module's information read said of what it can do.
-class ArrivalFlow {
+class ArrivalFlow : public AutomaticStep {
 public:
     enum class Change { None, Arrived, Left, Swapped };
 
@@ -34,6 +36,12 @@ public:
     // The information read of an arrived module, due on the next tick until it was made.
     bool infoDue() const { return infoPending; }
     void setInfoDue(bool due) { infoPending = due; }
+    // The poll's step: the information read, while it is due.
+    std::optional<quint8> dueButton() const override;
+    void setStepDue(bool due) override { infoPending = due; }
+    // The session's operation: the information read, and the library's newer firmware for the
+    // module it found.
+    static SessionOperation startInfo();
     // What the information read said the module can do (all until it was read).
     void identified(quint8 moduleFunctionality) { functions = moduleFunctionality; }
     quint8 functionality() const { return functions; }

@@ -1,9 +1,11 @@
 #include "firmwareflow.h"
 
+#include "buttoncode.h"
 #include "deviceinfo.h"
 #include "firmwarecheck.h"
 #include "firmwaretexts.h"
 #include "guithread.h"
+#include "moduleoperations.h"
 #include "sessionhost.h"
 #include "sessiontexts.h"
 #include "versionstep.h"
@@ -36,6 +38,17 @@ void FirmwareFlow::startChoice(bool fresh)
     approved = false;
 }
 
+std::optional<quint8> FirmwareFlow::dueButton() const
+{
+    return writeChosenPending ? std::optional<quint8>(ButtonCode::SaveFirmware) : std::nullopt;
+}
+
+void FirmwareFlow::takeFile(const QString& path)
+{
+    choice = path;
+    choiceBytes.reset();
+}
+
 void FirmwareFlow::recover(std::optional<CheckedFirmware> firmware)
 {
     choiceBytes = std::move(firmware);
@@ -48,6 +61,24 @@ std::optional<CheckedFirmware> FirmwareFlow::approvedFirmware() const
     if (!approved)
         return std::nullopt;
     return chosen;
+}
+
+std::optional<SessionOperation> FirmwareFlow::startWrite() const
+{
+    const std::optional<CheckedFirmware> firmware = approvedFirmware();
+    if (!firmware)
+        return std::nullopt;
+    return [firmware = *firmware](
+               ModuleOperations& operations) { return operations.writeFirmware(firmware); };
+}
+
+std::optional<SessionOperation> FirmwareFlow::startCheck()
+{
+    const std::optional<CheckedFirmware> firmware = choose();
+    if (!firmware)
+        return std::nullopt;
+    return [chosen = *firmware](
+               ModuleOperations& operations) { return operations.loadFirmware(chosen); };
 }
 
 std::optional<CheckedFirmware> FirmwareFlow::choose()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "automaticstep.h"
 #include "checkedfirmware.h"
 #include "operationoutcome.h"
 #include "result.h"
+#include "sessionoperation.h"
 
 #include <QObject>
 #include <QString>
@@ -17,7 +19,7 @@ class SessionHost;
 // the library's or the recovery's choice waiting to be taken, and the write that follows a
 // recovery's choice. Reset when the module changes: a file checked against one device is never
 // written to another, and nothing chosen for one module is pressed on the next.
-class FirmwareFlow : public QObject {
+class FirmwareFlow : public QObject, public AutomaticStep {
     Q_OBJECT
 public:
     FirmwareFlow(SessionHost& host, GuiThread& gui);
@@ -31,11 +33,17 @@ public:
     // A choice begins: the dialog's (`fresh`) forgets a file the library or the recovery left to
     // be taken; whatever was approved before is not any more.
     void startChoice(bool fresh);
+    // A file named by the screens (the library's) taken by the next choice instead of the dialog.
+    void takeFile(const QString& path);
     // The recovery's file, its bytes read already (none: the dialog), chosen next and then written.
     void recover(std::optional<CheckedFirmware> firmware);
     // What the write may send: only the bytes that passed both checks of the last choice,
     // whatever the file on disk holds by now.
     std::optional<CheckedFirmware> approvedFirmware() const;
+    // The write of those bytes; none when nothing is approved.
+    std::optional<SessionOperation> startWrite() const;
+    // The module's check of the file chosen (choose()); none when the user gave up.
+    std::optional<SessionOperation> startCheck();
 
     // The file to have the module check: the library's or the recovery's choice, or the dialog's,
     // once its CRC is sound (a damaged one is asked about, and another chosen). None when the user
@@ -63,6 +71,10 @@ public:
     // A cut write the user chose to write again: once approved the screens press the write button.
     bool writeAfterChoice = false;
     bool writeChosenPending = false;
+    // The poll's step: that write, once its file was approved. The screens press it, as they
+    // show the write's progress.
+    std::optional<quint8> dueButton() const override;
+    void setStepDue(bool due) override { writeChosenPending = due; }
 
 signals:
     // Blocking: the bridge's file dialog; its answer comes through setFileName().

@@ -1,5 +1,6 @@
 #include "hidwrapper.h"
 
+#include "buttoncode.h"
 #include "firmwarelibrary.h"
 #include "listmodel.h"
 #include "moduleoperations.h"
@@ -20,20 +21,6 @@ namespace {
 constexpr int PollIntervalMs = 100;
 // Lets the screens settle on their waiting state before the worker starts.
 constexpr int CommandPauseMs = 300;
-
-// The button codes of the screens.
-enum ButtonCode : quint8 {
-    BtnFirmware = 1,
-    BtnSaveFirmware = 3,
-    BtnSettings = 4,
-    BtnGetInfo = 5,
-    BtnSaveSettings = 6,
-    BtnRestore = 7,
-    // The library's file set by setFirmwareChoice, chosen as the dialog would choose it.
-    BtnLibraryFirmware = 8,
-    // Not a screen's: the check after a firmware write, started by the poll.
-    BtnAfterFirmware = 0x80,
-};
 
 // What the bridge hands back when the OK/Cancel box was cancelled (QMessageBox::Cancel).
 constexpr qint32 AnswerCancel = 0x00400000;
@@ -138,11 +125,7 @@ void HidWrapper::setFileName(QString receivedFileName)
     firmwareFlow.setFileName(receivedFileName);
 }
 
-void HidWrapper::setRestoreFile(QString path) { restoreFile = path; }
-
-void HidWrapper::agreeWithoutBackup() { withoutBackupAgreed = true; }
-
-void HidWrapper::setFirmwareChoice(QString path) { firmwareFlow.choice = path; }
+void HidWrapper::agreeWithoutBackup() { agreements.agreeWithoutBackup(); }
 
 void HidWrapper::setMessageAnswer(qint32 receivedRet) { messageAnswer = receivedRet; }
 
@@ -197,21 +180,32 @@ void HidWrapper::checkCurrentDev()
     case ArrivalFlow::Change::None:
         break;
     }
-    const bool connected = arrival.connected();
-    if (arrival.infoDue()) {
-        arrival.setInfoDue(false);
-        arrival.setInfoDue(!clickAutomatically(BtnGetInfo));
-    } else if (afterWriteCheck.isDue() && connected) {
-        afterWriteCheck.setDue(false);
-        afterWriteCheck.setDue(!clickAutomatically(BtnAfterFirmware));
-    } else if (settingsFlow.reloadPending && connected) {
-        settingsFlow.reloadPending = false;
-        settingsFlow.reloadPending = !clickAutomatically(BtnSettings);
-    } else if (recoveryFlow.pending() && connected) {
-        startRecovery(recoveryFlow.take());
-    } else if (firmwareFlow.writeChosenPending && connected) {
-        firmwareFlow.writeChosenPending = false;
-        emit s_writeChosenFirmware();
+    if (arrival.connected())
+        takeNextStep();
+}
+
+// One step a flow wants taken without the user, the first flow asked first.
+void HidWrapper::takeNextStep()
+{
+    for (AutomaticStep* flow : std::initializer_list<AutomaticStep*> {
+             &arrival, &afterWriteCheck, &settingsFlow, &recoveryFlow, &firmwareFlow }) {
+        const std::optional<quint8> code = flow->dueButton();
+        if (!code)
+            continue;
+        flow->setStepDue(false);
+        switch (*code) {
+        case ButtonCode::LibraryFirmware:
+            startRecovery(recoveryFlow.take());
+            break;
+        case ButtonCode::SaveFirmware:
+            // The screens press it, as the user would: they show the write's progress.
+            emit s_writeChosenFirmware();
+            break;
+        default:
+            flow->setStepDue(!clickAutomatically(*code));
+            break;
+        }
+        return;
     }
 }
 
@@ -228,10 +222,10 @@ bool HidWrapper::clickAutomatically(quint8 code)
 // The bytes found go through the checks of any choice, then on to the write.
 void HidWrapper::startRecovery(std::optional<CheckedFirmware> firmware)
 {
-    recoveryWrite = firmware.has_value();
+    agreements.recoveryChosen(firmware.has_value());
     firmwareFlow.recover(std::move(firmware));
     emit s_connect();
-    click(BtnLibraryFirmware);
+    click(ButtonCode::LibraryFirmware);
 }
 
 void HidWrapper::moduleArrived()
@@ -247,8 +241,7 @@ void HidWrapper::moduleLeft()
     // The next module may be another device: nothing read from, checked against or asked about
     // this one stays.
     settingsFlow.reset();
-    withoutBackupAgreed = false;
-    recoveryWrite = recoveryAgreed = false;
+    agreements.reset();
     firmwareFlow.reset();
     restoreFlow.reset();
     recoveryFlow.reset();
@@ -286,21 +279,27 @@ void HidWrapper::closeWindows()
 
 // --- command sessions ---
 
-void HidWrapper::click(quint8 code)
+void HidWrapper::click(quint8 code) { press(code, QString()); }
+
+void HidWrapper::restore(QString path) { press(ButtonCode::Restore, path); }
+
+void HidWrapper::chooseFirmware(QString path) { press(ButtonCode::LibraryFirmware, path); }
+
+void HidWrapper::press(quint8 code, const QString& file)
 {
     // Not started, a session running, or the last one still being dismantled.
     if (!pollTimer || runner->active())
         return;
     // Marked before `running` is looked at, as quit() clears it before looking at this: a write
     // either is refused or is seen as under way by whoever waits for it to end.
-    writing = code == BtnSaveFirmware || code == BtnSaveSettings || code == BtnRestore
-        || code == BtnAfterFirmware;
+    writing = code == ButtonCode::SaveFirmware || code == ButtonCode::SaveSettings
+        || code == ButtonCode::Restore || code == ButtonCode::AfterFirmware;
     if (!running || !openSession(automaticRequest)) {
         writing = false;
         return;
     }
-    results.sessionStarted(writing, code == BtnSaveFirmware);
-    dispatch(code);
+    results.sessionStarted(writing, code == ButtonCode::SaveFirmware);
+    dispatch(code, file);
 }
 
 // A lock not taken and said by a box: the bus went unwatched while the box was open (the module
@@ -351,22 +350,18 @@ void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
     };
     hooks.confirm
         = [this](const QString& text, const QString& infText) { return confirm(text, infText); };
-    // Only the erased or damaged page the user was told of is taken as agreed; a module that
-    // refuses to give its page is asked about as ever.
-    // The cut write asked about the car database and the backup before it began; the offer's one
-    // OK that writes it again answers them for the same file.
-    if (std::exchange(recoveryAgreed, false)) {
-        hooks.withoutBackup = [](const QString&, const QString&) { return true; };
-        hooks.withoutCarDatabase = [](const QString&, const QString&) { return true; };
-    }
-    if (std::exchange(withoutBackupAgreed, false)) {
-        hooks.withoutBackup = [this](const QString& text, const QString& infText) {
-            return infText == SessionTexts::noBackupText(SessionTexts::noBackupDamaged())
-                || confirm(text, infText);
-        };
-    }
+    agreements.apply(hooks, hooks.confirm);
     runner->run(std::move(operation), std::move(hooks),
         [this, handler](const OperationOutcome& outcome) { (results.*handler)(outcome); });
+}
+
+// A flow's operation, or the session ended at once when the flow has none to run.
+void HidWrapper::runOrEnd(std::optional<Operation> operation, OutcomeHandler handler)
+{
+    if (operation)
+        runOperation(std::move(*operation), handler);
+    else
+        endSession();
 }
 
 // Ends the session at once, as when the module was asked nothing.
@@ -386,63 +381,40 @@ bool HidWrapper::confirm(const QString& text, const QString& infText)
     return messageAnswer != AnswerCancel;
 }
 
-void HidWrapper::dispatch(quint8 code)
+void HidWrapper::dispatch(quint8 code, const QString& file)
 {
     // Only the recovery's own choice goes on to the write by itself.
-    if (code != BtnLibraryFirmware)
+    if (code != ButtonCode::LibraryFirmware)
         firmwareFlow.writeAfterChoice = false;
-    if (code != BtnLibraryFirmware && code != BtnSaveFirmware)
-        recoveryWrite = false;
+    agreements.pressed(code);
     switch (code) {
-    case BtnFirmware:
-    case BtnLibraryFirmware:
-        firmwareFlow.startChoice(code == BtnFirmware);
+    case ButtonCode::Firmware:
+    case ButtonCode::LibraryFirmware:
+        firmwareFlow.startChoice(code == ButtonCode::Firmware);
+        // The library's file, chosen as the dialog would choose it; without one, what the
+        // recovery left to be taken, or the dialog.
+        if (!file.isEmpty())
+            firmwareFlow.takeFile(file);
         delay(CommandPauseMs);
         emit s_openFileForCRC();
         break;
-    case BtnSaveFirmware:
-        recoveryAgreed = std::exchange(recoveryWrite, false);
-        if (const std::optional<CheckedFirmware> firmware = firmwareFlow.approvedFirmware()) {
-            runOperation(
-                [firmware = *firmware](
-                    ModuleOperations& operations) { return operations.writeFirmware(firmware); },
-                &SessionResults::receiveFirmwareWritten);
-        } else {
-            endSession();
-        }
+    case ButtonCode::SaveFirmware:
+        runOrEnd(firmwareFlow.startWrite(), &SessionResults::receiveFirmwareWritten);
         break;
-    case BtnSettings:
+    case ButtonCode::Settings:
         requestSettings();
         break;
-    case BtnGetInfo:
-        runOperation(
-            [](ModuleOperations& operations) {
-                OperationOutcome outcome = operations.info();
-                if (outcome.ok())
-                    outcome.newerFirmware = operations.newerFirmware();
-                return outcome;
-            },
-            &SessionResults::receiveInfo);
+    case ButtonCode::GetInfo:
+        runOperation(ArrivalFlow::startInfo(), &SessionResults::receiveInfo);
         break;
-    case BtnSaveSettings:
-        // Choices made on another module's page, or on none, are not written to this one.
-        if (settingsFlow.panelOfThisModule())
-            saveSettings();
-        else
-            endSession();
+    case ButtonCode::SaveSettings:
+        runOrEnd(settingsFlow.startSave(panel, state), &SessionResults::receiveSaved);
         break;
-    case BtnRestore: {
-        const QString path = restoreFile;
-        runOperation(
-            [this, path](
-                ModuleOperations& operations) { return restoreFlow.run(operations, path); },
-            &SessionResults::receiveRestore);
+    case ButtonCode::Restore:
+        runOperation(restoreFlow.start(file), &SessionResults::receiveRestore);
         break;
-    }
-    case BtnAfterFirmware:
-        runOperation(
-            [this](ModuleOperations& operations) { return afterWriteCheck.run(operations); },
-            &SessionResults::receiveAfterFirmware);
+    case ButtonCode::AfterFirmware:
+        runOperation(afterWriteCheck.start(), &SessionResults::receiveAfterFirmware);
         break;
     default:
         // No screen sends another code; end the session at once.
@@ -478,34 +450,13 @@ void HidWrapper::requestSettings()
         &SessionResults::receiveOutcome);
 }
 
-void HidWrapper::saveSettings()
-{
-    QList<bool> flags;
-    std::optional<quint16> car;
-    panel.choices(flags, car);
-    const QByteArray builtFrom = settingsFlow.panelPage();
-    settingsFlow.saveBegins({ state.serial, flags, car });
-    runOperation(
-        [this, flags, car, builtFrom](ModuleOperations& operations) {
-            return SettingsFlow::save(operations, state, flags, car, builtFrom);
-        },
-        &SessionResults::receiveSaved);
-}
-
 void HidWrapper::setSettingsListItemsEnabled() { panel.applyEnabling(); }
 
 // --- firmware ---
 
 void HidWrapper::openFileForCRC()
 {
-    const std::optional<CheckedFirmware> firmware = firmwareFlow.choose();
-    if (!firmware) {
-        endSession();
-        return;
-    }
-    runOperation([chosen = *firmware](
-                     ModuleOperations& operations) { return operations.loadFirmware(chosen); },
-        &SessionResults::receiveFirmwareLoaded);
+    runOrEnd(firmwareFlow.startCheck(), &SessionResults::receiveFirmwareLoaded);
 }
 
 void HidWrapper::setPercents(quint8 kind, qint32 percents)

@@ -18,6 +18,7 @@
 #include "sessionrunner.h"
 #include "settingsflow.h"
 #include "settingspanelmodels.h"
+#include "writeagreements.h"
 
 #include <QList>
 #include <QObject>
@@ -81,10 +82,14 @@ public slots:
     // Creates the poll and end timers and the CRC calculator; call once, on the GUI thread, after
     // setSettings() and before moving the controller into its thread.
     void start();
-    // A button of the screens (1 firmware choice, 3 firmware write, 4 settings, 5 device
-    // information, 6 settings save, 7 restore of the backup set by setRestoreFile). Ignored
-    // while a session is running or being dismantled.
+    // A button of the screens, by its ButtonCode (1 firmware choice, 3 firmware write,
+    // 4 settings, 5 device information, 6 settings save). Ignored while a session is running or
+    // being dismantled.
     void click(quint8 code);
+    // The backup file at `path` put back (button 7).
+    void restore(QString path);
+    // The library's file at `path` chosen as the file dialog would choose it (button 8).
+    void chooseFirmware(QString path);
     // The next poll tick stops polling and closes the windows; no command starts any more, and
     // boxes are no longer shown (their texts go to stderr).
     void quit();
@@ -93,11 +98,6 @@ public slots:
     void libraryChanged();
     // Answers of the bridge, given while the controller waits in s_firmwareDialog / s_message.
     void setFileName(QString receivedFileName);
-    // The backup file the next restore (button 7) puts back; set right before that button.
-    void setRestoreFile(QString path);
-    // The firmware file the next library choice (button 8) takes instead of the file dialog; set
-    // right before that button.
-    void setFirmwareChoice(QString path);
     void setMessageAnswer(qint32 receivedRet);
     // The next command's save goes on over an erased or damaged page without asking: the user
     // agreed to that in the question before it. Any other reason for no backup is still asked.
@@ -167,22 +167,25 @@ private slots:
     void setSettingsListItemsEnabled();
 
 private:
-    using Operation = std::function<OperationOutcome(ModuleOperations&)>;
+    using Operation = SessionOperation;
     using OutcomeHandler = void (SessionResults::*)(const OperationOutcome&);
 
     bool openSession(bool automatic);
     bool takeModuleLock(bool automatic);
+    void takeNextStep();
     bool clickAutomatically(quint8 code);
-    void dispatch(quint8 code);
+    // A button with the file it takes (a restore's backup, the library's firmware), if any.
+    void press(quint8 code, const QString& file);
+    void dispatch(quint8 code, const QString& file);
     // Runs the operation in the session's thread; the outcome comes back to `handler`.
     void runOperation(Operation operation, OutcomeHandler handler);
+    void runOrEnd(std::optional<Operation> operation, OutcomeHandler handler);
     void endSession();
     void connectResults();
     void sessionClosed();
     void startRecovery(std::optional<CheckedFirmware> firmware);
     bool confirm(const QString& text, const QString& infText) override;
     void requestSettings();
-    void saveSettings();
     void moduleArrived();
     void moduleLeft();
     void closeWindows();
@@ -198,13 +201,8 @@ private:
     // again on the next tick rather than reported.
     bool automaticRequest = false;
     bool automaticRequestDeferred = false;
-    QString restoreFile;
-    // Set by agreeWithoutBackup(), taken by the next command.
-    bool withoutBackupAgreed = false;
-    // A cut firmware write is being written again: from the offer's OK to the write it leads to.
-    bool recoveryWrite = false;
-    // Taken by the next command: the write again of a cut one, whose questions its offer answered.
-    bool recoveryAgreed = false;
+    // What the user agreed to for the next write.
+    WriteAgreements agreements;
     std::atomic<bool> running { true };
     ListModel* carModel = nullptr;
     QTimer* pollTimer = nullptr;
@@ -228,6 +226,6 @@ private:
     // The module's handle and the worker of the session running; a child, in this thread.
     SessionRunner* runner;
     // What each session's outcome does to the flows and tells the screens.
-    SessionResults results { *this, *runner,
+    SessionResults results { *this,
         { arrival, settingsFlow, firmwareFlow, recoveryFlow, afterWriteCheck, panel } };
 };

@@ -1,5 +1,6 @@
 #include "recoveryflow.h"
 
+#include "buttoncode.h"
 #include "firmwaretexts.h"
 #include "modulecounter.h"
 #include "sessionhost.h"
@@ -42,6 +43,11 @@ void RecoveryFlow::moduleRead(const OperationOutcome& outcome, bool identified)
 std::optional<CheckedFirmware> RecoveryFlow::take()
 {
     return std::exchange(firmware, std::nullopt);
+}
+
+std::optional<quint8> RecoveryFlow::dueButton() const
+{
+    return pending() ? std::optional<quint8>(ButtonCode::LibraryFirmware) : std::nullopt;
 }
 
 void RecoveryFlow::remindCutWrite()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automaticstep.h"
 #include "checkedfirmware.h"
 #include "interruptiontexts.h"
 #include "operationoutcome.h"
@@ -14,7 +15,7 @@ class SessionHost;
 // ones the journal shows begun and never ended (by this run or an earlier one). The user is told
 // of each once; a cut firmware write is offered to be written again, and nothing is written
 // unless the user says so.
-class RecoveryFlow {
+class RecoveryFlow : public AutomaticStep {
 public:
     explicit RecoveryFlow(SessionHost& host);
 
@@ -33,6 +34,9 @@ public:
     // The user took the offer: the file is chosen on the next poll tick, once.
     bool pending() const { return firmware.has_value(); }
     std::optional<CheckedFirmware> take();
+    // The poll's step: the offer taken, its file chosen as the library's would be (take()).
+    std::optional<quint8> dueButton() const override;
+    void setStepDue(bool) override { }
 
 private:
     void remindCutWrite();

@@ -19,6 +19,11 @@ RestoreFlow::RestoreFlow(SessionHost& host)
 
 std::optional<bool> RestoreFlow::takeAnswer() { return std::exchange(answer, std::nullopt); }
 
+SessionOperation RestoreFlow::start(const QString& path)
+{
+    return [this, path](ModuleOperations& operations) { return run(operations, path); };
+}
+
 OperationOutcome RestoreFlow::run(ModuleOperations& operations, const QString& path)
 {
     const BackupReading reading = BackupFile::read(path);

@@ -2,6 +2,7 @@
 
 #include "backuprecord.h"
 #include "operationoutcome.h"
+#include "sessionoperation.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,6 +21,8 @@ public:
     // The module left or another took its place: no answer given for it stays.
     void reset() { answer.reset(); }
 
+    // The session's operation: run() of the backup at `path`.
+    SessionOperation start(const QString& path);
     // The backup at `path` read once and put back once the user agreed. What the restore itself
     // refuses (another device, a car the database lacks, a page it cannot go onto) is left to it,
     // so that its own box says why and no question is asked for nothing.

@@ -7,7 +7,6 @@
 #include "protocolcodes.h"
 #include "recoveryflow.h"
 #include "sessionhost.h"
-#include "sessionrunner.h"
 #include "sessiontexts.h"
 #include "settingsblock.h"
 #include "settingsflow.h"
@@ -15,9 +14,8 @@
 
 #include <QByteArray>
 
-SessionResults::SessionResults(SessionHost& host, SessionRunner& runner, SessionFlows flows)
+SessionResults::SessionResults(SessionHost& host, SessionFlows flows)
     : host(host)
-    , runner(runner)
     , flows(flows)
 {
 }
@@ -41,7 +39,6 @@ void SessionResults::receiveOutcome(const OperationOutcome& outcome)
 {
     if (outcome.reports.isEmpty()) {
         showRefusal(outcome);
-        runner.outcomeTaken();
         return;
     }
     receiveResult(outcome.reports.last());
@@ -55,7 +52,6 @@ void SessionResults::receiveFirmwareLoaded(const OperationOutcome& outcome)
         return;
     }
     flows.firmware.refuseSignature(outcome);
-    runner.outcomeTaken();
 }
 
 // A query whose probe could not be sent reports twice; each report is shown as it came.
@@ -78,7 +74,6 @@ void SessionResults::receiveSaved(const OperationOutcome& outcome)
 {
     if (flows.settings.saveEnded(outcome) == SettingsFlow::SaveEnd::FailureShown) {
         emit panelIdle();
-        runner.outcomeTaken();
         return;
     }
     receiveOutcome(outcome);
@@ -136,7 +131,6 @@ void SessionResults::receiveAfterFirmware(const OperationOutcome& outcome)
         flows.panel.applyEnabling();
         emit settingsWritten(WrittenAfterFirmware);
     }
-    runner.outcomeTaken();
 }
 
 // A refusal before the module was asked anything: its box (none when the user declined), and
@@ -188,7 +182,6 @@ void SessionResults::receiveResult(const Result& r)
         showFailure(r);
         break;
     }
-    runner.outcomeTaken();
 }
 
 void SessionResults::showDeviceInfo(const Result& r)

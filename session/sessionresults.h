@@ -12,7 +12,6 @@ class ArrivalFlow;
 class FirmwareFlow;
 class RecoveryFlow;
 class SessionHost;
-class SessionRunner;
 class SettingsFlow;
 class SettingsPanelModels;
 
@@ -27,9 +26,9 @@ struct SessionFlows {
 };
 
 // What a command session's outcome means to the screens and to the flows: each kind of session
-// has its receiver, run in the controller's thread once the operation ended. Every receiver tells
-// the runner the outcome was taken, so that the session is dismantled after it. The screens hear
-// of it through this class's signals, in the order they are emitted, and through the host's boxes.
+// has its receiver, run in the controller's thread once the operation ended; the session is
+// dismantled after it. The screens hear of it through this class's signals, in the order they
+// are emitted, and through the host's boxes.
 class SessionResults : public QObject {
     Q_OBJECT
 public:
@@ -40,7 +39,7 @@ public:
         WrittenAfterFirmware = 3
     };
 
-    SessionResults(SessionHost& host, SessionRunner& runner, SessionFlows flows);
+    SessionResults(SessionHost& host, SessionFlows flows);
 
     // A session begins: a failure of a write (`firmwareWrite` for a firmware's) may have been an
     // unplug that cut it off.
@@ -85,7 +84,6 @@ private:
     void firmwareWritten();
 
     SessionHost& host;
-    SessionRunner& runner;
     SessionFlows flows;
     bool writeSession = false;
     bool firmwareWriteSession = false;

@@ -67,8 +67,14 @@ void SessionRunner::run(Operation operation, ModuleOperations::Hooks hooks, Hand
             done = std::move(done)] {
             ModuleOperations operations(*sessionLoader, lent, state, hooks);
             const OperationOutcome outcome = operation(operations);
+            // Whatever the outcome carries, the session ends once it was taken.
             QMetaObject::invokeMethod(
-                this, [outcome, done] { done(outcome); }, Qt::QueuedConnection);
+                this,
+                [this, outcome, done] {
+                    done(outcome);
+                    resultArrived = true;
+                },
+                Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }

@@ -2,6 +2,7 @@
 
 #include "moduleoperations.h"
 #include "operationoutcome.h"
+#include "sessionoperation.h"
 
 #include <QObject>
 
@@ -22,7 +23,7 @@ class SessionHost;
 class SessionRunner : public QObject {
     Q_OBJECT
 public:
-    using Operation = std::function<OperationOutcome(ModuleOperations&)>;
+    using Operation = SessionOperation;
     using Handler = std::function<void(const OperationOutcome&)>;
 
     // `state` is what the operations work on; `host` says why the module could not be opened.
@@ -31,10 +32,9 @@ public:
     // Opens the module and starts the worker; false, said by a box, when it cannot be opened.
     bool open();
     // Runs the operation in the session's thread; what it reports along the way through `hooks`
-    // and its outcome, handed to `done` in this thread, come back in that order.
+    // and its outcome, handed to `done` in this thread, come back in that order. Once `done`
+    // returned, the session ends.
     void run(Operation operation, ModuleOperations::Hooks hooks, Handler done);
-    // The session's outcome was taken: the session ends, whatever error it carries.
-    void outcomeTaken() { resultArrived = true; }
     // A session runs or is being dismantled.
     bool active() const { return busy || sessionThread; }
     // At exit: a worker still running is let finish before the handle goes.

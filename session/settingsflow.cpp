@@ -1,10 +1,12 @@
 #include "settingsflow.h"
 
 #include "backupfile.h"
+#include "buttoncode.h"
 #include "moduleoperations.h"
 #include "recoveryflow.h"
 #include "sessionhost.h"
 #include "sessiontexts.h"
+#include "settingspanelmodels.h"
 #include "settingsreader.h"
 
 #include <QCoreApplication>
@@ -31,11 +33,32 @@ void SettingsFlow::panelFilled(const QByteArray& filledFrom)
     filled = true;
 }
 
+std::optional<quint8> SettingsFlow::dueButton() const
+{
+    return reloadPending ? std::optional<quint8>(ButtonCode::Settings) : std::nullopt;
+}
+
 std::optional<SettingsFlow::Choices> SettingsFlow::takeKept(const QString& serial)
 {
     if (!kept || serial.isEmpty() || kept->serial != serial)
         return std::nullopt;
     return std::exchange(kept, std::nullopt);
+}
+
+std::optional<SessionOperation> SettingsFlow::startSave(
+    SettingsPanelModels& panel, ModuleState& state)
+{
+    // Choices made on another module's page, or on none, are not written to this one.
+    if (!filled)
+        return std::nullopt;
+    QList<bool> flags;
+    std::optional<quint16> car;
+    panel.choices(flags, car);
+    const QByteArray builtFrom = page;
+    saveBegins({ state.serial, flags, car });
+    return [&state, flags, car, builtFrom](ModuleOperations& operations) {
+        return save(operations, state, flags, car, builtFrom);
+    };
 }
 
 OperationOutcome SettingsFlow::save(ModuleOperations& operations, const ModuleState& state,

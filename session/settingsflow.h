@@ -1,7 +1,9 @@
 #pragma once
 
+#include "automaticstep.h"
 #include "modulestate.h"
 #include "operationoutcome.h"
+#include "sessionoperation.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,11 +14,12 @@
 class ModuleOperations;
 class RecoveryFlow;
 class SessionHost;
+class SettingsPanelModels;
 
 // The settings panel's dealings with one module: the page its choices were made on, whether the
 // panel shows this module at all, and whether it is to be read anew. Reset when the module
 // changes: choices made on one module's page are never saved onto another's.
-class SettingsFlow {
+class SettingsFlow : public AutomaticStep {
 public:
     // What the controller does with a save's outcome.
     enum class SaveEnd {
@@ -60,7 +63,13 @@ public:
     bool reloadNeeded = true;
     // The page changed under the panel and the user chose to load it anew on the next tick.
     bool reloadPending = false;
+    // The poll's step: that read, while it is pending.
+    std::optional<quint8> dueButton() const override;
+    void setStepDue(bool due) override { reloadPending = due; }
 
+    // The panel's choices saved onto the page they were made on, for the module of `state`
+    // (save()); none when the panel was not filled from the module there now.
+    std::optional<SessionOperation> startSave(SettingsPanelModels& panel, ModuleState& state);
     // Session thread: the user's choices written onto `builtFrom`, the page they were made on.
     // `state` is the one `operations` works on.
     static OperationOutcome save(ModuleOperations& operations, const ModuleState& state,

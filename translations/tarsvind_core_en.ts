@@ -1534,6 +1534,21 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
     </message>
 </context>
 <context>
+    <name>FirmwareVerdict</name>
+    <message>
+        <source>Файл %1 слишком велик для файла прошивки: %2 байт</source>
+        <translation>File %1 is too large for a firmware file: %2 bytes</translation>
+    </message>
+    <message>
+        <source>Файл %1 не читается: %2</source>
+        <translation>File %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Файл поврежден: это не файл прошивки или он обрезан.</source>
+        <translation>The file is damaged: it is no firmware file, or it is cut short.</translation>
+    </message>
+</context>
+<context>
     <name>FlashAll</name>
     <message>
         <source>Модуль не подключен.</source>

@@ -10,15 +10,14 @@
 #include "hidwrapper.h"
 #include "listproxymodel.h"
 #include "modulerecords.h"
-#include "paintedregion.h"
 #include "presetsbridge.h"
 #include "programboxes.h"
 #include "qmlview.h"
-#include "qtvtcursorshapearea.h"
 #include "reportbridge.h"
 #include "screenitems.h"
 #include "screenmodels.h"
 #include "screensignalrelay.h"
+#include "screentypes.h"
 #include "translucency.h"
 #include "windowdragger.h"
 #include "windowshortcuts.h"
@@ -45,8 +44,7 @@ UIWrapper::UIWrapper(QObject* parent, const QUrl& screens)
     , screenFolder(screens)
 {
     dragger = new WindowDragger(this);
-    QtvtCursorShapeArea::registerQmlType();
-    PaintedRegion::registerQmlType();
+    ScreenTypes::registerAll();
     controllerThread = new ControllerThread(this);
     hidWrapper = controllerThread->controller();
     report = new ReportBridge(getVersion(), this);
@@ -97,6 +95,9 @@ void UIWrapper::connectController()
     connect(hidWrapper, &HidWrapper::s_moduleState, report, &ReportBridge::setModule,
         Qt::QueuedConnection);
     connect(this, &UIWrapper::s_click, hidWrapper, &HidWrapper::click, Qt::QueuedConnection);
+    connect(this, &UIWrapper::s_restore, hidWrapper, &HidWrapper::restore, Qt::QueuedConnection);
+    connect(this, &UIWrapper::s_chooseFirmware, hidWrapper, &HidWrapper::chooseFirmware,
+        Qt::QueuedConnection);
 }
 
 QMLView* UIWrapper::mainWindow() const { return mainView; }
@@ -240,18 +241,15 @@ void UIWrapper::createMainShortcuts(QMLView* view)
     addShortcut(view, Qt::Key_F1, &UIWrapper::s_help);
 }
 
+// The main window's keys, and the arrows and Tab that walk the table.
 void UIWrapper::createTableShortcuts(QMLView* view)
 {
-    addShortcut(view, QKeySequence::MoveToPreviousPage, &UIWrapper::s_pageUp);
-    addShortcut(view, QKeySequence::MoveToNextPage, &UIWrapper::s_pageDown);
+    createMainShortcuts(view);
     addShortcut(view, Qt::Key_Up, &UIWrapper::s_upArrow);
     addShortcut(view, Qt::Key_Down, &UIWrapper::s_downArrow);
     addShortcut(view, Qt::Key_Right, &UIWrapper::s_rightArrow);
     addShortcut(view, Qt::Key_Left, &UIWrapper::s_leftArrow);
     addShortcut(view, Qt::Key_Tab, &UIWrapper::s_tab);
-    addShortcut(view, Qt::Key_Home, &UIWrapper::s_home);
-    addShortcut(view, Qt::Key_End, &UIWrapper::s_end);
-    addShortcut(view, Qt::Key_F1, &UIWrapper::s_help);
 }
 
 void UIWrapper::addShortcut(QMLView* view, const QKeySequence& keys, void (UIWrapper::*signal)())
@@ -413,11 +411,7 @@ void UIWrapper::agreeWithoutBackup()
     QMetaObject::invokeMethod(hidWrapper, &HidWrapper::agreeWithoutBackup, Qt::QueuedConnection);
 }
 
-void UIWrapper::restoreBackup(QString path)
-{
-    hidWrapper->setRestoreFile(path);
-    emit s_click(RestoreButton);
-}
+void UIWrapper::restoreBackup(QString path) { emit s_restore(path); }
 
 QString UIWrapper::settingHint(int setting) { return models->settingHint(setting); }
 
@@ -433,11 +427,7 @@ bool UIWrapper::deleteBackup(QString path)
     return BackupBoxes::askAndDelete(path);
 }
 
-void UIWrapper::chooseFirmware(QString path)
-{
-    hidWrapper->setFirmwareChoice(path);
-    emit s_click(LibraryFirmwareButton);
-}
+void UIWrapper::chooseFirmware(QString path) { emit s_chooseFirmware(path); }
 
 QString UIWrapper::chooseBackupFile()
 {

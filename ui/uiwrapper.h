@@ -43,9 +43,6 @@ public:
     enum Mode : quint8 { StartMode = 1, LoadInfoMode = 2, LoadMainMode = 3 };
     // What pressed()/released() start and stop.
     enum DragKind : quint8 { TypeDrag = 1, TypeResize = 2 };
-    // The button codes restoreBackup() and chooseFirmware() send the controller.
-    static constexpr quint8 RestoreButton = 7;
-    static constexpr quint8 LibraryFirmwareButton = 8;
     // How often a waiting exit looks whether the write has ended.
     static constexpr int ExitWaitCheckMs = 20;
 
@@ -75,6 +72,9 @@ signals:
     void s_noTransparent();
     void s_transparent(); // a compositor has come back: the screens may be translucent again
     void s_click(quint8 code);
+    // To the controller: a backup to put back, a library's firmware file to choose.
+    void s_restore(QString path);
+    void s_chooseFirmware(QString path);
     void s_pageUp();
     void s_pageDown();
     void s_upArrow();

@@ -24,6 +24,10 @@ public:
     // The firmware write of an image the caller read and checked itself: no file is opened, so
     // what goes into the module is what was checked. Reports as saveFirmware() does.
     void writeFirmwareImage(hid_device* device, const FirmwareImage& image);
+    // The outer flash's size as the last information query found it: a session's fresh worker
+    // is told what an earlier session's query found.
+    Q_INVOKABLE quint32 getOuterFlashSize();
+    Q_INVOKABLE void setOuterFlashSize(quint32 size);
 
 signals:
     void s_getResult(Result result);
@@ -45,8 +49,6 @@ public slots:
 private slots:
     void delay(quint32 ms);
     quint8 cmdType(quint8 cmd, quint8 direction);
-    quint32 getOuterFlashSize();
-    void setOuterFlashSize(quint32 size);
     void fillAddress(quint8* array, quint32 address, quint32 size);
     void fillAddress(quint8* array, quint8 address);
 

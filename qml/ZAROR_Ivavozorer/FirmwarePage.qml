@@ -1,4 +1,5 @@
 import QtQuick
+import CustomComponents 1.0
 import "defines.js" as Defines
 
 // The right panel's firmware page: the chosen file, its version, the write button and the gauge.
@@ -43,7 +44,7 @@ Item {
         btnSaveFirmware.state = "Disabled";
         gauge.percentsVisible = true;
         firmwarePage.screen.setMainButtonsState("Blocked");
-        form.click(Defines.BTN_SAVE_FIRMWARE);
+        form.click(ButtonCode.SaveFirmware);
     }
 
     objectName: "firmwarePage"

@@ -117,7 +117,7 @@ Image {
             buttonText: qsTr("Выбор файла прошивки")
 
             ButtonArea {
-                onActivated: leftPanel.screen.startCommand(btnFirmware, Defines.BTN_FIRMWARE)
+                onActivated: leftPanel.screen.startCommand(btnFirmware, ButtonCode.Firmware)
             }
         }
 
@@ -128,7 +128,7 @@ Image {
             buttonText: qsTr("База данных")
 
             ButtonArea {
-                onActivated: leftPanel.screen.startCommand(btnInfo, Defines.BTN_SETTINGS)
+                onActivated: leftPanel.screen.startCommand(btnInfo, ButtonCode.Settings)
             }
         }
 

@@ -159,7 +159,7 @@ Item {
         // The preset's question already said that the erased page cannot be backed up.
         if (car.withoutBackup)
             form.agreeWithoutBackup();
-        form.click(Defines.BTN_SAVE_SETTINGS);
+        form.click(ButtonCode.SaveSettings);
     }
 
     // The filter could hide the preset's car from the list the panel chooses in.
@@ -646,7 +646,7 @@ Item {
                     settingsPage.screen.notice.showWorking(qsTr("Запись настроек в модуль..."));
                     btnSaveSettings.state = "Pressed";
                     settingsPage.screen.setMainButtonsState("Blocked");
-                    form.click(Defines.BTN_SAVE_SETTINGS);
+                    form.click(ButtonCode.SaveSettings);
                 }
             }
         }

@@ -7,16 +7,8 @@ const START_MODE = 0x01; // build and show the main window
 const LOAD_INFO_MODE = 0x02; // open the car-database table window
 const LOAD_MAIN_MODE = 0x03; // close the table window, back to the main window
 
-// Button codes passed to form.click(); the first three are also the functionality bits of the
-// main buttons.
-const BTN_FIRMWARE = 0x01; // choose and check a firmware file
-const BTN_INFO = 0x02; // database button's functionality bit; never sent as a code
-const BTN_SAVE_FIRMWARE = 0x03; // write the chosen firmware
-const BTN_SETTINGS = 0x04; // read the settings and the car database
-const BTN_GETINFO = 0x05; // read the device information (issued by the controller itself)
-const BTN_SAVE_SETTINGS = 0x06; // write the settings
-const BTN_RESTORE = 0x07; // put a backup's car and settings back (form.restoreBackup sends it)
-const BTN_LIBRARY_FIRMWARE = 0x08; // choose a library file without the dialog (form.chooseFirmware)
+// The button codes passed to form.click() are the native ButtonCode (import CustomComponents);
+// its first three (Firmware, Info, Settings) are also the functionality bits of the main buttons.
 const FULL_FUNCTIONALITY = 0x07; // all three functionality bits
 
 // Drag kinds for form.pressed() / form.released()

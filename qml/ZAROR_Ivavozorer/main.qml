@@ -44,11 +44,11 @@ Item {
     readonly property int wantedWidth: panelShown ? maxWidth : minWidth
 
     function setMainButtonsState(s) {
-        if (functionality & Defines.BTN_FIRMWARE)
+        if (functionality & ButtonCode.Firmware)
             leftPanel.btnFirmware.state = s;
-        if (functionality & Defines.BTN_INFO)
+        if (functionality & ButtonCode.Info)
             leftPanel.btnInfo.state = s;
-        if (functionality & Defines.BTN_SETTINGS)
+        if (functionality & ButtonCode.Settings)
             leftPanel.btnSettings.state = s;
         leftPanel.helpButton.state = s;
         leftPanel.exitButton.state = s;
@@ -59,11 +59,11 @@ Item {
     function setFunctionality(f) {
         functionality = f;
         setMainButtonsState("Enabled");
-        if (!(f & Defines.BTN_FIRMWARE))
+        if (!(f & ButtonCode.Firmware))
             leftPanel.btnFirmware.state = "Disabled";
-        if (!(f & Defines.BTN_INFO))
+        if (!(f & ButtonCode.Info))
             leftPanel.btnInfo.state = "Disabled";
-        if (!(f & Defines.BTN_SETTINGS))
+        if (!(f & ButtonCode.Settings))
             leftPanel.btnSettings.state = "Disabled";
     }
 
@@ -109,7 +109,7 @@ Item {
         else if (state === "Settings")
             state = "Connected";
         else
-            startCommand(leftPanel.btnSettings, Defines.BTN_SETTINGS);
+            startCommand(leftPanel.btnSettings, ButtonCode.Settings);
     }
 
     // The library's newer file, chosen as the firmware button would choose it; no dialog.

@@ -4,9 +4,8 @@
 #include "featurelists.h"
 #include "language.h"
 #include "listproxymodel.h"
-#include "paintedregion.h"
-#include "qtvtcursorshapearea.h"
 #include "screenfixture.h"
+#include "screentypes.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>
@@ -26,8 +25,7 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine* engine)
     {
-        QtvtCursorShapeArea::registerQmlType();
-        PaintedRegion::registerQmlType();
+        ScreenTypes::registerAll();
         auto* fixture = new ScreenFixture(engine);
         QQmlContext* context = engine->rootContext();
         context->setContextProperty(QStringLiteral("fixture"), fixture);

@@ -2,8 +2,10 @@
 // screen file and picture under qrc:/qml/ZAROR_Ivavozorer/ at its size, the components loading
 // from there, the typeface and the icon under :/res/, and defines.js agreeing with the native side.
 
+#include "buttoncode.h"
 #include "deviceinfo.h"
 #include "featurelists.h"
+#include "screentypes.h"
 #include "uiwrapper.h"
 
 #include <QFile>
@@ -109,17 +111,22 @@ void TestScreenResources::componentLoadsFromResources()
 void TestScreenResources::definesMatchNativeSide()
 {
     const QStringList names { "START_MODE", "LOAD_INFO_MODE", "LOAD_MAIN_MODE", "TYPE_DRAG",
-        "TYPE_RESIZE", "BTN_FIRMWARE", "BTN_INFO", "BTN_SETTINGS", "BTN_RESTORE",
-        "FULL_FUNCTIONALITY", "SETTINGS_LIST_COUNT", "STATUS_FUNCTIONS_COUNT",
+        "TYPE_RESIZE", "FULL_FUNCTIONALITY", "SETTINGS_LIST_COUNT", "STATUS_FUNCTIONS_COUNT",
         "CONTROL_FUNCTIONS_COUNT", "FONT_REGULAR", "FONT_SEMIBOLD", "FONT_BOLD" };
-    // The script's constants are read one by one, as the screens read them.
+    // The script's constants are read one by one, as the screens read them; the button codes
+    // as the screens see the native ButtonCode.
     QStringList entries;
     for (const QString& name : names) {
         entries.append(name + QLatin1String(": Defines.") + name);
     }
+    for (const QString& code : QStringList { "Firmware", "Info", "Settings", "Restore" })
+        entries.append(
+            QLatin1String("BTN_") + code.toUpper() + QLatin1String(": ButtonCode.") + code);
+    ScreenTypes::registerAll();
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData("import QtQml\n"
+                      "import CustomComponents 1.0\n"
                       "import \"qrc:/qml/ZAROR_Ivavozorer/defines.js\" as Defines\n"
                       "QtObject { property var defines: ({ "
             + entries.join(QLatin1String(", ")).toUtf8() + " }) }\n",
@@ -142,7 +149,7 @@ void TestScreenResources::definesMatchNativeSide()
     QCOMPARE(value("BTN_FIRMWARE").toInt(), int(DeviceInfo::FirmwareOnly));
     QCOMPARE(value("BTN_INFO").toInt(), int(DeviceInfo::DatabaseOnly));
     QCOMPARE(value("FULL_FUNCTIONALITY").toInt(), int(DeviceInfo::AllFunctions));
-    QCOMPARE(value("BTN_RESTORE").toInt(), int(UIWrapper::RestoreButton));
+    QCOMPARE(value("BTN_RESTORE").toInt(), int(ButtonCode::Restore));
     QCOMPARE(
         value("BTN_FIRMWARE").toInt() | value("BTN_INFO").toInt() | value("BTN_SETTINGS").toInt(),
         int(DeviceInfo::AllFunctions));

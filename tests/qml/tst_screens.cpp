@@ -3,9 +3,8 @@
 // settings items, filled by the tests through "fixture". The bridge, the controller and the view
 // are stand-ins declared in the test files themselves.
 #include "listproxymodel.h"
-#include "paintedregion.h"
-#include "qtvtcursorshapearea.h"
 #include "screenfixture.h"
+#include "screentypes.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -16,8 +15,7 @@ class ScreenTestSetup : public QObject {
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
-        QtvtCursorShapeArea::registerQmlType();
-        PaintedRegion::registerQmlType();
+        ScreenTypes::registerAll();
         auto* fixture = new ScreenFixture(engine);
         QQmlContext* context = engine->rootContext();
         context->setContextProperty(QStringLiteral("fixture"), fixture);

@@ -104,6 +104,9 @@ void BridgeStandIn::connectController()
     connect(c, &HidWrapper::s_setSettingsListToDefault, this,
         &BridgeStandIn::setSettingsListToDefault, Qt::BlockingQueuedConnection);
     connect(this, &BridgeStandIn::s_click, c, &HidWrapper::click, Qt::QueuedConnection);
+    connect(this, &BridgeStandIn::s_restore, c, &HidWrapper::restore, Qt::QueuedConnection);
+    connect(this, &BridgeStandIn::s_chooseFirmware, c, &HidWrapper::chooseFirmware,
+        Qt::QueuedConnection);
 
     // Runs in the emitting thread: tells whether a blocking request left the GUI thread.
     QThread* gui = QThread::currentThread();

@@ -27,6 +27,9 @@ public:
     ~BridgeStandIn() override;
 
     void click(quint8 code) { emit s_click(code); }
+    // As the bridge sends them: a backup to put back, a library file to choose.
+    void restore(const QString& path) { emit s_restore(path); }
+    void chooseFirmware(const QString& path) { emit s_chooseFirmware(path); }
 
     // Log entries look like "connect", "functionality 7", "writeQml deviceText text 1.02.0034",
     // "message 2 Ошибка! | Опрос устройства :\nошибка открытия сессии", "fileDialog",
@@ -72,6 +75,8 @@ public:
 
 signals:
     void s_click(quint8 code);
+    void s_restore(QString path);
+    void s_chooseFirmware(QString path);
 
 private slots:
     void message(quint8 type, QString text, QString infText);

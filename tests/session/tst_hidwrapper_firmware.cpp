@@ -353,8 +353,7 @@ void tst_HidWrapperFirmware::theNoticeChoosesTheFileWithoutWriting()
     bridge->notes.clear();
     module->clearLog();
 
-    bridge->controller->setFirmwareChoice(kept);
-    bridge->click(8);
+    bridge->chooseFirmware(kept);
     QVERIFY(bridge->waitFor("ldFirmware"));
     QVERIFY(bridge->waitIdle());
 

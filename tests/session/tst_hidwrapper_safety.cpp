@@ -141,13 +141,10 @@ bool tst_HidWrapperSafety::readSettings()
     return bridge->waitFor("settings", shown + 1) && bridge->waitIdle();
 }
 
-// As the bridge starts it: the file first, then the button.
+// As the bridge starts it: the restore with its file.
 tst_HidWrapperSafety::Ending tst_HidWrapperSafety::restore(const QString& path)
 {
-    return endOf([this, path] {
-        bridge->controller->setRestoreFile(path);
-        bridge->click(7);
-    });
+    return endOf([this, path] { bridge->restore(path); });
 }
 
 // A write the module took ends with "svSettings"; a refusal or a declined question with

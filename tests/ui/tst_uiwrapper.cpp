@@ -763,13 +763,15 @@ void TestUIWrapper::firmwareDialogOpensWhereTheLastFileWasChosen()
     QDir::setCurrent(startDir);
 }
 
-// The notice's click: the library's file goes to the controller, and the choice as button 8.
+// The notice's click: the library's file goes to the controller with the choice.
 void TestUIWrapper::libraryChoiceReachesTheController()
 {
     QSignalSpy clicks(bridge.get(), &UIWrapper::s_click);
+    QSignalSpy choices(bridge.get(), &UIWrapper::s_chooseFirmware);
     bridge->chooseFirmware("/library/T-0102-0300-1.02.0035.bin");
-    QCOMPARE(clicks.count(), 1);
-    QCOMPARE(clicks.at(0).at(0).toInt(), int(UIWrapper::LibraryFirmwareButton));
+    QCOMPARE(choices.count(), 1);
+    QCOMPARE(choices.at(0).at(0).toString(), QStringLiteral("/library/T-0102-0300-1.02.0035.bin"));
+    QCOMPARE(clicks.count(), 0);
 }
 
 void TestUIWrapper::teardownStopsTheController()
@@ -783,7 +785,7 @@ void TestUIWrapper::teardownStopsTheController()
 }
 
 // The restore list shows the backups of the module the controller last identified, and a
-// chosen one goes to the controller as button 7.
+// chosen one goes to the controller with the restore.
 void TestUIWrapper::backupsFollowTheModule()
 {
     QTemporaryDir data;
@@ -828,9 +830,11 @@ void TestUIWrapper::backupsFollowTheModule()
     QCOMPARE(driver.unexpected, 0);
 
     QSignalSpy clicks(bridge.get(), &UIWrapper::s_click);
+    QSignalSpy restores(bridge.get(), &UIWrapper::s_restore);
     bridge->restoreBackup(stored.path);
-    QCOMPARE(clicks.count(), 1);
-    QCOMPARE(clicks.at(0).at(0).toInt(), int(UIWrapper::RestoreButton));
+    QCOMPARE(restores.count(), 1);
+    QCOMPARE(restores.at(0).at(0).toString(), stored.path);
+    QCOMPARE(clicks.count(), 0);
 }
 
 void TestUIWrapper::dataFolderShownAndOpened_data()
