@@ -3,6 +3,7 @@
 #include "feedorigin.h"
 #include "firmwarelibrary.h"
 #include "firmwareupdatecommand.h"
+#include "firmwareverdict.h"
 #include "firmwarewords.h"
 #include "sessiontexts.h"
 #include "signaturewords.h"
@@ -93,15 +94,11 @@ ExitCode FirmwareCommands::check() const
     // Read once: the facts printed and the library's copy are of the same bytes.
     const CheckedFirmware firmware = CheckedFirmware::read(request.file);
     const FirmwareFacts& facts = firmware.facts();
-    if (facts.problem == FirmwareFacts::Problem::Unreadable) {
-        return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("file-unreadable"),
-            QCoreApplication::translate("FirmwareCommands", "Файл %1 не читается: %2")
-                .arg(request.file, facts.reason));
-    }
-    if (facts.problem == FirmwareFacts::Problem::TooLarge) {
-        return CliOutput::fail(ExitCode::FileRefused, QStringLiteral("file-refused"),
-            FirmwareWords::tooLargeText(request.file, facts.size));
-    }
+    const FirmwareVerdict verdict(firmware);
+    using Problem = FirmwareVerdict::Problem;
+    if (verdict.problem() == Problem::Unreadable || verdict.problem() == Problem::TooLarge)
+        return CliOutput::fail(
+            ExitCode::FileRefused, verdict.kind(), verdict.message(request.file));
     QJsonObject document = factsJson(facts);
     QString kept;
     if (facts.usable()) {
@@ -114,16 +111,12 @@ ExitCode FirmwareCommands::check() const
                                 .arg(stored.message));
     }
     document.insert("library", textOrNull(kept));
-    // The file's facts are printed whatever its state; a damaged one fails the command besides.
+    // The file's facts are printed whatever its state; one that would not be written fails the
+    // command besides, with the words a write would have refused it with.
     ExitCode code = ExitCode::Done;
-    if (facts.problem == FirmwareFacts::Problem::BadCrc)
-        code = CliOutput::fail(
-            ExitCode::FileRefused, QStringLiteral("bad-crc"), SessionTexts::badCrcTitle());
-    else if (facts.problem == FirmwareFacts::Problem::Malformed)
-        code = CliOutput::fail(
-            ExitCode::FileRefused, QStringLiteral("file-refused"), FirmwareWords::malformedText());
-    else if (const auto refused = SignatureWords::refusal(facts.signature))
-        code = CliOutput::fail(refused->code, refused->kind, refused->message);
+    if (!verdict.ok())
+        code = CliOutput::fail(ExitCode::FileRefused, verdict.kind(),
+            verdict.problem() == Problem::BadCrc ? verdict.title() : verdict.message(request.file));
     if (code != ExitCode::Done)
         document.insert("error", CliOutput::errorDocument(code, int(code)).value("error"));
     output.result(document, factsText(facts));

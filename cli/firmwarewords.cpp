@@ -1,7 +1,7 @@
 #include "firmwarewords.h"
 
-#include "firmwareimageparser.h"
 #include "firmwaretexts.h"
+#include "firmwareverdict.h"
 #include "outcomereport.h"
 #include "protocolcodes.h"
 #include "sessiontexts.h"
@@ -21,44 +21,13 @@ QJsonValue countOrNull(const std::optional<quint32>& count)
 
 } // namespace
 
-QString FirmwareWords::malformedText()
-{
-    return QCoreApplication::translate(
-        "FirmwareCommands", "Файл поврежден: это не файл прошивки или он обрезан.");
-}
-
-QString FirmwareWords::tooLargeText(const QString& path, qint64 size)
-{
-    return QCoreApplication::translate(
-        "FirmwareCommands", "Файл %1 слишком велик для файла прошивки: %2 байт")
-        .arg(path)
-        .arg(size);
-}
-
 std::optional<CliOutput::Failure> FirmwareWords::fileProblem(
     const CheckedFirmware& firmware, const QString& path)
 {
-    const FirmwareFacts& facts = firmware.facts();
-    if (facts.problem == FirmwareFacts::Problem::TooLarge)
-        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-refused"),
-            tooLargeText(path, facts.size) };
-    if (facts.problem == FirmwareFacts::Problem::Unreadable)
-        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-unreadable"),
-            QCoreApplication::translate("ModuleCommands", "Файл %1 не читается: %2")
-                .arg(path, facts.reason) };
-    // Cut short is what the file is, whatever its trailer says: told as `check` tells it.
-    if (facts.problem == FirmwareFacts::Problem::Malformed)
-        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-refused"),
-            malformedText() };
-    if (!facts.crcValid)
-        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("bad-crc"),
-            SessionTexts::badCrcTitle() + QLatin1Char('\n') + SessionTexts::chooseAnotherFile() };
-    const Result loaded = FirmwareImageParser::report(firmware.image());
-    if (loaded.error != ResultOk)
-        return CliOutput::Failure { ExitCode::FileRefused, QStringLiteral("file-refused"),
-            SessionTexts::errorTitle() + QLatin1Char('\n')
-                + SessionTexts::failure(loaded.cmd, loaded.error) };
-    return SignatureWords::refusal(firmware.signature());
+    const FirmwareVerdict verdict(firmware);
+    if (verdict.ok())
+        return std::nullopt;
+    return CliOutput::Failure { ExitCode::FileRefused, verdict.kind(), verdict.message(path) };
 }
 
 QString FirmwareWords::kind(const OperationOutcome& outcome)

@@ -14,19 +14,13 @@
 // that meets them: check, flash on one module and on a line of them, info.
 class FirmwareWords {
 public:
-    // A firmware file judged on its own, before any module: readable, CRC-32, parsed, all on
-    // the bytes read once (the caller keeps them for the write). The failure to report, or
-    // nothing.
+    // A firmware file judged on its own, before any module, by the verdict the screens and the
+    // module operations use too: on the bytes read once (the caller keeps them for the write).
+    // The failure to report, or nothing.
     static std::optional<CliOutput::Failure> fileProblem(
         const CheckedFirmware& firmware, const QString& path);
     // The kind a refused firmware file is reported with: "bad-crc", "other-device", ...
     static QString kind(const OperationOutcome& outcome);
-
-    // A file larger than any firmware image, refused unread.
-    static QString tooLargeText(const QString& path, qint64 size);
-    // A file whose structure does not hold (cut short, counts that do not fit): said alike by
-    // `check` and by every command that would write it.
-    static QString malformedText();
 
     // The cut write's copy no longer signed by the cut write's signer: not written.
     static QString signerLostText(const FirmwareRecovery& recovery);

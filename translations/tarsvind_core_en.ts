@@ -1262,20 +1262,8 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
         <translation>Car database: none (writing it erases the module&apos;s car database and does not replace it)</translation>
     </message>
     <message>
-        <source>Файл %1 не читается: %2</source>
-        <translation>File %1 cannot be read: %2</translation>
-    </message>
-    <message>
-        <source>Файл %1 слишком велик для файла прошивки: %2 байт</source>
-        <translation>File %1 is too large for a firmware file: %2 bytes</translation>
-    </message>
-    <message>
         <source>В библиотеку прошивок файл не сохранен: %1</source>
         <translation>The file was not kept in the firmware library: %1</translation>
-    </message>
-    <message>
-        <source>Файл поврежден: это не файл прошивки или он обрезан.</source>
-        <translation>The file is damaged: it is no firmware file, or it is cut short.</translation>
     </message>
     <message>
         <source>с базой автомобилей</source>
@@ -1760,10 +1748,6 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
     <message>
         <source>нет</source>
         <translation>no</translation>
-    </message>
-    <message>
-        <source>Файл %1 не читается: %2</source>
-        <translation>Cannot read file %1: %2</translation>
     </message>
     <message>
         <source>прошивка</source>
