@@ -109,10 +109,10 @@ void HidWrapper::quit() { running = false; }
 
 bool HidWrapper::writeInProgress() const { return writing; }
 
-void HidWrapper::libraryChanged()
+void HidWrapper::feedRead(int brought)
 {
     const std::optional<FirmwareVersion> version = FirmwareVersion::fromText(state.firmwareVersion);
-    if (!state.identified() || !version)
+    if (brought == 0 || !state.identified() || !version)
         return;
     const std::optional<FirmwareFacts> newer
         = FirmwareLibrary().newerThan(state.identifier, *version);

@@ -93,9 +93,9 @@ public slots:
     // The next poll tick stops polling and closes the windows; no command starts any more, and
     // boxes are no longer shown (their texts go to stderr).
     void quit();
-    // The firmware library gained files (the feed brought them): the module plugged in is told
-    // again whether a newer firmware is there for it.
-    void libraryChanged();
+    // The firmware feed was read; when it brought files, the module plugged in is told again
+    // whether a newer firmware is there for it.
+    void feedRead(int brought);
     // Answers of the bridge, given while the controller waits in s_firmwareDialog / s_message.
     void setFileName(QString receivedFileName);
     void setMessageAnswer(qint32 receivedRet);

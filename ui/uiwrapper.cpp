@@ -51,10 +51,7 @@ UIWrapper::UIWrapper(QObject* parent, const QUrl& screens)
     // Read once the window has drawn its first frame, and never while a module is written; a
     // file it brings may be the newer firmware for the module plugged in.
     feed = new FeedScheduler([this] { return hidWrapper->writeInProgress(); }, this);
-    connect(feed, &FeedScheduler::s_read, hidWrapper, [controller = hidWrapper](int brought) {
-        if (brought > 0)
-            controller->libraryChanged();
-    });
+    connect(feed, &FeedScheduler::s_read, hidWrapper, &HidWrapper::feedRead);
     screenSignals = new ScreenSignalRelay(hidWrapper, this);
     exitGuard = new ExitAfterWrite([this] { return hidWrapper->writeInProgress(); },
         &QCoreApplication::quit, ExitWaitCheckMs, this);
@@ -172,7 +169,7 @@ void UIWrapper::buildMainWindow(bool show)
             Qt::SingleShotConnection);
         mainView->setTitle(windowTitle());
         if (show)
-            createMainShortcuts(mainView);
+            createShortcuts(mainView, false);
     }
     if (show)
         showView(mainView);
@@ -192,7 +189,7 @@ void UIWrapper::openTableWindow()
         context->setContextProperty(QStringLiteral("carListModel"), models->sortedCars());
         tableView->setSource(screenFolder.resolved(QUrl(QStringLiteral("table.qml"))));
         tableView->setTitle(windowTitle());
-        createTableShortcuts(tableView);
+        createShortcuts(tableView, true);
     }
     mainView->hide();
     showView(tableView);
@@ -232,32 +229,25 @@ void UIWrapper::checkTransparency()
         emit s_noTransparent();
 }
 
-void UIWrapper::createMainShortcuts(QMLView* view)
+// The main window's keys; the table's window has them too, and the arrows and Tab that walk it.
+void UIWrapper::createShortcuts(QMLView* view, bool table)
 {
-    addShortcut(view, QKeySequence::MoveToPreviousPage, &UIWrapper::s_pageUp);
-    addShortcut(view, QKeySequence::MoveToNextPage, &UIWrapper::s_pageDown);
-    addShortcut(view, Qt::Key_Home, &UIWrapper::s_home);
-    addShortcut(view, Qt::Key_End, &UIWrapper::s_end);
-    addShortcut(view, Qt::Key_F1, &UIWrapper::s_help);
-}
-
-// The main window's keys, and the arrows and Tab that walk the table.
-void UIWrapper::createTableShortcuts(QMLView* view)
-{
-    createMainShortcuts(view);
-    addShortcut(view, Qt::Key_Up, &UIWrapper::s_upArrow);
-    addShortcut(view, Qt::Key_Down, &UIWrapper::s_downArrow);
-    addShortcut(view, Qt::Key_Right, &UIWrapper::s_rightArrow);
-    addShortcut(view, Qt::Key_Left, &UIWrapper::s_leftArrow);
-    addShortcut(view, Qt::Key_Tab, &UIWrapper::s_tab);
-}
-
-void UIWrapper::addShortcut(QMLView* view, const QKeySequence& keys, void (UIWrapper::*signal)())
-{
+    using Key = std::pair<QKeySequence, void (UIWrapper::*)()>;
+    QList<Key> keys { { QKeySequence::MoveToPreviousPage, &UIWrapper::s_pageUp },
+        { QKeySequence::MoveToNextPage, &UIWrapper::s_pageDown },
+        { Qt::Key_Home, &UIWrapper::s_home }, { Qt::Key_End, &UIWrapper::s_end },
+        { Qt::Key_F1, &UIWrapper::s_help } };
+    if (table)
+        keys << Key { Qt::Key_Up, &UIWrapper::s_upArrow }
+             << Key { Qt::Key_Down, &UIWrapper::s_downArrow }
+             << Key { Qt::Key_Right, &UIWrapper::s_rightArrow }
+             << Key { Qt::Key_Left, &UIWrapper::s_leftArrow }
+             << Key { Qt::Key_Tab, &UIWrapper::s_tab };
     auto* shortcuts = view->findChild<WindowShortcuts*>(QString(), Qt::FindDirectChildrenOnly);
     if (!shortcuts)
         shortcuts = new WindowShortcuts(view);
-    shortcuts->add(keys, [this, signal] { emit(this->*signal)(); });
+    for (const Key& key : std::as_const(keys))
+        shortcuts->add(key.first, [this, signal = key.second] { emit(this->*signal)(); });
 }
 
 QMLView* UIWrapper::currentWindow() const

@@ -167,9 +167,7 @@ private:
     void returnToMainWindow();
     void showView(QMLView* view);
     bool startSystemDrag(quint8 kind);
-    void createMainShortcuts(QMLView* view);
-    void createTableShortcuts(QMLView* view);
-    void addShortcut(QMLView* view, const QKeySequence& keys, void (UIWrapper::*signal)());
+    void createShortcuts(QMLView* view, bool table);
     QMLView* currentWindow() const;
     void stopController();
 
