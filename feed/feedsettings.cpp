@@ -1,16 +1,15 @@
 #include "feedsettings.h"
 
+#include "configurationfolders.h"
 #include "datafile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace {
 
-const QString Application = QStringLiteral("tarsvind-programmer");
 constexpr qint64 MaxSettingsFile = 1024 * 1024;
 
 // QSettings reads a value with commas as a list: put it back as it was written.
@@ -23,13 +22,8 @@ QString textOf(const QVariant& value)
 
 FeedSettings FeedSettings::load()
 {
-    QStringList system = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
-    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    system.removeAll(user);
-    QStringList folders;
-    for (const QString& folder : std::as_const(system))
-        folders << folder + QLatin1Char('/') + Application;
-    return loadFrom(folders, user + QLatin1Char('/') + Application);
+    const ConfigurationFolders folders = ConfigurationFolders::find();
+    return loadFrom(folders.system, folders.user);
 }
 
 FeedSettings FeedSettings::loadFrom(const QStringList& systemFolders, const QString& userFolder)

@@ -1,16 +1,15 @@
 #include "trustconfiguration.h"
 
+#include "configurationfolders.h"
 #include "datafile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace {
 
-const QString Application = QStringLiteral("tarsvind-programmer");
 // Configuration files are small; anything larger is not one and is not read.
 constexpr qint64 MaxKeyFile = 4096;
 constexpr qint64 MaxRevokedFile = 1024 * 1024;
@@ -20,13 +19,8 @@ constexpr qint64 MaxSettingsFile = 1024 * 1024;
 
 TrustConfiguration TrustConfiguration::load()
 {
-    QStringList system = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
-    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    system.removeAll(user);
-    QStringList folders;
-    for (const QString& folder : std::as_const(system))
-        folders << folder + QLatin1Char('/') + Application;
-    return loadFrom(folders, user + QLatin1Char('/') + Application);
+    const ConfigurationFolders folders = ConfigurationFolders::find();
+    return loadFrom(folders.system, folders.user);
 }
 
 TrustConfiguration TrustConfiguration::loadFrom(

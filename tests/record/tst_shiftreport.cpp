@@ -122,6 +122,24 @@ QStringList expectedSerials(const QString& station, int hour, int module, int ev
 
 QString chromium() { return QStandardPaths::findExecutable(QStringLiteral("chromium")); }
 
+// The week's figures as a PDF prints them, read back from its text, on A4 paper, without the
+// browser's own header or footer.
+void checkPrinted(const QString& pdf)
+{
+    QProcess text;
+    text.start("pdftotext", { "-layout", pdf, "-" });
+    QVERIFY(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(printed.contains("Сводка смены") && printed.contains("T-0102-0300")
+            && printed.contains("line-b-0-9-1"),
+        qPrintable(printed));
+    QVERIFY2(!printed.contains("file://"), "the browser's header or footer was printed");
+    QProcess info;
+    info.start("pdfinfo", { pdf });
+    QVERIFY(info.waitForFinished(60000));
+    QVERIFY2(info.readAllStandardOutput().contains("(A4)"), "not printed on A4");
+}
+
 } // namespace
 
 void tst_ShiftReport::initTestCase()
@@ -305,7 +323,7 @@ void tst_ShiftReport::pageDrawnByChromium()
     QVERIFY2(run.exitCode == 0, qPrintable(run.errText()));
     const QStringList common { "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
-        "--enable-logging=stderr", "--v=0", "--window-size=1240,1754" };
+        "--enable-logging=stderr", "--v=0", "--window-size=1240,1754", "--no-pdf-header-footer" };
     const auto open = [&](const QString& what, QByteArray* out, QByteArray* err) {
         QTemporaryDir profile;
         QProcess browser;
@@ -329,17 +347,9 @@ void tst_ShiftReport::pageDrawnByChromium()
     QVERIFY2(QFileInfo(shot).size() > 10000, log.constData());
     const QString pdf = dir.filePath("month.pdf");
     open("--print-to-pdf=" + pdf, &ignored, &log);
-    QProcess text;
-    text.start("pdftotext", { "-layout", pdf, "-" });
-    QVERIFY(text.waitForFinished(60000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-    QVERIFY2(printed.contains("Сводка смены") && printed.contains("T-0102-0300")
-            && printed.contains("line-b-0-9-1"),
-        qPrintable(printed));
-    QProcess info;
-    info.start("pdfinfo", { pdf });
-    QVERIFY(info.waitForFinished(60000));
-    QVERIFY2(info.readAllStandardOutput().contains("(A4)"), "not printed on A4");
+    checkPrinted(pdf);
+    if (QTest::currentTestFailed())
+        return;
     if (qEnvironmentVariableIsSet("TARSVIND_KEEP_SHIFT_REPORT")) {
         const QString kept = qEnvironmentVariable("TARSVIND_KEEP_SHIFT_REPORT");
         for (const QString& file : { page, shot, pdf })
@@ -360,18 +370,9 @@ void tst_ShiftReport::pdfByTheFileName()
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
-    QProcess text;
-    text.start("pdftotext", { "-layout", pdf, "-" });
-    QVERIFY(text.waitForFinished(60000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-    QVERIFY2(printed.contains("Сводка смены") && printed.contains("T-0102-0300")
-            && printed.contains("line-b-0-9-1"),
-        qPrintable(printed));
-    QVERIFY2(!printed.contains("file://"), "the browser's header or footer was printed");
-    QProcess info;
-    info.start("pdfinfo", { pdf });
-    QVERIFY(info.waitForFinished(60000));
-    QVERIFY2(info.readAllStandardOutput().contains("(A4)"), "not printed on A4");
+    checkPrinted(pdf);
+    if (QTest::currentTestFailed())
+        return;
     if (qEnvironmentVariableIsSet("TARSVIND_KEEP_SHIFT_REPORT"))
         QFile::copy(pdf, qEnvironmentVariable("TARSVIND_KEEP_SHIFT_REPORT") + "/cli-week.pdf");
 }
