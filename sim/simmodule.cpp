@@ -3,6 +3,8 @@
 #include "crccalculator.h"
 #include "protocolcodes.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cstring>
 #include <thread>
@@ -189,6 +191,12 @@ void SimModule::setPaced(bool pace)
     paced = pace;
 }
 
+void SimModule::setHoldFile(const QString& path)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    holdFile = path;
+}
+
 void SimModule::setOpenDenied(bool denied)
 {
     std::lock_guard<std::mutex> guard(mutex);
@@ -310,6 +318,13 @@ int SimModule::hostWrite(quint64 handlePlugging, const unsigned char* data, size
     // report id 0 followed by exactly those 64 bytes.
     if (length != size_t(OutputReportSize) || data[0] != 0)
         return -1;
+    if (!holdFile.isEmpty() && incoming.isEmpty() && quint8(data[1]) == CmdWriteData) {
+        const QString released = holdFile;
+        lock.unlock();
+        while (!QFile::exists(released))
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        lock.lock();
+    }
     if (paced) {
         // A full-speed device takes one output report per 1 ms frame.
         Clock::time_point frame = nextOutFrame;

@@ -60,6 +60,9 @@ public:
     // Every request of the command fails to be sent, as WriteError does for one exchange.
     void failWritesOf(quint8 cmd, bool failing = true);
     void setPaced(bool paced); // one report per 1 ms frame in each direction
+    // Each block of data written waits, before the module takes it, until a file of this name
+    // is there: a test holds a write in the middle until it has done what it needs done.
+    void setHoldFile(const QString& path);
     void setOpenDenied(bool denied);
     bool openDenied() const;
 
@@ -131,6 +134,7 @@ private:
     bool plugged = false;
     bool denyOpen = false;
     bool paced = false;
+    QString holdFile;
     bool settingsWritesLost = false;
 
     SimFlash outerFlash;

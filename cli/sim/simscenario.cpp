@@ -97,6 +97,7 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
     bool blank = false;
     bool mismatch = false;
     bool paced = false;
+    QString hold;
     bool again = false;
     bool badCode = false;
     bool erasedPage = false;
@@ -139,6 +140,8 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
             runs = value.toInt(&ok);
         else if (key == "paced")
             paced = true;
+        else if (key == "hold")
+            hold = value;
         else if (key == "late")
             lateMs = value.toInt(&ok);
         else if (key == "each")
@@ -194,6 +197,7 @@ bool SimScenario::install(const QString& description, const QString& folder, QSt
     }
     for (const auto& module : modules) {
         module->setPaced(paced);
+        module->setHoldFile(hold);
         if (noUsbSerial)
             module->usbSerial.clear();
     }

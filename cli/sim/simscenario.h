@@ -28,6 +28,8 @@ class SimModule;
 //                        for a firmware write, as a firmware that keeps no settings does
 //   runs=N               the first module runs firmware 1.02.N (1.02.0034 otherwise)
 //   paced                the modules answer as slowly as a USB full-speed device
+//   hold=FILE            every block of data written to a module waits until FILE is there:
+//                        a test holds a write in the middle until it has done its part
 //   late=MS              the modules are plugged in MS milliseconds after the start
 //   each=N               N modules plugged in one after another: each leaves once the program
 //                        has talked to it and let it go, and the next comes; after the last the

@@ -313,7 +313,9 @@ QList<JournalEntry> tst_CliJoins::journalOn(const QString& data) const
 // still go into the journal, so the next command does not tell a write that ended as cut off.
 void tst_CliJoins::diskFilledDuringAWrite()
 {
-    const std::optional<QProcessEnvironment> small = onSmallDisk("one,paced");
+    // The write waits at its first block until the disk is full: an event, not a race.
+    const QString go = folder->filePath("go");
+    const std::optional<QProcessEnvironment> small = onSmallDisk("one,paced,hold=" + go);
     if (!small)
         QSKIP(qPrintable("no file system of its own for the test: " + QString(strerror(errno))));
     const QProcessEnvironment& environment = *small;
@@ -329,6 +331,9 @@ void tst_CliJoins::diskFilledDuringAWrite()
     QVERIFY(fill(disk() + "/filler"));
     // The disk was full before the write's end, or the test showed nothing.
     QVERIFY(!has(JournalEntry::Stage::Ended));
+    QFile released(go);
+    QVERIFY(released.open(QIODevice::WriteOnly));
+    released.close();
     QVERIFY(process.waitForFinished(300000));
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(process.exitCode(), 0);
