@@ -2,12 +2,20 @@
 
 #include "buttoncode.h"
 #include "moduleoperations.h"
+#include "protocolcodes.h"
 #include "restoredifference.h"
 #include "sessionhost.h"
+#include "sessionscreens.h"
 #include "sessiontexts.h"
+#include "settingsflow.h"
+#include "settingspanelmodels.h"
 
-AfterWriteCheck::AfterWriteCheck(SessionHost& host)
+AfterWriteCheck::AfterWriteCheck(
+    SessionHost& host, SessionScreens& screens, SettingsFlow& settings, SettingsPanelModels& panel)
     : host(host)
+    , screens(screens)
+    , settings(settings)
+    , panel(panel)
 {
 }
 
@@ -23,7 +31,22 @@ std::optional<quint8> AfterWriteCheck::dueButton() const
 
 SessionOperation AfterWriteCheck::start()
 {
-    return [this](ModuleOperations& operations) { return run(operations); };
+    return { [this](ModuleOperations& operations) { return run(operations); },
+        [this](const OperationOutcome& outcome) { finished(outcome); } };
+}
+
+// Nothing to show unless a restore was offered and taken; then the panel follows the page.
+void AfterWriteCheck::finished(const OperationOutcome& outcome)
+{
+    const Result last = outcome.result();
+    if (!outcome.ok() && !outcome.text.isEmpty()) {
+        host.askUser(outcome.warning ? SessionHost::MessageWarning : SessionHost::MessageError,
+            outcome.title, outcome.text);
+    } else if (last.cmd == DoneSettingsSaved) {
+        settings.showPage(last);
+        panel.applyEnabling();
+        emit screens.settingsWritten(SessionScreens::WrittenAfterFirmware);
+    }
 }
 
 OperationOutcome AfterWriteCheck::run(ModuleOperations& operations)

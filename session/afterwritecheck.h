@@ -6,13 +6,17 @@
 
 class ModuleOperations;
 class SessionHost;
+class SessionScreens;
+class SettingsFlow;
+class SettingsPanelModels;
 
 // After a firmware write, once the new firmware's information is read: the settings page is
 // compared with the backup taken before the write, and when it changed, putting that backup back
-// is offered. Nothing is written unless the user agrees.
+// is offered. Nothing is written unless the user agrees; a page put back then shows on the panel.
 class AfterWriteCheck : public AutomaticStep {
 public:
-    explicit AfterWriteCheck(SessionHost& host);
+    AfterWriteCheck(SessionHost& host, SessionScreens& screens, SettingsFlow& settings,
+        SettingsPanelModels& panel);
 
     // The module left or another took its place: no check is due for it.
     void reset() { due = false; }
@@ -25,12 +29,17 @@ public:
     std::optional<quint8> dueButton() const override;
     void setStepDue(bool again) override { due = again; }
 
-    // The session's operation: run().
+    // The session: run(), then the page shown when it was put back.
     SessionOperation start();
     // Session thread: the comparison and the offer; an empty outcome when nothing is to be done.
     OperationOutcome run(ModuleOperations& operations);
 
 private:
+    void finished(const OperationOutcome& outcome);
+
     SessionHost& host;
+    SessionScreens& screens;
+    SettingsFlow& settings;
+    SettingsPanelModels& panel;
     bool due = false;
 };

@@ -4,14 +4,16 @@
 #include "deviceinfo.h"
 #include "moduleidentity.h"
 #include "moduleoperations.h"
+#include "protocolcodes.h"
+#include "recoveryflow.h"
 #include "sessionhost.h"
+#include "sessionscreens.h"
 #include "sessiontexts.h"
 
-#include <utility>
-
-ArrivalFlow::ArrivalFlow(SessionHost& host, std::function<void(bool several)> conflictTold)
+ArrivalFlow::ArrivalFlow(SessionHost& host, SessionScreens& screens, RecoveryFlow& recovery)
     : host(host)
-    , conflictTold(std::move(conflictTold))
+    , screens(screens)
+    , recovery(recovery)
     , functions(DeviceInfo::AllFunctions)
 {
 }
@@ -20,12 +22,12 @@ ArrivalFlow::Change ArrivalFlow::see(int modules)
 {
     switch (conflictWatch.see(modules)) {
     case ConflictWatch::Change::Began:
-        conflictTold(true);
+        emit screens.moduleConflict(true);
         host.askUser(SessionHost::MessageWarning, SessionTexts::conflictTitle(),
             SessionTexts::conflictText());
         break;
     case ConflictWatch::Change::Ended:
-        conflictTold(false);
+        emit screens.moduleConflict(false);
         break;
     case ConflictWatch::Change::None:
         break;
@@ -43,12 +45,43 @@ ArrivalFlow::Change ArrivalFlow::see(int modules)
 
 SessionOperation ArrivalFlow::startInfo()
 {
-    return [](ModuleOperations& operations) {
-        OperationOutcome outcome = operations.info();
-        if (outcome.ok())
-            outcome.newerFirmware = operations.newerFirmware();
-        return outcome;
-    };
+    return { [](ModuleOperations& operations) {
+                OperationOutcome outcome = operations.info();
+                if (outcome.ok())
+                    outcome.newerFirmware = operations.newerFirmware();
+                return outcome;
+            },
+        [this](const OperationOutcome& outcome) { infoRead(outcome); } };
+}
+
+// A query whose probe could not be sent reports twice; each report is shown as it came.
+void ArrivalFlow::infoRead(const OperationOutcome& outcome)
+{
+    for (const Result& report : outcome.reports) {
+        if (report.cmd == DoneInfo)
+            showDeviceInfo(report);
+        else
+            screens.showReport(report);
+    }
+    const bool identified = outcome.result().cmd == DoneInfo;
+    if (identified) {
+        const ModuleState& state = host.moduleState();
+        emit screens.moduleIdentity(state.identifier, state.serial);
+        emit screens.firmwareAvailable(
+            outcome.newerFirmware ? outcome.newerFirmware->version.text() : QString(),
+            outcome.newerFirmware ? outcome.newerFirmware->path : QString());
+    }
+    recovery.moduleRead(outcome, identified);
+}
+
+void ArrivalFlow::showDeviceInfo(const Result& r)
+{
+    identified(DeviceInfo::functionality(r.data));
+    emit screens.setQmlFunctionality(functions);
+    emit screens.writeQml(QStringLiteral("deviceText"), QStringLiteral("text"),
+        DeviceInfo::versionText(r.data[0], r.data[1], DeviceInfo::revision(r.data)));
+    emit screens.writeQml(
+        QStringLiteral("serialText"), QStringLiteral("text"), DeviceInfo::serialOnScreen(r.data));
 }
 
 std::optional<quint8> ArrivalFlow::dueButton() const

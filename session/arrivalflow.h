@@ -2,15 +2,18 @@
 
 #include "automaticstep.h"
 #include "conflictwatch.h"
+#include "operationoutcome.h"
+#include "result.h"
 #include "sessionoperation.h"
 
 #include <QtGlobal>
 
-#include <functional>
 #include <optional>
 #include <string>
 
+class RecoveryFlow;
 class SessionHost;
+class SessionScreens;
 
 // Which module the poll sees, tick by tick: one arriving, leaving, or swapped for another while
 // the poll was stopped, and several at once (a conflict, in which none is used). Also what the
@@ -19,8 +22,7 @@ class ArrivalFlow : public AutomaticStep {
 public:
     enum class Change { None, Arrived, Left, Swapped };
 
-    // `conflictTold`: several modules are on the bus, or no longer; told before the box.
-    ArrivalFlow(SessionHost& host, std::function<void(bool several)> conflictTold);
+    ArrivalFlow(SessionHost& host, SessionScreens& screens, RecoveryFlow& recovery);
 
     // The modules the poll counted this tick: what changed. A conflict is told once, with a box.
     Change see(int modules);
@@ -39,18 +41,21 @@ public:
     // The poll's step: the information read, while it is due.
     std::optional<quint8> dueButton() const override;
     void setStepDue(bool due) override { infoPending = due; }
-    // The session's operation: the information read, and the library's newer firmware for the
-    // module it found.
-    static SessionOperation startInfo();
+    // The session: the information read and the library's newer firmware for the module it
+    // found; then the screens show what was read, and the recovery tells what did not end.
+    SessionOperation startInfo();
     // What the information read said the module can do (all until it was read).
     void identified(quint8 moduleFunctionality) { functions = moduleFunctionality; }
     quint8 functionality() const { return functions; }
 
 private:
     bool swapped();
+    void infoRead(const OperationOutcome& outcome);
+    void showDeviceInfo(const Result& r);
 
     SessionHost& host;
-    std::function<void(bool several)> conflictTold;
+    SessionScreens& screens;
+    RecoveryFlow& recovery;
     ConflictWatch conflictWatch;
     bool present = false;
     bool infoPending = false;

@@ -1,26 +1,33 @@
 #include "firmwareflow.h"
 
+#include "afterwritecheck.h"
+#include "arrivalflow.h"
 #include "buttoncode.h"
 #include "deviceinfo.h"
 #include "firmwarecheck.h"
 #include "firmwaretexts.h"
 #include "guithread.h"
 #include "moduleoperations.h"
+#include "protocolcodes.h"
 #include "sessionhost.h"
+#include "sessionscreens.h"
 #include "sessiontexts.h"
+#include "settingsflow.h"
 #include "versionstep.h"
 
 #include <utility>
 
-FirmwareFlow::FirmwareFlow(SessionHost& host, GuiThread& gui)
+FirmwareFlow::FirmwareFlow(
+    SessionHost& host, GuiThread& gui, SessionScreens& screens, FirmwareFollowers followers)
     : host(host)
     , gui(gui)
+    , screens(screens)
+    , followers(followers)
 {
 }
 
 void FirmwareFlow::reset()
 {
-    deviceId.clear();
     approved = false;
     chosen.reset();
     choice.clear();
@@ -63,13 +70,15 @@ std::optional<CheckedFirmware> FirmwareFlow::approvedFirmware() const
     return chosen;
 }
 
-std::optional<SessionOperation> FirmwareFlow::startWrite() const
+std::optional<SessionOperation> FirmwareFlow::startWrite()
 {
     const std::optional<CheckedFirmware> firmware = approvedFirmware();
     if (!firmware)
         return std::nullopt;
-    return [firmware = *firmware](
-               ModuleOperations& operations) { return operations.writeFirmware(firmware); };
+    return SessionOperation { [firmware = *firmware](ModuleOperations& operations) {
+                                 return operations.writeFirmware(firmware);
+                             },
+        [this](const OperationOutcome& outcome) { writeFinished(outcome); } };
 }
 
 std::optional<SessionOperation> FirmwareFlow::startCheck()
@@ -77,8 +86,53 @@ std::optional<SessionOperation> FirmwareFlow::startCheck()
     const std::optional<CheckedFirmware> firmware = choose();
     if (!firmware)
         return std::nullopt;
-    return [chosen = *firmware](
-               ModuleOperations& operations) { return operations.loadFirmware(chosen); };
+    return SessionOperation { [chosen = *firmware](ModuleOperations& operations) {
+                                 return operations.loadFirmware(chosen);
+                             },
+        [this](const OperationOutcome& outcome) { checkFinished(outcome); } };
+}
+
+// A file the module's checks passed but the bench's signature policy refuses: shown, then refused.
+void FirmwareFlow::checkFinished(const OperationOutcome& outcome)
+{
+    if (!outcome.kind.isEmpty() && !outcome.reports.isEmpty())
+        refuseSignature(outcome);
+    else if (!outcome.reports.isEmpty() && outcome.result().cmd == DoneFirmwareLoaded)
+        loaded(outcome.result());
+    else
+        screens.showEnd(outcome);
+}
+
+// A module that reports another version than the file's after the write is told at once. The
+// panel says how the write ended, failed or checked, before any box covers it: the box explains
+// what the panel already shows.
+void FirmwareFlow::writeFinished(const OperationOutcome& outcome)
+{
+    if (outcome.failure == OperationOutcome::Failure::FileRefused && outcome.reports.isEmpty()) {
+        refuse(outcome);
+        screens.showEnd(SessionScreens::nothingDone());
+        return;
+    }
+    const bool written = !outcome.reports.isEmpty() && outcome.result().cmd == DoneFirmwareWritten;
+    if (written) {
+        followers.settings.reloadNeeded = true;
+        // The next poll tick after this session reads the new firmware's information.
+        followers.arrival.setInfoDue(true);
+        emit screens.firmwareSaved();
+    } else {
+        screens.showEnd(outcome);
+    }
+    if (written && outcome.failure == OperationOutcome::Failure::Verify) {
+        // The version the module reported is shown at once, not after the next read: the
+        // panel's "in the module" agrees with the box.
+        emit screens.writeQml(
+            QStringLiteral("deviceText"), QStringLiteral("text"), outcome.versionAfter);
+        emit screens.firmwareNotTaken(outcome.text);
+        host.askUser(SessionHost::MessageWarning, outcome.title, outcome.text);
+    } else if (written && outcome.versionMatches.value_or(false)) {
+        emit screens.firmwareChecked(outcome.versionAfter);
+    }
+    followers.afterWrite.firmwareWriteEnded(written);
 }
 
 std::optional<CheckedFirmware> FirmwareFlow::choose()
@@ -96,7 +150,7 @@ std::optional<CheckedFirmware> FirmwareFlow::choose()
         else if (gui.isCurrent())
             qWarning("HidWrapper: file dialog not requested from the GUI thread");
         else
-            emit fileDialogWanted();
+            emit screens.fileDialogWanted();
         if (fileName.isEmpty()) {
             writeAfterChoice = false;
             return std::nullopt;
@@ -124,25 +178,26 @@ void FirmwareFlow::showLoaded(const Result& r)
 void FirmwareFlow::loaded(const Result& r)
 {
     showLoaded(r);
+    const QString deviceId = host.moduleState().identifier;
     if (FirmwareCheck::judge(r, deviceId) != FirmwareCheck::Verdict::Approved) {
         writeAfterChoice = false;
         host.askUser(SessionHost::MessageWarning, SessionTexts::otherDeviceTitle(),
             SessionTexts::otherDeviceText(FirmwareCheck::identifier(r), deviceId)
                 + QLatin1Char('\n') + SessionTexts::chooseAnotherFile());
-        emit formEnabled();
-        emit panelIdle();
+        emit screens.formEnabled();
+        emit screens.panelIdle();
         clearFile();
         return;
     }
     if (!versionStepAgreed(r)) {
         writeAfterChoice = false;
-        emit formEnabled();
-        emit panelIdle();
+        emit screens.formEnabled();
+        emit screens.panelIdle();
         clearFile();
         return;
     }
     approved = true;
-    emit fileApproved();
+    emit screens.fileApproved();
     writeChosenPending = std::exchange(writeAfterChoice, false);
 }
 
@@ -169,8 +224,8 @@ void FirmwareFlow::refuseSignature(const OperationOutcome& outcome)
     approved = false;
     showLoaded(outcome.result());
     host.askUser(SessionHost::MessageWarning, outcome.title, outcome.text);
-    emit formEnabled();
-    emit panelIdle();
+    emit screens.formEnabled();
+    emit screens.panelIdle();
     clearFile();
 }
 
@@ -179,19 +234,19 @@ void FirmwareFlow::refuse(const OperationOutcome& outcome)
 {
     approved = false;
     host.askUser(SessionHost::MessageWarning, outcome.title, outcome.text);
-    emit formEnabled();
+    emit screens.formEnabled();
     clearFile();
 }
 
 void FirmwareFlow::showFile(QString fileNameText, quint8 revisionMajor, quint8 revisionMinor,
     quint32 revision, QString devID, const std::optional<FirmwareSignature>& signature)
 {
-    emit firmwareSignature(
+    emit screens.firmwareSignature(
         signature ? signature->shortText() : QString(), !signature || signature->isSigned());
-    emit firmwareTarget(devID.trimmed());
-    emit writeQml(QStringLiteral("fileNameText"), QStringLiteral("text"),
+    emit screens.firmwareTarget(devID.trimmed());
+    emit screens.writeQml(QStringLiteral("fileNameText"), QStringLiteral("text"),
         fileNameText.replace(QLatin1Char('/'), QStringLiteral(" / ")));
-    emit writeQml(QStringLiteral("fileVersionText"), QStringLiteral("text"),
+    emit screens.writeQml(QStringLiteral("fileVersionText"), QStringLiteral("text"),
         DeviceInfo::versionText(revisionMajor, revisionMinor, revision));
 }
 

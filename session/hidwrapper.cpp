@@ -32,7 +32,6 @@ constexpr quint8 ProgressFirmwareWrite = 3;
 HidWrapper::HidWrapper(QObject* parent)
     : QObject(parent)
     , panel(gui)
-    , firmwareFlow(*this, gui)
     , runner(new SessionRunner(*this, state, this))
 {
     connect(runner, &SessionRunner::closed, this, &HidWrapper::sessionClosed);
@@ -43,21 +42,7 @@ HidWrapper::HidWrapper(QObject* parent)
         Qt::DirectConnection);
     connect(&panel, &SettingsPanelModels::defaultsWanted, this,
         &HidWrapper::s_setSettingsListToDefault, Qt::DirectConnection);
-    connect(&firmwareFlow, &FirmwareFlow::fileDialogWanted, this, &HidWrapper::s_firmwareDialog,
-        Qt::DirectConnection);
-    connect(&firmwareFlow, &FirmwareFlow::formEnabled, this, &HidWrapper::s_connect,
-        Qt::DirectConnection);
-    connect(&firmwareFlow, &FirmwareFlow::panelIdle, this, &HidWrapper::s_firmware,
-        Qt::DirectConnection);
-    connect(&firmwareFlow, &FirmwareFlow::fileApproved, this, &HidWrapper::s_ldFirmware,
-        Qt::DirectConnection);
-    connect(&firmwareFlow, &FirmwareFlow::firmwareTarget, this, &HidWrapper::s_firmwareTarget,
-        Qt::DirectConnection);
-    connect(&firmwareFlow, &FirmwareFlow::firmwareSignature, this, &HidWrapper::s_firmwareSignature,
-        Qt::DirectConnection);
-    connect(&firmwareFlow, &FirmwareFlow::writeQml, this, &HidWrapper::s_writeQml,
-        Qt::DirectConnection);
-    connectResults();
+    connectScreens();
     registerResultMetaType();
     registerCarDataMetaType();
     qRegisterMetaType<hid_device*>("hid_device*");
@@ -75,25 +60,30 @@ HidWrapper::~HidWrapper()
         qWarning("hidapi could not be shut down cleanly");
 }
 
-// What a session's outcome tells the screens goes out as the controller's, in the order said.
-void HidWrapper::connectResults()
+// What the flows tell the screens goes out as the controller's, in the order said.
+void HidWrapper::connectScreens()
 {
     const auto relay
-        = [this](auto from, auto to) { connect(&results, from, this, to, Qt::DirectConnection); };
-    relay(&SessionResults::moduleIdentity, &HidWrapper::s_moduleIdentity);
-    relay(&SessionResults::firmwareAvailable, &HidWrapper::s_firmwareAvailable);
-    relay(&SessionResults::setQmlFunctionality, &HidWrapper::s_setQmlFunctionality);
-    relay(&SessionResults::writeQml, &HidWrapper::s_writeQml);
-    relay(&SessionResults::sortCarListModel, &HidWrapper::s_sortCarListModel);
-    relay(&SessionResults::formEnabled, &HidWrapper::s_connect);
-    relay(&SessionResults::settingsShown, &HidWrapper::s_settings);
-    relay(&SessionResults::settingsSaved, &HidWrapper::s_svSettings);
-    relay(&SessionResults::firmwareSaved, &HidWrapper::s_svFirmware);
-    relay(&SessionResults::panelIdle, &HidWrapper::s_firmware);
-    relay(&SessionResults::settingsWritten, &HidWrapper::s_settingsWritten);
-    relay(&SessionResults::firmwareNotTaken, &HidWrapper::s_firmwareNotTaken);
-    relay(&SessionResults::firmwareChecked, &HidWrapper::s_firmwareChecked);
-    relay(&SessionResults::choicesKept, &HidWrapper::s_choicesKept);
+        = [this](auto from, auto to) { connect(&screens, from, this, to, Qt::DirectConnection); };
+    relay(&SessionScreens::moduleIdentity, &HidWrapper::s_moduleIdentity);
+    relay(&SessionScreens::firmwareAvailable, &HidWrapper::s_firmwareAvailable);
+    relay(&SessionScreens::moduleConflict, &HidWrapper::s_moduleConflict);
+    relay(&SessionScreens::setQmlFunctionality, &HidWrapper::s_setQmlFunctionality);
+    relay(&SessionScreens::writeQml, &HidWrapper::s_writeQml);
+    relay(&SessionScreens::sortCarListModel, &HidWrapper::s_sortCarListModel);
+    relay(&SessionScreens::formEnabled, &HidWrapper::s_connect);
+    relay(&SessionScreens::settingsShown, &HidWrapper::s_settings);
+    relay(&SessionScreens::settingsSaved, &HidWrapper::s_svSettings);
+    relay(&SessionScreens::settingsWritten, &HidWrapper::s_settingsWritten);
+    relay(&SessionScreens::choicesKept, &HidWrapper::s_choicesKept);
+    relay(&SessionScreens::fileDialogWanted, &HidWrapper::s_firmwareDialog);
+    relay(&SessionScreens::fileApproved, &HidWrapper::s_ldFirmware);
+    relay(&SessionScreens::firmwareTarget, &HidWrapper::s_firmwareTarget);
+    relay(&SessionScreens::firmwareSignature, &HidWrapper::s_firmwareSignature);
+    relay(&SessionScreens::firmwareSaved, &HidWrapper::s_svFirmware);
+    relay(&SessionScreens::firmwareNotTaken, &HidWrapper::s_firmwareNotTaken);
+    relay(&SessionScreens::firmwareChecked, &HidWrapper::s_firmwareChecked);
+    relay(&SessionScreens::panelIdle, &HidWrapper::s_firmware);
 }
 
 // --- called by the bridge on the GUI thread ---
@@ -198,8 +188,10 @@ void HidWrapper::takeNextStep()
             startRecovery(recoveryFlow.take());
             break;
         case ButtonCode::SaveFirmware:
-            // The screens press it, as the user would: they show the write's progress.
-            emit s_writeChosenFirmware();
+            // As the user's press would: the user chose to write it again, and a module held by
+            // another program is said by a box.
+            emit s_writingChosenFirmware();
+            press(ButtonCode::SaveFirmware, QString());
             break;
         default:
             flow->setStepDue(!clickAutomatically(*code));
@@ -298,7 +290,7 @@ void HidWrapper::press(quint8 code, const QString& file)
         writing = false;
         return;
     }
-    results.sessionStarted(writing, code == ButtonCode::SaveFirmware);
+    screens.sessionStarted(writing, code == ButtonCode::SaveFirmware);
     dispatch(code, file);
 }
 
@@ -337,7 +329,7 @@ bool HidWrapper::openSession(bool automatic)
 }
 
 // What the operation reports along the way (car groups, progress, questions) is carried out here.
-void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
+void HidWrapper::runOperation(SessionOperation operation)
 {
     ModuleOperations::Hooks hooks;
     hooks.carData = [this](CarData* record) {
@@ -351,25 +343,20 @@ void HidWrapper::runOperation(Operation operation, OutcomeHandler handler)
     hooks.confirm
         = [this](const QString& text, const QString& infText) { return confirm(text, infText); };
     agreements.apply(hooks, hooks.confirm);
-    runner->run(std::move(operation), std::move(hooks),
-        [this, handler](const OperationOutcome& outcome) { (results.*handler)(outcome); });
+    runner->run(std::move(operation.run), std::move(hooks), std::move(operation.finished));
 }
 
 // A flow's operation, or the session ended at once when the flow has none to run.
-void HidWrapper::runOrEnd(std::optional<Operation> operation, OutcomeHandler handler)
+void HidWrapper::runOrEnd(std::optional<SessionOperation> operation)
 {
     if (operation)
-        runOperation(std::move(*operation), handler);
+        runOperation(std::move(*operation));
     else
         endSession();
 }
 
 // Ends the session at once, as when the module was asked nothing.
-void HidWrapper::endSession()
-{
-    runOperation([](ModuleOperations&) { return SessionResults::nothingDone(); },
-        &SessionResults::receiveOutcome);
-}
+void HidWrapper::endSession() { runOperation(screens.nothing()); }
 
 // Asked from the session's thread; the box is the bridge's, answered on the GUI thread.
 bool HidWrapper::confirm(const QString& text, const QString& infText)
@@ -399,22 +386,23 @@ void HidWrapper::dispatch(quint8 code, const QString& file)
         emit s_openFileForCRC();
         break;
     case ButtonCode::SaveFirmware:
-        runOrEnd(firmwareFlow.startWrite(), &SessionResults::receiveFirmwareWritten);
+        runOrEnd(firmwareFlow.startWrite());
         break;
     case ButtonCode::Settings:
-        requestSettings();
+        delay(CommandPauseMs);
+        runOrEnd(settingsFlow.startRead(arrival.functionality()));
         break;
     case ButtonCode::GetInfo:
-        runOperation(ArrivalFlow::startInfo(), &SessionResults::receiveInfo);
+        runOperation(arrival.startInfo());
         break;
     case ButtonCode::SaveSettings:
-        runOrEnd(settingsFlow.startSave(panel, state), &SessionResults::receiveSaved);
+        runOrEnd(settingsFlow.startSave(state));
         break;
     case ButtonCode::Restore:
-        runOperation(restoreFlow.start(file), &SessionResults::receiveRestore);
+        runOperation(restoreFlow.start(file));
         break;
     case ButtonCode::AfterFirmware:
-        runOperation(afterWriteCheck.start(), &SessionResults::receiveAfterFirmware);
+        runOperation(afterWriteCheck.start());
         break;
     default:
         // No screen sends another code; end the session at once.
@@ -436,28 +424,11 @@ void HidWrapper::delay(quint32 ms) { QThread::msleep(ms); }
 
 // --- settings and the car list ---
 
-void HidWrapper::requestSettings()
-{
-    delay(CommandPauseMs);
-    if (!settingsFlow.reloadNeeded) {
-        endSession();
-        emit s_settings();
-        return;
-    }
-    panel.startCarList();
-    const quint8 mode = arrival.functionality();
-    runOperation([mode](ModuleOperations& operations) { return operations.readSettings(mode); },
-        &SessionResults::receiveOutcome);
-}
-
 void HidWrapper::setSettingsListItemsEnabled() { panel.applyEnabling(); }
 
 // --- firmware ---
 
-void HidWrapper::openFileForCRC()
-{
-    runOrEnd(firmwareFlow.startCheck(), &SessionResults::receiveFirmwareLoaded);
-}
+void HidWrapper::openFileForCRC() { runOrEnd(firmwareFlow.startCheck()); }
 
 void HidWrapper::setPercents(quint8 kind, qint32 percents)
 {

@@ -14,8 +14,8 @@
 #include "restoreflow.h"
 #include "result.h"
 #include "sessionhost.h"
-#include "sessionresults.h"
 #include "sessionrunner.h"
+#include "sessionscreens.h"
 #include "settingsflow.h"
 #include "settingspanelmodels.h"
 #include "writeagreements.h"
@@ -41,9 +41,10 @@ class QTimer;
 // session: take the module lock the command line shares, open the module, run the command's
 // operation (core/'s ModuleOperations, with its backup, checks and journal entry) beside a fresh
 // Loader in a fresh thread, show its outcome, and tear the worker, its thread, the handle and the
-// lock down before polling resumes. The handle and the worker are SessionRunner's, what an
-// outcome means SessionResults's; each flow of a module's dealings is a class of its own, reset
-// when the module changes.
+// lock down before polling resumes. The handle and the worker are SessionRunner's; each flow of a
+// module's dealings is a class of its own, reset when the module changes, that starts its
+// sessions and makes what it will of their outcomes, and tells the screens through
+// SessionScreens.
 //
 // The bridge constructs the controller on the GUI thread and calls start(), setSettings(),
 // setMessageAnswer(), setFileName() and quit() directly from there; everything else runs in the
@@ -56,9 +57,9 @@ class HidWrapper : public QObject, private SessionHost {
 public:
     // How a page came to be written, for the screens' notice after the read-back matched.
     enum SettingsWrite : quint8 {
-        WrittenBySave = SessionResults::WrittenBySave,
-        WrittenByRestore = SessionResults::WrittenByRestore,
-        WrittenAfterFirmware = SessionResults::WrittenAfterFirmware
+        WrittenBySave = SessionScreens::WrittenBySave,
+        WrittenByRestore = SessionScreens::WrittenByRestore,
+        WrittenAfterFirmware = SessionScreens::WrittenAfterFirmware
     };
     // What is wrong with the page the module gave, for the settings panel to tell.
     // PageNoCars: the module's car database holds no car, so none can be chosen (a firmware whose
@@ -137,9 +138,9 @@ signals:
     // To the screens once a module is identified: newer firmware for it in the library, its
     // version and file; two empty strings when there is none.
     void s_firmwareAvailable(QString version, QString path);
-    // To the screens: the file chosen to write a cut write again is ready; they press the write
-    // button as the user would.
-    void s_writeChosenFirmware();
+    // To the screens: the file chosen to write a cut write again is being written; they show the
+    // write as when its button is pressed.
+    void s_writingChosenFirmware();
     // To the screens, with the file's version: the file's target device.
     void s_firmwareTarget(QString identifier);
     // To the screens, with the file's version: who signed it, and whether that holds.
@@ -167,9 +168,6 @@ private slots:
     void setSettingsListItemsEnabled();
 
 private:
-    using Operation = SessionOperation;
-    using OutcomeHandler = void (SessionResults::*)(const OperationOutcome&);
-
     bool openSession(bool automatic);
     bool takeModuleLock(bool automatic);
     void takeNextStep();
@@ -177,15 +175,15 @@ private:
     // A button with the file it takes (a restore's backup, the library's firmware), if any.
     void press(quint8 code, const QString& file);
     void dispatch(quint8 code, const QString& file);
-    // Runs the operation in the session's thread; the outcome comes back to `handler`.
-    void runOperation(Operation operation, OutcomeHandler handler);
-    void runOrEnd(std::optional<Operation> operation, OutcomeHandler handler);
+    // Runs the operation in the session's thread; its outcome goes back to the flow that started
+    // it.
+    void runOperation(SessionOperation operation);
+    void runOrEnd(std::optional<SessionOperation> operation);
     void endSession();
-    void connectResults();
+    void connectScreens();
     void sessionClosed();
     void startRecovery(std::optional<CheckedFirmware> firmware);
     bool confirm(const QString& text, const QString& infText) override;
-    void requestSettings();
     void moduleArrived();
     void moduleLeft();
     void closeWindows();
@@ -213,19 +211,17 @@ private:
     // Made on the GUI thread, with the controller.
     GuiThread gui;
     SettingsPanelModels panel;
-    // The firmware chosen, approved and written for the module there now.
-    FirmwareFlow firmwareFlow;
-    // The flows, each reset when the module changes.
-    ArrivalFlow arrival { *this, [this](bool several) { emit s_moduleConflict(several); } };
-    LockGate lockGate { *this };
-    RestoreFlow restoreFlow { *this };
+    // The flows, each reset when the module changes, and what they tell the screens.
     RecoveryFlow recoveryFlow { *this };
+    SessionScreens screens { *this, recoveryFlow };
+    ArrivalFlow arrival { *this, screens, recoveryFlow };
+    LockGate lockGate { *this };
     // The settings panel's page, reads and saves for the module there now.
-    SettingsFlow settingsFlow { *this, recoveryFlow };
-    AfterWriteCheck afterWriteCheck { *this };
+    SettingsFlow settingsFlow { *this, screens, recoveryFlow, panel };
+    RestoreFlow restoreFlow { *this, screens, settingsFlow, panel };
+    AfterWriteCheck afterWriteCheck { *this, screens, settingsFlow, panel };
+    // The firmware chosen, approved and written for the module there now.
+    FirmwareFlow firmwareFlow { *this, gui, screens, { arrival, settingsFlow, afterWriteCheck } };
     // The module's handle and the worker of the session running; a child, in this thread.
     SessionRunner* runner;
-    // What each session's outcome does to the flows and tells the screens.
-    SessionResults results { *this,
-        { arrival, settingsFlow, firmwareFlow, recoveryFlow, afterWriteCheck, panel } };
 };

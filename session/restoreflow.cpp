@@ -2,18 +2,26 @@
 
 #include "backupfile.h"
 #include "moduleoperations.h"
+#include "protocolcodes.h"
 #include "restoredifference.h"
 #include "restoreplan.h"
 #include "sessionhost.h"
+#include "sessionscreens.h"
 #include "settingsblock.h"
+#include "settingsflow.h"
+#include "settingspanelmodels.h"
 #include "settingsreader.h"
 
 #include <QFileInfo>
 
 #include <utility>
 
-RestoreFlow::RestoreFlow(SessionHost& host)
+RestoreFlow::RestoreFlow(
+    SessionHost& host, SessionScreens& screens, SettingsFlow& settings, SettingsPanelModels& panel)
     : host(host)
+    , screens(screens)
+    , settings(settings)
+    , panel(panel)
 {
 }
 
@@ -21,7 +29,23 @@ std::optional<bool> RestoreFlow::takeAnswer() { return std::exchange(answer, std
 
 SessionOperation RestoreFlow::start(const QString& path)
 {
-    return [this, path](ModuleOperations& operations) { return run(operations, path); };
+    return { [this, path](ModuleOperations& operations) { return run(operations, path); },
+        [this](const OperationOutcome& outcome) { finished(outcome); } };
+}
+
+// Ends as a save ends; a restored page then shows on the panel as a read would show it.
+void RestoreFlow::finished(const OperationOutcome& outcome)
+{
+    if (outcome.reports.isEmpty() || outcome.result().cmd != DoneSettingsSaved) {
+        screens.showEnd(outcome);
+        return;
+    }
+    const Result written = outcome.result();
+    settings.pageSaved(written);
+    settings.showPage(written);
+    settings.forgetKept();
+    panel.applyEnabling();
+    emit screens.settingsWritten(SessionScreens::WrittenByRestore);
 }
 
 OperationOutcome RestoreFlow::run(ModuleOperations& operations, const QString& path)

@@ -23,8 +23,8 @@ class SessionHost;
 class SessionRunner : public QObject {
     Q_OBJECT
 public:
-    using Operation = SessionOperation;
-    using Handler = std::function<void(const OperationOutcome&)>;
+    using Operation = SessionOperation::Run;
+    using Handler = SessionOperation::Finished;
 
     // `state` is what the operations work on; `host` says why the module could not be opened.
     SessionRunner(SessionHost& host, ModuleState& state, QObject* parent);

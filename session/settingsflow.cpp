@@ -3,9 +3,12 @@
 #include "backupfile.h"
 #include "buttoncode.h"
 #include "moduleoperations.h"
+#include "protocolcodes.h"
 #include "recoveryflow.h"
 #include "sessionhost.h"
+#include "sessionscreens.h"
 #include "sessiontexts.h"
+#include "settingsblock.h"
 #include "settingspanelmodels.h"
 #include "settingsreader.h"
 
@@ -13,9 +16,12 @@
 
 #include <utility>
 
-SettingsFlow::SettingsFlow(SessionHost& host, RecoveryFlow& recovery)
+SettingsFlow::SettingsFlow(
+    SessionHost& host, SessionScreens& screens, RecoveryFlow& recovery, SettingsPanelModels& panel)
     : host(host)
+    , screens(screens)
     , recovery(recovery)
+    , panel(panel)
 {
 }
 
@@ -45,8 +51,68 @@ std::optional<SettingsFlow::Choices> SettingsFlow::takeKept(const QString& seria
     return std::exchange(kept, std::nullopt);
 }
 
-std::optional<SessionOperation> SettingsFlow::startSave(
-    SettingsPanelModels& panel, ModuleState& state)
+std::optional<SessionOperation> SettingsFlow::startRead(quint8 functionality)
+{
+    if (!reloadNeeded) {
+        emit screens.settingsShown();
+        return std::nullopt;
+    }
+    panel.startCarList();
+    return SessionOperation { [functionality](ModuleOperations& operations) {
+                                 return operations.readSettings(functionality);
+                             },
+        [this](const OperationOutcome& outcome) { readFinished(outcome); } };
+}
+
+void SettingsFlow::readFinished(const OperationOutcome& outcome)
+{
+    if (outcome.reports.isEmpty() || outcome.result().cmd != DoneSettingsLoaded) {
+        screens.showEnd(outcome);
+        return;
+    }
+    showPage(outcome.result());
+    const bool keptShown = showKeptChoices();
+    // Also when the checked row did not change (no car before, no car now): the enabling must
+    // follow the cars of this read.
+    panel.applyEnabling();
+    emit screens.sortCarListModel();
+    emit screens.settingsShown();
+    if (keptShown)
+        emit screens.choicesKept();
+}
+
+void SettingsFlow::showPage(const Result& r)
+{
+    panelFilled(QByteArray(reinterpret_cast<const char*>(r.data), SettingsBlock::Size));
+    if (panel.showPage(r.data))
+        reloadNeeded = false;
+}
+
+// Choices a cut save kept for this module go over the page just read, as the user left them:
+// the save then writes them onto that page.
+bool SettingsFlow::showKeptChoices()
+{
+    const std::optional<Choices> choices = takeKept(host.moduleState().serial);
+    if (!choices)
+        return false;
+    QByteArray shown = page;
+    if (shown.size() != SettingsBlock::Size)
+        shown = QByteArray(SettingsBlock::Size, char(0xFF));
+    auto* block = reinterpret_cast<quint8*>(shown.data());
+    SettingsBlock::assemble(block, choices->flags, choices->car);
+    SettingsBlock::seal(block);
+    panel.showPage(block);
+    return true;
+}
+
+void SettingsFlow::pageSaved(const Result& written)
+{
+    panelFilled(QByteArray(reinterpret_cast<const char*>(written.data), SettingsBlock::Size));
+    reloadNeeded = true;
+    emit screens.settingsSaved();
+}
+
+std::optional<SessionOperation> SettingsFlow::startSave(ModuleState& state)
 {
     // Choices made on another module's page, or on none, are not written to this one.
     if (!filled)
@@ -56,9 +122,26 @@ std::optional<SessionOperation> SettingsFlow::startSave(
     panel.choices(flags, car);
     const QByteArray builtFrom = page;
     saveBegins({ state.serial, flags, car });
-    return [&state, flags, car, builtFrom](ModuleOperations& operations) {
-        return save(operations, state, flags, car, builtFrom);
-    };
+    return SessionOperation { [&state, flags, car, builtFrom](ModuleOperations& operations) {
+                                 return save(operations, state, flags, car, builtFrom);
+                             },
+        [this](const OperationOutcome& outcome) { saveFinished(outcome); } };
+}
+
+// A failed write keeps the user on the panel with his choices; a save that went in is said.
+void SettingsFlow::saveFinished(const OperationOutcome& outcome)
+{
+    if (saveFailureShown(outcome)) {
+        emit screens.panelIdle();
+        return;
+    }
+    if (outcome.reports.isEmpty() || outcome.result().cmd != DoneSettingsSaved) {
+        screens.showEnd(outcome);
+        return;
+    }
+    pageSaved(outcome.result());
+    forgetKept();
+    emit screens.settingsWritten(SessionScreens::WrittenBySave);
 }
 
 OperationOutcome SettingsFlow::save(ModuleOperations& operations, const ModuleState& state,
@@ -72,7 +155,7 @@ OperationOutcome SettingsFlow::save(ModuleOperations& operations, const ModuleSt
 
 // Another program wrote the page since the panel read it, and the user chose not to write over
 // it: the panel is filled anew from the module.
-SettingsFlow::SaveEnd SettingsFlow::saveEnded(const OperationOutcome& outcome)
+bool SettingsFlow::saveFailureShown(const OperationOutcome& outcome)
 {
     using Failure = OperationOutcome::Failure;
     const std::optional<Choices> attempted = std::exchange(saving, std::nullopt);
@@ -85,7 +168,7 @@ SettingsFlow::SaveEnd SettingsFlow::saveEnded(const OperationOutcome& outcome)
     if (outcome.failure == Failure::Module || outcome.failure == Failure::Verify)
         forgetPanelPage();
     if (outcome.failure != Failure::Module || outcome.reports.isEmpty())
-        return SaveEnd::AsOutcome;
+        return false;
     // The text says what the module holds now and where the choices are; a save is a write,
     // cut off if the module left. The panel closes with the module, so a cut save's choices are
     // kept for the module's return rather than left on the panel.
@@ -108,7 +191,7 @@ SettingsFlow::SaveEnd SettingsFlow::saveEnded(const OperationOutcome& outcome)
         = outcome.backupPath.isEmpty() ? QStringLiteral("\n\n") : QStringLiteral(" ");
     host.askUser(SessionHost::MessageError, SessionTexts::errorTitle(),
         outcome.text + (choicesNote.isEmpty() ? QString() : separator + choicesNote) + cut);
-    return SaveEnd::FailureShown;
+    return true;
 }
 
 void SettingsFlow::tellWhatTheModuleHolds(

@@ -18,7 +18,7 @@ ScreenSignalRelay::ScreenSignalRelay(HidWrapper* controller, QObject* parent)
     relay(&HidWrapper::s_settingsWritten, &ScreenSignalRelay::s_settingsWritten);
     relay(&HidWrapper::s_pageProblem, &ScreenSignalRelay::s_pageProblem);
     relay(&HidWrapper::s_firmwareAvailable, &ScreenSignalRelay::s_firmwareAvailable);
-    relay(&HidWrapper::s_writeChosenFirmware, &ScreenSignalRelay::s_writeChosenFirmware);
+    relay(&HidWrapper::s_writingChosenFirmware, &ScreenSignalRelay::s_writingChosenFirmware);
     relay(&HidWrapper::s_firmwareTarget, &ScreenSignalRelay::s_firmwareTarget);
     relay(&HidWrapper::s_firmwareSignature, &ScreenSignalRelay::s_firmwareSignature);
     relay(&HidWrapper::s_firmwareNotTaken, &ScreenSignalRelay::s_firmwareNotTaken);

@@ -25,7 +25,7 @@ signals:
     void s_settingsWritten(quint8 how);
     void s_pageProblem(quint8 problem, int carNumber);
     void s_firmwareAvailable(QString version, QString path);
-    void s_writeChosenFirmware();
+    void s_writingChosenFirmware();
     void s_firmwareTarget(QString identifier);
     void s_firmwareSignature(QString text, bool good);
     void s_firmwareNotTaken(QString advice);

@@ -34,8 +34,8 @@ Item {
             btnSaveFirmware.state = "Enabled";
     }
 
-    // The write button pressed: by the user, or by the screen for a cut write written again.
-    function pressWrite() {
+    // A write begins: the user's press, or the controller's own for a cut write written again.
+    function showWriting() {
         failure = "";
         checkedVersion = "";
         writing = true;
@@ -44,6 +44,10 @@ Item {
         btnSaveFirmware.state = "Disabled";
         gauge.percentsVisible = true;
         firmwarePage.screen.setMainButtonsState("Blocked");
+    }
+
+    function pressWrite() {
+        showWriting();
         form.click(ButtonCode.SaveFirmware);
     }
 

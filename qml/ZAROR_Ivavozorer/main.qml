@@ -360,9 +360,11 @@ Item {
             page.signatureGood = good;
         }
 
-        function onS_writeChosenFirmware() {
-            if (root.state === "Firmware")
-                rightPanel.firmwarePage.pressWrite();
+        // The cut write the user chose to write again: written without a press, shown as one.
+        function onS_writingChosenFirmware() {
+            const page = rightPanel.makePage("Firmware");
+            root.state = "Firmware";
+            page.showWriting();
         }
 
         function onS_svFirmware() {

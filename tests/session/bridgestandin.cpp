@@ -83,11 +83,9 @@ void BridgeStandIn::connectController()
     connect(c, &HidWrapper::s_firmwareSignature, this, [this](const QString& text, bool good) {
         notes << QStringLiteral("firmwareSignature %1 %2").arg(int(good)).arg(text);
     });
-    // As the screens do: the write button pressed.
-    connect(c, &HidWrapper::s_writeChosenFirmware, this, [this] {
-        notes << "writeChosenFirmware";
-        click(3);
-    });
+    // The controller writes it itself; the screens only show it.
+    connect(c, &HidWrapper::s_writingChosenFirmware, this,
+        [this] { notes << "writingChosenFirmware"; });
     connect(c, &HidWrapper::s_writeQml, this,
         [this](const QString& object, const QString& property, const QVariant& value) {
             log(QStringLiteral("writeQml %1 %2 %3").arg(object, property, value.toString()));

@@ -38,7 +38,7 @@ public:
     // What the screens are told beside the boxes, kept apart so the order of `events` stays the
     // boxes' and states': "settingsWritten 1", "pageProblem 1 0", "firmwareAvailable 1.03.4501"
     // ("firmwareAvailable" alone when there is none), "firmwareTarget T-0102-0300",
-    // "writeChosenFirmware" (the stand-in then presses the write button), "moduleConflict 1",
+    // "writingChosenFirmware" (the controller writes it without a press), "moduleConflict 1",
     // "firmwareNotTaken ADVICE", "firmwareChecked 1.03.4501", "choicesKept".
     QStringList notes;
     int count(const QString& event) const;

@@ -361,7 +361,7 @@ void tst_HidWrapperFirmware::theNoticeChoosesTheFileWithoutWriting()
         (QStringList { "writeQml fileNameText text " + QString(kept).replace("/", " / "),
             "writeQml fileVersionText text 1.03.4501", "ldFirmware" }));
     QVERIFY(bridge->notes.contains("firmwareTarget T-0102-0300"));
-    QVERIFY(!bridge->notes.contains("writeChosenFirmware"));
+    QVERIFY(!bridge->notes.contains("writingChosenFirmware"));
     QVERIFY(module->requests().isEmpty());
     QCOMPARE(module->eraseCount(), 0);
 }
@@ -407,7 +407,7 @@ void tst_HidWrapperFirmware::theModuleReportingAnotherVersionIsTold()
 
 // The module leaves the bus at block 100 of 256. Plugged in again it runs no firmware; the
 // programmer says what happened and how far it got, and one OK writes the same file again from
-// the library, through the checks and the write button as any choice.
+// the library, through the checks as any choice, and the controller writes it.
 void tst_HidWrapperFirmware::aWriteCutByAnUnplugIsWrittenAgainInOneClick()
 {
     const QString file = writeFile("firmware/big.bin", versionFile(2, 35, 256));
@@ -441,7 +441,7 @@ void tst_HidWrapperFirmware::aWriteCutByAnUnplugIsWrittenAgainInOneClick()
     // the cut write already asked (the car database erased, no page to back up).
     QCOMPARE(bridge->countStartingWith("message 1 " + InterruptionTexts::reminderTitle()), 0);
     QCOMPARE(bridge->startingWith("message 3 "), offers);
-    QVERIFY(bridge->notes.contains("writeChosenFirmware"));
+    QVERIFY(bridge->notes.contains("writingChosenFirmware"));
     QCOMPARE(module->lastAreaWrite().blocks, 256 + 96);
     const JournalEntry last = lastFirmwareWrite();
     QVERIFY(last.succeeded);

@@ -12,8 +12,9 @@ QtObject {
     signal s_settingsWritten(int how)
     signal s_pageProblem(int problem, int carNumber)
     signal s_firmwareAvailable(string version, string path)
-    signal s_writeChosenFirmware
+    signal s_writingChosenFirmware
     signal s_firmwareTarget(string identifier)
+    signal s_firmwareSignature(string text, bool good)
     signal s_firmwareNotTaken(string advice)
     signal s_firmwareChecked(string version)
     signal s_choicesKept

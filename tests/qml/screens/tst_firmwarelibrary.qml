@@ -3,7 +3,7 @@ import QtTest
 
 // The main screen's share of the firmware library: the hint while no module is connected, the
 // notice of newer firmware and its one click, the module's version and the file's device on the
-// firmware page, and the write pressed for a cut write written again.
+// firmware page, and the write shown for a cut write written again.
 Item {
     id: top
 
@@ -140,16 +140,20 @@ Item {
             verify(!shown(item("fileTargetText")));
         }
 
-        function test_aCutWriteWrittenAgainPressesTheWriteButton() {
+        // The controller writes it itself: the screens show the write as when the button is
+        // pressed, on the firmware page whatever page was open, and press nothing.
+        function test_aCutWriteWrittenAgainShowsTheWrite() {
             connect();
-            qml.s_writeChosenFirmware(); // no file on the page: nothing
-            compare(form.callsOf("click"), []);
-            qml.s_ldFirmware();
-            qml.s_writeChosenFirmware();
-            compare(form.callsOf("click"), [["click", 3]]);
+            mouseClick(item("btnSettings"));
+            qml.s_writingChosenFirmware();
+            compare(screen.state, "Firmware");
+            compare(form.callsOf("click"), [["click", 4]]);
             compare(item("btnSaveFirmware").state, "Disabled");
             verify(item("gauge").percentsVisible);
             compare(item("btnSettings").state, "Blocked");
+            // The write ends as any other: the page ready for the next.
+            qml.s_svFirmware();
+            verify(!item("firmwarePage").writing);
         }
 
         when: windowShown
