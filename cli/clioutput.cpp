@@ -2,6 +2,7 @@
 
 #include "filename.h"
 #include "interruptwatch.h"
+#include "jsonstrings.h"
 #include "plaintext.h"
 #include "terminal.h"
 
@@ -41,21 +42,7 @@ QByteArray withNewline(const QString& text)
 // them (\xNN), never as lone surrogates a reader may refuse.
 QJsonValue shownNames(const QJsonValue& value)
 {
-    if (value.isString())
-        return FileName::shown(value.toString());
-    if (value.isArray()) {
-        QJsonArray array;
-        for (const QJsonValue& item : value.toArray())
-            array.append(shownNames(item));
-        return array;
-    }
-    if (!value.isObject())
-        return value;
-    QJsonObject object;
-    const QJsonObject given = value.toObject();
-    for (auto it = given.begin(); it != given.end(); ++it)
-        object.insert(it.key(), shownNames(it.value()));
-    return object;
+    return JsonStrings::mapped(value, FileName::shown, JsonStrings::Keys::AsTheyAre);
 }
 
 } // namespace
@@ -85,8 +72,7 @@ void CliOutput::result(const QJsonObject& document, const QString& text) const
                         { "kind", QStringLiteral("interrupted") },
                         { "message", InterruptWatch::finishedText() } });
         }
-        write(stdout,
-            QJsonDocument(shownNames(told).toObject()).toJson(QJsonDocument::Indented));
+        write(stdout, QJsonDocument(shownNames(told).toObject()).toJson(QJsonDocument::Indented));
         jsonWritten = true;
     } else if (!text.isEmpty()) {
         write(stdout, withNewline(text));

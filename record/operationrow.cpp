@@ -4,6 +4,7 @@
 #include "filename.h"
 #include "journal.h"
 #include "journalentry.h"
+#include "jsonstrings.h"
 #include "machineid.h"
 
 #include <QCryptographicHash>
@@ -60,21 +61,8 @@ QString shown(const QString& text)
 
 QJsonValue shown(const QJsonValue& value)
 {
-    if (value.isString())
-        return shown(value.toString());
-    if (value.isArray()) {
-        QJsonArray array;
-        for (const QJsonValue& item : value.toArray())
-            array.append(shown(item));
-        return array;
-    }
-    if (!value.isObject())
-        return value;
-    QJsonObject object;
-    const QJsonObject given = value.toObject();
-    for (auto it = given.begin(); it != given.end(); ++it)
-        object.insert(shown(it.key()), shown(it.value()));
-    return object;
+    return JsonStrings::mapped(
+        value, [](const QString& text) { return shown(text); }, JsonStrings::Keys::Mapped);
 }
 
 bool validUtf8(const QByteArray& bytes)
