@@ -1,4 +1,5 @@
 #include "backupfile.h"
+#include "clifoldertest.h"
 #include "clirun.h"
 #include "scenariobuilder.h"
 
@@ -12,7 +13,7 @@
 // The command line as a script sees it, arguments in, exit status, a JSON document on stdout and
 // messages on stderr out, against simulated modules set up per run. Here: backup and restore: the
 // page kept in the data folder or a file, and put back from one.
-class tst_CliBackup : public QObject {
+class tst_CliBackup : public CliFolderTest {
     Q_OBJECT
 private slots:
     void init();
@@ -22,13 +23,6 @@ private slots:
     void restore();
     void restoreRefused_data();
     void restoreRefused();
-
-private:
-    std::optional<JournalEntry> lastOf(JournalEntry::Operation operation) const;
-    QStringList backups() const;
-    CliRun cli(const QStringList& arguments, const QString& scenario = "one",
-        const QByteArray& input = {});
-    std::unique_ptr<QTemporaryDir> folder;
 };
 
 void tst_CliBackup::init()
@@ -36,19 +30,6 @@ void tst_CliBackup::init()
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
 }
-
-CliRun tst_CliBackup::cli(
-    const QStringList& arguments, const QString& scenario, const QByteArray& input)
-{
-    return CliRun::run(arguments, scenario, folder->path(), input);
-}
-
-std::optional<JournalEntry> tst_CliBackup::lastOf(JournalEntry::Operation operation) const
-{
-    return CliRun::lastOf(folder->path(), operation);
-}
-
-QStringList tst_CliBackup::backups() const { return CliRun::backups(folder->path()); }
 
 void tst_CliBackup::backupToFile()
 {

@@ -1,3 +1,4 @@
+#include "clifoldertest.h"
 #include "clirun.h"
 #include "journal.h"
 #include "machineid.h"
@@ -17,7 +18,7 @@
 // The command line as a script sees it, arguments in, exit status, a JSON document on stdout and
 // messages on stderr out, against simulated modules set up per run. Here: flash: a firmware file
 // judged, asked about and written, on one module, each module of a line in turn or all at once.
-class tst_CliFlash : public QObject {
+class tst_CliFlash : public CliFolderTest {
     Q_OBJECT
 private slots:
     void init();
@@ -35,15 +36,6 @@ private slots:
     void flashEachRetriesAFailedModule();
     void busyModuleOnALine();
     void fileCheckedBeforeTheWait();
-
-private:
-    QString firmware(const QString& name, const QByteArray& devID = QByteArray("T\x01\x02\x03", 4));
-    QList<JournalEntry> journal() const;
-    std::optional<JournalEntry> lastOf(JournalEntry::Operation operation) const;
-    QStringList backups() const;
-    CliRun cli(const QStringList& arguments, const QString& scenario = "one",
-        const QByteArray& input = {});
-    std::unique_ptr<QTemporaryDir> folder;
 };
 
 void tst_CliFlash::init()
@@ -51,26 +43,6 @@ void tst_CliFlash::init()
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
 }
-
-CliRun tst_CliFlash::cli(
-    const QStringList& arguments, const QString& scenario, const QByteArray& input)
-{
-    return CliRun::run(arguments, scenario, folder->path(), input);
-}
-
-QString tst_CliFlash::firmware(const QString& name, const QByteArray& devID)
-{
-    return CliRun::firmwareFile(folder->path(), name, devID);
-}
-
-QList<JournalEntry> tst_CliFlash::journal() const { return CliRun::journal(folder->path()); }
-
-std::optional<JournalEntry> tst_CliFlash::lastOf(JournalEntry::Operation operation) const
-{
-    return CliRun::lastOf(folder->path(), operation);
-}
-
-QStringList tst_CliFlash::backups() const { return CliRun::backups(folder->path()); }
 
 void tst_CliFlash::flashRefused_data()
 {

@@ -1,4 +1,5 @@
 #include "backupfile.h"
+#include "clifoldertest.h"
 #include "clirun.h"
 #include "journal.h"
 #include "machineid.h"
@@ -13,7 +14,7 @@
 // The command line as a script sees it, arguments in, exit status, a JSON document on stdout and
 // messages on stderr out, against simulated modules set up per run. Here: history: the journal as
 // the command shows it, and what each command leaves in it.
-class tst_CliHistory : public QObject {
+class tst_CliHistory : public CliFolderTest {
     Q_OBJECT
 private slots:
     void init();
@@ -21,38 +22,12 @@ private slots:
     void history();
     void historyTellsTheJob();
     void refusedWritesAreJournalled();
-
-private:
-    QString firmware(const QString& name, const QByteArray& devID = QByteArray("T\x01\x02\x03", 4));
-    QList<JournalEntry> journal() const;
-    std::optional<JournalEntry> lastOf(JournalEntry::Operation operation) const;
-    CliRun cli(const QStringList& arguments, const QString& scenario = "one",
-        const QByteArray& input = {});
-    std::unique_ptr<QTemporaryDir> folder;
 };
 
 void tst_CliHistory::init()
 {
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
-}
-
-CliRun tst_CliHistory::cli(
-    const QStringList& arguments, const QString& scenario, const QByteArray& input)
-{
-    return CliRun::run(arguments, scenario, folder->path(), input);
-}
-
-QString tst_CliHistory::firmware(const QString& name, const QByteArray& devID)
-{
-    return CliRun::firmwareFile(folder->path(), name, devID);
-}
-
-QList<JournalEntry> tst_CliHistory::journal() const { return CliRun::journal(folder->path()); }
-
-std::optional<JournalEntry> tst_CliHistory::lastOf(JournalEntry::Operation operation) const
-{
-    return CliRun::lastOf(folder->path(), operation);
 }
 
 void tst_CliHistory::history()

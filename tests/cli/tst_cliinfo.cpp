@@ -1,3 +1,4 @@
+#include "clifoldertest.h"
 #include "clirun.h"
 
 #include <QJsonArray>
@@ -7,7 +8,7 @@
 // The command line as a script sees it, arguments in, exit status, a JSON document on stdout and
 // messages on stderr out, against simulated modules set up per run. Here: info, cars and settings:
 // what a module tells, and how a module that cannot tell it is said.
-class tst_CliInfo : public QObject {
+class tst_CliInfo : public CliFolderTest {
     Q_OBJECT
 private slots:
     void init();
@@ -20,12 +21,6 @@ private slots:
     void erasedPage();
     void moduleWithoutFirmware();
     void unreadableDatabaseCode();
-
-private:
-    QList<JournalEntry> journal() const;
-    CliRun cli(const QStringList& arguments, const QString& scenario = "one",
-        const QByteArray& input = {});
-    std::unique_ptr<QTemporaryDir> folder;
 };
 
 void tst_CliInfo::init()
@@ -33,14 +28,6 @@ void tst_CliInfo::init()
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
 }
-
-CliRun tst_CliInfo::cli(
-    const QStringList& arguments, const QString& scenario, const QByteArray& input)
-{
-    return CliRun::run(arguments, scenario, folder->path(), input);
-}
-
-QList<JournalEntry> tst_CliInfo::journal() const { return CliRun::journal(folder->path()); }
 
 void tst_CliInfo::info_data()
 {

@@ -1,3 +1,4 @@
+#include "clifoldertest.h"
 #include "clirun.h"
 #include "modulelock.h"
 
@@ -9,7 +10,7 @@
 // The command line as a script sees it, arguments in, exit status, a JSON document on stdout and
 // messages on stderr out, against simulated modules set up per run. Here: list, and the module a
 // command chooses on the bus: by path, by serial number, waited for, busy with another program.
-class tst_CliModules : public QObject {
+class tst_CliModules : public CliFolderTest {
     Q_OBJECT
 private slots:
     void init();
@@ -22,32 +23,12 @@ private slots:
     void busyModule();
     void chosenBySerial_data();
     void chosenBySerial();
-
-private:
-    QList<JournalEntry> journal() const;
-    std::optional<JournalEntry> lastOf(JournalEntry::Operation operation) const;
-    CliRun cli(const QStringList& arguments, const QString& scenario = "one",
-        const QByteArray& input = {});
-    std::unique_ptr<QTemporaryDir> folder;
 };
 
 void tst_CliModules::init()
 {
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
-}
-
-CliRun tst_CliModules::cli(
-    const QStringList& arguments, const QString& scenario, const QByteArray& input)
-{
-    return CliRun::run(arguments, scenario, folder->path(), input);
-}
-
-QList<JournalEntry> tst_CliModules::journal() const { return CliRun::journal(folder->path()); }
-
-std::optional<JournalEntry> tst_CliModules::lastOf(JournalEntry::Operation operation) const
-{
-    return CliRun::lastOf(folder->path(), operation);
 }
 
 void tst_CliModules::list_data()

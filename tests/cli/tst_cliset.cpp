@@ -1,4 +1,5 @@
 #include "backupfile.h"
+#include "clifoldertest.h"
 #include "clirun.h"
 #include "machineid.h"
 
@@ -20,7 +21,7 @@
 // messages on stderr out, against simulated modules set up per run. Here: set: the car and settings
 // written, backed up first and read back after; refused, short of room, on a page erased or
 // damaged.
-class tst_CliSet : public QObject {
+class tst_CliSet : public CliFolderTest {
     Q_OBJECT
 private slots:
     void init();
@@ -37,15 +38,6 @@ private slots:
     void dataFolderIsPrivate();
     void setRepairsAnErasedPage();
     void settingsByName();
-
-private:
-    QString firmware(const QString& name, const QByteArray& devID = QByteArray("T\x01\x02\x03", 4));
-    QList<JournalEntry> journal() const;
-    std::optional<JournalEntry> lastOf(JournalEntry::Operation operation) const;
-    QStringList backups() const;
-    CliRun cli(const QStringList& arguments, const QString& scenario = "one",
-        const QByteArray& input = {});
-    std::unique_ptr<QTemporaryDir> folder;
 };
 
 void tst_CliSet::init()
@@ -53,26 +45,6 @@ void tst_CliSet::init()
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
 }
-
-CliRun tst_CliSet::cli(
-    const QStringList& arguments, const QString& scenario, const QByteArray& input)
-{
-    return CliRun::run(arguments, scenario, folder->path(), input);
-}
-
-QString tst_CliSet::firmware(const QString& name, const QByteArray& devID)
-{
-    return CliRun::firmwareFile(folder->path(), name, devID);
-}
-
-QList<JournalEntry> tst_CliSet::journal() const { return CliRun::journal(folder->path()); }
-
-std::optional<JournalEntry> tst_CliSet::lastOf(JournalEntry::Operation operation) const
-{
-    return CliRun::lastOf(folder->path(), operation);
-}
-
-QStringList tst_CliSet::backups() const { return CliRun::backups(folder->path()); }
 
 void tst_CliSet::setSavesVerifiesAndBacksUp()
 {

@@ -1,3 +1,4 @@
+#include "clifoldertest.h"
 #include "clirun.h"
 #include "presetformat.h"
 
@@ -15,7 +16,7 @@
 // messages on stderr out, against simulated modules set up per run. Here: the program as a whole,
 // as a script meets it: help, usage errors, the language, failures told in JSON, --quiet and
 // --progress, signals, answers asked with stderr in a pipe.
-class tst_CliUsage : public QObject {
+class tst_CliUsage : public CliFolderTest {
     Q_OBJECT
 private slots:
     void init();
@@ -33,38 +34,14 @@ private slots:
     void confirmedWithStderrInAPipe();
 
 private:
-    QString firmware(const QString& name, const QByteArray& devID = QByteArray("T\x01\x02\x03", 4));
-    QList<JournalEntry> journal() const;
-    std::optional<JournalEntry> lastOf(JournalEntry::Operation operation) const;
     // The kinds of failure a document lists: README.md's table, or a man page's list.
     static QSet<QString> documentedKinds(const QString& file);
-    CliRun cli(const QStringList& arguments, const QString& scenario = "one",
-        const QByteArray& input = {});
-    std::unique_ptr<QTemporaryDir> folder;
 };
 
 void tst_CliUsage::init()
 {
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
-}
-
-CliRun tst_CliUsage::cli(
-    const QStringList& arguments, const QString& scenario, const QByteArray& input)
-{
-    return CliRun::run(arguments, scenario, folder->path(), input);
-}
-
-QString tst_CliUsage::firmware(const QString& name, const QByteArray& devID)
-{
-    return CliRun::firmwareFile(folder->path(), name, devID);
-}
-
-QList<JournalEntry> tst_CliUsage::journal() const { return CliRun::journal(folder->path()); }
-
-std::optional<JournalEntry> tst_CliUsage::lastOf(JournalEntry::Operation operation) const
-{
-    return CliRun::lastOf(folder->path(), operation);
 }
 
 void tst_CliUsage::helpAndUsage_data()
