@@ -252,11 +252,6 @@ ArgumentParser::Parsed ArgumentParser::parse(const QStringList& arguments)
     if (request.each && request.all)
         return refuse(QCoreApplication::translate("CommandLine",
             "--each прошивает модули по очереди, --all — все сразу: выберите одно."));
-    if (name == QLatin1String("flash") && (request.each || request.all)
-        && (!request.path.isEmpty() || !request.serial.isEmpty()))
-        return refuse(QCoreApplication::translate(
-            "CommandLine", "--%1 прошивает каждый модуль: без --path и --serial.")
-                          .arg(request.each ? QStringLiteral("each") : QStringLiteral("all")));
 
     if (parser.isSet("last")) {
         bool ok = false;
@@ -316,24 +311,16 @@ ArgumentParser::Parsed ArgumentParser::parse(const QStringList& arguments)
     request.workshop = parser.value("workshop");
     request.vehicle = parser.value("vehicle");
     request.notes = parser.value("notes");
-    const bool changesNamed = request.carNumber || !request.carName.isEmpty()
-        || !request.switchOn.isEmpty() || !request.switchOff.isEmpty();
-    if (parser.isSet("preset") && (request.preset.isEmpty() || changesNamed))
+    // The command's own rules for what goes together, once every option is read; an empty or
+    // misplaced --preset is told after them.
+    if (row->check) {
+        const QString wrong = row->check(parser, request);
+        if (!wrong.isEmpty())
+            return refuse(wrong);
+    }
+    if (parser.isSet("preset") && (request.preset.isEmpty() || request.changesNamed()))
         return refuse(QCoreApplication::translate("CommandLine",
             "--preset ждёт название или файл шаблона, без --car, --car-name, --on и --off."));
-    // Said before any module is looked for: the command line links none of the screens' PDF
-    // (the shift report, drawn by script, is printed by a browser instead).
-    if (name == QLatin1String("report")
-        && request.output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        return refuse(QCoreApplication::translate("CommandLine",
-            "Командная строка пишет отчёт только в HTML; PDF сохраняет и печатает программатор. "
-            "Укажите файл .html."));
-    if (name == QLatin1String("report") && request.record && request.serial.isEmpty())
-        return refuse(QCoreApplication::translate("CommandLine",
-            "report --record составляет отчёт по серийному номеру: --serial НОМЕР."));
-    if (name == QLatin1String("set") && !changesNamed && request.preset.isEmpty())
-        return refuse(QCoreApplication::translate("CommandLine",
-            "Команде set нужно что-то изменить: --car, --car-name, --on, --off или --preset."));
     parsed.request = request;
     return parsed;
 }

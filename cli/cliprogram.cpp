@@ -129,12 +129,13 @@ int CliProgram::run(int& argc, char* argv[], const Bus& bus)
     }
     const CliOutput output(request.json);
     // Sends this machine's journal lines to the central record while the command runs, and the
-    // command's own at its end; `record` sends on its own.
+    // command's own at its end, unless the command sends them itself.
+    const CommandTable::Row* const row = CommandTable::find(request.command);
     std::unique_ptr<RecordWorker> record;
-    if (request.command != QLatin1String("record"))
+    if (row->recordSending == CommandTable::RecordSending::Background)
         record = RecordWorker::start(
             [](const QString& text) { qWarning("%s", qUtf8Printable(text)); });
-    const ExitCode code = CommandTable::find(request.command)->run(request, output);
+    const ExitCode code = row->run(request, output);
     // The last lines get a short time; a signal ends even that at once. What is not sent by
     // then waits in the outbox for the next run.
     if (record)

@@ -35,6 +35,11 @@ struct CliRequest {
     QString carName;
     QList<int> switchOn; // settings 1..14
     QList<int> switchOff;
+    // Whether the car or a setting is named to be changed (--car, --car-name, --on, --off).
+    bool changesNamed() const
+    {
+        return carNumber || !carName.isEmpty() || !switchOn.isEmpty() || !switchOff.isEmpty();
+    }
     std::optional<int> last; // history: only the last N entries
     QDateTime since; // history: only entries from then on (invalid: all)
     // set and flash: configure with this preset (a name in the data folder, or a file)

@@ -2,17 +2,21 @@
 
 #include "commandfunctions.h"
 #include "commandwords.h"
+#include "flashcommand.h"
+#include "reportcommand.h"
+#include "setcommand.h"
 
 #include <QCoreApplication>
 
 namespace {
 
 using Module = CommandTable::Module;
+using RecordSending = CommandTable::RecordSending;
 
 // The rows, in the order the completion offers the commands. The help texts are translated where
 // they are shown: here they are their source texts.
 const CommandTable::Row rows[] = {
-    { "list", "", Module::No, nullptr,
+    { "list", "", Module::No, RecordSending::Background, nullptr, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli list [--serial НОМЕР] [--json]\n"
             "\n"
@@ -22,7 +26,7 @@ const CommandTable::Row rows[] = {
             "  --serial НОМЕР   только модуль с этим серийным номером\n"
             "  --json           {\"modules\": [{\"path\", \"usbSerial\"}]}\n"),
         CommandFunctions::list },
-    { "info", "", Module::Yes, nullptr,
+    { "info", "", Module::Yes, RecordSending::Background, nullptr, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli info [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] "
             "[--json]\n"
@@ -34,7 +38,7 @@ const CommandTable::Row rows[] = {
             "  --json   path, version, serial, identifier, flashSize, settingsReadable,\n"
             "           functionality {firmware, database, settings}\n"),
         CommandFunctions::info },
-    { "cars", "", Module::Yes, nullptr,
+    { "cars", "", Module::Yes, RecordSending::Background, nullptr, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli cars [--serial НОМЕР | --path ПУТЬ] [--wait[=СЕКУНДЫ]] "
             "[--json]\n"
@@ -44,7 +48,7 @@ const CommandTable::Row rows[] = {
             "\n"
             "  --json   cars: [{number, name, status: [{code, name, comment}], control: [...]}]\n"),
         CommandFunctions::cars },
-    { "settings", "", Module::Yes, nullptr,
+    { "settings", "", Module::Yes, RecordSending::Background, nullptr, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli settings [--serial НОМЕР | --path ПУТЬ] "
             "[--wait[=СЕКУНДЫ]] [--json]\n"
@@ -55,7 +59,8 @@ const CommandTable::Row rows[] = {
             "\n"
             "  --json   car {number, name}, settings: [{index, name, on, offered}]\n"),
         CommandFunctions::settings },
-    { "set", "car car-name on off yes preset", Module::Yes, nullptr,
+    { "set", "car car-name on off yes preset", Module::Yes, RecordSending::Background, nullptr,
+        SetCommand::usageProblem,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli set [--car НОМЕР | --car-name НАЗВАНИЕ] [--on N]... "
             "[--off N]...\n"
@@ -80,7 +85,8 @@ const CommandTable::Row rows[] = {
             "  --json   как settings, и backup, noBackup; с --preset — preset, presetWritten,\n"
             "           leftOut\n"),
         CommandFunctions::set },
-    { "backup", "yes force", Module::Yes, CommandWords::optionalFile,
+    { "backup", "yes force", Module::Yes, RecordSending::Background, CommandWords::optionalFile,
+        nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli backup [ФАЙЛ] [--yes | --force] [--serial НОМЕР | --path "
             "ПУТЬ]\n"
@@ -92,7 +98,7 @@ const CommandTable::Row rows[] = {
             "\n"
             "  --json   backup, identifier, serial\n"),
         CommandFunctions::backup },
-    { "restore", "yes", Module::Yes, CommandWords::file,
+    { "restore", "yes", Module::Yes, RecordSending::Background, CommandWords::file, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli restore ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] "
             "[--wait[=СЕКУНДЫ]] [--json]\n"
@@ -105,7 +111,7 @@ const CommandTable::Row rows[] = {
             "  --json   как settings, и backup, noBackup\n"),
         CommandFunctions::restore },
     { "flash", "yes each all preset latest allow-older force resume", Module::Yes,
-        CommandWords::flashFile,
+        RecordSending::Background, CommandWords::flashFile, FlashCommand::usageProblem,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli flash ФАЙЛ [--yes] [--serial НОМЕР | --path ПУТЬ] "
             "[--wait[=СЕКУНДЫ]] [--json]\n"
@@ -144,7 +150,7 @@ const CommandTable::Row rows[] = {
             "           settingsChanged (с --preset — preset, presetWritten, leftOut); с --all —\n"
             "           modules, written, failed; с --each — строка JSON на модуль и итог\n"),
         CommandFunctions::flash },
-    { "history", "all last since record", Module::No, nullptr,
+    { "history", "all last since record", Module::No, RecordSending::Background, nullptr, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli history [--all] [--serial НОМЕР] [--last N] "
             "[--since ДАТА] [--record] [--json]\n"
@@ -160,7 +166,8 @@ const CommandTable::Row rows[] = {
             "  --json            journal, entries (ключи строк журнала), skipped; с --record —\n"
             "                    record вместо journal и station у каждой записи\n"),
         CommandFunctions::history },
-    { "preset", "yes replace force", Module::Yes, CommandWords::preset,
+    { "preset", "yes replace force", Module::Yes, RecordSending::Background, CommandWords::preset,
+        nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli preset list [--json]\n"
             "       tarsvind-cli preset save НАЗВАНИЕ [--replace] [--serial НОМЕР | --path ПУТЬ]\n"
@@ -179,7 +186,8 @@ const CommandTable::Row rows[] = {
             "              без терминала — отказ); папка ФАЙЛА должна существовать\n"
             "  --json      list: folder, presets [{name, car, settings, file}]; другие — file\n"),
         CommandFunctions::preset },
-    { "report", "yes output technician workshop vehicle notes force record", Module::Yes, nullptr,
+    { "report", "yes output technician workshop vehicle notes force record", Module::Yes,
+        RecordSending::Background, nullptr, ReportCommand::usageProblem,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli report [--output ФАЙЛ [--yes | --force]]\n"
             "                          [--path ПУТЬ | --serial НОМЕР]\n"
@@ -199,7 +207,7 @@ const CommandTable::Row rows[] = {
             "  --json          file, identifier, serial, firmware, car, changed, backupBefore,\n"
             "                  html (без --output)\n"),
         CommandFunctions::report },
-    { "check", "", Module::No, CommandWords::file,
+    { "check", "", Module::No, RecordSending::Background, CommandWords::file, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli check ФАЙЛ [--json]\n"
             "\n"
@@ -211,7 +219,8 @@ const CommandTable::Row rows[] = {
             "  --json   identifier, version, crcValid, sections [{area, records}], carDatabase,\n"
             "           signature {state, signer, keyId, policy, writable}\n"),
         CommandFunctions::check },
-    { "firmware", "module", Module::WithModuleOption, CommandWords::firmware,
+    { "firmware", "module", Module::WithModuleOption, RecordSending::Background,
+        CommandWords::firmware, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli firmware [--module [--serial НОМЕР | --path ПУТЬ]] "
             "[--json]\n"
@@ -234,7 +243,8 @@ const CommandTable::Row rows[] = {
             "  --json     feed, serial, expires, lastFetched, brought, files [{identifier,\n"
             "             version, url, size, sha256, result, library, notes, kind, message}]\n"),
         CommandFunctions::firmware },
-    { "record", "yes output from to station force", Module::Yes, CommandWords::record,
+    { "record", "yes output from to station force", Module::Yes, RecordSending::ByCommand,
+        CommandWords::record, nullptr,
         QT_TRANSLATE_NOOP("CommandLine",
             "Использование: tarsvind-cli record status | sync [--json]\n"
             "               tarsvind-cli record report --from ВРЕМЯ [--to ВРЕМЯ] [--station "

@@ -10,9 +10,9 @@
 class QCommandLineParser;
 
 // Every command of the command line, one row each: its name, the options it takes, whether it
-// works with a module, its help and the function that runs it. The parser, `--help`, the bash
-// completion and the dispatch all read the rows; adding a command is adding a row and writing
-// its function.
+// works with a module, the rules its arguments keep, its help and the function that runs it. The
+// parser, `--help`, the bash completion and the dispatch all read the rows; adding a command is
+// adding a row and writing its function.
 class CommandTable {
 public:
     // Whether the module options (--path, --wait, --progress) apply.
@@ -21,6 +21,11 @@ public:
         Yes,
         WithModuleOption, // only with --module
     };
+    // Who sends this machine's journal lines to the central record while the command runs.
+    enum class RecordSending {
+        Background, // the program, beside the command and at its end
+        ByCommand, // the command itself: it is the one that works on the record
+    };
 
     struct Row {
         const char* name;
@@ -28,8 +33,13 @@ public:
         // separated by spaces.
         const char* options;
         Module module;
+        RecordSending recordSending;
         // Reads the words after the name (a file, an action); none when the command takes none.
         QString (*words)(QStringList& words, const QCommandLineParser& parser, CliRequest& request);
+        // What is wrong with the whole request for this command (options it cannot take
+        // together), once every option is read: the refusal, empty when none. None when the
+        // command has no such rule.
+        QString (*check)(const QCommandLineParser& parser, const CliRequest& request);
         // `COMMAND --help`, as the source text of its translation.
         const char* help;
         ExitCode (*run)(const CliRequest& request, const CliOutput& output);

@@ -11,12 +11,24 @@
 #include "signaturewords.h"
 #include "versiongate.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 
 FlashCommand::FlashCommand(const CliRequest& request, const CliOutput& output)
     : ModuleCommand(request, output)
 {
+}
+
+// --each and --all take every module that comes: one named by its path or serial number would
+// be ignored, so it is refused.
+QString FlashCommand::usageProblem(const QCommandLineParser&, const CliRequest& request)
+{
+    if ((request.each || request.all) && (!request.path.isEmpty() || !request.serial.isEmpty()))
+        return QCoreApplication::translate(
+            "CommandLine", "--%1 прошивает каждый модуль: без --path и --serial.")
+            .arg(request.each ? QStringLiteral("each") : QStringLiteral("all"));
+    return QString();
 }
 
 // Judged before the module is waited for: a file that cannot be taken is said at once, not after

@@ -5,12 +5,16 @@
 
 #include <optional>
 
+class QCommandLineParser;
+
 // flash on one module: the file (named, or the library's for --latest and --resume) judged,
 // asked about, written and the version the module reports afterwards checked; with --preset the
 // module configured after.
 class FlashCommand : public ModuleCommand {
 public:
     FlashCommand(const CliRequest& request, const CliOutput& output);
+    // flash's own rules for its options, told before any file is read: the refusal, or empty.
+    static QString usageProblem(const QCommandLineParser& parser, const CliRequest& request);
     std::optional<CliOutput::Failure> fileProblem() override;
 
 protected:

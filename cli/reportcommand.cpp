@@ -5,6 +5,7 @@
 #include "reporthtml.h"
 #include "settingsblock.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonArray>
 
@@ -18,6 +19,21 @@ ReportCommand::ReportCommand(const CliRequest& request, const CliOutput& output)
     : request(request)
     , output(output)
 {
+}
+
+QString ReportCommand::usageProblem(const QCommandLineParser&, const CliRequest& request)
+{
+    // The command line links none of the screens' PDF (the shift report, drawn by script, is
+    // printed by a browser instead).
+    if (request.output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return QCoreApplication::translate("CommandLine",
+            "Командная строка пишет отчёт только в HTML; PDF сохраняет и печатает программатор. "
+            "Укажите файл .html.");
+    // The central record holds every station's modules: which one is for the user to say.
+    if (request.record && request.serial.isEmpty())
+        return QCoreApplication::translate(
+            "CommandLine", "report --record составляет отчёт по серийному номеру: --serial НОМЕР.");
+    return QString();
 }
 
 InstallationReport ReportCommand::filledIn() const
@@ -84,8 +100,8 @@ ExitCode ReportCommand::write(const InstallationReport& report)
     for (const JournalEntry& entry : report.job)
         job.append(QJsonObject { { "time", entry.time.toString(Qt::ISODateWithMs) },
             { "operation", JournalEntry::operationName(entry.operation) },
-            { "result", entry.resultName() },
-            { "firmwareBefore", entry.firmwareBefore }, { "firmwareAfter", entry.firmwareAfter } });
+            { "result", entry.resultName() }, { "firmwareBefore", entry.firmwareBefore },
+            { "firmwareAfter", entry.firmwareAfter } });
     const QJsonObject document { { "file", path.isEmpty() ? QJsonValue() : QJsonValue(path) },
         { "identifier", report.identifier }, { "serial", report.serial },
         { "firmware", report.firmwareVersion },

@@ -9,11 +9,16 @@
 
 #include <QJsonObject>
 
+class QCommandLineParser;
+
 // tarsvind-cli report: the installation report as HTML, from the module plugged in or, with
 // --serial, from the journal alone. PDF is the programmer's: the command line links no Qt Gui.
 class ReportCommand {
 public:
     ReportCommand(const CliRequest& request, const CliOutput& output);
+    // report's own rules for its options, told before any module is looked for: the refusal,
+    // or empty.
+    static QString usageProblem(const QCommandLineParser& parser, const CliRequest& request);
     // `settings` is the settings document of the module's page, for the JSON output.
     ExitCode fromModule(const ModuleState& state, const QJsonObject& settings);
     ExitCode fromJournal();

@@ -6,6 +6,7 @@
 #include "settingsblock.h"
 #include "settingsdefaults.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QStringList>
@@ -26,6 +27,15 @@ QJsonArray leftOutJson(const PresetPlan& plan)
 SetCommand::SetCommand(const CliRequest& request, const CliOutput& output)
     : ModuleCommand(request, output)
 {
+}
+
+// An empty --preset is the preset's own mistake, which the parser tells after this.
+QString SetCommand::usageProblem(const QCommandLineParser& parser, const CliRequest& request)
+{
+    if (!request.changesNamed() && !parser.isSet(QStringLiteral("preset")))
+        return QCoreApplication::translate("CommandLine",
+            "Команде set нужно что-то изменить: --car, --car-name, --on, --off или --preset.");
+    return QString();
 }
 
 ExitCode SetCommand::perform()

@@ -186,12 +186,21 @@ void tst_ArgumentParser::refused_data()
     QTest::newRow("car twice") << argv("set --car 1 --car-name A") << "не тем и другим";
     QTest::newRow("car not a number") << argv("set --car abc") << "Номер автомобиля";
     QTest::newRow("set without change") << argv("set") << "нужно что-то изменить";
+    // An empty preset is told as the preset's mistake, not as nothing to change.
+    QTest::newRow("set with an empty preset")
+        << (argv("set --preset") << "") << "--preset ждёт название или файл шаблона";
     QTest::newRow("negative wait") << argv("info --wait=-4") << "--wait";
     QTest::newRow("wait not a number") << argv("info --wait=soon") << "--wait";
     QTest::newRow("yes on info") << argv("info --yes") << "--yes не относится к команде info";
     QTest::newRow("car on flash") << argv("flash f.bin --car 3") << "--car не относится";
-    QTest::newRow("each with a path") << argv("flash f.bin --each --path /dev/hidraw1") << "--each";
-    QTest::newRow("all with a serial") << argv("flash f.bin --all --serial S") << "--all";
+    QTest::newRow("each with a path")
+        << argv("flash f.bin --each --path /dev/hidraw1") << "--each прошивает каждый модуль";
+    QTest::newRow("all with a serial")
+        << argv("flash f.bin --all --serial S") << "--all прошивает каждый модуль";
+    // The module named to a line of modules is told before an empty preset.
+    QTest::newRow("each with a path and an empty preset")
+        << (argv("flash f.bin --each --path /dev/hidraw1 --preset") << "")
+        << "--each прошивает каждый модуль";
     QTest::newRow("each and all") << argv("flash f.bin --each --all") << "выберите одно";
     QTest::newRow("path and serial")
         << argv("info --path /dev/hidraw1 --serial S") << "не тем и другим";
@@ -210,6 +219,9 @@ void tst_ArgumentParser::refused_data()
     QTest::newRow("output on record sync")
         << argv("record sync --output x.html") << "--output относится только к record report";
     QTest::newRow("from on history") << argv("history --from 2026-03-01") << "--from не относится";
+    QTest::newRow("report to a PDF") << argv("report --output Отчёт.PDF") << "только в HTML";
+    QTest::newRow("report from the record without a serial")
+        << argv("report --record") << "report --record составляет отчёт по серийному номеру";
 }
 
 void tst_ArgumentParser::refused()
