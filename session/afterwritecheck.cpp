@@ -9,6 +9,7 @@
 #include "sessiontexts.h"
 #include "settingsflow.h"
 #include "settingspanelmodels.h"
+#include "settingswrite.h"
 
 AfterWriteCheck::AfterWriteCheck(
     SessionHost& host, SessionScreens& screens, SettingsFlow& settings, SettingsPanelModels& panel)
@@ -45,7 +46,7 @@ void AfterWriteCheck::finished(const OperationOutcome& outcome)
     } else if (last.cmd == DoneSettingsSaved) {
         settings.showPage(last);
         panel.applyEnabling();
-        emit screens.settingsWritten(SessionScreens::WrittenAfterFirmware);
+        emit screens.settingsWritten(SettingsWrite::AfterFirmware);
     }
 }
 

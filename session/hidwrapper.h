@@ -55,23 +55,6 @@ class QTimer;
 class HidWrapper : public QObject, private SessionHost {
     Q_OBJECT
 public:
-    // How a page came to be written, for the screens' notice after the read-back matched.
-    enum SettingsWrite : quint8 {
-        WrittenBySave = SessionScreens::WrittenBySave,
-        WrittenByRestore = SessionScreens::WrittenByRestore,
-        WrittenAfterFirmware = SessionScreens::WrittenAfterFirmware
-    };
-    // What is wrong with the page the module gave, for the settings panel to tell.
-    // PageNoCars: the module's car database holds no car, so none can be chosen (a firmware whose
-    // database is empty).
-    enum PageProblem : quint8 {
-        PageFine = SettingsPanelModels::Fine,
-        PageDamaged = SettingsPanelModels::Damaged,
-        PageErased = SettingsPanelModels::Erased,
-        PageCarUnknown = SettingsPanelModels::CarUnknown,
-        PageNoCars = SettingsPanelModels::NoCars
-    };
-
     explicit HidWrapper(QObject* parent = nullptr);
     ~HidWrapper() override;
 
@@ -130,10 +113,10 @@ signals:
     void s_message(quint8 type, QString text, QString infText);
     void s_firmwareDialog();
     void s_setSettingsListToDefault();
-    // To the screens: a page was written and read back unchanged.
+    // To the screens: a page was written and read back unchanged, how (SettingsWrite::How).
     void s_settingsWritten(quint8 how);
-    // To the screens, before s_settings: the page read is damaged, erased or names a car the
-    // database lacks (its number; 0 when no car is chosen), or is fine.
+    // To the screens, before s_settings: what is wrong with the page read (PageProblem::Code),
+    // and the car it names (0 when none is chosen).
     void s_pageProblem(quint8 problem, int carNumber);
     // To the screens once a module is identified: newer firmware for it in the library, its
     // version and file; two empty strings when there is none.

@@ -10,6 +10,7 @@
 #include "settingsblock.h"
 #include "settingsflow.h"
 #include "settingspanelmodels.h"
+#include "settingswrite.h"
 #include "settingsreader.h"
 
 #include <QFileInfo>
@@ -45,7 +46,7 @@ void RestoreFlow::finished(const OperationOutcome& outcome)
     settings.showPage(written);
     settings.forgetKept();
     panel.applyEnabling();
-    emit screens.settingsWritten(SessionScreens::WrittenByRestore);
+    emit screens.settingsWritten(SettingsWrite::ByRestore);
 }
 
 OperationOutcome RestoreFlow::run(ModuleOperations& operations, const QString& path)

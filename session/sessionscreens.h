@@ -17,13 +17,6 @@ class SessionHost;
 class SessionScreens : public QObject {
     Q_OBJECT
 public:
-    // How a page came to be written, for the screens' notice after the read-back matched.
-    enum SettingsWrite : quint8 {
-        WrittenBySave = 1,
-        WrittenByRestore = 2,
-        WrittenAfterFirmware = 3
-    };
-
     SessionScreens(SessionHost& host, RecoveryFlow& recovery);
 
     // A session begins: a failure of a write (`firmwareWrite` for a firmware's) may have been an
@@ -50,7 +43,7 @@ signals:
     void formEnabled();
     void settingsShown();
     void settingsSaved();
-    void settingsWritten(quint8 how);
+    void settingsWritten(quint8 how); // SettingsWrite::How
     void choicesKept();
     // The firmware panel: the file dialog (blocking; its answer comes back through the
     // controller), the file approved or its details, the write ended.

@@ -10,6 +10,7 @@
 #include "sessiontexts.h"
 #include "settingsblock.h"
 #include "settingspanelmodels.h"
+#include "settingswrite.h"
 #include "settingsreader.h"
 
 #include <QCoreApplication>
@@ -141,7 +142,7 @@ void SettingsFlow::saveFinished(const OperationOutcome& outcome)
     }
     pageSaved(outcome.result());
     forgetKept();
-    emit screens.settingsWritten(SessionScreens::WrittenBySave);
+    emit screens.settingsWritten(SettingsWrite::BySave);
 }
 
 OperationOutcome SettingsFlow::save(ModuleOperations& operations, const ModuleState& state,

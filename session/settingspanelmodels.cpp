@@ -7,6 +7,7 @@
 #include "guithread.h"
 #include "listmodel.h"
 #include "listobject.h"
+#include "pageproblem.h"
 #include "sessiontexts.h"
 #include "settingsblock.h"
 #include "settingsenabling.h"
@@ -62,7 +63,10 @@ bool SettingsPanelModels::showPage(const quint8* block)
     if (!crc.checkBlock32(reinterpret_cast<const char*>(block), SettingsBlock::Size)) {
         const bool erased
             = std::all_of(block, block + SettingsBlock::Size, [](quint8 b) { return b == 0xFF; });
-        emit pageProblem(noCars ? NoCars : erased ? Erased : Damaged, 0);
+        emit pageProblem(noCars ? PageProblem::NoCars
+                : erased        ? PageProblem::Erased
+                                : PageProblem::Damaged,
+            0);
         showNoCar();
         return false;
     }
@@ -93,7 +97,10 @@ bool SettingsPanelModels::showPage(const quint8* block)
         emit writeQml(QStringLiteral("carForeground"), QStringLiteral("text"), name);
         emit writeQml(QStringLiteral("carNumberForeground"), QStringLiteral("text"), int(number));
     }
-    emit pageProblem(noCars ? NoCars : chosen.isEmpty() ? CarUnknown : Fine, number);
+    emit pageProblem(noCars    ? PageProblem::NoCars
+            : chosen.isEmpty() ? PageProblem::CarUnknown
+                               : PageProblem::Fine,
+        number);
     if (chosen.isEmpty())
         showNoCar();
     return true;

@@ -21,8 +21,6 @@ class SettingsPanelModels : public QObject {
     Q_OBJECT
 public:
     // What is wrong with a page shown, as the controller tells the screens.
-    enum Problem : quint8 { Fine = 0, Damaged = 1, Erased = 2, CarUnknown = 3, NoCars = 4 };
-
     explicit SettingsPanelModels(GuiThread& gui);
 
     void setModels(QObjectList* settingsItems, ListModel* carModel);
@@ -42,7 +40,7 @@ public:
     QString carName(quint16 number);
 
 signals:
-    void pageProblem(quint8 problem, int carNumber);
+    void pageProblem(quint8 problem, int carNumber); // PageProblem::Code
     void writeQml(QString objectName, QString property, QVariant value);
     // Blocking: the bridge puts the settings items back to their defaults.
     void defaultsWanted();

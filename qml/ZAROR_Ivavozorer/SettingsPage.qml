@@ -11,7 +11,7 @@ Item {
     readonly property bool carChosen: carNumberForeground.text !== " "
     // A choice made on the panel and not yet written to the module.
     readonly property bool unsaved: btnSaveSettings.state === "Enabled" || btnSaveSettings.state === "Active"
-    // What the controller said of the page read last (HidWrapper::PageProblem).
+    // What the controller said of the page read last (PageProblem).
     property int pageProblem: 0
     property int pageCarNumber: 0
     readonly property string carText: carForeground.text
@@ -189,7 +189,7 @@ Item {
     // the page stays open on its data.
     function moduleGone() {
         commandEnded();
-        pageProblem = 0;
+        pageProblem = PageProblem.Fine;
         btnSaveSettings.state = "Disabled";
         closePanels();
         hideHint();
@@ -606,7 +606,8 @@ Item {
             problem: settingsPage.pageProblem
             carNumber: settingsPage.pageCarNumber
             // An empty car database is told even over a car the page names: none can be chosen.
-            visible: problem === 4 || (problem !== 0 && !settingsPage.carChosen)
+            visible: problem === PageProblem.NoCars
+                || (problem !== PageProblem.Fine && !settingsPage.carChosen)
         }
 
         // Restoring is offered whatever the module holds now: a module left without a car is

@@ -175,11 +175,10 @@ Item {
 
     // What the notice says once a page was written and read back unchanged.
     function settingsWrittenNotice(how) {
-        const titles = {
-            "1": qsTr("Настройки записаны и проверены"),
-            "2": qsTr("Резервная копия восстановлена и проверена"),
-            "3": qsTr("Настройки из резервной копии восстановлены и проверены")
-        };
+        const titles = {};
+        titles[SettingsWrite.BySave] = qsTr("Настройки записаны и проверены");
+        titles[SettingsWrite.ByRestore] = qsTr("Резервная копия восстановлена и проверена");
+        titles[SettingsWrite.AfterFirmware] = qsTr("Настройки из резервной копии восстановлены и проверены");
         let on = 0;
         for (let k = 0; k < settingsListModel.length; ++k) {
             if (settingsListModel[k].checked)
@@ -187,7 +186,7 @@ Item {
         }
         const car = root.carChosen ? carForegroundText() : qsTr("автомобиль не выбран");
         const detail = qsTr("%1; включено настроек: %2 из %3. Прочитано из модуля после записи: совпадает.").arg(car).arg(on).arg(settingsListModel.length);
-        notice.showDone(titles[String(how)] || titles["1"], detail);
+        notice.showDone(titles[how] || titles[SettingsWrite.BySave], detail);
     }
 
     function carForegroundText() {
