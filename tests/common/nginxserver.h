@@ -28,6 +28,8 @@ public:
     void stop();
     bool running() const { return process && process->state() == QProcess::Running; }
     quint16 port() const { return listening; }
+    // The server's one process, for a test to stop and continue it (a server that hangs).
+    qint64 pid() const { return process ? process->processId() : 0; }
     // "http://127.0.0.1:PORT/" or "https://localhost:PORT/".
     QString url() const;
     // Lines of the access log: "STATUS BYTES REQUEST-LINE RANGE".

@@ -1,4 +1,5 @@
 #include "feedfixture.h"
+#include "feedhttp.h"
 #include "feedorigin.h"
 #include "feedstate.h"
 #include "nginxserver.h"
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <signal.h>
 
 // Whole readings of a feed served by a real nginx on the loopback: what comes in, and that
 // nothing a server or someone between it and the bench does gets into the firmware library.
@@ -28,6 +31,8 @@ private slots:
     void refusedFiles();
     void signaturesOffStillNeedsThem();
     void aServerDownChangesNothing();
+    void aServerThatStopsAnsweringIsGivenUp_data();
+    void aServerThatStopsAnsweringIsGivenUp();
     void redirectsInCirclesChangeNothing();
     void aCutDownloadIsResumed();
     void aPartTheServerCannotContinueStartsOver();
@@ -296,6 +301,68 @@ void tst_FeedUpdate::aServerDownChangesNothing()
     // When it was last read stays known, for the user to be told.
     QCOMPARE(report.lastFetched, fetched);
     QCOMPARE(FeedState::load(QUrl(feedUrl()), feed->stateFile()).serial, 3);
+}
+
+void tst_FeedUpdate::aServerThatStopsAnsweringIsGivenUp_data()
+{
+    QTest::addColumn<bool>("partWay");
+    QTest::newRow("before it answers") << false;
+    QTest::newRow("part-way through a file") << true;
+}
+
+// A server that hangs rather than refuses (stopped here, as a machine stops under swap or a
+// debugger): the wait ends at the idle bound, what came is kept, and once the server answers
+// again the download goes on from there.
+void tst_FeedUpdate::aServerThatStopsAnsweringIsGivenUp()
+{
+    QFETCH(bool, partWay);
+    // Larger than the loopback's socket buffers hold, so that a stop part-way leaves bytes unsent.
+    QByteArray big(48 * 1024 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char((i * 7919) >> 8);
+    QFile served(feed->served() + "/feed/big.bin");
+    QVERIFY(served.open(QIODevice::WriteOnly) && served.write(big) == big.size());
+    served.close();
+    const QString part = feed->partialFolder() + "/big.part";
+    QVERIFY(QDir().mkpath(feed->partialFolder()));
+    const QUrl url(feedUrl() + "big.bin");
+    const qint64 serverPid = server.pid();
+    QVERIFY(serverPid > 0);
+
+    FeedHttp::Limits limits;
+    limits.idleMs = 2000;
+    FeedHttp http({}, limits);
+    if (!partWay)
+        QCOMPARE(::kill(pid_t(serverPid), SIGSTOP), 0);
+    bool stopped = !partWay;
+    const FeedHttp::Fetched hung = http.download(url, part, big.size(), [&](qint64, qint64) {
+        if (!stopped)
+            stopped = ::kill(pid_t(serverPid), SIGSTOP) == 0;
+        return true;
+    });
+    QCOMPARE(::kill(pid_t(serverPid), SIGCONT), 0);
+    QVERIFY(stopped);
+    QCOMPARE(hung.outcome, FeedHttp::Outcome::Unreachable);
+    QVERIFY2(hung.message.contains("нет ответа 2 с"), qPrintable(hung.message));
+    const qint64 kept = QFileInfo(part).size();
+    if (partWay)
+        QVERIFY2(kept > 0 && kept < big.size(), qPrintable(QString::number(kept)));
+    else
+        QCOMPARE(kept, 0);
+
+    qint64 firstSeen = -1;
+    const FeedHttp::Fetched resumed
+        = http.download(url, part, big.size(), [&](qint64 done, qint64) {
+              if (firstSeen < 0)
+                  firstSeen = done;
+              return true;
+          });
+    QVERIFY2(resumed.ok(), qPrintable(resumed.message));
+    // Continued from what the stalled download kept, not started over.
+    QVERIFY(firstSeen > kept);
+    QFile whole(part);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QVERIFY(whole.readAll() == big);
 }
 
 void tst_FeedUpdate::redirectsInCirclesChangeNothing()
