@@ -36,6 +36,7 @@ ExitCode codeOf(FeedReport::Problem problem)
     case FeedReport::Problem::NoFeed:
         return ExitCode::Usage;
     case FeedReport::Problem::Unreachable:
+    case FeedReport::Problem::Busy:
         // As a central record that does not answer: the local library is as it was.
         return ExitCode::RecordUnavailable;
     default:

@@ -19,6 +19,8 @@ QString FeedReport::kindOf(Problem problem)
         return QStringLiteral("feed-expired");
     case Problem::Garbage:
         return QStringLiteral("feed-garbage");
+    case Problem::Busy:
+        return QStringLiteral("feed-busy");
     }
     return QString();
 }

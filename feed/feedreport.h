@@ -18,6 +18,7 @@ struct FeedReport {
         Replayed, // its serial is lower than one accepted before
         Expired, // its time has passed
         Garbage, // it is no catalogue (not JSON, fields missing, too large)
+        Busy, // another program of this account is reading the feed now
     };
     struct File {
         QString identifier;

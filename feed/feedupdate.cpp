@@ -4,6 +4,9 @@
 #include "indexsignature.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSslCertificate>
 
 namespace {
@@ -48,6 +51,37 @@ FeedReport FeedUpdate::run()
             : settings.problems().join(QLatin1Char('\n'));
         return report;
     }
+    // Not waited for: the other reading brings the same files into the same library.
+    QLockFile lock(lockFile(options.stateFile));
+    lock.setStaleLockTime(0); // a reading may take minutes; held only while its process lives
+    QDir().mkpath(QFileInfo(lock.fileName()).absolutePath());
+    if (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError) {
+            // A folder that takes no lock takes no state or download either: the reading says
+            // so at the step that fails.
+            qWarning("Feed lock %s not taken", qPrintable(lock.fileName()));
+            return read(report);
+        }
+        qint64 pid = 0;
+        QString host;
+        QString program;
+        // The other reading may have ended in between: then it is not named.
+        const bool known = lock.getLockInfo(&pid, &host, &program) && pid > 0;
+        report.problem = FeedReport::Problem::Busy;
+        report.message = known
+            ? tr("Лента прошивок уже читается (%1, процесс %2): файлы, которые она принесёт, "
+                 "появятся в библиотеке. Повторите позже.")
+                  .arg(program.isEmpty() ? tr("другая программа") : program)
+                  .arg(pid)
+            : tr("Лента прошивок уже читается другой программой: файлы, которые она принесёт, "
+                 "появятся в библиотеке. Повторите позже.");
+        return report;
+    }
+    return read(report);
+}
+
+FeedReport FeedUpdate::read(FeedReport report)
+{
     QList<QSslCertificate> authorities;
     if (!settings.caFile().isEmpty()) {
         authorities = QSslCertificate::fromPath(settings.caFile(), QSsl::Pem);

@@ -32,11 +32,19 @@ public:
     FeedUpdate(const FeedSettings& settings, const TrustConfiguration& trust,
         const FirmwareLibrary& library, const Journal& journal, const Options& options);
     FeedReport run();
+    // The lock a reading holds beside its state: two readings of one account (the programmer's
+    // in the background and the command line's, two programmers) would write the same partial
+    // files and state.
+    static QString lockFile(const QString& stateFile)
+    {
+        return stateFile + QStringLiteral(".lock");
+    }
 
     // When the catalogue was last accepted, from the state alone (nothing fetched).
     static QDateTime lastFetched(const FeedSettings& settings, const QString& stateFile);
 
 private:
+    FeedReport read(FeedReport report);
     bool readIndex(FeedHttp& http, FeedReport& report, FeedState& state, FeedIndex& index);
     QStringList wanted() const;
     bool newerThanLibrary(const FeedIndex::Entry& entry) const;

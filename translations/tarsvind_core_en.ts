@@ -1171,6 +1171,18 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
         <source>index.json ленты просрочен (действовал до %1): новых файлов нет.</source>
         <translation>The feed&apos;s index.json has expired (it held until %1): nothing new is taken.</translation>
     </message>
+    <message>
+        <source>Лента прошивок уже читается (%1, процесс %2): файлы, которые она принесёт, появятся в библиотеке. Повторите позже.</source>
+        <translation>The firmware feed is being read already (%1, process %2): the files it brings will appear in the library. Try again later.</translation>
+    </message>
+    <message>
+        <source>другая программа</source>
+        <translation>another program</translation>
+    </message>
+    <message>
+        <source>Лента прошивок уже читается другой программой: файлы, которые она принесёт, появятся в библиотеке. Повторите позже.</source>
+        <translation>The firmware feed is being read by another program already: the files it brings will appear in the library. Try again later.</translation>
+    </message>
 </context>
 <context>
     <name>FileKind</name>

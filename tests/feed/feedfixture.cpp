@@ -24,9 +24,9 @@ FeedFixture::FeedFixture()
         && kit.makeKey("stranger") && kit.trust("vendor");
 }
 
-QByteArray FeedFixture::firmware(quint8 minor, quint32 revision)
+QByteArray FeedFixture::firmware(quint8 minor, quint32 revision, int blocks)
 {
-    SimFirmwareSection section = ScenarioBuilder::firmwareSection(4);
+    SimFirmwareSection section = ScenarioBuilder::firmwareSection(blocks);
     section.revisionMinor = minor;
     section.revision = revision;
     ScenarioBuilder::stampVersion(section);

@@ -25,8 +25,9 @@ public:
     QString served() const { return dir.filePath("www"); }
     QString feedFolder() const { return dir.filePath("www/feed"); }
 
-    // A firmware file of the default identifier with version 1.MINOR.REVISION.
-    static QByteArray firmware(quint8 minor, quint32 revision);
+    // A firmware file of the default identifier with version 1.MINOR.REVISION, of `blocks`
+    // blocks of 1 KiB.
+    static QByteArray firmware(quint8 minor, quint32 revision, int blocks = 4);
     // `bytes` under feed/NAME, signed by `key` (none: unsigned) for its identifier and version;
     // the catalogue entry that describes it.
     QJsonObject publish(const QString& name, const QByteArray& bytes,

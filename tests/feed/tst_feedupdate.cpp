@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTest>
 
@@ -31,6 +33,7 @@ private slots:
     void refusedFiles();
     void signaturesOffStillNeedsThem();
     void aServerDownChangesNothing();
+    void aReadingUnderWayIsNotReadBeside();
     void aServerThatStopsAnsweringIsGivenUp_data();
     void aServerThatStopsAnsweringIsGivenUp();
     void redirectsInCirclesChangeNothing();
@@ -301,6 +304,30 @@ void tst_FeedUpdate::aServerDownChangesNothing()
     // When it was last read stays known, for the user to be told.
     QCOMPARE(report.lastFetched, fetched);
     QCOMPARE(FeedState::load(QUrl(feedUrl()), feed->stateFile()).serial, 3);
+}
+
+// Another reading of this account holds the lock: nothing is fetched beside it, and who holds it
+// is said; once it ends, the next reading goes as any.
+void tst_FeedUpdate::aReadingUnderWayIsNotReadBeside()
+{
+    QVERIFY(feed->writeIndex({ feed->publish("t-1.03.4501.bin", newer) }, 5));
+    QVERIFY(QDir().mkpath(QFileInfo(feed->stateFile()).absolutePath()));
+    QLockFile other(FeedUpdate::lockFile(feed->stateFile()));
+    QVERIFY(other.tryLock(0));
+    const FeedReport busy = feed->run();
+    QCOMPARE(busy.problem, FeedReport::Problem::Busy);
+    QCOMPARE(busy.kind(), QStringLiteral("feed-busy"));
+    QVERIFY2(
+        busy.message.contains(QStringLiteral("процесс %1").arg(QCoreApplication::applicationPid())),
+        qPrintable(busy.message));
+    QVERIFY(busy.files.isEmpty());
+    QVERIFY(!FeedState::load(QUrl(feedUrl()), feed->stateFile()).tried.isValid());
+    QVERIFY(feed->library().files().isEmpty());
+
+    other.unlock();
+    const FeedReport read = feed->run();
+    QVERIFY2(read.problem == FeedReport::Problem::None, qPrintable(read.message));
+    QCOMPARE(read.brought(), 1);
 }
 
 void tst_FeedUpdate::aServerThatStopsAnsweringIsGivenUp_data()

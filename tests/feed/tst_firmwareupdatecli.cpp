@@ -2,10 +2,15 @@
 #include "feedfixture.h"
 #include "nginxserver.h"
 
+#include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QTest>
 
 #include <memory>
+
+#include <signal.h>
 
 // `tarsvind-cli firmware update` as a script runs it against a feed on a real nginx: what it
 // says of what came, its statuses and kinds, and `firmware` naming where a file came from.
@@ -20,9 +25,15 @@ private slots:
     void failures_data();
     void failures();
     void offlineSaysWhenTheFeedWasLastRead();
+    void aSecondReadingIsToldWhoReads();
+    void aKilledReadingHoldsNothingUp();
 
 private:
+    QProcessEnvironment environment() const;
     CliRun cli(const QStringList& arguments) const;
+    // A file slow to come (the server sends it at 512 KiB/s) published, and a reading of it
+    // started in a process of its own; true once its first bytes are in the partial file.
+    bool startSlowReading(QProcess& reading);
     QString feedUrl() const { return server.url() + "feed/"; }
 
     std::unique_ptr<FeedFixture> feed;
@@ -53,14 +64,43 @@ void tst_FirmwareUpdateCli::cleanup()
     feed.reset();
 }
 
-CliRun tst_FirmwareUpdateCli::cli(const QStringList& arguments) const
+QProcessEnvironment tst_FirmwareUpdateCli::environment() const
 {
     QProcessEnvironment environment = CliRun::environment("none", feed->folder());
     environment.insert("XDG_CONFIG_DIRS", qEnvironmentVariable("XDG_CONFIG_DIRS"));
     environment.insert("XDG_CONFIG_HOME", qEnvironmentVariable("XDG_CONFIG_HOME"));
     environment.insert("XDG_STATE_HOME", feed->folder() + "/state-home");
     environment.insert("XDG_CACHE_HOME", feed->folder() + "/cache-home");
-    return CliRun::runIn(arguments, environment, feed->folder());
+    return environment;
+}
+
+CliRun tst_FirmwareUpdateCli::cli(const QStringList& arguments) const
+{
+    return CliRun::runIn(arguments, environment(), feed->folder());
+}
+
+bool tst_FirmwareUpdateCli::startSlowReading(QProcess& reading)
+{
+    server.stop();
+    QString error;
+    if (!server.start(feed->served(), &error, QString(), QString(), "limit_rate 512k;")) {
+        qWarning("nginx: %s", qPrintable(error));
+        return false;
+    }
+    if (!feed->configure(feedUrl(), { "T-0102-0300" })
+        || !feed->writeIndex(
+            { feed->publish("big.bin", FeedFixture::firmware(3, 4501, 2 * 1024)) }))
+        return false;
+    reading.setProcessEnvironment(environment());
+    reading.setWorkingDirectory(feed->folder());
+    reading.start(CLI_PROGRAM, { "firmware", "update", "--json" });
+    const QDir parts(feed->folder() + "/cache-home/tarsvind-programmer/feed");
+    return QTest::qWaitFor(
+        [&] {
+            const QFileInfoList found = parts.entryInfoList({ "*.part" }, QDir::Files);
+            return !found.isEmpty() && found.first().size() > 0;
+        },
+        60000);
 }
 
 void tst_FirmwareUpdateCli::aNewFileComesAndIsListedAsTheFeeds()
@@ -141,6 +181,42 @@ void tst_FirmwareUpdateCli::offlineSaysWhenTheFeedWasLastRead()
     const CliRun json = cli({ "firmware", "update", "--json" });
     QCOMPARE(json.error().value("kind").toString(), QStringLiteral("feed-unreachable"));
     QVERIFY(!json.json().value("lastFetched").toString().isEmpty());
+}
+
+// While one reading runs (held here part-way by stopping the server), a second one says who
+// reads instead of writing the same partial file beside it; the first then ends as any.
+void tst_FirmwareUpdateCli::aSecondReadingIsToldWhoReads()
+{
+    QProcess first;
+    QVERIFY(startSlowReading(first));
+    QCOMPARE(::kill(pid_t(server.pid()), SIGSTOP), 0);
+    const CliRun second = cli({ "firmware", "update", "--json" });
+    QCOMPARE(::kill(pid_t(server.pid()), SIGCONT), 0);
+    QCOMPARE(second.exitCode, 8);
+    QCOMPARE(second.error().value("kind").toString(), QStringLiteral("feed-busy"));
+    const QString message = second.error().value("message").toString();
+    QVERIFY2(
+        message.contains(QStringLiteral("процесс %1").arg(first.processId())), qPrintable(message));
+
+    QVERIFY(first.waitForFinished(120000));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(QJsonDocument::fromJson(first.readAllStandardOutput()).object().value("brought"),
+        QJsonValue(1));
+}
+
+// A reading killed part-way leaves its lock file behind: the next one takes it over, as the
+// process that held it is gone, and brings the file.
+void tst_FirmwareUpdateCli::aKilledReadingHoldsNothingUp()
+{
+    QProcess killed;
+    QVERIFY(startSlowReading(killed));
+    killed.kill();
+    QVERIFY(killed.waitForFinished(30000));
+    QVERIFY(QFile::exists(feed->folder() + "/state-home/tarsvind-programmer/feed-state.json.lock"));
+
+    const CliRun next = cli({ "firmware", "update", "--json" });
+    QVERIFY2(next.exitCode == 0, next.err.constData());
+    QCOMPARE(next.json().value("brought").toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_FirmwareUpdateCli)
