@@ -1,4 +1,5 @@
 #include "afterwritecheck.h"
+#include "agreeinghost.h"
 #include "arrivalflow.h"
 #include "buttoncode.h"
 #include "firmwareflow.h"
@@ -7,28 +8,12 @@
 #include "protocolcodes.h"
 #include "recoveryflow.h"
 #include "scenariobuilder.h"
-#include "sessionhost.h"
 #include "sessionscreens.h"
 #include "settingsflow.h"
 #include "settingspanelmodels.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
-// A host that agrees to every question and keeps the boxes it was asked to show.
-class AgreeingHost : public SessionHost {
-public:
-    void askUser(quint8, const QString& text, const QString& infText) override
-    {
-        boxes << text + QStringLiteral(" | ") + infText;
-    }
-    bool confirm(const QString&, const QString&) override { return true; }
-    const ModuleState& moduleState() const override { return state; }
-    QString carNameOf(quint16) override { return QString(); }
-
-    QStringList boxes;
-    ModuleState state;
-};
 
 // The firmware flow from its start to its outcome, through the host alone: the file the
 // recovery chose is checked, approved and written, and the write's end is handed on to the flows

@@ -1,23 +1,7 @@
+#include "agreeinghost.h"
 #include "recoveryflow.h"
-#include "sessionhost.h"
 
 #include <QTest>
-
-// A host that agrees to every question and keeps the boxes it was asked to show.
-class AgreeingHost : public SessionHost {
-public:
-    void askUser(quint8, const QString& text, const QString&) override { boxes << text; }
-    bool confirm(const QString& text, const QString&) override
-    {
-        boxes << text;
-        return true;
-    }
-    const ModuleState& moduleState() const override { return state; }
-    QString carNameOf(quint16) override { return QString(); }
-
-    QStringList boxes;
-    ModuleState state;
-};
 
 class tst_RecoveryFlow : public QObject {
     Q_OBJECT
