@@ -1,5 +1,6 @@
 #include "historytable.h"
 
+#include "firmwaretexts.h"
 #include "journal.h"
 #include "plaintext.h"
 #include "sessiontexts.h"
@@ -67,6 +68,8 @@ QStringList HistoryTable::row(const JournalEntry& entry)
                       .arg(entry.carAfter->number);
     if (!entry.firmwareFile.isEmpty())
         fields << QCoreApplication::translate("CommandRunner", "файл %1").arg(entry.firmwareFile);
+    if (!entry.firmwareSigner.isEmpty())
+        fields << FirmwareTexts::signerText(entry.firmwareSigner);
     // How far a firmware write got that did not end well.
     if (!entry.succeeded && entry.blocksTotal && entry.blocksWritten)
         fields << QCoreApplication::translate("CommandRunner", "записано блоков %1 из %2")

@@ -137,6 +137,18 @@ QString FirmwareTexts::unsignedNote()
         "качества.");
 }
 
+QString FirmwareTexts::signerText(const QString& journalSigner)
+{
+    if (journalSigner.isEmpty())
+        return QString();
+    if (journalSigner == QLatin1String("unsigned"))
+        return QCoreApplication::translate("FirmwareTexts", "без подписи");
+    // Written with signatures off: a signature was there and did not hold.
+    if (journalSigner == QLatin1String("unverified"))
+        return QCoreApplication::translate("FirmwareTexts", "подпись не проверена");
+    return QCoreApplication::translate("FirmwareTexts", "подпись ключом %1").arg(journalSigner);
+}
+
 QString FirmwareTexts::recoveryCommand()
 {
     return QCoreApplication::translate(

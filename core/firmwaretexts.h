@@ -38,4 +38,8 @@ public:
     static QString unsignedNote();
     // "записано 96 из 256 блоков (37 %)"; empty when unknown.
     static QString progressText(const JournalEntry& write);
+    // Who signed the file a journal line names, as the line keeps it (a key id, "unsigned",
+    // "unverified"): "подпись ключом …", "без подписи", "подпись не проверена"; empty for a line
+    // of before signatures.
+    static QString signerText(const QString& journalSigner);
 };

@@ -1493,6 +1493,18 @@ Messages go to stderr, results to stdout. More: man tarsvind-cli
         <source>Файл не подписан: нельзя проверить, что его выпустил поставщик или одобрил ваш отдел качества.</source>
         <translation>The file is not signed: there is no telling that the vendor released it or your quality department approved it.</translation>
     </message>
+    <message>
+        <source>без подписи</source>
+        <translation>unsigned</translation>
+    </message>
+    <message>
+        <source>подпись не проверена</source>
+        <translation>signature not checked</translation>
+    </message>
+    <message>
+        <source>подпись ключом %1</source>
+        <translation>signed with key %1</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateCommand</name>

@@ -79,6 +79,8 @@ QString details(const JournalEntry& entry)
         parts << oneLine(entry.errors.join(QStringLiteral("; ")));
     if (!entry.firmwareFile.isEmpty())
         parts << entry.firmwareFile;
+    if (!entry.firmwareSigner.isEmpty())
+        parts << FirmwareTexts::signerText(entry.firmwareSigner);
     const auto carText = [](const JournalEntry::Car& car) {
         return car.name.isEmpty() ? QString::number(car.number) : car.name;
     };

@@ -224,6 +224,12 @@ void tst_CliSignatures::checkAndFlash()
         state == "signed"         ? kit->keyId("vendor")
             : state == "unsigned" ? QStringLiteral("unsigned")
                                   : QStringLiteral("unverified"));
+    // The history says it too, on the write's row.
+    const CliRun history = cli({ "history" }, "none");
+    const QString said = state == "signed" ? "подпись ключом " + kit->keyId("vendor")
+        : state == "unsigned"              ? QStringLiteral("без подписи")
+                              : QStringLiteral("подпись не проверена");
+    QVERIFY2(history.outText().contains(said), history.out.constData());
 }
 
 // What the policy would refuse is listed, marked, and never taken by --latest.

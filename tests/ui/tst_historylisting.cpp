@@ -147,25 +147,36 @@ void tst_HistoryListing::aFirmwareWriteNamesTheFilesVersion_data()
     QTest::addColumn<bool>("succeeded");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("signer"); // as the journal keeps it
     QTest::addColumn<QString>("said");
-    QTest::newRow("taken") << true << "1.03.4501" << QString()
+    QTest::newRow("taken") << true << "1.03.4501" << QString() << QString()
                            << "прошивка 1.02.0034 → 1.03.4501 · fw.bin";
     QTest::newRow("not taken")
         << false << "1.02.0034"
-        << "Прошивка не принята\nМодуль работает на 1.02.0034."
+        << "Прошивка не принята\nМодуль работает на 1.02.0034." << QString()
         << "прошивка 1.02.0034 → 1.03.4501 · модуль сообщает 1.02.0034 · Прошивка не принята. "
            "Модуль работает на 1.02.0034. · fw.bin";
+    QTest::newRow("signed") << true << "1.03.4501" << QString() << "BAFA94FC88DF31F8"
+                            << "прошивка 1.02.0034 → 1.03.4501 · fw.bin · подпись ключом "
+                               "BAFA94FC88DF31F8";
+    QTest::newRow("unsigned") << true << "1.03.4501" << QString() << "unsigned"
+                              << "прошивка 1.02.0034 → 1.03.4501 · fw.bin · без подписи";
+    QTest::newRow("signature not checked")
+        << true << "1.03.4501" << QString() << "unverified"
+        << "прошивка 1.02.0034 → 1.03.4501 · fw.bin · подпись не проверена";
 }
 
 // A firmware row goes from the module's version to the file's, says what the module reported
-// where that is not the file's, and keeps a box's title and text apart.
+// where that is not the file's, keeps a box's title and text apart, and says who signed the file.
 void tst_HistoryListing::aFirmwareWriteNamesTheFilesVersion()
 {
     QFETCH(bool, succeeded);
     QFETCH(QString, after);
     QFETCH(QString, error);
+    QFETCH(QString, signer);
     QFETCH(QString, said);
     JournalEntry write = line(JournalEntry::Operation::FirmwareWrite, 4);
+    write.firmwareSigner = signer;
     write.succeeded = succeeded;
     write.firmwareFile = QStringLiteral("fw.bin");
     write.firmwareBefore = QStringLiteral("1.02.0034");
