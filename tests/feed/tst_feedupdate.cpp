@@ -346,7 +346,7 @@ void tst_FeedUpdate::aServerThatStopsAnsweringIsGivenUp()
     // Larger than the loopback's socket buffers hold, so that a stop part-way leaves bytes unsent.
     QByteArray big(48 * 1024 * 1024, Qt::Uninitialized);
     for (int i = 0; i < big.size(); ++i)
-        big[i] = char((i * 7919) >> 8);
+        big[i] = char((quint32(i) * 7919u) >> 8);
     QFile served(feed->served() + "/feed/big.bin");
     QVERIFY(served.open(QIODevice::WriteOnly) && served.write(big) == big.size());
     served.close();
