@@ -54,9 +54,13 @@ FeedReport FeedUpdate::run()
     // Not waited for: the other reading brings the same files into the same library.
     QLockFile lock(lockFile(options.stateFile));
     lock.setStaleLockTime(0); // a reading may take minutes; held only while its process lives
-    QDir().mkpath(QFileInfo(lock.fileName()).absolutePath());
-    if (!lock.tryLock(0)) {
-        if (lock.error() != QLockFile::LockFailedError) {
+    const QFileInfo there(lock.fileName());
+    QDir().mkpath(there.absolutePath());
+    // Only a lock file is read as one: a pipe or a link under its name could hold the reading
+    // up for ever.
+    const bool foreign = there.isSymLink() || (there.exists() && !there.isFile());
+    if (foreign || !lock.tryLock(0)) {
+        if (foreign || lock.error() != QLockFile::LockFailedError) {
             // A folder that takes no lock takes no state or download either: the reading says
             // so at the step that fails.
             qWarning("Feed lock %s not taken", qPrintable(lock.fileName()));

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 // Whole readings of a feed served by a real nginx on the loopback: what comes in, and that
 // nothing a server or someone between it and the bench does gets into the firmware library.
@@ -34,6 +35,7 @@ private slots:
     void signaturesOffStillNeedsThem();
     void aServerDownChangesNothing();
     void aReadingUnderWayIsNotReadBeside();
+    void aPipeUnderTheLocksNameHoldsNothingUp();
     void aServerThatStopsAnsweringIsGivenUp_data();
     void aServerThatStopsAnsweringIsGivenUp();
     void redirectsInCirclesChangeNothing();
@@ -328,6 +330,20 @@ void tst_FeedUpdate::aReadingUnderWayIsNotReadBeside()
     const FeedReport read = feed->run();
     QVERIFY2(read.problem == FeedReport::Problem::None, qPrintable(read.message));
     QCOMPARE(read.brought(), 1);
+}
+
+// Something that is no lock file under the lock's name (a pipe nobody writes to) is not read:
+// the reading goes on unlocked and brings the file, and the pipe stays as it was.
+void tst_FeedUpdate::aPipeUnderTheLocksNameHoldsNothingUp()
+{
+    QVERIFY(feed->writeIndex({ feed->publish("t-1.03.4501.bin", newer) }, 5));
+    QVERIFY(QDir().mkpath(QFileInfo(feed->stateFile()).absolutePath()));
+    const QString lock = FeedUpdate::lockFile(feed->stateFile());
+    QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    const FeedReport read = feed->run();
+    QVERIFY2(read.problem == FeedReport::Problem::None, qPrintable(read.message));
+    QCOMPARE(read.brought(), 1);
+    QVERIFY(QFileInfo(lock).exists() && !QFileInfo(lock).isFile());
 }
 
 void tst_FeedUpdate::aServerThatStopsAnsweringIsGivenUp_data()
